@@ -1,0 +1,38 @@
+# lvx_add_test(<name> SOURCES <files...> [LIBS <targets...>] [NEEDS_DISPLAY])
+#
+# Builds one GoogleTest executable and registers its tests with CTest, labelled with the
+# subsystem folder it belongs to (the folder of the calling CMakeLists.txt relative to the
+# source root, with a trailing "/tests" removed): `ctest -L common` runs the common tests.
+#
+# Every test runs with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR
+# pointed into the build tree, so no test can touch a user's settings or data.
+function(lvx_add_test name)
+    cmake_parse_arguments(T "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/tests$" "" label "${rel}")
+
+    set(home ${PROJECT_BINARY_DIR}/test-home/${name})
+    file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/documents ${home}/run)
+    file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(env
+        "XDG_CONFIG_HOME=${home}/config"
+        "XDG_DATA_HOME=${home}/data"
+        "XDG_DOCUMENTS_DIR=${home}/documents"
+        "XDG_RUNTIME_DIR=${home}/run"
+        "LVX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(NOT T_NEEDS_DISPLAY)
+        list(PREPEND env "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY")
+    endif()
+
+    # The discovered tests' properties pass through a generated script that flattens lists, so
+    # the environment is set by running each test (and the discovery) through env(1).
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES LABELS "${label}" TIMEOUT 300)
+endfunction()
