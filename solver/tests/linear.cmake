@@ -1,0 +1,1 @@
+lvx_add_test(solver_md5_tests SOURCES md5_test.cpp LIBS lvx_solver)
