@@ -1,0 +1,3 @@
+lvx_add_test(kernel_base_tests
+    SOURCES cmpl_test.cpp
+    LIBS lvx_kernel)
