@@ -1,0 +1,180 @@
+// Cross-process and cross-thread exclusion of the named mutex, and the safety checks of the
+// runtime folder it lives in.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/named_mutex.h"
+#include "platform/runtime_dir.h"
+#include "platform/tests/temp_folder.h"
+
+namespace {
+
+// Runs `body` in a forked child and returns its exit code (or 128 + signal).
+template <class F> int RunInChild(F body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string UniqueName(const char* stem) {
+    return std::string(stem) + " " + std::to_string(getpid());
+}
+
+} // namespace
+
+TEST(RuntimeDir, IsPrivateFolderUnderXdgRuntimeDir) {
+    const std::string dir = platform::RuntimeDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir, std::string(std::getenv("XDG_RUNTIME_DIR")) + "/lumavex");
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(RuntimeDir, WidenedModeIsNarrowedAgain) {
+    lvxtest::TempFolder tmp;
+    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", tmp.Path());
+    ASSERT_EQ(mkdir((tmp.Path() + "/lumavex").c_str(), 0777), 0);
+    chmod((tmp.Path() + "/lumavex").c_str(), 0777);
+    ASSERT_EQ(platform::RuntimeDir(), tmp.Path() + "/lumavex");
+    struct stat st {};
+    ASSERT_EQ(stat((tmp.Path() + "/lumavex").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST(RuntimeDir, SymbolicLinkIsRefused) {
+    lvxtest::TempFolder tmp;
+    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", tmp.Path());
+    ASSERT_EQ(mkdir((tmp.Path() + "/elsewhere").c_str(), 0700), 0);
+    ASSERT_EQ(symlink((tmp.Path() + "/elsewhere").c_str(), (tmp.Path() + "/lumavex").c_str()), 0);
+    EXPECT_EQ(platform::RuntimeDir(), "");
+    platform::NamedMutex m("refused");
+    EXPECT_FALSE(m.IsOpen());
+    EXPECT_FALSE(m.Lock(0));
+}
+
+TEST(RuntimeDir, FallsBackToTmpWithoutXdgRuntimeDir) {
+    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    EXPECT_EQ(platform::RuntimeDir(), "/tmp/lumavex-" + std::to_string(geteuid()));
+}
+
+TEST(NamedMutex, NameWithSlashStaysInRuntimeFolder) {
+    const std::string path = platform::NamedMutex::LockFilePath("a/../b");
+    EXPECT_EQ(path, platform::RuntimeDir() + "/a_.._b.lock");
+    EXPECT_EQ(platform::NamedMutex::LockFilePath(""), "");
+}
+
+TEST(NamedMutex, OtherProcessWaitsUntilReleaseAndTimesOut) {
+    const std::string name = UniqueName("held by parent");
+    platform::NamedMutex m(name);
+    ASSERT_TRUE(m.Lock());
+    // While the parent holds it, the child's timed wait must fail, and not early.
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  const auto t0 = std::chrono::steady_clock::now();
+                  if (c.Lock(150))
+                      return 2;
+                  return std::chrono::steady_clock::now() - t0 >= std::chrono::milliseconds(140)
+                             ? 0
+                             : 3;
+              }),
+              0);
+    m.Unlock();
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  return c.Lock(1000) ? 0 : 2;
+              }),
+              0);
+}
+
+TEST(NamedMutex, DeadHolderReleasesTheMutex) {
+    const std::string name = UniqueName("abandoned");
+    // The child takes the mutex and dies without unlocking (a crash).
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  if (!c.Lock(0))
+                      return 2;
+                  abort();
+                  return 0;
+              }),
+              128 + SIGABRT);
+    platform::NamedMutex m(name);
+    EXPECT_TRUE(m.Lock(0));
+    m.Unlock();
+}
+
+TEST(NamedMutex, RecursiveForTheHoldingThread) {
+    const std::string name = UniqueName("recursive");
+    platform::NamedMutex m(name);
+    ASSERT_TRUE(m.Lock(0));
+    ASSERT_TRUE(m.Lock(0));
+    m.Unlock();
+    // One level still held: another process is kept out.
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  return c.Lock(0) ? 2 : 0;
+              }),
+              0);
+    m.Unlock();
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  return c.Lock(0) ? 0 : 2;
+              }),
+              0);
+}
+
+TEST(NamedMutex, ThreadsSharingOneObjectAreSerialised) {
+    platform::NamedMutex m(UniqueName("threads"));
+    ASSERT_TRUE(m.IsOpen());
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                platform::NamedMutexLock lock(m);
+                if (!lock.OwnsLock())
+                    continue;
+                if (inside.fetch_add(1) != 0)
+                    overlaps.fetch_add(1);
+                std::this_thread::yield();
+                inside.fetch_sub(1);
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST(NamedMutex, UnlockByNonHolderDoesNothing) {
+    const std::string name = UniqueName("non-holder");
+    platform::NamedMutex m(name);
+    ASSERT_TRUE(m.Lock(0));
+    std::thread([&] { m.Unlock(); }).join();
+    EXPECT_EQ(RunInChild([&] {
+                  platform::NamedMutex c(name);
+                  return c.Lock(0) ? 2 : 0;
+              }),
+              0);
+    m.Unlock();
+}
