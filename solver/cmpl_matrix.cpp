@@ -66,7 +66,7 @@ void CmplMatrix::Resize(int rows, int cols) {
     if (!m_fixed)
         Allocate(Count());
     else
-        assert(Count() <= m_capacity);
+        assert(!m_data || Count() <= m_capacity); // a shape-only matrix has no storage
 }
 
 void CmplMatrix::SetFixedAndResize(int rows, int cols, int fixed) {
