@@ -59,8 +59,15 @@ int SRealFormat::WidthShift(int from, int to) const {
 
 // ---- units
 
+const SParamDesc& CRealData::Desc() const {
+    // A parameter that was never initialised has no description: its block was not set up.
+    if (!m_format->description)
+        throw CLvxException(LVX_REGISTRATION);
+    return *m_format->description;
+}
+
 int CRealData::Family() const {
-    return m_format->description->Family();
+    return Desc().Family();
 }
 
 int CRealData::GetUnit() const {
@@ -68,7 +75,7 @@ int CRealData::GetUnit() const {
 }
 
 int CRealData::GetBaseUnit() const {
-    return m_format->description->type.baseUnit.GetIndex();
+    return Desc().type.baseUnit.GetIndex();
 }
 
 void CRealData::CheckUnit(int unit) const {
@@ -84,8 +91,8 @@ void CRealData::SetUnit(int unit) {
     const int base = GetBaseUnit();
     // A unit whose values are 10^k times larger shows k decimals fewer in a field k wider
     // (the shifts of the unit table), so the displayed resolution stays the same.
-    f.precision = f.description->type.precision - f.PrecisionShift(base, unit);
-    f.width = f.description->type.width - f.WidthShift(base, unit);
+    f.precision = Desc().type.precision - f.PrecisionShift(base, unit);
+    f.width = Desc().type.width - f.WidthShift(base, unit);
     f.scale = f.GetScale(base, unit);
     f.currentUnit->SetIndex(unit);
 }
@@ -105,7 +112,7 @@ double CRealData::GetValueIn(int unit) const {
 }
 
 void CRealData::CheckRange(double x, bool symmetric) const {
-    const SParamType& t = m_format->description->type;
+    const SParamType& t = Desc().type;
     const double lo = t.minimum - kRangeTolerance;
     const double hi = t.maximum + kRangeTolerance;
     // Written so that a NaN fails every comparison and is refused.

@@ -104,6 +104,7 @@ public:
     const SRealFormat* GetFormat() const { return m_format; }
 
 private:
+    const SParamDesc& Desc() const;
     int Family() const;
     double RoundToPrecision(double x) const;
     // Rounds x at the current display precision, converts, checks, stores.

@@ -14,6 +14,9 @@ namespace {
 thread_local char t_intBuffer[50];
 
 void CheckIntRange(const SParamInfo* info, int64_t value) {
+    // A parameter that was never initialised has no description: its block was not set up.
+    if (!info->description)
+        throw CLvxException(LVX_REGISTRATION);
     const SParamType& t = info->description->type;
     if (value < t.intMinimum || value > t.intMaximum)
         throw CLvxException(LVX_OUT_OF_RANGE);

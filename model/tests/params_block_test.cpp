@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -286,6 +287,13 @@ TEST(ParamsBlock, ScalarsAtTheEndOfTheDataKeepTheBytesTheStreamDidNotDeliver) {
     EXPECT_EQ(b.Mode().GetValue(), 2);
     EXPECT_EQ(static_cast<uint32_t>(b.Tail().GetValue()), 0xffff0001u);
 }
+
+// Parameters point at their own fields and at their block: a copy could only alias them.
+static_assert(!std::is_copy_constructible_v<CCountArrayTextBlock>);
+static_assert(!std::is_copy_assignable_v<CCountArrayTextBlock>);
+static_assert(!std::is_move_constructible_v<CCountArrayTextBlock>);
+static_assert(!std::is_copy_constructible_v<CRealParam>);
+static_assert(!std::is_copy_assignable_v<CRealBufParam>);
 
 TEST(ParamsBlock, BlockDestroyedWithoutReleaseFreesItsParameters) {
     // Run under the address sanitizer, a leak of the array or the text fails the suite.

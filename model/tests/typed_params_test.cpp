@@ -98,6 +98,14 @@ TEST(ScalarParams, InitRefusesADescriptionOfAnotherKind) {
     EXPECT_EQ(LvxCode([&] { e.Init(); }), LVX_INIT_FAILED); // no description at all
 }
 
+TEST(ScalarParams, UseBeforeInitIsRegistrationFailure) {
+    CRealParam r;
+    CIntParam i;
+    EXPECT_EQ(LvxCode([&] { r.SetValue(1); }), LVX_REGISTRATION);
+    EXPECT_EQ(LvxCode([&] { r.Parse("1 nm"); }), LVX_REGISTRATION);
+    EXPECT_EQ(LvxCode([&] { i.SetValue(1); }), LVX_REGISTRATION);
+}
+
 TEST(EnumParam, ChecksItsRangeAndWritesFourBytes) {
     CEnumParam p;
     Bind(p, kEnumDesc);
