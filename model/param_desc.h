@@ -204,8 +204,8 @@ template <class Member> constexpr int CheckedOffset(std::size_t offset) {
 // (directly or through another block) as its first and only polymorphic base.
 #define LVX_PARAM_OFFSET(Block, member)                                                            \
     ([]() constexpr {                                                                              \
-        _Pragma("GCC diagnostic push")                                                             \
-            _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") return ::param_desc_detail::  \
-                CheckedOffset<decltype(Block::member)>(offsetof(Block, member));                   \
+        _Pragma("GCC diagnostic push") _Pragma(                                                    \
+            "GCC diagnostic ignored \"-Winvalid-offsetof\"") return ::param_desc_detail::          \
+            CheckedOffset<std::remove_cvref_t<decltype(Block::member)>>(offsetof(Block, member));  \
         _Pragma("GCC diagnostic pop")                                                              \
     }())

@@ -14,6 +14,31 @@
 // A block is neither copied nor moved: its parameters point at their own fields and at the
 // block. Copy a block through its byte form (Write into a fresh CStorage, Read into another
 // initialised block).
+//
+// Declaring a block:
+//
+//   class CTrigProfile : public CParamsBlock {
+//   public:
+//       CTrigProfile() : CParamsBlock(6, DescTable()) {}
+//   private:
+//       static const SParamDesc* DescTable(); // a function-local static constexpr table
+//       CIntParam m_sineCount;
+//       CRealBufParam m_sine;                 // sized by m_sineCount
+//       ...
+//   };
+//
+//   const SParamDesc* CTrigProfile::DescTable() {
+//       static constexpr SParamDesc table[] = {
+//           MakeParamDesc(InitIntType(AMOUNT_UNIT_PLAIN, 1, 10000, 5), InitScalarShape(),
+//                         LVX_PARAM_OFFSET(CTrigProfile, m_sineCount), "max index of sine"),
+//           MakeParamDesc(InitRealType(REAL_UNIT_PLAIN, -50, 50, 3, 13),
+//                         InitArrayShape(InitMemberSizeSource(
+//                             LVX_PARAM_OFFSET(CTrigProfile, m_sineCount))),
+//                         LVX_PARAM_OFFSET(CTrigProfile, m_sine), "coefficients of ..."),
+//           ...
+//       };
+//       return table;
+//   }
 #pragma once
 
 #include "model/param.h"
