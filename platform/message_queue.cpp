@@ -2,6 +2,7 @@
 
 #include "platform/endpoint.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/epoll.h>
@@ -188,7 +189,9 @@ void MessageQueue::Accept(int listenFd, EndpointHandle target) {
         c->target = target;
         c->peer.uid = cred.uid;
         c->peer.pid = cred.pid;
-        c->deadline = Clock::now() + GetSendTimeout();
+        // However short the send time-out is set, a large packet gets a second to arrive.
+        c->deadline = Clock::now() + std::max<std::chrono::milliseconds>(
+                                         GetSendTimeout(), std::chrono::milliseconds(1000));
         WatchFd(m_ioEpoll.Get(), raw);
         c->fd = std::move(fd);
         m_incoming[raw] = std::move(c);
