@@ -14,7 +14,8 @@ class SignalSafeText {
 public:
     static constexpr size_t kCapacity = 1024;
 
-    SignalSafeText() { Clear(); }
+    // constexpr: a module-level builder is ready before any static constructor runs.
+    constexpr SignalSafeText() : m_text{}, m_size(0) {}
     void Clear() {
         m_size = 0;
         m_text[0] = '\0';

@@ -1,0 +1,239 @@
+#include "common/data_folders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <istream>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/registry.h"
+#include "common/storage.h"
+#include "common/user_prompt.h"
+#include "common/wire.h"
+#include "platform/known_folders.h"
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The getter rule shared by the six data folders.
+void GetDataFolder(int pathIndex, const std::string& defaultFolder, std::string& folder) {
+    folder.clear();
+    CRegistry registry;
+    if (registry.ReadPath(pathIndex, folder) && FolderExists(folder)) {
+        folder = WithSlash(folder);
+        return;
+    }
+    folder = defaultFolder;
+    registry.WritePath(pathIndex, folder.c_str());
+    CreateFolderPath(folder);
+}
+
+// A name written on Windows: a drive letter or a backslash.
+bool IsForeignPath(const std::string& name) {
+    if (name.find('\\') != std::string::npos)
+        return true;
+    return name.size() >= 2 && name[1] == ':' &&
+           ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
+bool FolderHoldsMatch(const std::string& folder, const char* pattern) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    bool found = false;
+    while (dirent* e = readdir(dir)) {
+        if (fnmatch(pattern, e->d_name, 0) == 0) {
+            struct stat st {};
+            const std::string path = WithSlash(folder) + e->d_name;
+            if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                found = true;
+                break;
+            }
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+} // namespace
+
+std::string GetProgramFolder() {
+    return WithSlash(platform::ProgramFolder());
+}
+
+std::string GetProgramDataFolder() {
+    const std::string program = GetProgramFolder();
+    const std::string suffix = "/bin/";
+    if (program.size() > suffix.size() &&
+        program.compare(program.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        const std::string shared =
+            program.substr(0, program.size() - suffix.size()) + "/share/lumavex/";
+        if (FolderExists(shared))
+            return shared;
+    }
+    return program;
+}
+
+std::string GetUserDataFolder() {
+    const std::string local = platform::LocalDataFolder();
+    if (local.empty())
+        return GetProgramFolder();
+    return WithSlash(local) + "BrenvikInc./Lumavex/6.7.1/";
+}
+
+void GetResultsFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathResults, GetUserDataFolder() + "Results/", folder);
+}
+
+void GetRefractiveIndicesFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathRILibraries, GetProgramDataFolder() + "RefractiveIndices/",
+                  folder);
+}
+
+void GetBorderProfilesFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathProfileLibraries, GetUserDataFolder() + "BorderProfiles/", folder);
+}
+
+void GetExportsFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathExports, GetUserDataFolder() + "Exports/", folder);
+}
+
+void GetProjectsFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathProjects, GetUserDataFolder() + "Projects/", folder);
+}
+
+void GetVestrelFolder(std::string& folder) {
+    GetDataFolder(CRegistry::PathVestrel, GetUserDataFolder() + "Vestrel/", folder);
+}
+
+bool FolderExists(const std::string& path) {
+    return platform::IsDirectory(path);
+}
+
+bool CreateFolderPath(const std::string& path) {
+    std::string current = path;
+    for (;;) {
+        while (!current.empty()) {
+            if (mkdir(current.c_str(), 0777) == 0)
+                break;
+            const size_t slash = current.rfind('/');
+            if (slash == std::string::npos)
+                return false;
+            current.erase(slash);
+        }
+        if (current.empty())
+            return false;
+        if (current.size() >= path.size())
+            return true;
+        // A parent was made: try the full path again.
+        current = path;
+    }
+}
+
+bool ChangeToDocumentsFolder() {
+    const std::string documents = platform::DocumentsFolder();
+    return !documents.empty() && chdir(documents.c_str()) == 0;
+}
+
+bool ChooseBorderProfileFolder(std::string& folder) {
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+        // An unusable start folder only means nothing is preselected.
+    }
+    IUserPrompt* prompt = GetUserPrompt();
+    if (prompt == nullptr)
+        return false;
+    std::vector<char> cwd(4096);
+    const std::string initial = getcwd(cwd.data(), cwd.size()) != nullptr ? cwd.data() : "";
+    std::string chosen;
+    const auto choice = prompt->ChooseFolder(
+        "Select the folder with border profiles", initial,
+        [](const std::string& f) { return FolderHoldsMatch(f, "*.ggp"); }, chosen);
+    if (choice != IUserPrompt::EFolderChoice::Chosen)
+        return false;
+    if (chdir(chosen.c_str()) != 0)
+        return false;
+    while (chosen.size() > 1 && chosen.back() == '/')
+        chosen.pop_back();
+    folder = chosen;
+    return true;
+}
+
+bool PathHasFolder(const std::string& path) {
+    return path.find('/') != std::string::npos || path.find('\\') != std::string::npos;
+}
+
+bool IsPathInFolder(const std::string& path, const std::string& folder) {
+    const std::string prefix = WithSlash(folder);
+    if (path.compare(0, prefix.size(), prefix) != 0) {
+        // The folder itself, written without its trailing '/'.
+        return !prefix.empty() && path + "/" == prefix;
+    }
+    return path.find('/', prefix.size()) == std::string::npos;
+}
+
+void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,
+                          std::string& storedName) {
+    const std::string n = name != nullptr ? name : "";
+    const std::string prefix = WithSlash(folder);
+    if (IsForeignPath(n)) {
+        const size_t cut = n.find_last_of("\\/:");
+        storedName = n.substr(cut + 1);
+        fullPath = prefix + storedName;
+    } else if (n.find('/') != std::string::npos) {
+        fullPath = n;
+        storedName =
+            IsPathInFolder(n, prefix) && n.size() > prefix.size() ? n.substr(prefix.size()) : n;
+    } else {
+        fullPath = prefix + n;
+        storedName = n;
+    }
+}
+
+void SerializeRIFileName(std::istream& in, std::string& name) {
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    name = line;
+}
+
+void SerializeRIFileName(std::ostream& out, std::string& name) {
+    std::string folder, fullPath, storedName;
+    GetRefractiveIndicesFolder(folder);
+    SplitLibraryFileName(name.c_str(), folder, fullPath, storedName);
+    out << storedName << "\n";
+}
+
+bool ExchangeRIFileName(CStorage* stream, std::string& name, bool store) {
+    if (stream == nullptr)
+        return false;
+    if (store) {
+        std::string folder, fullPath, storedName;
+        GetRefractiveIndicesFolder(folder);
+        SplitLibraryFileName(name.c_str(), folder, fullPath, storedName);
+        WireWriteZString(stream, storedName);
+        return true;
+    }
+    int32_t n = 0;
+    CWireReader reader(stream);
+    const bool haveCount = reader.I32(n);
+    name.clear();
+    if (!haveCount || n <= 0)
+        return haveCount && n == 0;
+    // Never trust the count beyond the bytes the stream still holds.
+    const int available = stream->GetRemaining();
+    const int take = n < available ? n : available;
+    std::vector<char> bytes(static_cast<size_t>(take) + 1, '\0');
+    const int got = StorageRead(bytes.data(), 1, take, stream);
+    name.assign(bytes.data(), strnlen(bytes.data(), static_cast<size_t>(got)));
+    return got == n;
+}

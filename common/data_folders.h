@@ -1,0 +1,65 @@
+// Where the suite's files live: the program folder, the user data folder and the six data
+// folders under it, folder creation, and the stored form of refractive-index library file
+// names.
+//
+// Folders are returned with a trailing '/'. A data folder is a path value of the settings key
+// with a default; a stored value that names an existing folder is used as stored, a missing
+// value or one that names a vanished folder is replaced by the default, which is stored back
+// and created. None of these functions throws or shows anything.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class CStorage;
+
+// The folder of the running program file.
+std::string GetProgramFolder();
+// Where the program's read-only data lies: "<prefix>/share/lumavex/" when the program runs
+// installed from "<prefix>/bin/" (a program folder the user cannot write into), else the
+// program folder itself (a build tree).
+std::string GetProgramDataFolder();
+// The local application-data folder with "BrenvikInc./Lumavex/6.7.1/" appended; the program
+// folder when no such folder can be named. Not created here.
+std::string GetUserDataFolder();
+
+void GetResultsFolder(std::string& folder);           // "Lumavex Results Path", "Results/"
+void GetRefractiveIndicesFolder(std::string& folder); // "Lumavex RI Libraries Path",
+                                                      // program data + "RefractiveIndices/"
+void GetBorderProfilesFolder(std::string& folder);    // "Lumavex Profile Libraries Path",
+                                                      // "BorderProfiles/"
+void GetExportsFolder(std::string& folder);           // "Lumavex Exports Path", "Exports/"
+void GetProjectsFolder(std::string& folder);          // "Lumavex Projects Path", "Projects/"
+void GetVestrelFolder(std::string& folder);           // "Lumavex Vestrel Path", "Vestrel/"
+
+// True for a folder that can be entered; an empty path does not exist.
+bool FolderExists(const std::string& path);
+// Creates the folder and every missing parent, creating the highest missing folder first and
+// then retrying the whole path. True when `path` itself was created; false when nothing could
+// be created, and so also for a folder that exists already (callers test FolderExists first).
+bool CreateFolderPath(const std::string& path);
+// Makes the user's documents folder the current directory, so that file dialogs open there.
+bool ChangeToDocumentsFolder();
+// Asks for the folder of border-profile files (one that holds a "*.ggp" file), starting at
+// `folder` when it is given. The chosen folder becomes the current directory and is put into
+// `folder` without a trailing '/'. False when the user cancels (`folder` unchanged).
+bool ChooseBorderProfileFolder(std::string& folder);
+
+// Library file names: a file that lies directly in its library folder is stored by its bare
+// name; any other by its full path. A stored name from a Windows system ("C:\lib\glass.ri",
+// "sub\glass.ri") names a place that does not exist here: its file name is looked up in the
+// library folder.
+bool PathHasFolder(const std::string& path);
+// True when `path` lies directly in `folder` (or is the folder); compared exactly, since
+// file names differing in case are different files here.
+bool IsPathInFolder(const std::string& path, const std::string& folder);
+void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,
+                          std::string& storedName);
+// The text-line form in documents: loading reads one line (LF or CR LF) as the stored name;
+// storing writes the stored form of `name` against the refractive-index folder and "\n".
+void SerializeRIFileName(std::istream& in, std::string& name);
+void SerializeRIFileName(std::ostream& out, std::string& name);
+// The byte-stream form: an int32 count n = characters + 1, then the characters and a NUL.
+// Loading takes the text up to the first NUL of the bytes present; true when the whole field
+// was there. A count of 0 or below gives an empty name.
+bool ExchangeRIFileName(CStorage* stream, std::string& name, bool store);
