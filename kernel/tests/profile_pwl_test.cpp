@@ -263,3 +263,47 @@ TEST(PolygonProfile, OverhangCornersTurnTheRightWay) {
 }
 
 } // namespace
+
+namespace {
+
+// A profile whose points the test writes itself.
+class FixedPoints : public Profile {
+public:
+    explicit FixedPoints(std::vector<double> x) {
+        pointCount = static_cast<int>(x.size());
+        pointX = std::move(x);
+        pointY.assign(pointX.size(), 0.0);
+        for (std::size_t i = 0; i < pointY.size(); ++i)
+            pointY[i] = 0.01 * static_cast<double>(i);
+    }
+    void Discretize() override {}
+};
+
+TEST(ProfileAbscissa, UnshiftedPointsAreReadAsStored) {
+    // An overhanging curve may reach beyond the period on both sides.
+    FixedPoints p({0.0005, 0.3, 1.02, 0.6, -0.02, 0.9});
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(p.X(i), p.pointX[i]);
+    EXPECT_DOUBLE_EQ(p.X(6), 1.0005); // point 0 one period later
+    EXPECT_EQ(p.Y(6), p.pointY[0]);
+}
+
+TEST(ProfileAbscissa, ShiftedPointsComeOutInOrderWithinThePeriod) {
+    FixedPoints p({0.0, 0.2, 0.5, 0.8});
+    p.SetHorizontalShift(0.3);
+    ASSERT_EQ(p.startIndex, 3);      // 0.8 + 0.3 is the first to reach 1
+    EXPECT_NEAR(p.X(0), 0.1, 1e-15); // stored 0.8
+    EXPECT_NEAR(p.X(1), 0.3, 1e-15); // stored 0.0, at the shift
+    EXPECT_NEAR(p.X(3), 0.8, 1e-15); // stored 0.5
+    EXPECT_EQ(p.Y(1), p.pointY[0]);
+    EXPECT_EQ(p.Y(0), p.pointY[3]);
+    // A point that the shift carries exactly onto the seam is the start of the period.
+    FixedPoints q({0.0, 0.25, 0.5, 0.75});
+    q.SetHorizontalShift(0.25);
+    EXPECT_EQ(q.startIndex, 3);
+    EXPECT_EQ(q.X(0), 0.0);
+    for (int i = 0; i + 1 < 4; ++i)
+        EXPECT_LT(q.X(i), q.X(i + 1));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#include "kernel/cubic_spline_curve.h"
+
+#include "kernel/numerics.h"
+
+#include <algorithm>
+#include <cmath>
+
+void SCubicSplineCurve::Build() {
+    const int n = NodeCount();
+    for (auto* v : {&ax, &bx, &cx, &dx, &ay, &by, &cy, &dy})
+        v->assign(n, 0.0);
+    if (n == 0)
+        return;
+    // Cumulative chord length: s0 = 0, s(k+1) = s(k) + |node(k+1) − node(k)|.
+    std::vector<double> s(n), x(n), y(n);
+    s[0] = 0.0;
+    for (int k = 0; k < n; ++k) {
+        x[k] = nodes[k].x;
+        y[k] = nodes[k].y;
+        if (k > 0)
+            s[k] = s[k - 1] + std::hypot(x[k] - x[k - 1], y[k] - y[k - 1]);
+    }
+    PeriodicCubicSplineCoefficients(n, s.data(), x.data(), ax.data(), bx.data(), cx.data(),
+                                    dx.data());
+    PeriodicCubicSplineCoefficients(n, s.data(), y.data(), ay.data(), by.data(), cy.data(),
+                                    dy.data());
+}
+
+std::unique_ptr<CGTPolygon> SCubicSplineCurve::ToPolygon() const {
+    const int n = NodeCount();
+    auto polygon = std::make_unique<CGTPolygon>();
+    // Chord lengths of the segments and their sum.
+    std::vector<double> chord(n > 1 ? n - 1 : 0);
+    double length = 0.0;
+    for (int k = 0; k + 1 < n; ++k) {
+        chord[k] = std::hypot(nodes[k + 1].x - nodes[k].x, nodes[k + 1].y - nodes[k].y);
+        length += chord[k];
+    }
+    const int m = std::max(n, static_cast<int>(500.0 * length));
+    polygon->nodes.assign(m, SGTNode{});
+    if (m == 0)
+        return polygon;
+    const bool built = static_cast<int>(ax.size()) == n;
+    int p = 0;
+    for (int k = 0; k + 1 < n && built && length > 0.0; ++k) {
+        // Points in proportion to the chord; the last segment takes what remains but one,
+        // which is the closing node (1, 0).
+        int e = k + 2 < n ? static_cast<int>(chord[k] / length * m) : m - p - 1;
+        if (e > m - 1 - p)
+            e = m - 1 - p;
+        for (int j = 0; j < e; ++j) {
+            const double t = j * chord[k] / e;
+            polygon->nodes[p].x = ax[k] + t * (bx[k] + t * (cx[k] + t * dx[k]));
+            polygon->nodes[p].y = ay[k] + t * (by[k] + t * (cy[k] + t * dy[k]));
+            ++p;
+        }
+    }
+    polygon->nodes[m - 1] = SGTNode{1.0, 0.0};
+    return polygon;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "kernel/gt_polygon.h"
+
+#include <memory>
+#include <vector>
+
+// Closed parametric cubic-spline curve through nodes (a groove curve that may overhang),
+// parametrised by the cumulative chord length s. On segment k (node k to node k + 1)
+//   x(t) = ax[k] + bx[k]·t + cx[k]·t² + dx[k]·t³,  y(t) likewise,  0 ≤ t ≤ chord k.
+// The splines are periodic in their derivatives, so the curve joins smoothly across the
+// period boundary.
+struct SCubicSplineCurve {
+    SCubicSplineCurve() = default;
+    ~SCubicSplineCurve() = default;
+
+    // Recomputes the coefficients from the nodes (at least three for a periodic cubic; two
+    // give the straight segment, fewer no curve).
+    void Build();
+    // The curve as a polygon of max(n, trunc(500·length of the chords)) nodes ending at (1, 0).
+    std::unique_ptr<CGTPolygon> ToPolygon() const;
+
+    int NodeCount() const { return static_cast<int>(nodes.size()); }
+
+    std::vector<SGTNode> nodes;
+    std::vector<double> ax, bx, cx, dx;
+    std::vector<double> ay, by, cy, dy;
+};
