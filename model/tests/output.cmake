@@ -1,0 +1,3 @@
+lvx_add_test(model_output_tests
+    SOURCES out_params_test.cpp transmitted_orders_test.cpp
+    LIBS lvx_model)
