@@ -30,7 +30,10 @@ bool MakePrivateFolder(const std::string& path) {
 std::string RuntimeDir() {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     std::string path;
-    if (xdg != nullptr && xdg[0] == '/') {
+    struct stat xdgStat {};
+    // A session's runtime folder that does not exist (a variable left over from another
+    // session) counts as none.
+    if (xdg != nullptr && xdg[0] == '/' && stat(xdg, &xdgStat) == 0 && S_ISDIR(xdgStat.st_mode)) {
         path = xdg;
         while (path.size() > 1 && path.back() == '/')
             path.pop_back();

@@ -1,6 +1,7 @@
 // The per-user runtime folder: where the suite keeps its lock files and message endpoints.
 //
-// $XDG_RUNTIME_DIR/lumavex when the session names a runtime folder, else /tmp/lumavex-<uid>.
+// $XDG_RUNTIME_DIR/lumavex when the session names an existing runtime folder, else
+// /tmp/lumavex-<uid>.
 // The folder must be a real directory (not a symbolic link) owned by the current user with
 // mode 0700: anyone else who could create entries in it could take over our locks and sockets.
 #pragma once

@@ -2,10 +2,11 @@
 // checked in this process.
 #include <csignal>
 #include <filesystem>
-#include <regex>
+#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/data_folders.h"
 #include "common/tests/services_fixture.h"
 #include "common/unhandled_exception_filter.h"
 #include "platform/crash_handler.h"
@@ -17,16 +18,18 @@ namespace {
 
 // Runs a private copy of the child from `folder`, so that its program folder (where the
 // report goes) is private to the test; returns the exit code and the report file it named.
-int RunCrashChild(const std::string& folder, const char* how, std::string& report) {
+int RunCrashChild(const std::string& folder, const char* how, std::string& report,
+                  const std::string& outputFolder = std::string()) {
+    const std::string output = outputFolder.empty() ? folder : outputFolder;
     const std::string program = folder + "/common_services_child";
     if (!std::filesystem::exists(program))
         std::filesystem::copy_file(lvxtest::kChild, program);
-    const std::string out = folder + "/stdout";
+    const std::string out = output + "/stdout";
     const pid_t pid = fork();
     if (pid == 0) {
         // The child's standard output tells where its report file is.
         freopen(out.c_str(), "w", stdout);
-        freopen((folder + "/stderr").c_str(), "w", stderr);
+        freopen((output + "/stderr").c_str(), "w", stderr);
         execl(program.c_str(), program.c_str(), "crash", how, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -38,6 +41,26 @@ int RunCrashChild(const std::string& folder, const char* how, std::string& repor
     return code;
 }
 
+// Shell patterns (fnmatch) describe the report's lines: "[0-9A-F]" repeated n times etc.
+std::string Repeat(const char* cls, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i)
+        out += cls;
+    return out;
+}
+
+bool Matches(const std::string& text, const std::string& pattern) {
+    return fnmatch(pattern.c_str(), text.c_str(), 0) == 0;
+}
+
+bool AllLettersAToP(const std::string& text) {
+    for (char ch : text) {
+        if (ch < 'A' || ch > 'P')
+            return false;
+    }
+    return !text.empty();
+}
+
 const char kSeparator[] = "======================================================================";
 
 // Checks the report's sections and their order and returns its lines.
@@ -46,8 +69,9 @@ std::vector<std::string> CheckReportLayout(const std::string& text) {
     EXPECT_GE(lines.size(), 40u);
     if (lines.empty())
         return lines;
-    EXPECT_TRUE(std::regex_match(
-        lines[0], std::regex(R"(Lumavex Release Build \(\w{3} [ \d]\d \d{4}, \d\d:\d\d:\d\d\))")))
+    const std::string d2 = Repeat("[0-9]", 2);
+    EXPECT_TRUE(Matches(lines[0], "Lumavex Release Build ([A-Z][a-z][a-z] [ 0-9][0-9] " +
+                                      Repeat("[0-9]", 4) + ", " + d2 + ":" + d2 + ":" + d2 + ")"))
         << lines[0];
     const std::vector<std::string> headings = {"CRASH INFORMATION:",
                                                "CPU REGISTERS:",
@@ -96,35 +120,38 @@ TEST_P(CrashReport, ChildLeavesAReportWithItsOwnFrames) {
     std::string report;
     EXPECT_EQ(RunCrashChild(folder.Path(), c.how, report), 128 + c.signal)
         << "the program must still end by its signal";
-    const std::regex name(folder.Path() +
-                          R"(/Lumavex Crash Report File_\d{4}_\d\d_\d\d_\d\d_\d\d_\d\d\.txt)");
-    ASSERT_TRUE(std::regex_match(report, name)) << report;
+    const std::string d2 = Repeat("[0-9]", 2);
+    const std::string name = folder.Path() + "/Lumavex Crash Report File_" + Repeat("[0-9]", 4) +
+                             "_" + d2 + "_" + d2 + "_" + d2 + "_" + d2 + "_" + d2 + ".txt";
+    ASSERT_TRUE(Matches(report, name)) << report;
     const std::string text = lvxtest::ReadFile(report);
     const std::vector<std::string> lines = CheckReportLayout(text);
 
     const size_t info = IndexOf(lines, "CRASH INFORMATION:");
     ASSERT_LT(info + 5, lines.size());
-    EXPECT_TRUE(std::regex_match(lines[info + 1], std::regex("Crash address:[0-9a-f]{8}")));
+    EXPECT_TRUE(Matches(lines[info + 1], "Crash address:" + Repeat("[0-9a-f]", 8)));
     EXPECT_EQ(lines[info + 2], c.codeLine);
     EXPECT_EQ(lines[info + 3], "Exception flags: 00000000");
     EXPECT_EQ(lines[info + 4], "Number of parameters: " + std::to_string(c.parameters));
     if (c.parameters == 2) {
         EXPECT_EQ(lines[info + 5], "Parameter #0: 0000000000000001") << "a write access";
-        EXPECT_EQ(lines[info + 6], "Parameter #1: 0000000000000000") << "at address 0";
+        EXPECT_EQ(lines[info + 6], "Parameter #1: 0000000000000010") << "at address 16";
     }
     const size_t registers = IndexOf(lines, "CPU REGISTERS:");
     ASSERT_LT(registers + 1, lines.size());
     EXPECT_EQ(lines[registers + 1], "");
 
     // Frames: address, four parameters and module; the crashing module is among them.
-    const std::regex frame(
-        R"(0x[0-9A-F]{16} \(0x[0-9A-F]{8} 0x[0-9A-F]{8} 0x[0-9A-F]{8} 0x[0-9A-F]{8}\) (\S+))");
+    const std::string hex8 = Repeat("[0-9A-F]", 8);
+    const std::string frame = "0x" + Repeat("[0-9A-F]", 16) + " (0x" + hex8 + " 0x" + hex8 + " 0x" +
+                              hex8 + " 0x" + hex8 + ") ?*";
     std::set<std::string> modules;
     size_t i = IndexOf(lines, "STACK TRACE:") + 1;
     for (; i < lines.size() && lines[i] != kSeparator; ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, frame)) << lines[i];
-        modules.insert(m[1].str());
+        ASSERT_TRUE(Matches(lines[i], frame)) << lines[i];
+        const std::string module = lines[i].substr(lines[i].find(") ") + 2);
+        EXPECT_EQ(module.find(' '), std::string::npos) << lines[i];
+        modules.insert(module);
     }
     EXPECT_TRUE(modules.count("common_services_child")) << text;
     if (c.signal == SIGABRT) {
@@ -137,11 +164,9 @@ TEST_P(CrashReport, ChildLeavesAReportWithItsOwnFrames) {
     EXPECT_EQ(lines[system + 2], "dwPageSize == " + std::to_string(sysconf(_SC_PAGESIZE)));
     const size_t libraries = IndexOf(lines, "LIBRARIES VERSIONS:");
     ASSERT_LT(libraries + 3, lines.size());
-    EXPECT_TRUE(
-        std::regex_match(lines[libraries + 1], std::regex(R"(libc\.so\.6: \d+\.\d+, Build \d+)")))
+    EXPECT_TRUE(Matches(lines[libraries + 1], "libc.so.6: [0-9]*.[0-9]*, Build [0-9]*"))
         << lines[libraries + 1];
-    EXPECT_TRUE(std::regex_match(lines[libraries + 3],
-                                 std::regex(R"(libstdc\+\+\.so\.6: \d+\.\d+, Build \d+)")))
+    EXPECT_TRUE(Matches(lines[libraries + 3], "libstdc++.so.6: [0-9]*.[0-9]*, Build [0-9]*"))
         << lines[libraries + 3];
     EXPECT_NE(IndexOf(lines, "libGLU.so.1 NOT FOUND"), lines.size())
         << "not loaded in this program";
@@ -152,12 +177,16 @@ TEST_P(CrashReport, ChildLeavesAReportWithItsOwnFrames) {
     size_t characters = 0;
     size_t j = dump + 1;
     for (; j < lines.size() && !lines[j].empty(); ++j) {
-        EXPECT_TRUE(std::regex_match(lines[j], std::regex("[A-P]+"))) << lines[j];
+        EXPECT_TRUE(AllLettersAToP(lines[j])) << lines[j];
         EXPECT_LE(lines[j].size(), 80u);
         characters += lines[j].size();
     }
     EXPECT_EQ(characters, 16u + 2 * 1024u);
-    EXPECT_TRUE(std::regex_search(text, std::regex("SIGNATURE:\n[A-P]{16}$")));
+    const size_t signature = text.rfind("SIGNATURE:\n");
+    ASSERT_NE(signature, std::string::npos);
+    const std::string folded = text.substr(signature + 11);
+    EXPECT_EQ(folded.size(), 16u) << folded;
+    EXPECT_TRUE(AllLettersAToP(folded)) << folded;
 
     const std::string message = lvxtest::ReadFile(folder.Path() + "/stderr");
     EXPECT_NE(message.find("Lumavex error: ATTENTION! The program performed an illegal operation "
@@ -172,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SCrashCase{"segv", SIGSEGV, "Exception code:c0000005, EXCEPTION_ACCESS_VIOLATION", 2},
         SCrashCase{"abort", SIGABRT, "Exception code:40000015", 0},
-        SCrashCase{"fpe", SIGFPE, "Exception code:c0000094, EXCEPTION_INT_DIVIDE_BY_ZERO", 0}),
+        SCrashCase{"fpe", SIGFPE, "Exception code:c000008e, EXCEPTION_FLT_DIVIDE_BY_ZERO", 0}),
     [](const auto& info) { return std::string(info.param.how); });
 
 TEST(CrashReportFile, CleanExitLeavesNoReport) {
@@ -191,8 +220,7 @@ TEST_F(PrivateHome, ReportGoesToUserDataWhenTheProgramFolderIsReadOnly) {
     std::filesystem::copy_file(lvxtest::kChild, folder.Path() + "/common_services_child");
     chmod(folder.Path().c_str(), 0555);
     std::string report;
-    const lvxtest::ScopedEnv keep("LVX_UNUSED", "");
-    const int code = RunCrashChild(folder.Path(), "segv", report);
+    const int code = RunCrashChild(folder.Path(), "segv", report, home.Path());
     chmod(folder.Path().c_str(), 0755);
     EXPECT_EQ(code, 128 + SIGSEGV);
     EXPECT_EQ(report.rfind(UserData() + "Lumavex Crash Report File_", 0), 0u) << report;
@@ -204,7 +232,14 @@ TEST(CrashReportFile, ReservedInTheProgramFolderAndRemovedOnDestruction) {
     {
         CUnhandledExceptionFilter filter("Sulcarel Crash Report");
         name = CUnhandledExceptionFilter::GetReportFileName();
-        EXPECT_EQ(std::filesystem::path(name).parent_path(), platform::ProgramFolder());
+        // Beside the program, unless the user may not write there.
+        const std::string program = platform::ProgramFolder();
+        if (platform::IsWritableDirectory(program)) {
+            EXPECT_EQ(std::filesystem::path(name).parent_path(), program);
+        } else {
+            EXPECT_EQ(std::filesystem::path(name).parent_path().string() + "/",
+                      GetUserDataFolder());
+        }
         EXPECT_TRUE(std::filesystem::exists(name));
         EXPECT_EQ(std::filesystem::file_size(name), 0u);
         // A second instance started in the same second takes its own name.

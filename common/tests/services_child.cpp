@@ -6,9 +6,11 @@
 //   common_services_child crash <how>            reserves a crash report, prints its name on
 //                                                stdout, then: segv, abort, fpe or clean exit
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fenv.h>
 #include <unistd.h>
 
 #include "common/log_session.h"
@@ -17,14 +19,20 @@
 
 namespace {
 
-__attribute__((noinline)) void WriteThroughNull(volatile int* p) {
+// The first page is never mapped: a write there faults. Not null, so that the undefined-
+// behaviour checker of a sanitised build lets the fault itself happen.
+volatile uintptr_t g_badAddress = 16;
+
+__attribute__((noinline)) void WriteToBadAddress(volatile int* p) {
     *p = 42;
 }
-__attribute__((noinline)) int Divide(int a, int b) {
-    // Both operands unknown at compile time, so a real division instruction is made.
-    volatile int dividend = a;
-    volatile int divisor = b;
-    return dividend / divisor;
+// Division by zero with the floating-point trap turned on: a hardware SIGFPE. (An integer
+// division by zero is undefined behaviour that a sanitised build stops before it happens.)
+__attribute__((noinline)) int Divide(double a, double b) {
+    feenableexcept(FE_DIVBYZERO);
+    volatile double dividend = a;
+    volatile double divisor = b;
+    return static_cast<int>(dividend / divisor);
 }
 
 int Crash(const char* how) {
@@ -33,7 +41,7 @@ int Crash(const char* how) {
     std::printf("%s\n", CUnhandledExceptionFilter::GetReportFileName());
     std::fflush(stdout);
     if (std::strcmp(how, "segv") == 0)
-        WriteThroughNull(nullptr);
+        WriteToBadAddress(reinterpret_cast<volatile int*>(g_badAddress));
     else if (std::strcmp(how, "abort") == 0)
         std::abort();
     else if (std::strcmp(how, "fpe") == 0)

@@ -72,9 +72,12 @@ TEST(RuntimeDir, SymbolicLinkIsRefused) {
     EXPECT_FALSE(m.Lock(0));
 }
 
-TEST(RuntimeDir, FallsBackToTmpWithoutXdgRuntimeDir) {
-    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
-    EXPECT_EQ(platform::RuntimeDir(), "/tmp/lumavex-" + std::to_string(geteuid()));
+TEST(RuntimeDir, FallsBackToTmpWithoutAnXdgRuntimeDir) {
+    const std::string fallback = "/tmp/lumavex-" + std::to_string(geteuid());
+    for (const char* value : {static_cast<const char*>(nullptr), "relative", "/nonexistent/run"}) {
+        lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(platform::RuntimeDir(), fallback) << (value ? value : "unset");
+    }
 }
 
 TEST(NamedMutex, NameWithSlashStaysInRuntimeFolder) {

@@ -4,6 +4,7 @@
 //   services_child crash segv|abort <file>        installs the crash handler, which writes
 //                                                 the signal and each frame's module into
 //                                                 <file>, then crashes
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,10 @@
 #include "platform/signal_safe_text.h"
 
 namespace {
+
+// The first page is never mapped: a write there faults. Not null, so that the undefined-
+// behaviour checker of a sanitised build lets the fault itself happen.
+volatile uintptr_t g_badAddress = 16;
 
 int g_reportFd = -1;
 
@@ -37,7 +42,7 @@ void OnCrash(const platform::CrashContext& context, void*) {
 }
 
 // Kept out of line so that the crashing frame lies in this program's own code.
-__attribute__((noinline)) void WriteThroughNull(volatile int* p) {
+__attribute__((noinline)) void WriteToBadAddress(volatile int* p) {
     *p = 42;
 }
 __attribute__((noinline)) void Abort() {
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
         g_reportFd = ::open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         platform::InstallCrashHandler(OnCrash, nullptr);
         if (std::strcmp(argv[2], "segv") == 0)
-            WriteThroughNull(nullptr);
+            WriteToBadAddress(reinterpret_cast<volatile int*>(g_badAddress));
         else
             Abort();
         return 0;
