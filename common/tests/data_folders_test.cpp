@@ -91,6 +91,33 @@ TEST_F(DataFoldersTest, RefractiveIndexDefaultLiesBesideTheProgram) {
     EXPECT_EQ(GetProgramDataFolder(), GetProgramFolder()) << "a build tree is no install";
 }
 
+TEST_F(DataFoldersTest, InstalledProgramFindsItsDataUnderTheSharedPrefix) {
+    // <prefix>/bin/<program> with <prefix>/share/lumavex/ beside it is an installed program.
+    const std::string prefix = home.Path() + "/usr";
+    std::filesystem::create_directories(prefix + "/bin");
+    std::filesystem::create_directories(prefix + "/share/lumavex");
+    std::filesystem::copy_file(lvxtest::kChild, prefix + "/bin/common_services_child");
+    const std::string out = home.Path() + "/folders";
+    int pid = 0, code = -1;
+    {
+        // The child's standard output goes to a file.
+        const pid_t child = fork();
+        if (child == 0) {
+            freopen(out.c_str(), "w", stdout);
+            const std::string program = prefix + "/bin/common_services_child";
+            execl(program.c_str(), program.c_str(), "folders", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        pid = child;
+    }
+    ASSERT_TRUE(platform::WaitProgram(pid, &code));
+    ASSERT_EQ(code, 0);
+    const std::vector<std::string> lines = lvxtest::Lines(lvxtest::ReadFile(out));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], prefix + "/share/lumavex/RefractiveIndices/");
+    EXPECT_EQ(lines[1], prefix + "/share/lumavex/");
+}
+
 TEST_F(DataFoldersTest, CreateFolderPathMakesEveryMissingParent) {
     const std::string top = home.Path() + "/A";
     std::filesystem::create_directory(top);

@@ -3,6 +3,8 @@
 //                                                line into <file>
 //   common_services_child log <n>                writes n trace records to the "Lumavex" log
 //   common_services_child args <file> <args...>  writes each argument and a NUL into <file>
+//   common_services_child folders                prints the refractive-index folder and the
+//                                                help's default folder, one a line
 //   common_services_child crash <how>            reserves a crash report, prints its name on
 //                                                stdout, then: segv, abort, fpe or clean exit
 #include <csignal>
@@ -11,8 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fenv.h>
+#include <string>
 #include <unistd.h>
 
+#include "common/data_folders.h"
 #include "common/log_session.h"
 #include "common/registry.h"
 #include "common/unhandled_exception_filter.h"
@@ -80,6 +84,12 @@ int main(int argc, char** argv) {
         for (int i = 3; i < argc; ++i)
             std::fwrite(argv[i], 1, std::strlen(argv[i]) + 1, f);
         return std::fclose(f) == 0 ? 0 : 4;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "folders") == 0) {
+        std::string folder;
+        GetRefractiveIndicesFolder(folder);
+        std::printf("%s\n%s\n", folder.c_str(), GetProgramDataFolder().c_str());
+        return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "crash") == 0)
         return Crash(argv[2]);
