@@ -53,3 +53,9 @@ const PlotQuantityCaption PlotQuantityCaptions[kPlotQuantityCount] = {
     {43, "Efficiency (TE)"},
     {44, "Efficiency (TM)"},
 };
+
+const char* PlotQuantity_GetCaption(int type) {
+    if (type < 0 || type >= kPlotQuantityCount)
+        return "";
+    return PlotQuantityCaptions[type].caption;
+}

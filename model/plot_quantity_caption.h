@@ -15,3 +15,7 @@ struct PlotQuantityCaption {
 constexpr int kPlotQuantityCount = 45;
 
 extern const PlotQuantityCaption PlotQuantityCaptions[kPlotQuantityCount];
+
+// The caption of plottable quantity type, for types that come from outside (stored graphs):
+// "" for a type outside 0 … 44.
+const char* PlotQuantity_GetCaption(int type);

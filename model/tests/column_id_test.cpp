@@ -200,6 +200,9 @@ TEST(PlotQuantityCaptions, TypesAndCaptions) {
         EXPECT_STREQ(PlotQuantityCaptions[31 + k].caption, againstAngle[k]);
         EXPECT_STREQ(PlotQuantityCaptions[38 + k].caption, againstAngle[k]);
     }
+    EXPECT_STREQ(PlotQuantity_GetCaption(20), "Diffraction angle");
+    EXPECT_STREQ(PlotQuantity_GetCaption(45), "");
+    EXPECT_STREQ(PlotQuantity_GetCaption(-1), "");
 }
 
 } // namespace
