@@ -2,6 +2,7 @@
 
 #include "common/task_records.h"
 #include "kernel/mem_manager.h"
+#include "model/check_exception.h"
 
 #include <array>
 
@@ -56,4 +57,6 @@ std::string CLvxException::DescribeCode(int code) {
 void InstallModelMessageLookups() {
     SetCategoryMessageLookup(CATEGORY_LVX, &LvxCategoryText);
     InstallMemMessageLookup();
+    // A client may show outcome texts without ever raising a check failure itself.
+    InstallCheckMessageLookup();
 }
