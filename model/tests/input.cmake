@@ -1,3 +1,4 @@
 lvx_add_test(model_input_tests
-    SOURCES in_params_test.cpp
+    SOURCES profile_params_test.cpp border_params_test.cpp border_pool_test.cpp
+            layer_list_test.cpp in_params_test.cpp
     LIBS lvx_model)
