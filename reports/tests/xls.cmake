@@ -1,0 +1,4 @@
+lvx_add_test(reports_xls_tests
+    SOURCES excel_file_test.cpp excel_reader_test.cpp excel_independent_test.cpp
+            workbook_fixtures.cpp
+    LIBS lvx_reports)
