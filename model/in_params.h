@@ -130,6 +130,12 @@ public:
     // a layer outside 0 … count or whose slot is not in use.
     CBorderParams* GetLayerBorder(int layer) const;
 
+    // The pool slot of border number n of the stack: border 1 is the border of layer 1 and,
+    // going down the layers 2 … count − 1, every change of slot starts the next number (layers
+    // that share one border count it once). −1 for n < 1 and when the stack has fewer borders.
+    // The numbering of the reports, the step titles and the border kinds of a scanning plan.
+    int GetBorderIndexByNumber(int number) const;
+
     CLayerList& GetLayerList() { return m_layers; }
     const CLayerList& GetLayerList() const { return m_layers; }
     CBorderPool& GetBorderPool() { return m_pool; }
