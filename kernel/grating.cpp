@@ -142,14 +142,16 @@ Cmpl Grating::PermeabilityRatio() const {
     const int m = currentLayer;
     if (m >= mediaCount - 1)
         return Cmpl(1.0, 0.0);
-    return permeability[m + 1] / permeability[m];
+    Cmpl r = permeability[m + 1];
+    return r /= permeability[m];
 }
 
 Cmpl Grating::PermittivityRatio() const {
     const int m = currentLayer;
     if (m >= mediaCount - 1)
         return Cmpl(1.0, 0.0);
-    return SquareCmpl(refractiveIndex[m + 1]) / SquareCmpl(refractiveIndex[m]);
+    Cmpl r = SquareCmpl(refractiveIndex[m + 1]);
+    return r /= SquareCmpl(refractiveIndex[m]);
 }
 
 Cmpl Grating::ProjectionTerm(bool derivative, const Profile* p, int i, int n, bool dir,

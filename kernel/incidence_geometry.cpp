@@ -74,9 +74,10 @@ bool IncidenceGeometry::SetDeviationAngle(int order, double deltaDegrees) {
     return SetAngle(theta);
 }
 
-bool IncidenceGeometry::FindAngle(int order, double phi) {
+bool IncidenceGeometry::FindAngle(int order, double phiDegrees) {
     if (kBottom.im != 0.0)
         return false;
+    const double phi = phiDegrees * kRadiansPerDegree; // the residual mixes φ with arcsines
     const double K1 = kTop.re, K2 = kBottom.re, psi = polarAngle;
     const double p = order;
     // Residual of the grating equation at trial angle t (radians):
@@ -124,12 +125,13 @@ bool IncidenceGeometry::FindAngle(int order, double phi) {
     return SetAngle(t3 * kDegreesPerRadian);
 }
 
-int IncidenceGeometry::FixedFocusOrder(double phi, const Cmpl& n1, const Cmpl& mu1, const Cmpl& n2,
-                                       const Cmpl& mu2, const Cmpl&, const Cmpl&, int32_t s2,
-                                       int32_t) const {
+int IncidenceGeometry::FixedFocusOrder(double phiDegrees, const Cmpl& n1, const Cmpl& mu1,
+                                       const Cmpl& n2, const Cmpl& mu2, const Cmpl&, const Cmpl&,
+                                       int32_t s2, int32_t) const {
     const Cmpl k1 = MediumWaveNumber(n1, mu1, 1);
     const Cmpl k2 = MediumWaveNumber(n2, mu2, s2);
     const double psi = polarAngle, Kb = kBottom.re;
+    const double phi = phiDegrees * kRadiansPerDegree;
     // Refraction of the section's polar angle into medium 2 and into the bottom medium.
     double theta1, theta2, check, beta;
     if (!CheckedAsin(std::sin(psi) * k1.re / k2.re, &theta1))

@@ -12,8 +12,8 @@
 // constants k_top = s_top·sqrt(n_top²·μ_top) and k_bottom likewise are relative to vacuum.
 // a and b are the two length parameters of the mounting formulas: the wavelength and the
 // period (their ratio a/b enters the grating equation of FindAngle and FixedFocusOrder).
-// Angles passed and returned are in degrees except where said; psi (the polar angle of the
-// section) and the angles of FindAngle and FixedFocusOrder are in radians.
+// Angles passed and returned are in degrees, as the input holds them; only psi (the polar
+// angle of the section) is in radians.
 class IncidenceGeometry {
 public:
     IncidenceGeometry(double k0, const Cmpl& nTop, const Cmpl& nBottom, const Cmpl& muTop,
@@ -33,12 +33,12 @@ public:
     // (degrees) from the incident direction; false when no such angle exists.
     bool SetDeviationAngle(int order, double deltaDegrees);
     // Bragg (transmission) mounting: the incidence angle whose order p satisfies the grating
-    // equation with the refraction into the bottom medium at the angle phi (radians), found by
+    // equation with the refraction into the bottom medium at the angle phi (degrees), found by
     // a search over the angle; false when the bottom medium absorbs or no angle is valid.
-    bool FindAngle(int order, double phi);
-    // The order of a fixed-focus (blazed) geometry with the blaze angle phi (radians) and the
+    bool FindAngle(int order, double phiDegrees);
+    // The order of a fixed-focus (blazed) geometry with the blaze angle phi (degrees) and the
     // media 1, 2 (and 3, which takes no part); 0 when an angle of the geometry does not exist.
-    int FixedFocusOrder(double phi, const Cmpl& n1, const Cmpl& mu1, const Cmpl& n2,
+    int FixedFocusOrder(double phiDegrees, const Cmpl& n1, const Cmpl& mu1, const Cmpl& n2,
                         const Cmpl& mu2, const Cmpl& n3, const Cmpl& mu3, int32_t s2,
                         int32_t s3) const;
 

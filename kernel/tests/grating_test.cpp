@@ -15,8 +15,11 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
+// Relative difference; two exact zeros (derivatives along a horizontal normal between points
+// at one height) agree, a NaN never does.
 double Rel(const Cmpl& a, const Cmpl& b) {
-    return (a - b).Abs() / b.Abs();
+    const double d = (a - b).Abs();
+    return d == 0.0 ? 0.0 : d / b.Abs();
 }
 
 // The smallest matrix the projections and scalings accept.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace {
@@ -70,9 +71,9 @@ TEST(IncidenceGeometry, ConstantDeviationLeavesTheOrderAtTheDeviation) {
 TEST(IncidenceGeometry, FindAngleSolvesTheGratingEquation) {
     // ψ = 0 and equal media: R(t) = |sin t − sin(φ − t) + p·a/b|.
     IncidenceGeometry g = Vacuum(kTwoPi, 0.0, 2.0, 1.0);
-    ASSERT_TRUE(g.FindAngle(0, 0.6));
+    ASSERT_TRUE(g.FindAngle(0, 0.6 / kDeg));
     EXPECT_NEAR(g.GetAngle(), 0.3 / kDeg, 1e-3); // t = φ/2, to the search's 0.001°
-    ASSERT_TRUE(g.FindAngle(1, 0.6));
+    ASSERT_TRUE(g.FindAngle(1, 0.6 / kDeg));
     // sin t − sin(0.6 − t) = −0.5, solved by bisection.
     double lo = -kPi / 2, hi = 0.3;
     for (int it = 0; it < 100; ++it) {
@@ -81,7 +82,7 @@ TEST(IncidenceGeometry, FindAngleSolvesTheGratingEquation) {
     }
     EXPECT_NEAR(g.GetAngle(), lo / kDeg, 1e-3);
     IncidenceGeometry lossy = Vacuum(kTwoPi, 0.0, 2.0, 1.0, Cmpl(1.5, 0.01));
-    EXPECT_FALSE(lossy.FindAngle(1, 0.6));
+    EXPECT_FALSE(lossy.FindAngle(1, 0.6 / kDeg));
     EXPECT_EQ(lossy.GetAngle(), 0.0);
 }
 
@@ -90,11 +91,11 @@ TEST(IncidenceGeometry, FixedFocusOrder) {
     const Cmpl one(1.0, 0.0), glass(1.5, 0.0);
     // ψ = 0: β = asin(1.5 sin φ), order trunc(sin(φ − β)·b·K_b/a).
     const double beta = std::asin(1.5 * std::sin(0.3));
-    EXPECT_EQ(g.FixedFocusOrder(0.3, one, one, glass, one, one, one, 1, 1),
+    EXPECT_EQ(g.FixedFocusOrder(0.3 / kDeg, one, one, glass, one, one, one, 1, 1),
               static_cast<int>(std::trunc(std::sin(0.3 - beta) * 10.0)));
-    EXPECT_EQ(g.FixedFocusOrder(0.3, one, one, glass, one, one, one, 1, 1), -1);
+    EXPECT_EQ(g.FixedFocusOrder(0.3 / kDeg, one, one, glass, one, one, one, 1, 1), -1);
     // 1.5 sin 1.0 > 1: the refraction does not exist.
-    EXPECT_EQ(g.FixedFocusOrder(1.0, one, one, glass, one, one, one, 1, 1), 0);
+    EXPECT_EQ(g.FixedFocusOrder(1.0 / kDeg, one, one, glass, one, one, one, 1, 1), 0);
 }
 
 TEST(CmplPolarForm, ArgumentOfANegativeRealAndOfZero) {
