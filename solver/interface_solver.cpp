@@ -318,6 +318,9 @@ double InterfaceSolver::SolveTransmissionProblem() {
     const bool tm = scat->tm != 0;
     const int stageSteps = 150 - 65 * (te ? 0 : 1) - 65 * (tm ? 0 : 1);
 
+    // The operator assemblies select their medium with tabulated plane waves: each of the n²
+    // Green values is then a ratio of table entries instead of complex exponentials (the same
+    // values, several times faster). The projections use no Green function and select without.
     grating->SelectMedium(b, true);
     const Cmpl rhoTE = grating->PermeabilityRatio();
     const Cmpl rhoTM = grating->PermittivityRatio();
