@@ -2,3 +2,6 @@ lvx_add_test(reports_xls_tests
     SOURCES excel_file_test.cpp excel_reader_test.cpp excel_independent_test.cpp
             workbook_fixtures.cpp
     LIBS lvx_reports)
+lvx_add_test(reports_xls_report_tests
+    SOURCES xls_reports_test.cpp workbook_fixtures.cpp
+    LIBS lvx_reports)
