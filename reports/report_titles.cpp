@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "common/task_records.h"
-#include "model/lvx_exception.h"
 #include "model/number_text.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
@@ -144,37 +143,6 @@ bool WriteParameterRows(CExcelFile* xls, int& row, const SParameterTexts& texts)
 }
 
 } // namespace
-
-std::string GetStatusText(const CStepOutParams& step) {
-    // The texts of categories 6 to 8 come from the model's and the kernel's message tables.
-    InstallModelMessageLookups();
-    return GetTaskCategoryText(step.status.category, step.status.value);
-}
-
-std::string GetResultText(const CStepOutParams& step) {
-    if (step.status.ok == 0) {
-        return "Calculation failed\r\n" + GetStatusText(step);
-    }
-    std::string text;
-    if (!step.outParams) {
-        return text;
-    }
-    const COutParams& out = *step.outParams;
-    const double absorption = out.Absorption().GetValue();
-    const double balance = out.EnergyBalance().GetValue();
-    // Written as negated tests so that a NaN counts as a warning too.
-    if (!(absorption >= 0.0)) {
-        text += "Absorption = " + FormatFixedC(absorption, 20) + "\r\n";
-    }
-    if (!(balance >= 0.9 && balance <= 1.1)) {
-        text += "Energy balance = " + FormatFixedC(balance, 20) + "\r\n";
-    }
-    if (out.ExtrapolationFlag().GetValue() != 0) {
-        text += "RI was extrapolated in layer #" +
-                std::to_string(out.FirstExtrapolatedLayer().GetValue()) + "\r\n";
-    }
-    return text;
-}
 
 bool WriteStepTitle(const CStepOutParams& step, CScanParams* plan, const std::string& title,
                     const std::string& stepTitle, CExcelFile* xls, int column, bool brief) {

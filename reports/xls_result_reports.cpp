@@ -9,6 +9,7 @@
 #include "model/units.h"
 #include "reports/excel_file.h"
 #include "reports/report_titles.h"
+#include "reports/step_result_text.h"
 
 namespace {
 

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "common/storage.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
@@ -374,66 +372,6 @@ TEST_F(XlsStepTitles, NoScanningGivesTheTitleAndAFailedCellStops) {
     EXPECT_EQ(m_xls.GetMaxRow(), 1);
     EXPECT_TRUE(Empty(2, 0));
     EXPECT_TRUE(Empty(3, 0));
-}
-
-TEST(StepTexts, StatusAndResultTexts) {
-    CStepOutParams failed;
-    failed.status.ok = 0;
-    EXPECT_EQ(GetResultText(failed), "Calculation failed\r\nNo errors");
-    struct SStatus {
-        int category;
-        int value;
-        const char* text;
-    };
-    for (const SStatus& s :
-         {SStatus{0, 0, "No errors"}, SStatus{1, 0, "Unknown error"},
-          SStatus{5, 0, "Can't map file"}, SStatus{11, 0, "Output parameters creation failed"},
-          SStatus{12, 0, "Output parameters aren't filled"}, SStatus{7, 3, "Value out of range"},
-          SStatus{13, 0, ""}, SStatus{10, 0, ""}, SStatus{-1, 0, ""}}) {
-        CStepOutParams step;
-        step.status.category = s.category;
-        step.status.value = s.value;
-        EXPECT_EQ(GetStatusText(step), s.text) << s.category;
-    }
-
-    // A computed step without far-field results has no warnings.
-    CStepOutParams bare;
-    EXPECT_EQ(GetResultText(bare), "");
-    struct SResult {
-        double balance;
-        double absorption;
-        int extrapolated;
-        std::string text;
-    };
-    const std::vector<SResult> cases = {
-        {1.05, 0.0, 0, ""},
-        {0.9, 0.0, 0, ""},
-        {1.2, 0.0, 0, "Energy balance = 1.19999999999999995559\r\n"},
-        {1.0, -0.5, 0, "Absorption = -0.50000000000000000000\r\n"},
-        {NAN, 0.0, 1, "Energy balance = nan\r\nRI was extrapolated in layer #2\r\n"},
-    };
-    for (const SResult& c : cases) {
-        auto step = MakeStep(false);
-        if (std::isnan(c.balance)) {
-            // A NaN cannot pass the setter's range check; it arrives from a computation.
-            CStorage s;
-            step->outParams->Write(&s);
-            const int at = s.GetSize() - 12 - 17 * 8 + 8; // energy balance, the second double
-            std::vector<unsigned char> bytes(static_cast<size_t>(s.GetSize()));
-            s.CopyTo(bytes.data());
-            const double nan = NAN;
-            std::memcpy(bytes.data() + at, &nan, sizeof nan);
-            CStorage back;
-            back.Load(bytes.data(), static_cast<int>(bytes.size()));
-            step->outParams->Read(&back);
-        } else {
-            step->outParams->EnergyBalance() = c.balance;
-        }
-        step->outParams->Absorption() = c.absorption;
-        step->outParams->ExtrapolationFlag() = c.extrapolated;
-        step->outParams->FirstExtrapolatedLayer() = 2;
-        EXPECT_EQ(GetResultText(*step), c.text) << c.balance << " " << c.absorption;
-    }
 }
 
 } // namespace
