@@ -15,6 +15,7 @@
 #include "reports/report_titles.h"
 #include "reports/tests/workbook_fixtures.h"
 #include "reports/xls_result_reports.h"
+#include "reports/xls_row_writers.h"
 
 namespace {
 
@@ -372,6 +373,24 @@ TEST_F(XlsStepTitles, NoScanningGivesTheTitleAndAFailedCellStops) {
     EXPECT_EQ(m_xls.GetMaxRow(), 1);
     EXPECT_TRUE(Empty(2, 0));
     EXPECT_TRUE(Empty(3, 0));
+}
+
+TEST_F(XlsReports, ValueAndRelativeRows) {
+    EXPECT_EQ(ExcelWriteValueRow(&m_xls, 3, 1, "Wavelength", 632.8, "nm"), 1);
+    EXPECT_EQ(ExcelWriteValueRelRow(&m_xls, 4, 1, "Depth", 0.25, "mkm", 0.25), 1);
+    EXPECT_EQ(ExcelWriteValueRow(&m_xls, 5, 1, "Fix focus const", 2.0, ""), 1);
+    EXPECT_EQ(Text(3, 1), "Wavelength");
+    EXPECT_EQ(Number(3, 2), 632.8);
+    EXPECT_EQ(Text(3, 3), "nm");
+    EXPECT_TRUE(Empty(3, 4));
+    EXPECT_EQ(Text(4, 1), "Depth");
+    EXPECT_EQ(Number(4, 2), 0.25);
+    EXPECT_EQ(Text(4, 3), "mkm");
+    EXPECT_EQ(Number(4, 4), 0.25);
+    EXPECT_EQ(Text(4, 5), "Rel");
+    // An empty unit leaves its cell empty.
+    EXPECT_TRUE(Empty(5, 3));
+    EXPECT_EQ(m_xls.GetMaxRow(), 5);
 }
 
 } // namespace
