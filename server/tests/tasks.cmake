@@ -1,0 +1,6 @@
+# The task server's model: settings and folders, task records and lists, the expansion of a
+# scanning plan into steps, applying a step to the input and the consistency of a plan.
+lvx_add_test(server_tasks_tests
+    SOURCES settings_test.cpp task_test.cpp task_lists_test.cpp step_list_test.cpp
+            check_scan_plan_test.cpp
+    LIBS lvx_server)
