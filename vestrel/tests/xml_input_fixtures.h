@@ -16,9 +16,9 @@ struct STestBorder {
 
 struct SInputCase {
     const char* name = "";
-    int mounting = 0;     // 0 general ... 5 fix focus
-    int waveFront = 0;    // 0 plane, 1 cylindrical, 2 spherical, 3 Gaussian
-    int diffraction = 0;  // 0 classical, 1 conical
+    int mounting = 0;    // 0 general ... 5 fix focus
+    int waveFront = 0;   // 0 plane, 1 cylindrical, 2 spherical, 3 Gaussian
+    int diffraction = 0; // 0 classical, 1 conical
     double azimuthDegrees = 0;
     int polarization = 3; // 0 TE, 1 TM, 2 NP, 3 general
     int shape = 0;        // 0 plane, 1 concave
