@@ -39,6 +39,7 @@
 #include "model/scalar_params.h"
 
 class CBorderParams;
+class Profile;
 
 class CInParams : public CParamsBlock {
 public:
@@ -140,6 +141,101 @@ public:
     const CLayerList& GetLayerList() const { return m_layers; }
     CBorderPool& GetBorderPool() { return m_pool; }
     const CBorderPool& GetBorderPool() const { return m_pool; }
+
+    // ==== Grating optics of the block (defined in the kernel) ==============================
+    // Read-only on the block. Angles in radians unless a line says degrees; lengths read in
+    // nanometres; "frequency" in lines per nanometre. Layer 0 is the medium of incidence and
+    // layer L − 1 (L = "number of borders") the last medium.
+
+    // -- mountings and refraction (kernel/mounting.cpp) --
+    // Constant A.D.: the incidence (degrees) at which "order number" leaves at "deviation
+    // angle" from it, in the medium of layer 0. The angle is written once formed, also when a
+    // later check fails.
+    bool ComputeConstantDeviationIncidence(double* angle) const;
+    // Bragg: the incidence (degrees) found by the three-pass search between layer 0 and layer
+    // L − 1; false when GetTransmittedAzimuth fails or the search does (angle unchanged).
+    bool ComputeBraggIncidence(double* angle) const;
+    // Fix Focus: the incidence (degrees) of `order` with the constant cos β = c·cos α.
+    bool ComputeFixFocusIncidence(int order, double constant, double* angle) const;
+    // The azimuth refracted from layer 0 into layer L − 1 of `source` (this block when null):
+    // sin φt = sin φ·Re N0/Re NL, φ of this block.
+    bool GetTransmittedAzimuth(double* angle, const CInParams* source = nullptr) const;
+    // sin θt = sin θ·cos φ/cos φt, without the index ratio (callers apply Re N0/Re NL).
+    bool GetTransmittedPolar(double* angle, const CInParams* source = nullptr) const;
+
+    // -- stack extent and facet layers (kernel/stack_extent.cpp) --
+    // Highest minus lowest point of the border's profile for plane section (i, j), built for
+    // measuring; false when no profile can be built.
+    bool GetProfileHeight(int border, int i, int j, double* height) const;
+    // Vertical extent, in periods, of the stack from the border above layer a to the border
+    // below layer b (sections −1: the central ones). 0 when a > b or a border profile cannot
+    // be built; *ok (when given) tells the second case apart from a true 0.
+    double GetVerticalShift(int a, int b, int i, int j, bool* ok = nullptr) const;
+    // Thickness of layer a measured normal to the left and right facets of the trapezoid-
+    // family borders above and below it (nanometres; −1 for a side without a normal distance);
+    // false unless 1 ≤ a ≤ L − 2, both borders have the same groove and one side succeeds.
+    bool GetFacetLayerThickness(double* left, double* right, int layer) const;
+
+    // -- incidence, plane sections and wave fronts (kernel/incidence.cpp) --
+    // Base angle of incidence of the mounting plus wave·step (no range checks).
+    double ComputeIncidenceAngle(int wave, double step) const;
+    // Incidence of plane wave (p, q) on plane section (i, j); counts −1 are the block's own.
+    // False, nothing written, for an index out of range.
+    bool GetSectionIncidence(int i, int j, int p, int q, double* polar, double* azimuth,
+                             int nM = -1, int nS = -1) const;
+    // Angular steps between neighbouring plane waves of the wave front.
+    void GetWaveFrontSteps(double* azimuthStep, double* polarStep) const;
+    // Distance from the source to the centre of plane section (i, j), nanometres.
+    double GetSourceDistance(int i, int j) const;
+    // Weight of a section (or, by plane wave, of a plane wave) of a Gaussian wave front.
+    double GetGaussianWeight(double theta, double phi, int i, int j, double waist, double factor,
+                             bool byPlaneWave) const;
+    // rows[r][c] for r < rowCount, c < rowLength: 1, or the Gaussian weights (by section
+    // normalised to a largest value of 1).
+    void ComputeWaveFrontWeights(double** rows, int rowCount, int rowLength,
+                                 bool byPlaneWave) const;
+    // Fraction of each of nM × nS cells of the footprint's bounding box lit by the beam
+    // (rows null: nothing to fill). Fine: 40 × 40 samples per cell.
+    void ComputeBeamFootprint(double** rows, int nM, int nS, bool fine) const;
+    // The coverage, times the normalised Gaussian weight of each section when not fine.
+    void ComputeSectionWeights(double** rows, int nM, int nS, bool fine) const;
+    // Largest order number that propagates in reflection or transmission; 0 for an unknown
+    // mounting, a failed mounting incidence or a library file that cannot be read.
+    int CountPropagatingOrders() const;
+    // "number of Green function (or its normal derivatives) terms" + CountPropagatingOrders()
+    // − base, and 0 below 1.
+    int GetGreenTermCount(int base) const;
+
+    // -- border profile construction (kernel/border_profile_builder.cpp) --
+    // The discretised profile of the border of pool slot `border` for plane section (i, j);
+    // the caller owns it. Null when the type has no builder or the shape is impossible.
+    // measure: 500 points for measuring or drawing, spaced by measureMode; fine: at least 1000
+    // points. leftAngles, rightAngles (radians) and depths (periods) per meridional section
+    // (may be null) override a classically ruled groove. Not measuring, with spacing by
+    // abscissa, a polygon or spline that is not a function of x (or has a vertical wall)
+    // raises CCheckException 28.
+    Profile* CreateBorderProfile(int border, int i, int j, bool measure, bool fine,
+                                 const double* leftAngles, const double* rightAngles,
+                                 const double* depths, int measureMode) const;
+    // Trapezoid family and sine trapezoid from the border's own sizes (types 0 to 5).
+    Profile* CreateShapeProfile(CBorderParams* border, bool measure, int measureMode,
+                                bool fine) const;
+    // Classically ruled trapezoid family (types 0 to 3), facets tilted for section i.
+    Profile* CreateRuledProfile(CBorderParams* border, int i, bool measure,
+                                const double* leftAngles, const double* rightAngles,
+                                const double* depths, int measureMode, bool fine) const;
+    // Trigonometric, polygonal, cubic-spline and section-dependent borders (types 6 to 9).
+    Profile* CreateTableProfile(CBorderParams* border, int i, int j, bool measure, int measureMode,
+                                bool fine) const;
+    // Facet angles (degrees, in: the untilted ones) and depth (periods) of a classically ruled
+    // trapezoid-family groove in meridional section i; false, nothing written, when the
+    // grooved width exceeds twice the meridional radius (no tilt exists).
+    bool ComputeTrapezoidGeometry(CBorderParams* border, int i, double* left, double* right,
+                                  double* depth) const;
+    // Lowest and highest height of the border's profile (not fine, measure mode 1); false when
+    // no profile can be built.
+    bool GetBorderExtent(int border, int i, int j, bool measure, double* bottom, double* top) const;
+    // ==== end of grating optics ===========================================================
 
     LVX_PARAM_ACCESSOR(CEnumParam, WaveFrontShape, m_waveFrontShape)
     LVX_PARAM_ACCESSOR(CRealParam, WaveFrontRadius, m_waveFrontRadius)

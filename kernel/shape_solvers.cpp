@@ -1,0 +1,141 @@
+#include "kernel/shape_solvers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kDegToRad = kPi / 180.0;
+// A solved flank is kept below vertical, so that its slope stays finite.
+constexpr double kSteepestFlank = 89.9999;
+// The widest flank of a sine trapezoid is just under one period (a frequency of 0.5).
+constexpr double kLowestFrequency = 0.5001;
+constexpr double kSintraWidth = 1e-14;
+
+} // namespace
+
+bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* rightAngle,
+                         double* bottom, double period, int which) {
+    constexpr double eps = kShapeSolverTolerance;
+    const double P = period;
+    const double T = *top, B = *bottom, H = *depth;
+    const double L = *leftAngle, R = *rightAngle;
+    const double tL = std::tan(L * kDegToRad), tR = std::tan(R * kDegToRad);
+    switch (which) {
+    case 0:
+    case 1: {
+        // The flank that fills what the flats and the other flank leave: tan = H / width.
+        const double tOther = which == 0 ? tR : tL;
+        double angle;
+        if (H < eps) {
+            if (tOther > eps)
+                return false;
+            angle = 0.0;
+        } else {
+            const double w = P - B - T - H / tOther;
+            if (w < 0.0)
+                return false;
+            angle = std::min(std::atan(H / w) * kRadToDeg, kSteepestFlank);
+        }
+        (which == 0 ? *leftAngle : *rightAngle) = angle;
+        return true;
+    }
+    case 2:
+    case 3: {
+        // The flat that remains: P − other flat − the two flank runs H·cot.
+        const double r = P - (which == 2 ? B : T);
+        if (r < 0.0)
+            return false;
+        double flat;
+        if (H < eps) {
+            if (tL > eps || tR > eps)
+                return false;
+            flat = r;
+        } else {
+            flat = r - H / tL - H / tR;
+            if (flat < 0.0)
+                return false;
+        }
+        (which == 2 ? *top : *bottom) = flat;
+        return true;
+    }
+    case 4: {
+        // H·(cot L + cot R) = r: H = r·sin L·sin R / sin(L + R), with sin(L + R) = sin(180° − L −
+        // R).
+        const double r = P - T - B;
+        if (r < 0.0)
+            return false;
+        if (r < eps) {
+            if (tL >= eps || tR >= eps)
+                return false;
+            *depth = 0.0;
+            return true;
+        }
+        *depth = r * std::sin(L * kDegToRad) * std::sin(R * kDegToRad) /
+                 std::sin((180.0 - L - R) * kDegToRad);
+        return true;
+    }
+    case 5: {
+        // A right angle at the apex over the whole period: H = P·sin a·cos a = P·sin(2a)/2.
+        if (T != 0.0 || B != 0.0 || H < eps)
+            return false;
+        const double e = 2.0 * H / P;
+        if (!(e <= 1.0))
+            return false;
+        const double a = std::asin(e) / 2.0 * kRadToDeg;
+        if (L < R) {
+            *leftAngle = a;
+            *rightAngle = 90.0 - a;
+        } else {
+            *rightAngle = a;
+            *leftAngle = 90.0 - a;
+        }
+        return true;
+    }
+    case 6:
+    case 7: {
+        if (T != 0.0 || B != 0.0)
+            return false;
+        double left = L, right = R;
+        if (which == 6)
+            right = 90.0 - left;
+        else
+            left = 90.0 - right;
+        *leftAngle = left;
+        *rightAngle = right;
+        *depth = P * std::sin(2.0 * std::min(left, right) * kDegToRad) / 2.0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool SolveSintraShape(double* leftFrequency, double* top, double* rightFrequency, double* bottom,
+                      double period, int which) {
+    const double P = period;
+    const double T = *top, B = *bottom, a = *leftFrequency, b = *rightFrequency;
+    switch (which) {
+    case 0:
+    case 1: {
+        const double w = P - B - T - P / (2.0 * (which == 0 ? b : a));
+        if (!(w >= kSintraWidth))
+            return false;
+        const double f = std::max(P / (2.0 * w), kLowestFrequency);
+        (which == 0 ? *leftFrequency : *rightFrequency) = f;
+        return true;
+    }
+    case 2:
+    case 3: {
+        const double flat = P - (which == 2 ? B : T) - P / (2.0 * a) - P / (2.0 * b);
+        if (!(flat >= 0.0))
+            return false;
+        (which == 2 ? *top : *bottom) = flat;
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,63 @@
+#include "kernel/view_angles.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kDegToRad = 3.141592653589793 / 180.0;
+
+double Mirror(double a) {
+    return a >= 0.0 ? 180.0 - a : -180.0 - a;
+}
+
+} // namespace
+
+double AngleVectorX(double a, double b, double r) {
+    return r * std::cos(b * kDegToRad) * std::sin(a * kDegToRad);
+}
+
+double AngleVectorY(double, double b, double r) {
+    return r * std::sin(b * kDegToRad);
+}
+
+double AngleVectorZ(double a, double b, double r) {
+    return r * std::cos(b * kDegToRad) * std::cos(a * kDegToRad);
+}
+
+double AxisCodeSignX(double code) {
+    if (code == 1.0 || code == 2.0)
+        return -2.0;
+    if (code == 3.0)
+        return 2.0;
+    return code;
+}
+
+double AxisCodeSignY(double code) {
+    if (code == 1.0)
+        return 2.0;
+    if (code == 2.0 || code == 3.0)
+        return -2.0;
+    return code;
+}
+
+double AxisCodeSignZ(double code) {
+    if (code == 2.0)
+        return 2.0;
+    if (code == 1.0 || code == 3.0)
+        return -2.0;
+    return code;
+}
+
+void FoldAngleTo90(double* angle, int* flag) {
+    if (std::fabs(*angle) <= 90.0) {
+        *flag = 1;
+        return;
+    }
+    *flag = 0;
+    *angle = Mirror(*angle);
+}
+
+void MirrorAngleBeyond90(double* angle, int flag) {
+    if (flag != 1 && std::fabs(*angle) <= 90.0)
+        *angle = Mirror(*angle);
+}
