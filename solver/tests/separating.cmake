@@ -1,0 +1,1 @@
+lvx_add_test(solver_stage_driver_tests SOURCES stage_driver_test.cpp LIBS lvx_solver)

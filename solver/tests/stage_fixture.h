@@ -1,0 +1,110 @@
+// A layer stack for the stage-driver tests: an initialised input whose layers 0 … media − 1
+// are the media of the grating (media − 1 borders), with the light, period and accuracy set,
+// plus an independent reference for flat stacks: the characteristic-matrix (transfer-matrix)
+// method of thin-film optics.
+#pragma once
+
+#include "model/border_params.h"
+#include "model/in_params.h"
+#include "model/layer_params.h"
+#include "model/units.h"
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace stage_test {
+
+using cd = std::complex<double>;
+constexpr double kPi = 3.14159265358979323846;
+
+class StackInput {
+public:
+    explicit StackInput(int media) {
+        in.Init();
+        while (in.GetLayerList().GetCount() < media)
+            in.GetLayerList().InsertLayer(1);
+        for (int k = 0; k <= in.GetLayerList().GetCount(); ++k)
+            SetMedium(k, 1.0, 0.0);
+        in.Wavelength().SetValueIn(1000.0, LENGTH_UNIT_NM);
+        in.Period().SetValueIn(300.0, LENGTH_UNIT_NM);
+        in.PolarAngle() = 0.0;
+        in.AzimuthAngle() = 0.0;
+        in.PolarizationType() = 0;
+        in.CollocationPoints() = 32;
+        in.GreenTerms() = 2;
+        in.ReflectedMinusOrder() = 0;
+        in.ReflectedPlusOrder() = 0;
+        in.CalculationMode() = 0;
+        in.NormalCalculationMode() = 1; // finite conductivity: the substrate is a medium
+        in.ResonanceCalculationMode() = 1;
+        in.AcceleratingConvergence() = 0;
+        in.AlgorithmType() = 0;
+        for (int k = 1; k < media; ++k) {
+            CBorderParams& b = *in.GetLayerBorder(k);
+            b.ShapeType() = BORDER_SINUSOIDAL;
+        }
+    }
+    ~StackInput() { in.Release(); }
+    StackInput(const StackInput&) = delete;
+    StackInput& operator=(const StackInput&) = delete;
+
+    CLayerParams& Layer(int k) { return *in.GetLayerList().GetLayer(k); }
+    void SetMedium(int k, double n, double kappa) {
+        CLayerParams& l = Layer(k);
+        l.UseCustomRI() = 1;
+        l.RefractiveIndexRe() = n;
+        l.RefractiveIndexIm() = kappa;
+        l.PermeabilityRe() = 1.0;
+        l.PermeabilityIm() = 0.0;
+        l.OpticalConstantSign() = 0;
+    }
+    void SetThickness(int k, double nm) { Layer(k).Shift().SetValueIn(nm, LENGTH_UNIT_NM); }
+
+    CInParams in;
+};
+
+// Zero-order reflection and transmission amplitudes of a flat stack by the characteristic
+// matrix: each film j of thickness d_j contributes
+//   M_j = [[cos δ, −i sin δ / q], [−i q sin δ, cos δ]],  δ = β_j d_j,  q = β_j / p_j,
+// p = μ (TE) or ε = n² (TM), β_j = sqrt(k² n_j² μ_j − α²) with Im β ≥ 0; then, with M = Π M_j,
+//   r = (q₀M₁₁ + q₀q_sM₁₂ − M₂₁ − q_sM₂₂) / (q₀M₁₁ + q₀q_sM₁₂ + M₂₁ + q_sM₂₂),
+//   t = 2q₀ / (same denominator).
+// sin δ / q is taken as its limit p·d at β = 0, so a film at its critical angle is exact.
+struct SFilmStack {
+    std::vector<cd> n;     // media 0 … last
+    std::vector<double> d; // thickness of media 1 … last − 1, in the units of the wavelength
+    double wavelength = 1.0;
+    double theta = 0.0; // in medium 0, radians
+
+    cd Beta(int j, double alpha) const {
+        const double k = 2.0 * kPi / wavelength;
+        cd b = std::sqrt(k * k * n[j] * n[j] - alpha * alpha);
+        return b.imag() < 0.0 ? -b : b;
+    }
+    void Amplitudes(bool tm, cd* r, cd* t) const {
+        const double k = 2.0 * kPi / wavelength;
+        const double alpha = k * n[0].real() * std::sin(theta);
+        const size_t last = n.size() - 1;
+        auto p = [&](size_t j) { return tm ? n[j] * n[j] : cd(1.0); };
+        cd M11 = 1.0, M12 = 0.0, M21 = 0.0, M22 = 1.0;
+        for (size_t j = 1; j < last; ++j) {
+            const cd b = Beta(static_cast<int>(j), alpha);
+            const cd delta = b * d[j - 1];
+            const cd q = b / p(j);
+            const cd sinOverQ = std::abs(b) < 1e-300 ? p(j) * d[j - 1] : std::sin(delta) / q;
+            const cd a11 = std::cos(delta), a12 = cd(0, -1) * sinOverQ,
+                     a21 = cd(0, -1) * q * std::sin(delta), a22 = std::cos(delta);
+            const cd n11 = M11 * a11 + M12 * a21, n12 = M11 * a12 + M12 * a22;
+            const cd n21 = M21 * a11 + M22 * a21, n22 = M21 * a12 + M22 * a22;
+            M11 = n11, M12 = n12, M21 = n21, M22 = n22;
+        }
+        const cd q0 = Beta(0, alpha) / p(0);
+        const cd qs = Beta(static_cast<int>(last), alpha) / p(last);
+        const cd den = q0 * M11 + q0 * qs * M12 + M21 + qs * M22;
+        *r = (q0 * M11 + q0 * qs * M12 - M21 - qs * M22) / den;
+        *t = 2.0 * q0 / den;
+    }
+};
+
+} // namespace stage_test
