@@ -2,5 +2,5 @@
 # scanning plan into steps, applying a step to the input and the consistency of a plan.
 lvx_add_test(server_tasks_tests
     SOURCES settings_test.cpp task_test.cpp task_lists_test.cpp step_list_test.cpp
-            check_scan_plan_test.cpp
+            check_scan_plan_test.cpp apply_scan_step_test.cpp
     LIBS lvx_server)
