@@ -248,6 +248,8 @@ const SBadFile kBadFiles[] = {
     {"bragg without deviation", "\"general\" Incedent", "\"bragg\" Incedent", 41, -1},
     {"fix focus without constant", "\"general\" Incedent", "\"fix_focus\" Incedent", 41, -1},
     {"blazed without order", "\"general\" Incedent", "\"blazed\" Incedent", 42, -1},
+    {"beam footprint beyond the grooved area's limit", "<Beam_width unit=\"mm\">10<",
+     "<Beam_width unit=\"mm\">1e10<", 19, -1},
     {"no top layer", "<Top_layer ", "<Topmost_layer ", 43, -1, "</Top_layer>", "</Topmost_layer>"},
     {"no bottom layer", "<Bottom_layer ", "<Lowest_layer ", 43, -1, "</Bottom_layer>",
      "</Lowest_layer>"},
