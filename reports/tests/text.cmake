@@ -1,3 +1,6 @@
 lvx_add_test(reports_text_tests
-    SOURCES report_text_test.cpp step_result_text_test.cpp
+    SOURCES report_text_test.cpp step_result_text_test.cpp text_report_fixtures.cpp
+            step_in_params_test.cpp step_title_text_test.cpp
+            far_field_text_report_test.cpp in_params_text_report_test.cpp
+            border_text_report_test.cpp step_reports_test.cpp
     LIBS lvx_reports lvx_model lvx_kernel lvx_common)

@@ -1,0 +1,422 @@
+#include "reports/step_in_params.h"
+
+#include "kernel/beam_footprint.h"
+#include "kernel/mem_manager.h"
+#include "model/border_params.h"
+#include "model/check_exception.h"
+#include "model/in_params.h"
+#include "model/layer_params.h"
+#include "model/lvx_exception.h"
+#include "model/scan_int.h"
+#include "model/scan_lb.h"
+#include "model/scan_params.h"
+#include "model/scan_real.h"
+#include "model/step_out_params.h"
+#include "model/units.h"
+#include "reports/in_params_copy.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+// One scanned parameter of the step with its range and the value of the step.
+struct SScanned {
+    int index = 0; // 0 or 1 in the step's scan context
+    int group = 0;
+    int kind = 0;
+    int item = 0;
+    int scanning = 0;
+    double value = 0; // real and layer/border kinds: nm, degrees or the kind's own unit
+    int intValue = 0; // integer kinds
+    STermStep term;
+};
+
+// The scanning (0 one-dimensional, n for column 50 + n) of parameter i.
+int ScanningOf(const CTaskResult& s, int i, int column) {
+    if (column > kScan2DBase)
+        return column - kScan2DBase;
+    if (column >= 0)
+        return 0;
+    return s.scan2D[i] > 0 ? s.scan2D[i] : 0;
+}
+
+// The plan unit in which a real kind's range is read: lengths in nm, angles in degrees; -1 for
+// the frequency, which is taken in the unit the plan keeps for it.
+int RealKindUnit(int kind) {
+    switch (kind) {
+    case 0:  // wave front radius
+    case 1:  // wavelength
+    case 6:  // meridional radius
+    case 7:  // sagittal radius
+    case 8:  // period
+    case 11: // beam width
+    case 12: // beam height
+        return SCAN_UNIT_NM;
+    case 9:
+        return -1;
+    default: // the angles
+        return SCAN_UNIT_DEG;
+    }
+}
+
+int LBKindUnit(int kind) {
+    switch (kind) {
+    case 0:  // vertical shift
+    case 5:  // profile horizontal offset
+    case 8:  // depth
+    case 9:  // ridge
+    case 10: // land
+        return SCAN_UNIT_NM;
+    case 11:
+    case 12:
+        return SCAN_UNIT_DEG;
+    default:
+        return -1;
+    }
+}
+
+// Reads the range of parameter i; false (the parameter is skipped) for a group without
+// queries or a range the plan does not hold.
+bool ReadScanned(CScanParams* plan, const CTaskResult& s, int i, int column, const CInParams& input,
+                 SScanned* out) {
+    out->index = i;
+    out->group = s.group[i];
+    out->kind = s.parameter[i];
+    out->item = s.item[i];
+    out->scanning = ScanningOf(s, i, column);
+    out->term.rule = GetTermCountRule(out->group, out->kind);
+    if (out->term.rule == TERM_RULE_NONE)
+        return false;
+    const int stepIndex = s.step[i];
+    const int range = s.range[i];
+    int N = 0, L = 0, squareScanIndex = 0, number = 0;
+    bool nOwn = false, lOwn = false;
+    if (out->group == SCAN_GROUP_INT) {
+        int start = 0, end = 0, step = 0;
+        if (!ScanInt_GetRange(plan, out->kind, range, &start, &end, &step, &N, &L, &nOwn, &lOwn,
+                              &squareScanIndex, &number))
+            return false;
+        out->intValue = start + stepIndex * step;
+        out->value = out->intValue;
+    } else {
+        double start = 0, end = 0, step = 0;
+        bool ok = false;
+        if (out->group == SCAN_GROUP_REAL) {
+            const int unit = RealKindUnit(out->kind);
+            ok = unit < 0
+                     ? ScanReal_GetRange(plan, out->kind, range, &start, &end, &step, &N, &L, &nOwn,
+                                         &lOwn, &squareScanIndex, &number)
+                     : ScanReal_GetRangeInUnit(plan, out->kind, range, unit, &start, &end, &step,
+                                               &N, &L, &nOwn, &lOwn, &squareScanIndex, &number);
+        } else {
+            const int unit = LBKindUnit(out->kind);
+            if (unit < 0) {
+                const int column2 =
+                    out->scanning > 0 ? kScan2DBase + out->scanning : kScanLBColumnBase + out->kind;
+                bool used = false;
+                ok = ScanLB_GetRange(plan, out->kind, out->item, range, &start, &end, &step, &N, &L,
+                                     &nOwn, &lOwn, column2, &number, &used);
+            } else {
+                ok = ScanLB_GetRangeInUnit(plan, out->kind, out->item, range, unit, &start, &end,
+                                           &step, &N, &L, &nOwn, &lOwn, out->scanning, &number);
+            }
+        }
+        if (!ok)
+            return false;
+        out->value = start + stepIndex * step;
+    }
+    // The task server sets the plan's defaults to the step input's N and L before it reads a
+    // range, so a range without its own values takes the task input's.
+    out->term.rangeN = nOwn ? N : input.CollocationPoints().GetValue();
+    out->term.rangeL = lOwn ? L : input.GreenTerms().GetValue();
+    out->term.lOwn = lOwn;
+    out->term.scannedValue = out->intValue;
+    return true;
+}
+
+// The six trapezoid and sine-trapezoid sizes of every distinct border of the stack marked
+// "resizing for scanning" follow the period: a groove scaled with its period keeps its shape
+// in period units.
+void RescaleBorders(CInParams& c, double oldPeriod, double newPeriod) {
+    if (!(oldPeriod > 0) || oldPeriod == newPeriod)
+        return;
+    const double f = newPeriod / oldPeriod;
+    std::set<int> done;
+    for (int n = 1;; ++n) {
+        const int slot = c.GetBorderIndexByNumber(n);
+        if (slot < 0)
+            break;
+        if (!done.insert(slot).second)
+            continue;
+        CBorderParams* b = c.GetBorderPool().GetAt(slot);
+        if (b->ResizingForScanning().GetValue() != 1)
+            continue;
+        for (CRealParam* p : {&b->RidgeWidth(), &b->BottomWidth(), &b->Depth(),
+                              &b->SintraRidgeWidth(), &b->SintraBottomWidth(), &b->SintraDepth()})
+            p->SetValueIn(p->GetValueIn(LENGTH_UNIT_NM) * f, LENGTH_UNIT_NM);
+    }
+}
+
+// Writes a real kind's value; true when the grooved area must be fitted to the beam again.
+bool WriteRealKind(CInParams& c, int kind, double v) {
+    switch (kind) {
+    case 0:
+        c.WaveFrontRadius().SetValueIn(v, LENGTH_UNIT_NM);
+        return false;
+    case 1:
+        c.Wavelength().SetValueIn(v, LENGTH_UNIT_NM);
+        return false;
+    case 2:
+        c.PolarAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        return true;
+    case 3:
+        c.AzimuthAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        return true;
+    case 4:
+        c.PolarizationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        return false;
+    case 5:
+        c.PhaseDifference().SetValueIn(v, ANGLE_UNIT_DEG);
+        return false;
+    case 6:
+        c.MeridionalRadius().SetValueIn(v, LENGTH_UNIT_NM);
+        return false;
+    case 7:
+        c.SagittalRadius().SetValueIn(v, LENGTH_UNIT_NM);
+        return false;
+    case 8: {
+        // frequency [1/mm] = 10⁶ / period [nm]
+        const double old = c.Period().GetValueIn(LENGTH_UNIT_NM);
+        c.Period().SetValueIn(v, LENGTH_UNIT_NM);
+        c.Frequency().SetValue(1e6 / v);
+        RescaleBorders(c, old, c.Period().GetValueIn(LENGTH_UNIT_NM));
+        return false;
+    }
+    case 9: {
+        const double old = c.Period().GetValueIn(LENGTH_UNIT_NM);
+        c.Frequency().SetValue(v);
+        c.Period().SetValueIn(1e6 / v, LENGTH_UNIT_NM);
+        RescaleBorders(c, old, c.Period().GetValueIn(LENGTH_UNIT_NM));
+        return false;
+    }
+    case 10:
+        c.DeviationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        return false;
+    case 11:
+        c.BeamWidth().SetValueIn(v, LENGTH_UNIT_NM);
+        return true;
+    case 12:
+        c.BeamHeight().SetValueIn(v, LENGTH_UNIT_NM);
+        return true;
+    case 13:
+        c.BeamTurn().SetValueIn(v, ANGLE_UNIT_DEG);
+        return true;
+    case 14:
+        c.AngularDivergence().SetValueIn(v, ANGLE_UNIT_DEG);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void WriteIntKind(CInParams& c, int kind, int v) {
+    switch (kind) {
+    case 0:
+        c.MeridionalSections().SetValue(v);
+        break;
+    case 1:
+        c.SagittalSections().SetValue(v);
+        break;
+    case 2:
+        c.OrderNumber().SetValue(v);
+        break;
+    case 3:
+        c.CollocationPoints().SetValue(v);
+        break;
+    case 4:
+        c.GreenTerms().SetValue(v);
+        break;
+    case 5:
+        c.WaveFrontMeridionalSections().SetValue(v);
+        break;
+    case 6:
+        c.WaveFrontSagittalSections().SetValue(v);
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteLayerKind(CLayerParams& layer, int kind, double v) {
+    switch (kind) {
+    case 0:
+        layer.Shift().SetValueIn(v, LENGTH_UNIT_NM);
+        break;
+    case 1:
+        layer.RefractiveIndexRe().SetValue(v);
+        break;
+    case 2:
+        layer.RefractiveIndexIm().SetValue(v);
+        break;
+    case 3:
+        layer.PermittivityRe().SetValue(v);
+        break;
+    case 4:
+        layer.PermittivityIm().SetValue(v);
+        break;
+    case 5:
+        layer.ProfileOffset().SetValueIn(v, LENGTH_UNIT_NM);
+        break;
+    case 6:
+        layer.PermeabilityRe().SetValue(v);
+        break;
+    case 7:
+        layer.PermeabilityIm().SetValue(v);
+        break;
+    default:
+        break;
+    }
+}
+
+void WriteBorderKind(CBorderParams& b, int kind, double v) {
+    switch (kind) {
+    case 8:
+        b.Depth().SetValueIn(v, LENGTH_UNIT_NM);
+        b.SintraDepth().SetValueIn(v, LENGTH_UNIT_NM);
+        break;
+    case 9:
+        b.RidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
+        b.SintraRidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
+        break;
+    case 10:
+        b.BottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
+        b.SintraBottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
+        break;
+    case 11:
+        b.LeftAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        break;
+    case 12:
+        b.RightAngle().SetValueIn(v, ANGLE_UNIT_DEG);
+        break;
+    case 13:
+        b.LeftSineFrequency().SetValue(v);
+        break;
+    case 14:
+        b.RightSineFrequency().SetValue(v);
+        break;
+    case 15:
+        b.ScaleCoeffPoly().SetValue(v);
+        b.ScaleCoeffTrig().SetValue(v);
+        break;
+    default:
+        break;
+    }
+}
+
+// A layer kind writes into every layer of the item's interval, as the task server does: start,
+// start + step, … up to end, or the start layer alone when the step is 0.
+void WriteLBKind(CInParams& c, CScanParams* plan, const SScanned& p) {
+    if (p.kind >= 8) {
+        const int slot = c.GetBorderIndexByNumber(p.item);
+        // A border number beyond the stack: the pool refuses the negative slot (code 3).
+        WriteBorderKind(*c.GetBorderPool().GetAt(slot), p.kind, p.value);
+        return;
+    }
+    int start = p.item, end = p.item, step = 0, N = 0, L = 0;
+    bool nOwn = false, lOwn = false;
+    if (!ScanLB_GetItemHeader(plan, p.kind, p.item, p.scanning, &start, &end, &step, &N, &L, &nOwn,
+                              &lOwn))
+        start = end = p.item, step = 0;
+    CLayerList& layers = c.GetLayerList();
+    if (step == 0 || (step > 0 && end < start) || (step < 0 && end > start)) {
+        WriteLayerKind(*layers.GetLayer(start), p.kind, p.value);
+        return;
+    }
+    for (int k = start; step > 0 ? k <= end : k >= end; k += step)
+        WriteLayerKind(*layers.GetLayer(k), p.kind, p.value);
+}
+
+bool NeedsBeamFit(const SScanned& p) {
+    return p.group == SCAN_GROUP_REAL &&
+           (p.kind == 2 || p.kind == 3 || p.kind == 11 || p.kind == 12 || p.kind == 13);
+}
+
+// Applies the step to `copy` (or, with a null copy, only runs the rule over the step's ranges
+// without counting orders) and returns the counts.
+SStepTermCounts ApplyStep(const CStepOutParams& step, CScanParams* plan, const CInParams& input,
+                          CInParams* copy, int column) {
+    const CTaskResult& s = step.status;
+    const int mode = input.CalculationMode().GetValue();
+    const STermCounts start{input.CollocationPoints().GetValue(), input.GreenTerms().GetValue()};
+    SStepTermCounts counts{start, start};
+
+    std::vector<SScanned> scanned;
+    const int n = std::min(s.contextCount, 2);
+    for (int i = 0; i < n; ++i) {
+        SScanned p;
+        if (ReadScanned(plan, s, i, column, input, &p))
+            scanned.push_back(p);
+    }
+    // The default chain ignores own L flags, so it may need the orders where the current one
+    // does not.
+    bool needOrders = false;
+    for (const SScanned& p : scanned)
+        needOrders = needOrders || TermCountRuleNeedsOrders(p.term.rule, false, mode);
+    needOrders = needOrders && copy;
+    const int before = needOrders ? copy->CountPropagatingOrders() : 0;
+
+    for (SScanned& p : scanned) {
+        if (copy) {
+            if (p.group == SCAN_GROUP_REAL)
+                WriteRealKind(*copy, p.kind, p.value);
+            else if (p.group == SCAN_GROUP_INT)
+                WriteIntKind(*copy, p.kind, p.intValue);
+            else
+                WriteLBKind(*copy, plan, p);
+        }
+        p.term.ordersBefore = before;
+        p.term.ordersNow = needOrders && TermCountRuleNeedsOrders(p.term.rule, false, mode)
+                               ? copy->CountPropagatingOrders()
+                               : before;
+        counts.current = ApplyTermCountRule(p.index, p.term, counts.current, mode);
+        STermStep withoutOwn = p.term;
+        withoutOwn.lOwn = false;
+        counts.withoutOwnL = ApplyTermCountRule(p.index, withoutOwn, counts.withoutOwnL, mode);
+        if (copy) {
+            copy->GreenTerms().SetValue(counts.current.L);
+            copy->CollocationPoints().SetValue(counts.current.N);
+            if (NeedsBeamFit(p))
+                FitGroovedAreaToBeam(copy);
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+std::unique_ptr<CInParams> MakeStepInParams(const CStepOutParams& step, CScanParams* plan,
+                                            const CInParams* input, int column,
+                                            SStepTermCounts* counts) {
+    if (!plan || !input)
+        throw CLvxException(LVX_SYSTEM_ERROR);
+    std::unique_ptr<CInParams> copy = CopyInParams(*input);
+    const SStepTermCounts c = ApplyStep(step, plan, *input, copy.get(), column);
+    if (counts)
+        *counts = c;
+    return copy;
+}
+
+SStepTermCounts ComputeStepTermCounts(const CStepOutParams& step, CScanParams* plan,
+                                      const CInParams* input, int column) {
+    try {
+        SStepTermCounts counts;
+        MakeStepInParams(step, plan, input, column, &counts);
+        return counts;
+    } catch (const CLvxException&) {
+    } catch (const CMemException&) {
+    } catch (const CCheckException&) {
+    }
+    return ApplyStep(step, plan, *input, nullptr, column);
+}
