@@ -1,0 +1,1 @@
+lvx_add_test(solver_multilayer_tests SOURCES multilayer_test.cpp LIBS lvx_solver)
