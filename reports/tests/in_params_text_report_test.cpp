@@ -331,6 +331,21 @@ TEST(InParamsTextReport, ChoiceOutsideItsTextsLeavesTheLabelAlone) {
         ContainsInOrder(Report(odd), {"Computation algorithm = Accelerating convergence = Yes"}));
 }
 
+TEST(InParamsTextReport, ValuesInTheirDisplayUnits) {
+    auto in = MakeGrating();
+    in->Wavelength().SetUnit(LENGTH_UNIT_MKM);
+    in->GetLayerList().GetLayer(1)->Shift().SetUnit(LENGTH_UNIT_MKM);
+    in->GetLayerList().GetLayer(1)->GetBorder()->Depth().SetUnit(LENGTH_UNIT_MKM);
+    const std::string text = Report(*in);
+    EXPECT_TRUE(ContainsInOrder(
+        text,
+        {"Wavelength = " + Show(in->Wavelength()),
+         "Depth = " + Show(in->GetLayerList().GetLayer(1)->GetBorder()->Depth()) +
+             " (0.2000000000)",
+         "Vertical shift = " + Show(in->GetLayerList().GetLayer(1)->Shift()) + " (0.1000000000)"}));
+    EXPECT_NE(Show(in->Wavelength()).find(" mkm"), std::string::npos);
+}
+
 TEST(InParamsTextReport, NullArguments) {
     auto in = MakeGrating();
     EXPECT_FALSE(WriteReport(*in, nullptr, in.get()));

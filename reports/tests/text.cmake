@@ -4,3 +4,7 @@ lvx_add_test(reports_text_tests
             far_field_text_report_test.cpp in_params_text_report_test.cpp
             border_text_report_test.cpp step_reports_test.cpp
     LIBS lvx_reports lvx_model lvx_kernel lvx_common)
+# The numbers a report shows against those the task server computes a step with.
+lvx_add_test(reports_term_count_agreement_tests
+    SOURCES term_count_agreement_test.cpp text_report_fixtures.cpp
+    LIBS lvx_server lvx_reports lvx_model lvx_kernel lvx_common)
