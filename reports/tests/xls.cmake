@@ -5,3 +5,6 @@ lvx_add_test(reports_xls_tests
 lvx_add_test(reports_xls_report_tests
     SOURCES xls_reports_test.cpp workbook_fixtures.cpp
     LIBS lvx_reports)
+lvx_add_test(reports_xls_input_tests
+    SOURCES xls_input_report_test.cpp workbook_fixtures.cpp
+    LIBS lvx_reports)
