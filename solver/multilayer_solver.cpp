@@ -533,7 +533,7 @@ uint8_t MultilayerSolver::OnProgress(int event, int a, int b) {
     default:
         break;
     }
-    return abortFlag;
+    return abortFlag.load(std::memory_order_relaxed);
 }
 
 void MultilayerSolver::OnStep() {}

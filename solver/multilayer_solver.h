@@ -26,6 +26,7 @@
 #include "kernel/lvx6s_object.h"
 #include "solver/cmpl_matrix.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -63,8 +64,8 @@ public:
     virtual void WriteTextLine(const char* text, int a, int b);
 
     // The byte that stops the solve at the next progress event (the stop request of the
-    // computation writes 1 into it through this address).
-    uint8_t* AbortFlagAddress() { return &abortFlag; }
+    // computation writes 1 into it through this address, from another thread).
+    std::atomic<uint8_t>* AbortFlagAddress() { return &abortFlag; }
 
     // ---- the steps (see the source for the equations) ----
     void Allocate();
@@ -82,7 +83,9 @@ public:
     void ReleaseLayerMatrices();
     void ReleaseMatrices();
 
-    uint8_t abortFlag = 0;
+    // Set by the solver for a singular system, and by a stop request from another thread; read
+    // anew at every progress event.
+    std::atomic<uint8_t> abortFlag{0};
     Grating* grating = nullptr;
     int32_t borderCount = 0;
     GResults* results = nullptr;

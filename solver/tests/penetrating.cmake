@@ -1,1 +1,2 @@
 lvx_add_test(solver_multilayer_tests SOURCES multilayer_test.cpp LIBS lvx_solver)
+lvx_add_test(solver_penetrating_tests SOURCES penetrating_test.cpp LIBS lvx_solver)
