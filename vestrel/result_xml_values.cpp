@@ -1,0 +1,65 @@
+#include "vestrel/result_xml_values.h"
+
+#include "model/lvx_exception.h"
+#include "model/number_text.h"
+#include "model/real_data.h"
+#include "model/units.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::string ResultFixed(double value, int decimals) {
+    return FormatFixedC(value, decimals);
+}
+
+std::string ResultFixedWidth(double value, int width, int decimals) {
+    std::string text = FormatFixedC(value, decimals);
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+std::string ResultInt(int64_t value) {
+    return std::to_string(value);
+}
+
+std::string ResultModelText(CRealData value) {
+    try {
+        return value.Format(false);
+    } catch (const CLvxException&) {
+        // The model's text buffer holds 49 characters; the file has no such limit. Same rule:
+        // one decimal more than the precision, then that digit cut off (truncation, not
+        // rounding).
+    }
+    const SRealFormat* format = value.GetFormat();
+    const int precision = format != nullptr ? std::max(format->precision, 0) : 0;
+    std::string text = FormatFixedC(value.GetValue(), precision + 1);
+    if (!text.empty() && text.back() >= '0' && text.back() <= '9') {
+        text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+std::string ResultModelDegrees(CRealData value) {
+    value.SetUnit(ANGLE_UNIT_DEG);
+    return ResultModelText(value);
+}
+
+std::string ResultCalculatingTime(int64_t seconds) {
+    const int64_t s = std::max<int64_t>(seconds, 0);
+    const int64_t d = s / 86400;
+    const int64_t h = s / 3600 - 24 * d;
+    const int64_t m = s / 60 - 60 * (s / 3600);
+    const int64_t sec = s % 60;
+    char text[96];
+    if (d == 0)
+        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(h),
+                      static_cast<long long>(m), static_cast<long long>(sec));
+    else
+        std::snprintf(text, sizeof text, "%lld %s, %02lld:%02lld:%02lld", static_cast<long long>(d),
+                      d == 1 ? "day" : "days", static_cast<long long>(h), static_cast<long long>(m),
+                      static_cast<long long>(sec));
+    return text;
+}
