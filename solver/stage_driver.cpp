@@ -394,8 +394,9 @@ Cmpl WaveNormalDerivativeAtPoint(const ScalarPlaneWave& waves, const Profile& p,
 
 Cmpl WaveTangentialDerivativeAtPoint(const ScalarPlaneWave& waves, const Profile& p, int m,
                                      int point, bool up) {
-    // i(α n_y + β n_x) W
-    const Cmpl f = waves.Beta(m) * p.NormalX(point) + waves.Alpha(m) * p.NormalY(point);
+    // Along the tangent (n_y, −n_x): ∇W = i(α, σβ)W gives i(α n_y − σ β n_x) W.
+    const double s = up ? 1.0 : -1.0;
+    const Cmpl f = waves.Alpha(m) * p.NormalY(point) - waves.Beta(m) * (s * p.NormalX(point));
     return Cmpl(-f.im, f.re) * WaveAtPoint(waves, p, m, point, up);
 }
 

@@ -50,12 +50,12 @@ struct SStageSolverLink {
 // transmission amplitudes of the stack with every border flat, and the zero-order
 // propagation constants of medium 0 and of the last medium of that grating.
 struct SFlatStackResult {
-    double reflectanceTE = 0.0;  // |R_TE|²
-    double reflectanceTM = 0.0;  // |R_TM|²
-    double transmissionTE = 0.0; // |T_TE|²
-    double transmissionTM = 0.0; // |T_TM|²
-    Cmpl betaIncidence;          // β₀ of medium 0
-    Cmpl betaSubstrate;          // β₀ of the last medium
+    double reflectanceTE = 0.0;   // |R_TE|²
+    double reflectanceTM = 0.0;   // |R_TM|²
+    double transmissionTE = 0.0;  // |T_TE|²
+    double transmissionTM = 0.0;  // |T_TM|²
+    Cmpl betaIncidence{0.0, 0.0}; // β₀ of medium 0
+    Cmpl betaSubstrate{0.0, 0.0}; // β₀ of the last medium
 };
 
 // The correction of conical incidence: the grating is solved in the plane of incidence with the
@@ -66,15 +66,15 @@ struct SConicalFactors {
     double rhoPsi = 0.0;    // ρ(ψ − γ)
     double rhoTE = 0.0;     // ρ(−γ)
     double rhoTM = 0.0;     // ρ(π/2 − γ)
-    Cmpl tauPsi;            // τ(ψ − γ)
-    Cmpl tauTE;             // τ(−γ)
-    Cmpl tauTM;             // τ(π/2 − γ)
+    Cmpl tauPsi{0.0, 0.0};  // τ(ψ − γ)
+    Cmpl tauTE{0.0, 0.0};   // τ(−γ)
+    Cmpl tauTM{0.0, 0.0};   // τ(π/2 − γ)
     // The in-plane reference (flat stack at θ): |R_TE|², |R_TM|² and the complex in-plane
     // transmittances |T|²·(β_sub/β_inc)·(μ₀/μ_sub) (TE) and ·(ε₀/ε_sub) (TM).
     double inPlaneTE = 0.0;
     double inPlaneTM = 0.0;
-    Cmpl inPlaneTransmittanceTE;
-    Cmpl inPlaneTransmittanceTM;
+    Cmpl inPlaneTransmittanceTE{0.0, 0.0};
+    Cmpl inPlaneTransmittanceTM{0.0, 0.0};
 };
 
 // The constants of medium k read from layer k.
@@ -181,7 +181,8 @@ public:
 // The plane wave of order m of `waves` at point j of profile p in the profile's own
 // coordinates (x_j, y_j), σ = +1 going up, −1 otherwise:
 //   W = exp(i(α x_j + σ β y_j)),
-//   ∂W/∂n = i(α n_x + σ β n_y)·W,   ∂W/∂t = i(α n_y + β n_x)·W (σ only through W).
+//   ∂W/∂n = i(α n_x + σ β n_y)·W,   ∂W/∂t = i(α n_y − σ β n_x)·W along the tangent
+//   (n_y, −n_x), the derivative of the same wave for either direction.
 Cmpl WaveAtPoint(const ScalarPlaneWave& waves, const Profile& p, int m, int point, bool up);
 Cmpl WaveNormalDerivativeAtPoint(const ScalarPlaneWave& waves, const Profile& p, int m, int point,
                                  bool up);

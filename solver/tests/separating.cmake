@@ -1,2 +1,3 @@
 lvx_add_test(solver_stage_driver_tests SOURCES stage_driver_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_border_cache_tests SOURCES border_cache_test.cpp LIBS lvx_solver)
+lvx_add_test(solver_separating_tests SOURCES separating_test.cpp LIBS lvx_solver)

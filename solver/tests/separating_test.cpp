@@ -1,0 +1,301 @@
+// The separating stage driver on whole stacks: flat stacks on the analytic path against the
+// characteristic-matrix method, flat borders solved by their integral problems converging to
+// the same values, energy conservation of lossless gratings, the Green-function cache switch,
+// and the border cache serving equal borders.
+
+#include "kernel/profile_sintra.h"
+#include "kernel/trapezoid.h"
+#include "model/near_field_params.h"
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
+#include "solver/solver_progress.h"
+#include "solver/stage_driver.h"
+#include "solver/tests/stage_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace stage_test;
+
+namespace {
+
+// One border profile: a sinusoid of depth h (periods; 0 flat) or a lamellar groove.
+struct SBorderShape {
+    double depth = 0.0;
+    bool lamellar = false;
+    bool flagFlat = false; // handed to the driver as an absolutely flat border
+};
+
+// The input stack, its border profiles and the driver's output blocks.
+class SeparatingRun {
+public:
+    SeparatingRun(int media, int points, int terms) : s(media), points_(points) {
+        s.in.CollocationPoints() = points;
+        s.in.GreenTerms() = terms;
+        out.Init();
+        shapes.assign(static_cast<size_t>(media - 1), SBorderShape{});
+    }
+    ~SeparatingRun() { out.Release(); }
+
+    void Run(int polarization) {
+        s.in.PolarizationType() = polarization;
+        profiles.clear();
+        std::vector<Profile*> raw;
+        std::unique_ptr<bool[]> flags(new bool[shapes.size()]);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const SBorderShape& b = shapes[i];
+            std::unique_ptr<Profile> p;
+            if (b.lamellar) {
+                auto t = std::make_unique<Profile_tra>();
+                EXPECT_TRUE(t->SetLamellar(0.5, b.depth));
+                t->mode = 1; // equal steps of arc length
+                p = std::move(t);
+            } else {
+                auto t = std::make_unique<Profile_sintra>();
+                EXPECT_TRUE(t->SetSinusoidal(b.depth));
+                p = std::move(t);
+            }
+            p->pointCount = points_;
+            p->Discretize();
+            raw.push_back(p.get());
+            profiles.push_back(std::move(p));
+            flags[i] = b.flagFlat;
+        }
+        SStageSolverLink link;
+        link.progress = &progress;
+        link.cacheFlag = cacheFlag;
+        link.nearField = nearFieldOn;
+        const double theta = s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+        CStageDriver driver(&s.in, &out, &transmitted, &nearField, nullptr, raw.data(), flags.get(),
+                            link, theta, 0.0);
+        driver.SolveSeparating(0, 0, false);
+    }
+    double R(int k) { return out.Efficiency().GetAt(k).GetValue(); }
+    double T(int k) { return transmitted.GetEfficiency(k); }
+    double Balance() { return out.EnergyBalance().GetValue(); }
+    double Absorption() { return out.Absorption().GetValue(); }
+    double SumR() {
+        double sum = 0.0;
+        for (int k = out.GetMinReflectedOrder(); k <= out.GetMaxReflectedOrder(); ++k)
+            sum += R(k);
+        return sum;
+    }
+    double SumT() {
+        double sum = 0.0;
+        for (int k = transmitted.GetFirstOrder(); k <= transmitted.GetLastOrder(); ++k)
+            sum += T(k);
+        return sum;
+    }
+
+    StackInput s;
+    std::vector<SBorderShape> shapes;
+    std::vector<std::unique_ptr<Profile>> profiles;
+    COutParams out;
+    COutParamsForTransmittedOrders transmitted;
+    CNearFieldParams nearField;
+    CSolverProgress progress;
+    int cacheFlag = 0;
+    bool nearFieldOn = false;
+
+private:
+    int points_;
+};
+
+struct SFlatDriverCase {
+    const char* name;
+    std::vector<cd> n;
+    std::vector<double> d; // nm
+    double thetaDeg;
+};
+
+const SFlatDriverCase kFlatDriverCases[] = {
+    {"glass", {1.0, 1.5}, {}, 30.0},
+    {"silicon film on glass", {1.0, 3.5, 1.45}, {90.0}, 15.0},
+    {"aluminium", {1.0, cd(1.2, 7.26)}, {}, 20.0},
+    {"two films on gold", {1.0, 1.38, 2.3, cd(0.2, 3.3)}, {120.0, 60.0}, 40.0},
+    {"critical film", {2.0, 1.0, 2.0}, {1000.0 / (kPi * 1.7320508075688772)}, 30.0},
+};
+
+class FlatDriver : public ::testing::TestWithParam<SFlatDriverCase> {};
+
+// Every border flagged flat: the analytic path, no border problem, R, T and absorption of the
+// characteristic matrix.
+TEST_P(FlatDriver, MatchesCharacteristicMatrix) {
+    const SFlatDriverCase& c = GetParam();
+    const int media = static_cast<int>(c.n.size());
+    SeparatingRun run(media, 16, 2);
+    for (int k = 0; k < media; ++k)
+        run.s.SetMedium(k, c.n[k].real(), c.n[k].imag());
+    for (int k = 1; k + 1 < media; ++k)
+        run.s.SetThickness(k, c.d[k - 1]);
+    run.s.in.PolarAngle() = c.thetaDeg;
+    for (auto& b : run.shapes)
+        b.flagFlat = true;
+    SFilmStack ref;
+    ref.n = c.n;
+    ref.d = c.d;
+    ref.wavelength = 1000.0;
+    ref.theta = c.thetaDeg * kPi / 180.0;
+    const double alpha = 2.0 * kPi / 1000.0 * c.n[0].real() * std::sin(ref.theta);
+    const cd b0 = ref.Beta(0, alpha), bs = ref.Beta(media - 1, alpha);
+    const bool lossySub = c.n.back().imag() != 0.0;
+    for (int tm = 0; tm < 2; ++tm) {
+        run.Run(tm);
+        cd r, t;
+        ref.Amplitudes(tm == 1, &r, &t);
+        const cd p0 = tm ? c.n[0] * c.n[0] : cd(1.0), ps = tm ? c.n.back() * c.n.back() : cd(1.0);
+        const double T = std::norm(t) * (bs / ps / (b0 / p0)).real();
+        EXPECT_NEAR(run.R(0), std::norm(r), 3e-8) << c.name << " tm " << tm;
+        if (!lossySub) {
+            EXPECT_NEAR(run.T(0), T, 3e-8) << c.name << " tm " << tm;
+        }
+        const double absorbed = 1.0 - std::norm(r) - (lossySub ? 0.0 : T);
+        const double a = tm ? run.out.AbsorptionTM().GetValue() : run.out.AbsorptionTE().GetValue();
+        EXPECT_NEAR(a, absorbed, 3e-8) << c.name << " tm " << tm;
+        EXPECT_EQ(run.out.ConditionNumber().GetValue(), 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, FlatDriver, ::testing::ValuesIn(kFlatDriverCases));
+
+// A flat border that is not flagged flat goes through its boundary-integral problem; its
+// reflectance converges to Fresnel's as the points grow (first order with the Green
+// function's analytic terms on: glass 2e-8 → 5e-9, aluminium 5.6e-5 → 2.6e-5 from 64 to 128
+// points).
+TEST(FlatIntegralPath, ConvergesToFresnel) {
+    for (const cd n : {cd(1.5, 0.0), cd(1.2, 7.26)}) {
+        for (int tm = 0; tm < 2; ++tm) {
+            SFilmStack ref;
+            ref.n = {1.0, n};
+            ref.wavelength = 1000.0;
+            ref.theta = 30.0 * kPi / 180.0;
+            cd r, t;
+            ref.Amplitudes(tm == 1, &r, &t);
+            double err[2];
+            std::ostringstream seq;
+            for (int p = 0; p < 2; ++p) {
+                SeparatingRun run(2, p ? 128 : 64, 4);
+                run.s.SetMedium(1, n.real(), n.imag());
+                run.s.in.PolarAngle() = 30.0;
+                run.Run(tm);
+                err[p] = std::fabs(run.R(0) - std::norm(r));
+                seq << (p ? 128 : 64) << ": " << run.R(0) << " ";
+            }
+            const double bound = n.imag() != 0.0 ? 1e-4 : 1e-7;
+            EXPECT_LT(err[1], bound) << seq.str() << " Fresnel " << std::norm(r);
+            EXPECT_LT(err[1], err[0]) << seq.str();
+        }
+    }
+}
+
+// Lossless gratings conserve energy: Σ R + Σ T = 1, the energy balance 1, to discretisation
+// error that shrinks with the point count.
+struct SBalanceCase {
+    const char* name;
+    bool lamellar;
+    double depth;
+    int tm;
+    double nSub;
+    int points[2];
+    double bound; // |1 − ΣR − ΣT| at the larger point count
+};
+
+class Balance : public ::testing::TestWithParam<SBalanceCase> {};
+
+TEST_P(Balance, LosslessGratingConservesEnergy) {
+    const SBalanceCase& c = GetParam();
+    std::ostringstream seq;
+    double errors[2];
+    const int* points = c.points;
+    for (int p = 0; p < 2; ++p) {
+        SeparatingRun run(2, points[p], 8);
+        run.s.in.Period().SetValueIn(1500.0, LENGTH_UNIT_NM);
+        run.s.in.PolarAngle() = 20.0;
+        run.s.SetMedium(1, c.nSub, 0.0);
+        run.shapes[0].depth = c.depth;
+        run.shapes[0].lamellar = c.lamellar;
+        run.Run(c.tm);
+        errors[p] = std::fabs(1.0 - run.SumR() - run.SumT());
+        const double balance =
+            c.tm ? run.out.EnergyBalanceTM().GetValue() : run.out.EnergyBalanceTE().GetValue();
+        seq << points[p] << ": R " << run.SumR() << " T " << run.SumT() << " balance " << balance
+            << "; ";
+        EXPECT_NEAR(balance, run.SumR() + run.SumT(), 1e-12);
+    }
+    EXPECT_LT(errors[1], c.bound) << seq.str();
+    EXPECT_LT(errors[1], errors[0] + 1e-12) << seq.str();
+}
+
+// The corners of a lamellar groove slow the convergence: its balance error is some 1.2e-4
+// (TE) and 1.7e-4 (TM) at 256 points and 1e-5 at 512 (bench/separating_convergence_bench).
+INSTANTIATE_TEST_SUITE_P(
+    Gratings, Balance,
+    ::testing::Values(SBalanceCase{"sinusoid TE", false, 0.2, 0, 1.5, {64, 128}, 1e-5},
+                      SBalanceCase{"sinusoid TM", false, 0.2, 1, 1.5, {64, 128}, 1e-5},
+                      SBalanceCase{"lamellar TE", true, 0.15, 0, 1.5, {128, 256}, 2e-4},
+                      SBalanceCase{"lamellar TM", true, 0.15, 1, 1.5, {128, 256}, 2e-4}));
+
+// The Green-function caches change only how values are obtained, not the values.
+TEST(SeparatingCache, GreenCacheOnAndOffAgree) {
+    double r[2][2];
+    for (int flag = 0; flag < 2; ++flag) {
+        SeparatingRun run(3, 48, 4);
+        run.s.SetMedium(1, 1.6, 0.0);
+        run.s.SetMedium(2, 1.45, 0.0);
+        run.s.SetThickness(1, 400.0);
+        run.s.in.Period().SetValueIn(1500.0, LENGTH_UNIT_NM);
+        run.shapes[0].depth = 0.1;
+        run.shapes[1].depth = 0.1;
+        run.cacheFlag = flag;
+        run.Run(0);
+        r[flag][0] = run.R(0);
+        r[flag][1] = run.T(1);
+    }
+    EXPECT_NEAR(r[0][0], r[1][0], 1e-10);
+    EXPECT_NEAR(r[0][1], r[1][1], 1e-10);
+}
+
+// The border cache decides by the input's border parameters; the profiles the driver solves
+// are its caller's. Handing the driver different profiles under equal parameters shows which
+// borders were served from the cache: they give exactly the result of the stack whose profiles
+// repeat the solved ones.
+double ReflectanceOf(const std::vector<double>& n, const std::vector<double>& depths,
+                     bool equalKeys) {
+    const int media = static_cast<int>(n.size());
+    SeparatingRun run(media, 24, 2);
+    run.s.in.Period().SetValueIn(1500.0, LENGTH_UNIT_NM);
+    for (int k = 0; k < media; ++k)
+        run.s.SetMedium(k, n[k], 0.0);
+    for (int k = 1; k + 1 < media; ++k)
+        run.s.SetThickness(k, 300.0);
+    for (int k = 1; k < media; ++k)
+        run.s.in.GetLayerBorder(k)->SintraDepth().SetValueIn(equalKeys ? 100.0 : 100.0 + k,
+                                                             LENGTH_UNIT_NM);
+    for (int i = 0; i + 1 < media; ++i)
+        run.shapes[static_cast<size_t>(i)].depth = depths[static_cast<size_t>(i)];
+    run.Run(0);
+    return run.R(0) + 0.37 * run.R(-1);
+}
+
+TEST(SeparatingCache, EqualBordersAreSolvedOnce) {
+    const std::vector<double> equal(5, 1.5);
+    const double solvedOnce = ReflectanceOf(equal, {0.05, 0.05, 0.05, 0.05}, true);
+    // Borders 0 … 2 served with border 3's matrices whatever their own profiles.
+    EXPECT_EQ(ReflectanceOf(equal, {0.01, 0.02, 0.03, 0.05}, true), solvedOnce);
+    // Different keys: every border solved with its own profile.
+    EXPECT_GT(std::fabs(ReflectanceOf(equal, {0.01, 0.02, 0.03, 0.05}, false) - solvedOnce), 1e-6);
+}
+
+TEST(SeparatingCache, AlternatingMediaSolveTwoBorders) {
+    const std::vector<double> abab = {1.0, 1.5, 1.0, 1.5, 1.0};
+    // Classes {3, 1} and {2, 0}: borders 3 and 2 are solved, 1 and 0 served.
+    const double solvedTwice = ReflectanceOf(abab, {0.04, 0.06, 0.04, 0.06}, true);
+    EXPECT_EQ(ReflectanceOf(abab, {0.01, 0.02, 0.04, 0.06}, true), solvedTwice);
+    EXPECT_GT(std::fabs(ReflectanceOf(abab, {0.01, 0.02, 0.04, 0.06}, false) - solvedTwice), 1e-6);
+}
+
+} // namespace
