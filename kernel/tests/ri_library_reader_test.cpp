@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,19 @@ TEST_F(RIReaderTest, LinearInterpolationInsideAndBeyondTheTable) {
     EXPECT_NEAR(n, 1.44, 1e-12);
     EXPECT_EQ(Read("glass.ri", 300, kLinear, &n, &k), RI_READ_EXTRAPOLATED);
     EXPECT_NEAR(n, 1.48, 1e-12);
+}
+
+TEST_F(RIReaderTest, NumbersKeepTheirDecimalPointInACommaLocale) {
+    Write("glass.ri", kGlass);
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    double n = 0, k = 0;
+    const int code = Read("glass.ri", 550, kLinear, &n, &k);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(code, RI_READ_OK);
+    EXPECT_NEAR(n, 1.455, 1e-12);
 }
 
 TEST_F(RIReaderTest, NearestRowTieGoesToTheLaterRow) {
