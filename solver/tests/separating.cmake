@@ -1,3 +1,4 @@
 lvx_add_test(solver_stage_driver_tests SOURCES stage_driver_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_border_cache_tests SOURCES border_cache_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_separating_tests SOURCES separating_test.cpp LIBS lvx_solver)
+lvx_add_test(solver_progress_bridge_tests SOURCES progress_bridge_test.cpp LIBS lvx_solver)
