@@ -1,0 +1,58 @@
+// ITaskComputation: the one computation a check or a thread slot runs for a task, behind a
+// small interface so that the server's threads do not depend on how it is computed (the
+// Solver binds it to CSolver; tests bind it to a scripted stand-in).
+//
+// One object serves one thread at a time; RequestStop may be called from any thread while
+// Check or Solve runs, and must make Solve end soon by throwing CStopException.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class CInParams;
+class COutParams;
+class COutParamsForTransmittedOrders;
+class CNearFieldParams;
+
+// A snapshot of the progress record of a running computation (all counters 1-based, as the
+// status records carry them).
+struct STaskProgress {
+    int32_t stages = 1;
+    int32_t stage = 0;
+    int32_t sections = 1;
+    int32_t section = 0;
+    int32_t planeWaves = 1;
+    int32_t planeWave = 0;
+    int32_t stepsInStage = 0;
+    int32_t step = 0;
+};
+
+// Memory estimates of a checked input, in KB.
+struct STaskMemoryEstimate {
+    uint32_t physical = 0;
+    uint32_t virtualWithCache = 0;
+    uint32_t virtualWithoutCache = 0;
+};
+
+class ITaskComputation {
+public:
+    virtual ~ITaskComputation() = default;
+    // Binds the blocks (not owned); results and near field may be null for a check.
+    virtual void Setup(CInParams* input, COutParams* output,
+                       COutParamsForTransmittedOrders* transmitted, CNearFieldParams* nearField,
+                       int cacheFlag, const char* nearFieldName) = 0;
+    // The input check; *separating (preset to 1) is cleared when the separating solver cannot
+    // serve the input. Throws CCheckException, CLvxException, CMemException.
+    virtual void Check(uint8_t* separating) = 0;
+    virtual STaskMemoryEstimate EstimateMemory() = 0;
+    // Throws CStopException when stopped, the kernel's and solver's exceptions on failure.
+    virtual void Solve(bool parallel, int workers, bool overPlaneWaves) = 0;
+    virtual bool RequestStop() = 0;
+    virtual void Reset() = 0;
+    virtual STaskProgress GetProgress() const = 0;
+    virtual int GetSectionCount() const = 0;
+    virtual int GetPlaneWaveCount() const = 0;
+};
+
+using TaskComputationFactory = std::function<std::unique_ptr<ITaskComputation>()>;
