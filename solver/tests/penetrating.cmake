@@ -1,2 +1,3 @@
 lvx_add_test(solver_multilayer_tests SOURCES multilayer_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_penetrating_tests SOURCES penetrating_test.cpp LIBS lvx_solver)
+lvx_add_test(solver_cross_method_tests SOURCES rcwa_test.cpp LIBS lvx_solver)

@@ -1,0 +1,234 @@
+// A small rigorous coupled-wave (Fourier modal) solver of lamellar gratings in classical
+// mounting, written for the tests only, as a reference independent of the integral method.
+//
+// Period 1, cover ε_c above y = h, substrate ε_s below y = 0, and in 0 < y < h the ridge
+// ε_s for x in [x1, x2] and ε_c elsewhere. The field u (E_z for TE, H_z for TM) has the
+// harmonics n = −N … N, α_n = α₀ + 2πn; in the grating layer u'' = A·u with
+//   TE:  A = K² − k₀²[[ε]],
+//   TM:  A = [[1/ε]]⁻¹ (K [[ε]]⁻¹ K − k₀² I)     (the factorisation rules of Li:
+//        ∂_x H = ε·(ε⁻¹∂_x H) with a continuous second factor, Laurent's rule; ε·(ε⁻¹∂²_y H)
+//        with a continuous product, the inverse rule),
+// K = diag(α_n), [[f]] the Toeplitz matrix of the Fourier coefficients of f. Across the
+// horizontal interfaces u and p⁻¹∂_y u are continuous (p = 1 for TE, ε for TM; in the layer
+// p⁻¹ is [[1/ε]]).
+//
+// Instead of an eigen-decomposition the layer is crossed by its admittance Y = u'·u⁻¹, which
+// obeys the Riccati equation Y' = A − Y² and is carried up from the substrate through thin
+// slices with the exact slice transfer
+//   [u; u'](y + δ) = [[C, S], [A·S, C]]·[u; u'](y),  C = cosh(δ√A), S = sinh(δ√A)/√A,
+// both power series in δ²A. Carrying Y upward is stable (the fields decaying downward grow
+// upward, and only ratios are kept); the transmitted field follows from the product of the
+// inverse slice maps, which stays bounded.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace rcwa {
+
+using cd = std::complex<double>;
+using Mat = std::vector<cd>; // row-major m × m
+
+struct SLamellar {
+    int harmonics = 25; // N
+    double wavelength = 0.6;
+    double theta = 0.0; // radians, in the cover
+    cd epsCover = 1.0;
+    cd epsSubstrate = 2.25;
+    double x1 = 0.0, x2 = 0.5; // ridge
+    double depth = 0.3;
+    bool tm = false;
+};
+
+struct SResult {
+    std::vector<double> R, T; // efficiencies of the orders −N … N (0 when not propagating)
+};
+
+inline Mat Identity(int m) {
+    Mat I(static_cast<size_t>(m) * m, 0.0);
+    for (int i = 0; i < m; ++i)
+        I[static_cast<size_t>(i) * m + i] = 1.0;
+    return I;
+}
+
+inline Mat Mul(const Mat& a, const Mat& b, int m) {
+    Mat c(static_cast<size_t>(m) * m, 0.0);
+    for (int i = 0; i < m; ++i)
+        for (int k = 0; k < m; ++k) {
+            const cd aik = a[static_cast<size_t>(i) * m + k];
+            for (int j = 0; j < m; ++j)
+                c[static_cast<size_t>(i) * m + j] += aik * b[static_cast<size_t>(k) * m + j];
+        }
+    return c;
+}
+
+inline Mat Add(const Mat& a, const Mat& b, cd f = 1.0) {
+    Mat c(a);
+    for (size_t k = 0; k < c.size(); ++k)
+        c[k] += f * b[k];
+    return c;
+}
+
+// Gauss–Jordan inverse with partial pivoting.
+inline Mat Inverse(Mat a, int m) {
+    Mat inv = Identity(m);
+    for (int c = 0; c < m; ++c) {
+        int p = c;
+        for (int r = c + 1; r < m; ++r)
+            if (std::abs(a[static_cast<size_t>(r) * m + c]) >
+                std::abs(a[static_cast<size_t>(p) * m + c]))
+                p = r;
+        for (int j = 0; j < m; ++j) {
+            std::swap(a[static_cast<size_t>(c) * m + j], a[static_cast<size_t>(p) * m + j]);
+            std::swap(inv[static_cast<size_t>(c) * m + j], inv[static_cast<size_t>(p) * m + j]);
+        }
+        const cd d = 1.0 / a[static_cast<size_t>(c) * m + c];
+        for (int j = 0; j < m; ++j) {
+            a[static_cast<size_t>(c) * m + j] *= d;
+            inv[static_cast<size_t>(c) * m + j] *= d;
+        }
+        for (int r = 0; r < m; ++r) {
+            if (r == c)
+                continue;
+            const cd f = a[static_cast<size_t>(r) * m + c];
+            if (f == 0.0)
+                continue;
+            for (int j = 0; j < m; ++j) {
+                a[static_cast<size_t>(r) * m + j] -= f * a[static_cast<size_t>(c) * m + j];
+                inv[static_cast<size_t>(r) * m + j] -= f * inv[static_cast<size_t>(c) * m + j];
+            }
+        }
+    }
+    return inv;
+}
+
+inline cd Root(cd z) {
+    cd b = std::sqrt(z);
+    return b.imag() < 0.0 ? -b : b;
+}
+
+inline SResult Solve(const SLamellar& g) {
+    const int N = g.harmonics, m = 2 * N + 1;
+    const double k0 = 2.0 * M_PI / g.wavelength;
+    const double alpha0 = k0 * std::sqrt(g.epsCover).real() * std::sin(g.theta);
+    // Fourier coefficients of f(x) = f_c + (f_s − f_c)·[x1 ≤ x ≤ x2].
+    auto toeplitz = [&](cd fc, cd fs) {
+        Mat T(static_cast<size_t>(m) * m);
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j) {
+                const int q = i - j;
+                cd c;
+                if (q == 0)
+                    c = fc + (fs - fc) * (g.x2 - g.x1);
+                else
+                    c = (fs - fc) *
+                        (std::exp(cd(0.0, -2.0 * M_PI * q * g.x1)) -
+                         std::exp(cd(0.0, -2.0 * M_PI * q * g.x2))) /
+                        cd(0.0, 2.0 * M_PI * q);
+                T[static_cast<size_t>(i) * m + j] = c;
+            }
+        return T;
+    };
+    const Mat E = toeplitz(g.epsCover, g.epsSubstrate);
+    const Mat Einv = toeplitz(1.0 / g.epsCover, 1.0 / g.epsSubstrate);
+    Mat K(static_cast<size_t>(m) * m, 0.0);
+    std::vector<double> a(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        a[static_cast<size_t>(i)] = alpha0 + 2.0 * M_PI * (i - N);
+        K[static_cast<size_t>(i) * m + i] = a[static_cast<size_t>(i)];
+    }
+    Mat A, P; // P: the layer's p⁻¹
+    if (!g.tm) {
+        A = Add(Mul(K, K, m), E, -k0 * k0);
+        P = Identity(m);
+    } else {
+        const Mat inner = Add(Mul(Mul(K, Inverse(E, m), m), K, m), Identity(m), -k0 * k0);
+        A = Mul(Inverse(Einv, m), inner, m);
+        P = Einv;
+    }
+    double normA = 0.0;
+    for (const cd& z : A)
+        normA = std::max(normA, std::abs(z));
+    normA *= m;
+    const int slices = std::max(8, static_cast<int>(std::ceil(g.depth * std::sqrt(normA) / 0.5)));
+    const double delta = g.depth / slices;
+    // C = Σ (δ²A)^k/(2k)!,  S = δ Σ (δ²A)^k/(2k+1)!
+    const Mat D2A = Add(Mat(A.size(), 0.0), A, delta * delta);
+    Mat C = Identity(m), S = Identity(m), term = Identity(m);
+    for (int k = 1; k < 40; ++k) {
+        term = Mul(term, D2A, m);
+        double fc = 1.0, fs = 1.0;
+        for (int j = 1; j <= 2 * k; ++j)
+            fc /= j;
+        fs = fc / (2 * k + 1);
+        double tn = 0.0;
+        for (const cd& z : term)
+            tn = std::max(tn, std::abs(z));
+        C = Add(C, term, fc);
+        S = Add(S, term, fs);
+        if (tn * fc < 1e-18)
+            break;
+    }
+    for (cd& z : S)
+        z *= delta;
+    const Mat AS = Mul(A, S, m);
+
+    auto p = [&](cd eps) { return g.tm ? eps : cd(1.0); };
+    std::vector<cd> bc(static_cast<size_t>(m)), bs(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        const double ai = a[static_cast<size_t>(i)];
+        bc[static_cast<size_t>(i)] = Root(k0 * k0 * g.epsCover - ai * ai);
+        bs[static_cast<size_t>(i)] = Root(k0 * k0 * g.epsSubstrate - ai * ai);
+    }
+    // Substrate: u' = −iβ_s u and P u'(0⁺) = p_s⁻¹ u'(0⁻): Y₀ = P⁻¹ diag(−iβ_s/p_s).
+    Mat Ds(static_cast<size_t>(m) * m, 0.0);
+    for (int i = 0; i < m; ++i)
+        Ds[static_cast<size_t>(i) * m + i] =
+            cd(0.0, -1.0) * bs[static_cast<size_t>(i)] / p(g.epsSubstrate);
+    Mat Y = Mul(Inverse(P, m), Ds, m);
+    Mat H = Identity(m); // u(0) = H·u(h)
+    for (int s = 0; s < slices; ++s) {
+        const Mat G = Inverse(Add(C, Mul(S, Y, m)), m); // u(y) = G·u(y + δ)
+        Y = Mul(Add(AS, Mul(C, Y, m)), G, m);
+        H = Mul(H, G, m);
+    }
+    // Cover: u(h) = δ₀ + R, p_c⁻¹u'(h) = D_c (R − δ₀), D_c = diag(iβ_c/p_c):
+    // (P·Y − D_c)·R = −(D_c + P·Y)·δ₀.
+    const Mat PY = Mul(P, Y, m);
+    Mat L = PY;
+    std::vector<cd> rhs(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+        const cd dc = cd(0.0, 1.0) * bc[static_cast<size_t>(i)] / p(g.epsCover);
+        L[static_cast<size_t>(i) * m + i] -= dc;
+        rhs[static_cast<size_t>(i)] = -PY[static_cast<size_t>(i) * m + N] - (i == N ? dc : 0.0);
+    }
+    const Mat Linv = Inverse(L, m);
+    std::vector<cd> R(static_cast<size_t>(m), 0.0), uh(static_cast<size_t>(m)),
+        T(static_cast<size_t>(m), 0.0);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            R[static_cast<size_t>(i)] +=
+                Linv[static_cast<size_t>(i) * m + j] * rhs[static_cast<size_t>(j)];
+    for (int i = 0; i < m; ++i)
+        uh[static_cast<size_t>(i)] = R[static_cast<size_t>(i)] + (i == N ? 1.0 : 0.0);
+    for (int i = 0; i < m; ++i)
+        for (int j = 0; j < m; ++j)
+            T[static_cast<size_t>(i)] +=
+                H[static_cast<size_t>(i) * m + j] * uh[static_cast<size_t>(j)];
+    SResult out;
+    out.R.assign(static_cast<size_t>(m), 0.0);
+    out.T.assign(static_cast<size_t>(m), 0.0);
+    const double inc = (bc[static_cast<size_t>(N)] / p(g.epsCover)).real();
+    for (int i = 0; i < m; ++i) {
+        out.R[static_cast<size_t>(i)] = std::norm(R[static_cast<size_t>(i)]) *
+                                        (bc[static_cast<size_t>(i)] / p(g.epsCover)).real() / inc;
+        if (std::imag(g.epsSubstrate) == 0.0)
+            out.T[static_cast<size_t>(i)] =
+                std::norm(T[static_cast<size_t>(i)]) *
+                (bs[static_cast<size_t>(i)] / p(g.epsSubstrate)).real() / inc;
+    }
+    return out;
+}
+
+} // namespace rcwa
