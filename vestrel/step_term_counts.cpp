@@ -70,10 +70,7 @@ int ScanningOfColumn(int column) {
 CStepTermCounts::CStepTermCounts(CInParams* input, CScanParams* plan)
     : m_input(input), m_plan(plan) {}
 
-CStepTermCounts::~CStepTermCounts() {
-    if (m_copy && m_copy->IsInitialized())
-        m_copy->Release();
-}
+CStepTermCounts::~CStepTermCounts() = default;
 
 SStepTermCounts CStepTermCounts::Count(const SScanStepParameter* parameters, int count) {
     SStepTermCounts result;
@@ -145,8 +142,8 @@ CInParams* CStepTermCounts::FreshCopy() {
         return nullptr;
     try {
         if (!m_snapshot) {
-            // Writing a block changes nothing of it but the lengths of arrays whose counts
-            // moved, which the task input no longer has once it was sent.
+            // Blocks are copied through their byte form; writing changes nothing of the input
+            // but the lengths of arrays whose counts moved.
             auto snapshot = std::make_unique<CStorage>(CStorage::kDefaultBlockSize);
             m_input->Write(snapshot.get());
             m_snapshot = std::move(snapshot);

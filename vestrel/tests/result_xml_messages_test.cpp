@@ -8,7 +8,6 @@
 
 #include <clocale>
 #include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +59,14 @@ const MessageCase kMessageCases[] = {
     // The category printed is the computation's, and its status text follows.
     {"solve, unknown", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 1, 0, 1, 0, "Error",
      "Solving failed!\nError type: 1\nUnknown error"},
+    {"solve, no input name", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 2, 0, 1, 0, "Error",
+     "Solving failed!\nError type: 2\nCan't determine input name"},
+    {"solve, no output name", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 3, 0, 1, 0, "Error",
+     "Solving failed!\nError type: 3\nCan't determine output name"},
+    {"solve, no task name", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 4, 0, 1, 0, "Error",
+     "Solving failed!\nError type: 4\nCan't determine task name"},
+    {"solve, mapping", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 5, 0, 1, 0, "Error",
+     "Solving failed!\nError type: 5\nCan't map file"},
     {"solve, category without text", OUTPUTREADY_NOTIFICATION, 1, kMap, 0, 0, 10, 0, 1, 0, "Error",
      "Solving failed!\nError type: 10"},
     {"solve ok, transfer failed", OUTPUTREADY_NOTIFICATION, 1, kMap, 1, 0, 0, 0, 0, 5, "Error",
@@ -211,19 +218,20 @@ TEST_F(ResultMessages, AFailedSaveLeavesTheOldFileWhole) {
     CScanParams plan;
     CTaskReply reply = SolvedReply();
     const SVestrelResultState state = State(&input.in, &reply);
-    const std::string sub = folder + "/locked";
-    std::filesystem::create_directory(sub);
-    const std::string path = sub + "/result.xml";
+    // A name so long that no temporary file can be made beside it (the name limit of the
+    // file system is 255 bytes), which holds for every user, root included.
+    const std::string path = folder + "/" + std::string(245, 'r') + ".xml";
     {
         std::ofstream old(path);
         old << "<old/>";
     }
-    // No temporary file can be made beside the target.
-    chmod(sub.c_str(), 0500);
-    if (access(sub.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "the folder stays writable (running as root)";
-    EXPECT_THROW(COutParamsXMLSaver::SaveToFile(path.c_str(), &plan, &state), CXMLLoadException);
-    chmod(sub.c_str(), 0700);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    try {
+        COutParamsXMLSaver::SaveToFile(path.c_str(), &plan, &state);
+        FAIL() << "no exception";
+    } catch (const CXMLLoadException& e) {
+        EXPECT_EQ(e.GetCode(), 49);
+    }
     std::ifstream in(path);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "<old/>");
