@@ -1,0 +1,203 @@
+// The merge of a grid of sections or plane waves into its target blocks. Summed values are
+// accumulated in double over the whole grid and stored once, so the display rounding of the
+// targets is applied a single time.
+#include "common/solv_exception.h"
+#include "model/in_params.h"
+#include "model/lvx_exception.h"
+#include "model/near_field_params.h"
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
+#include "model/units.h"
+#include "solver/section_grid.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool Both(const CInParams& in) {
+    const int pol = in.PolarizationType().GetValue();
+    return pol == 2 || pol == 3;
+}
+
+} // namespace
+
+void PrepareGridResults(COutParams& R, COutParamsForTransmittedOrders& X, const CInParams& in,
+                        int N) {
+    const bool both = Both(in);
+    const int pol = in.PolarizationType().GetValue();
+    // The targets hold at least the orders −N … N that the merge folds in.
+    const int bound = std::clamp(N, 0, COutParams::kMaxOrder);
+    R.SetReflectedOrders(std::min(in.ReflectedMinusOrder().GetValue(), -bound),
+                         std::max(in.ReflectedPlusOrder().GetValue(), bound), both);
+    X.Allocate(std::min(in.TransmittedMinusOrder().GetValue(), -bound),
+               std::max(in.TransmittedPlusOrder().GetValue(), bound), both);
+    R.UpdateSizes();
+    for (int p = R.GetMinReflectedOrder(); p <= R.GetMaxReflectedOrder(); ++p) {
+        R.Efficiency().GetAt(p).SetValue(0.0);
+        R.DiffractionAngle().GetAt(p).SetValue(0.0);
+        if (both) {
+            R.EfficiencyTE().GetAt(p).SetValue(0.0);
+            R.EfficiencyTM().GetAt(p).SetValue(0.0);
+        } else {
+            R.Amplitude().GetAt(p).SetValue(0.0);
+            R.Phase().GetAt(p).SetValue(0.0);
+        }
+        R.OrderFlag().GetAt(p).SetValue(3);
+    }
+    for (int p = X.GetFirstOrder(); p <= X.GetLastOrder(); ++p) {
+        if (!both)
+            pol == 1 ? X.SetEfficiencyTM(p, 0.0) : X.SetEfficiencyTE(p, 0.0);
+        else {
+            X.SetEfficiencyTE(p, 0.0);
+            X.SetEfficiencyTM(p, 0.0);
+        }
+        X.SetEfficiency(p, 0.0);
+        X.SetPolarAngle(p, 0.0);
+        X.SetAmplitude(p, 0.0);
+        X.SetPhase(p, 0.0);
+        X.SetExists(p, 0);
+    }
+    for (CRealParam* v :
+         {&R.Absorption(), &R.EnergyBalance(), &R.ReflectedEnergy(), &R.TransmittedEnergy(),
+          &R.PhaseOfIncidence(), &R.ConditionNumber(), &R.CriticalAngles(), &R.AbsorptionTE(),
+          &R.EnergyBalanceTE(), &R.ReflectedEnergyTE(), &R.TransmittedEnergyTE(), &R.AbsorptionTM(),
+          &R.EnergyBalanceTM(), &R.ReflectedEnergyTM(), &R.TransmittedEnergyTM()})
+        *v = 0.0;
+}
+
+void MergeGridResults(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldParams* F,
+                      SectGrid& items, int rows, int columns,
+                      const std::vector<std::vector<double>>& weights, double total, int N,
+                      const CInParams& in) {
+    const bool both = Both(in);
+    const int pol = in.PolarizationType().GetValue();
+    const int zr = (rows - 1) / 2, zc = (columns - 1) / 2;
+    const int count = 2 * N + 1;
+    // Every order merged must be an order of the target's reflected range.
+    if (R.GetMinReflectedOrder() > -N || R.GetMaxReflectedOrder() < N)
+        throw CLvxException(LVX_OUT_OF_RANGE);
+
+    struct Sums {
+        std::vector<double> eff, amp, effTE, effTM, tEff, tAmp, tEffTE, tEffTM;
+        double e[12] = {0};
+    } s;
+    s.eff.assign(count, 0);
+    s.amp.assign(count, 0);
+    s.effTE.assign(count, 0);
+    s.effTM.assign(count, 0);
+    s.tEff.assign(count, 0);
+    s.tAmp.assign(count, 0);
+    s.tEffTE.assign(count, 0);
+    s.tEffTM.assign(count, 0);
+    double cond = R.ConditionNumber().GetValue(), shift = R.CriticalAngles().GetValue();
+    std::vector<int> rFlag(count), xFlag(count);
+    for (int p = -N; p <= N; ++p) {
+        rFlag[p + N] = R.OrderFlag().GetAt(p).GetValue();
+        xFlag[p + N] = X.IsInRange(p) ? X.Exists(p) : 0;
+    }
+    CSectParams& Z = *items[zr][zc];
+
+    auto add = [&](CSectParams& it, double w) {
+        COutParams& r = *it.result;
+        COutParamsForTransmittedOrders& x = *it.transmitted;
+        const double f = w; // share = value · weight / T
+        for (int p = -N; p <= N; ++p) {
+            const int k = p + N;
+            s.eff[k] += r.Efficiency().GetAt(p).GetValue() * f / total;
+            s.tEff[k] += x.GetEfficiency(p) * f / total;
+            if (both) {
+                s.effTE[k] += r.EfficiencyTE().GetAt(p).GetValue() * f / total;
+                s.effTM[k] += r.EfficiencyTM().GetAt(p).GetValue() * f / total;
+                s.tEffTE[k] += x.GetEfficiencyTE(p) * f / total;
+                s.tEffTM[k] += x.GetEfficiencyTM(p) * f / total;
+            } else {
+                s.amp[k] += r.Amplitude().GetAt(p).GetValue() * f / total;
+                s.tAmp[k] += x.GetAmplitude(p) * f / total;
+                // Every item's share, as the total efficiency: the single polarization's
+                // efficiency is the efficiency.
+                (pol == 1 ? s.tEffTM : s.tEffTE)[k] +=
+                    (pol == 1 ? x.GetEfficiencyTM(p) : x.GetEfficiencyTE(p)) * f / total;
+            }
+        }
+        const double vals[12] = {
+            r.AbsorptionTE(), r.EnergyBalanceTE(), r.ReflectedEnergyTE(), r.TransmittedEnergyTE(),
+            r.AbsorptionTM(), r.EnergyBalanceTM(), r.ReflectedEnergyTM(), r.TransmittedEnergyTM(),
+            r.Absorption(),   r.EnergyBalance(),   r.ReflectedEnergy(),   r.TransmittedEnergy()};
+        for (int i = 0; i < 12; ++i)
+            if (both || i >= 8)
+                s.e[i] += vals[i] * f / total;
+        cond = std::max(cond, r.ConditionNumber().GetValue());
+        shift = std::max(shift, r.CriticalAngles().GetValue());
+    };
+
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            if (i == zr && j == zc)
+                continue;
+            CSectParams& it = *items[i][j];
+            add(it, weights[i][j]);
+            for (int p = -N; p <= N; ++p) {
+                if (it.result->OrderFlag().GetAt(p).GetValue() != 3 &&
+                    Z.result->OrderFlag().GetAt(p).GetValue() == 3)
+                    rFlag[p + N] = 2;
+                if (it.transmitted->Exists(p) != 0 && Z.transmitted->Exists(p) == 0)
+                    xFlag[p + N] = 3;
+            }
+        }
+    add(Z, weights[zr][zc]);
+
+    // Store the sums once, then the central item's values.
+    COutParams& z = *Z.result;
+    for (int p = -N; p <= N; ++p) {
+        const int k = p + N;
+        R.Efficiency().GetAt(p).SetValue(R.Efficiency().GetAt(p).GetValue() + s.eff[k]);
+        R.DiffractionAngle().GetAt(p).SetValueIn(
+            z.DiffractionAngle().GetAt(p).GetValueIn(ANGLE_UNIT_DEG), ANGLE_UNIT_DEG);
+        if (both) {
+            R.EfficiencyTE().GetAt(p).SetValue(R.EfficiencyTE().GetAt(p).GetValue() + s.effTE[k]);
+            R.EfficiencyTM().GetAt(p).SetValue(R.EfficiencyTM().GetAt(p).GetValue() + s.effTM[k]);
+        } else {
+            R.Amplitude().GetAt(p).SetValue(R.Amplitude().GetAt(p).GetValue() + s.amp[k]);
+            R.Phase().GetAt(p).SetValueIn(z.Phase().GetAt(p).GetValueIn(ANGLE_UNIT_DEG),
+                                          ANGLE_UNIT_DEG);
+        }
+        const int zf = z.OrderFlag().GetAt(p).GetValue();
+        R.OrderFlag().GetAt(p).SetValue(zf != 3 ? zf : rFlag[k]);
+        if (X.IsInRange(p)) {
+            X.SetEfficiency(p, X.GetEfficiency(p) + s.tEff[k]);
+            X.SetPolarAngle(p, Z.transmitted->GetPolarAngle(p));
+            if (both) {
+                X.SetEfficiencyTE(p, X.GetEfficiencyTE(p) + s.tEffTE[k]);
+                X.SetEfficiencyTM(p, X.GetEfficiencyTM(p) + s.tEffTM[k]);
+            } else {
+                X.SetAmplitude(p, X.GetAmplitude(p) + s.tAmp[k]);
+                X.SetPhase(p, Z.transmitted->GetPhase(p));
+                if (pol == 1)
+                    X.SetEfficiencyTM(p, X.GetEfficiencyTM(p) + s.tEffTM[k]);
+                else
+                    X.SetEfficiencyTE(p, X.GetEfficiencyTE(p) + s.tEffTE[k]);
+            }
+            const int ze = Z.transmitted->Exists(p);
+            X.SetExists(p, ze != 0 ? ze : xFlag[k]);
+        }
+    }
+    CRealParam* targets[12] = {
+        &R.AbsorptionTE(), &R.EnergyBalanceTE(), &R.ReflectedEnergyTE(), &R.TransmittedEnergyTE(),
+        &R.AbsorptionTM(), &R.EnergyBalanceTM(), &R.ReflectedEnergyTM(), &R.TransmittedEnergyTM(),
+        &R.Absorption(),   &R.EnergyBalance(),   &R.ReflectedEnergy(),   &R.TransmittedEnergy()};
+    for (int i = 0; i < 12; ++i)
+        if (both || i >= 8)
+            *targets[i] = targets[i]->GetValue() + s.e[i];
+    R.PhaseOfIncidence().SetValueIn(z.PhaseOfIncidence().GetValueIn(ANGLE_UNIT_DEG),
+                                    ANGLE_UNIT_DEG);
+    R.AzimuthReflected().SetUnit(in.AzimuthAngle().GetUnit());
+    R.AzimuthReflected().SetValueIn(-in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN),
+                                    ANGLE_UNIT_RADIAN);
+    R.AzimuthTransmitted().SetValueIn(z.AzimuthTransmitted().GetValueIn(ANGLE_UNIT_RADIAN),
+                                      ANGLE_UNIT_RADIAN);
+    R.ConditionNumber() = cond;
+    R.CriticalAngles() = shift;
+    if (F && Z.nearField)
+        *F = *Z.nearField;
+}

@@ -1,0 +1,326 @@
+#include "solver/solver.h"
+
+#include "common/data_folders.h"
+#include "common/log_session.h"
+#include "common/solv_exception.h"
+#include "kernel/ri_library_reader.h"
+#include "model/check_exception.h"
+#include "model/in_params.h"
+#include "model/layer_params.h"
+#include "model/near_field_params.h"
+#include "model/units.h"
+#include "solver/input_check.h"
+#include "solver/section_grid.h"
+#include "solver/stop_exception.h"
+
+#include <cstring>
+
+CSolver::CSolver() = default;
+
+CSolver::~CSolver() {
+    Reset();
+    ReleaseWorkResults();
+}
+
+void CSolver::ResetProgress() {
+    m_progress.SetStepsInStage(1);
+    m_progress.SetStages(1);
+    m_progress.SetStage(0);
+    m_progress.SetSections(-1);
+    m_progress.SetSection(0);
+    m_progress.SetPlaneWave(0);
+    m_progress.SetPlaneWaves(-1);
+    m_progress.SetStep(0);
+}
+
+void CSolver::FreeNearFieldName() {
+    m_hasNearFieldName = false;
+    m_nearFieldName.clear();
+}
+
+void CSolver::CacheCounts() {
+    if (m_input) {
+        m_meridionalSections = m_input->MeridionalSections().GetValue();
+        m_sagittalSections = m_input->SagittalSections().GetValue();
+        m_meridionalWaves = m_input->WaveFrontMeridionalSections().GetValue();
+        m_sagittalWaves = m_input->WaveFrontSagittalSections().GetValue();
+        m_algorithm = m_input->AlgorithmType().GetValue();
+    } else {
+        m_meridionalSections = m_sagittalSections = m_meridionalWaves = m_sagittalWaves = 0;
+    }
+}
+
+void CSolver::Setup(CInParams* input, COutParams* output,
+                    COutParamsForTransmittedOrders* transmitted, CNearFieldParams* nearField,
+                    int cacheFlag, const char* nearFieldName) {
+    m_input = input;
+    m_output = output;
+    m_transmitted = transmitted;
+    m_nearField = nearField;
+    m_stopped = 0;
+    m_stopRequested.store(0, std::memory_order_release);
+    m_cacheFlag = cacheFlag;
+    FreeNearFieldName();
+    if (nearFieldName) {
+        m_hasNearFieldName = true;
+        m_nearFieldName = nearFieldName;
+    }
+    CacheCounts();
+    ResetProgress();
+    m_sectionCount = input ? m_meridionalSections * m_sagittalSections : 0;
+}
+
+void CSolver::SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName) {
+    m_algorithm = algorithm;
+    m_cacheFlag = cacheFlag;
+    FreeNearFieldName();
+    if (nearFieldName) {
+        m_hasNearFieldName = true;
+        m_nearFieldName = nearFieldName;
+    }
+}
+
+bool CSolver::RequestStop() {
+    // The abort slot serialises this write against the driver publishing and clearing the
+    // kernel's flag, so the write never reaches a kernel solver that is gone.
+    const bool wasRequested = m_stopRequested.exchange(1, std::memory_order_acq_rel) != 0;
+    if (wasRequested)
+        return false;
+    return m_abortSlot.RequestStop();
+}
+
+void CSolver::Reset() {
+    m_input = nullptr;
+    m_output = nullptr;
+    m_transmitted = nullptr;
+    m_nearField = nullptr;
+    m_abortSlot.Clear();
+    m_stopped = 0;
+    m_stopRequested.store(0, std::memory_order_release);
+    FreeNearFieldName();
+    ResetProgress();
+    m_sectionCount = 0;
+}
+
+void CSolver::LogLibraryPath(const char* fileName) const {
+    std::string folder;
+    GetRefractiveIndicesFolder(folder);
+    const std::string name = fileName ? fileName : "";
+    std::string path;
+    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
+        path = name;
+    else
+        path = folder + name;
+    CLogLine("Solver") << "Path to RI Library: " << path << logend;
+}
+
+void CSolver::ReleaseWorkResults() {
+    if (m_workInitialised) {
+        m_workResults.Release();
+        m_workInitialised = false;
+    }
+    m_workTransmitted.Free();
+}
+
+namespace {
+
+// The reflected orders of the result, narrowed past the orders that exist for no item.
+void ExistingReflectedRange(COutParams& work, int* first, int* last) {
+    *first = work.MinReflectedOrder().GetValue();
+    *last = *first + work.ReflectedOrderCount().GetValue() - 1;
+    while (*first <= *last && work.OrderFlag().GetAt(*first).GetValue() == 3)
+        ++*first;
+    while (*last >= *first && work.OrderFlag().GetAt(*last).GetValue() == 3)
+        --*last;
+}
+
+void CopyReal(CRealData to, CRealData from, int unit) {
+    to.SetValueIn(from.GetValueIn(unit), unit);
+}
+
+} // namespace
+
+void CSolver::CopyResults() {
+    CInParams& in = *m_input;
+    COutParams& w = m_workResults;
+    COutParamsForTransmittedOrders& wt = m_workTransmitted;
+    const int pol = in.PolarizationType().GetValue();
+    const bool both = pol == 2 || pol == 3;
+
+    int first = 0, last = -1, tFirst = 0, tLast = -1;
+    ExistingReflectedRange(w, &first, &last);
+    wt.GetExistingRange(&tFirst, &tLast);
+
+    if (m_output) {
+        COutParams& o = *m_output;
+        o.SetReflectedOrders(first, last, both);
+        o.UpdateSizes();
+        for (int p = first; p <= last; ++p) {
+            CopyReal(o.Efficiency().GetAt(p), w.Efficiency().GetAt(p), REAL_UNIT_PLAIN);
+            CopyReal(o.DiffractionAngle().GetAt(p), w.DiffractionAngle().GetAt(p), ANGLE_UNIT_DEG);
+            if (both) {
+                CopyReal(o.EfficiencyTE().GetAt(p), w.EfficiencyTE().GetAt(p), REAL_UNIT_PLAIN);
+                CopyReal(o.EfficiencyTM().GetAt(p), w.EfficiencyTM().GetAt(p), REAL_UNIT_PLAIN);
+            } else {
+                CopyReal(o.Amplitude().GetAt(p), w.Amplitude().GetAt(p), REAL_UNIT_PLAIN);
+                CopyReal(o.Phase().GetAt(p), w.Phase().GetAt(p), ANGLE_UNIT_DEG);
+                CRealData single = pol == 0 ? o.EfficiencyTE().GetAt(p) : o.EfficiencyTM().GetAt(p);
+                CopyReal(single, w.Efficiency().GetAt(p), REAL_UNIT_PLAIN);
+            }
+            o.OrderFlag().GetAt(p).SetValue(w.OrderFlag().GetAt(p).GetValue());
+        }
+        if (both) {
+            o.EnergyBalanceTE() = w.EnergyBalanceTE().GetValue();
+            o.AbsorptionTE() = w.AbsorptionTE().GetValue();
+            o.ReflectedEnergyTE() = w.ReflectedEnergyTE().GetValue();
+            o.TransmittedEnergyTE() = w.TransmittedEnergyTE().GetValue();
+            o.EnergyBalanceTM() = w.EnergyBalanceTM().GetValue();
+            o.AbsorptionTM() = w.AbsorptionTM().GetValue();
+            o.ReflectedEnergyTM() = w.ReflectedEnergyTM().GetValue();
+            o.TransmittedEnergyTM() = w.TransmittedEnergyTM().GetValue();
+        } else if (pol == 0) {
+            o.AbsorptionTE() = w.Absorption().GetValue();
+            o.EnergyBalanceTE() = w.EnergyBalance().GetValue();
+            o.ReflectedEnergyTE() = w.ReflectedEnergy().GetValue();
+            o.TransmittedEnergyTE() = w.TransmittedEnergy().GetValue();
+        } else {
+            o.AbsorptionTM() = w.Absorption().GetValue();
+            o.EnergyBalanceTM() = w.EnergyBalance().GetValue();
+            o.ReflectedEnergyTM() = w.ReflectedEnergy().GetValue();
+            o.TransmittedEnergyTM() = w.TransmittedEnergy().GetValue();
+        }
+        o.Absorption() = w.Absorption().GetValue();
+        o.EnergyBalance() = w.EnergyBalance().GetValue();
+        o.ReflectedEnergy() = w.ReflectedEnergy().GetValue();
+        o.TransmittedEnergy() = w.TransmittedEnergy().GetValue();
+        o.PhaseOfIncidence().SetValueIn(w.PhaseOfIncidence().GetValueIn(ANGLE_UNIT_DEG),
+                                        ANGLE_UNIT_DEG);
+        o.ConditionNumber() = w.ConditionNumber().GetValue();
+        o.CriticalAngles() = w.CriticalAngles().GetValue();
+        o.AzimuthTransmitted().SetValueIn(w.AzimuthTransmitted().GetValueIn(ANGLE_UNIT_RADIAN),
+                                          ANGLE_UNIT_RADIAN);
+        o.ExtrapolationFlag() = w.ExtrapolationFlag().GetValue();
+        o.FirstExtrapolatedLayer() = w.FirstExtrapolatedLayer().GetValue();
+        o.AzimuthReflected().SetUnit(in.AzimuthAngle().GetUnit());
+        o.AzimuthReflected().SetValueIn(-in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN),
+                                        ANGLE_UNIT_RADIAN);
+        o.PolarizationType() = pol;
+    }
+    if (m_transmitted) {
+        COutParamsForTransmittedOrders& t = *m_transmitted;
+        t.Allocate(tFirst, tLast, both);
+        for (int p = tFirst; p <= tLast; ++p) {
+            t.SetEfficiency(p, wt.GetEfficiency(p));
+            t.SetPolarAngle(p, wt.GetPolarAngle(p));
+            if (both) {
+                t.SetEfficiencyTE(p, wt.GetEfficiencyTE(p));
+                t.SetEfficiencyTM(p, wt.GetEfficiencyTM(p));
+            } else {
+                t.SetAmplitude(p, wt.GetAmplitude(p));
+                t.SetPhase(p, wt.GetPhase(p));
+                if (pol == 0)
+                    t.SetEfficiencyTE(p, wt.GetEfficiencyTE(p));
+                else
+                    t.SetEfficiencyTM(p, wt.GetEfficiencyTM(p));
+            }
+            t.SetExists(p, wt.Exists(p));
+        }
+    }
+}
+
+void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
+    // 1. The check once more; its separating answer is not needed here.
+    uint8_t separating = 1;
+    try {
+        Check(&separating);
+    } catch (...) {
+        FreeNearFieldName();
+        throw;
+    }
+    CInParams& in = *m_input;
+    const double lambda = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
+    int n = in.BorderCount().GetValue();
+    if (in.CalculationMode().GetValue() == 1 && in.ResonanceCalculationMode().GetValue() == 0)
+        --n; // the substrate over a perfect conductor has no optical constants
+
+    ReleaseWorkResults();
+    m_workResults.Init();
+    m_workInitialised = true;
+
+    auto fail = [this] {
+        ReleaseWorkResults();
+        FreeNearFieldName();
+    };
+
+    try {
+        // 5. Optical constants of every layer, downwards so that the smallest extrapolated
+        // layer index is the one that remains.
+        for (int i = n - 1; i >= 0; --i) {
+            CLayerParams& layer = *in.GetLayerList().GetLayer(i);
+            if (layer.UseCustomRI().GetValue() == 0) {
+                const char* file = layer.FileName().GetString();
+                LogLibraryPath(file);
+                const int kind = layer.InterpolationType().GetValue();
+                if (kind < 0 || kind > 2)
+                    continue;
+                double nr = layer.RefractiveIndexRe().GetValue();
+                double ni = layer.RefractiveIndexIm().GetValue();
+                const int r = ReadRefractiveIndexFile(
+                    file ? file : "", lambda, i, in.BorderCount().GetValue() - 1, &nr, &ni, kind);
+                if (r == 4) {
+                    m_workResults.ExtrapolationFlag() = 1;
+                    m_workResults.FirstExtrapolatedLayer() = i;
+                }
+                layer.RefractiveIndexRe() = nr;
+                layer.RefractiveIndexIm() = ni;
+            } else if (layer.UseCustomPermittivity().GetValue() == 1) {
+                double nr = 0, ni = 0;
+                PermittivityToIndex(layer.PermittivityRe().GetValue(),
+                                    layer.PermittivityIm().GetValue(), &nr, &ni);
+                layer.RefractiveIndexRe() = nr;
+                layer.RefractiveIndexIm() = ni;
+            }
+        }
+    } catch (...) {
+        fail();
+        throw;
+    }
+
+    // 6. The grid of sections and plane waves.
+    try {
+        GratingSolveContext context;
+        context.Bind(&in, &m_workResults, &m_workTransmitted, m_nearField, this);
+        context.SolveSections(parallel, workers, overPlaneWaves);
+    } catch (const CStopException&) {
+        m_stopped = 1;
+        fail();
+        throw;
+    } catch (...) {
+        fail();
+        if (IsStopRequested()) {
+            m_stopped = 1;
+            throw CStopException();
+        }
+        throw;
+    }
+    // 7. A stop that came after the last item.
+    if (IsStopRequested()) {
+        m_stopped = 1;
+        fail();
+        throw CStopException();
+    }
+    // 8. The energy test: the balance must lie within [0.1, 10].
+    const double balance = m_workResults.EnergyBalance().GetValue();
+    if (balance < 0.1 || balance > 10.0) {
+        fail();
+        throw CSolvException(1);
+    }
+    try {
+        CopyResults();
+    } catch (...) {
+        fail();
+        throw;
+    }
+    ReleaseWorkResults();
+    FreeNearFieldName();
+}

@@ -1,0 +1,112 @@
+// CSolver: one computation of one problem.
+//
+// It binds a task's input block and the result blocks the task owns (none of them owned
+// here), checks the input, estimates nothing itself (the estimates are closed formulas over
+// the input, memory_estimate.h) and solves: the grid of plane sections and plane waves, run in
+// sequence or on worker threads, merged into the work blocks, then copied into the caller's
+// blocks. While it runs it carries the progress record and the stop request that other threads
+// read and write.
+//
+// Typical use by a solving slot:
+//
+//   solver.Setup(&in, &out, &transmitted, &nearField, cacheFlag, nearFieldName);
+//   uint8_t separating = 1;
+//   solver.Check(&separating);            // CCheckException on a refused input
+//   int sections = solver.GetSectionCount(), waves = solver.GetPlaneWaveCount();
+//   solver.Solve(parallel, workers, overPlaneWaves);
+//   ... take sections, plane waves and stages from solver.Progress() ...
+//   solver.Reset();
+//
+// RequestStop may be called from any thread while a solve runs.
+#pragma once
+
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
+#include "solver/abort_flag_slot.h"
+#include "solver/solver_progress.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class CInParams;
+class CNearFieldParams;
+
+class CSolver {
+public:
+    CSolver();
+    virtual ~CSolver();
+    CSolver(const CSolver&) = delete;
+    CSolver& operator=(const CSolver&) = delete;
+
+    // Binds the blocks (not owned), clears the stop flags, keeps a copy of the near-field name
+    // (may be null) and caches the section, wave and algorithm settings of the input.
+    void Setup(CInParams* input, COutParams* output, COutParamsForTransmittedOrders* transmitted,
+               CNearFieldParams* nearField, int cacheFlag, const char* nearFieldName);
+    // The input check. *separating, preset to 1 by the caller, is cleared when the separating
+    // solver cannot serve the problem. Resolves the refractive index of every layer into the
+    // input and caches the section counts actually needed. Throws CCheckException.
+    void Check(uint8_t* separating);
+    // The computation: serial (false, 1, false); sections over N workers (true, N, false); the
+    // plane waves of a single section over N workers (true, N, true).
+    void Solve(bool parallel, int workers, bool overPlaneWaves);
+    // Asks the computation to stop. True when the request also reached a running kernel solve.
+    bool RequestStop();
+    // Unbinds everything; the progress record as after Setup, the section count 0.
+    void Reset();
+
+    int GetSectionCount() const { return m_meridionalSections * m_sagittalSections; }
+    int GetPlaneWaveCount() const { return m_meridionalWaves * m_sagittalWaves; }
+    // Writes the full path of a layer's library file to the Solver log.
+    void LogLibraryPath(const char* fileName) const;
+
+    // ---- state read and written by the grids, pools and drivers ----
+    CSolverProgress& Progress() { return m_progress; }
+    const CSolverProgress& Progress() const { return m_progress; }
+    bool IsStopRequested() const { return m_stopRequested.load(std::memory_order_acquire) != 0; }
+    const std::atomic<int32_t>* StopRequestedFlag() const { return &m_stopRequested; }
+    bool IsStopped() const { return m_stopped != 0; }
+    CAbortFlagSlot& AbortSlot() { return m_abortSlot; }
+    int GetAlgorithm() const { return m_algorithm; }
+    int GetCacheFlag() const { return m_cacheFlag; }
+    const char* GetNearFieldName() const {
+        return m_hasNearFieldName ? m_nearFieldName.c_str() : nullptr;
+    }
+    // Worker copies of a pool take these from the computation's solver.
+    void SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName);
+    int GetStoredSectionCount() const { return m_sectionCount; }
+    CInParams* GetInput() const { return m_input; }
+    COutParams* GetOutput() const { return m_output; }
+    COutParamsForTransmittedOrders* GetTransmittedOutput() const { return m_transmitted; }
+    CNearFieldParams* GetNearField() const { return m_nearField; }
+    COutParams& WorkResults() { return m_workResults; }
+    COutParamsForTransmittedOrders& WorkTransmitted() { return m_workTransmitted; }
+
+private:
+    void ResetProgress();
+    void FreeNearFieldName();
+    void CacheCounts();
+    void ReleaseWorkResults();
+    void CopyResults();
+
+    std::atomic<int32_t> m_stopRequested{0};
+    int32_t m_stopped = 0;
+    CAbortFlagSlot m_abortSlot;
+    int32_t m_sectionCount = 0;
+    CSolverProgress m_progress;
+    int32_t m_meridionalSections = 0;
+    int32_t m_sagittalSections = 0;
+    int32_t m_meridionalWaves = 0;
+    int32_t m_sagittalWaves = 0;
+    int32_t m_algorithm = 0;
+    int32_t m_cacheFlag = 0;
+    bool m_hasNearFieldName = false;
+    std::string m_nearFieldName;
+    COutParams* m_output = nullptr;
+    CInParams* m_input = nullptr;
+    COutParamsForTransmittedOrders* m_transmitted = nullptr;
+    COutParams m_workResults;
+    COutParamsForTransmittedOrders m_workTransmitted;
+    bool m_workInitialised = false;
+    CNearFieldParams* m_nearField = nullptr;
+};

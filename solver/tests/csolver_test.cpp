@@ -1,0 +1,481 @@
+// One computation of CSolver: the input check and the order of its refusals, the memory
+// estimates, the grid totals, the merge of a grid, and whole solves serial and on worker
+// pools (identical results), with stop and failure propagation.
+
+#include "common/solv_exception.h"
+#include "kernel/profile.h"
+#include "model/border_params.h"
+#include "model/check_exception.h"
+#include "model/in_params.h"
+#include "model/layer_params.h"
+#include "model/near_field_params.h"
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
+#include "model/profile_params.h"
+#include "model/units.h"
+#include "solver/input_check.h"
+#include "solver/memory_estimate.h"
+#include "solver/section_grid.h"
+#include "solver/solver.h"
+#include "solver/stop_exception.h"
+#include "solver/tests/stage_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+using namespace stage_test;
+
+namespace {
+
+// A plane grating: air over glass (n = 1.5) with one sinusoidal border, the separating method,
+// one plane section and one plane wave.
+struct Problem {
+    explicit Problem(int media = 2) : stack(media) {
+        stack.SetMedium(media - 1, 1.5, 0.0);
+        in().GreenTerms() = 8;
+        in().CollocationPoints() = 32;
+        in().ReflectedMinusOrder() = -2;
+        in().ReflectedPlusOrder() = 2;
+        in().TransmittedMinusOrder() = -2;
+        in().TransmittedPlusOrder() = 2;
+        for (int k = 1; k < media; ++k) {
+            in().GetLayerBorder(k)->SintraDepth().SetValueIn(60.0, LENGTH_UNIT_NM);
+            layer(k).ProfileOffset().SetValueIn(0.0, LENGTH_UNIT_NM);
+        }
+        for (int k = 1; k < media - 1; ++k)
+            stack.SetThickness(k, 100.0);
+    }
+    CInParams& in() { return stack.in; }
+    CLayerParams& layer(int k) { return stack.Layer(k); }
+
+    // The check code word of a fresh CSolver on this input, 0 when it passes.
+    int CheckCode(uint8_t* byte = nullptr) {
+        CSolver s;
+        s.Setup(&in(), nullptr, nullptr, nullptr, 1, nullptr);
+        uint8_t local = 1;
+        try {
+            s.Check(byte ? byte : &local);
+        } catch (const CCheckException& e) {
+            return e.GetCode();
+        }
+        return 0;
+    }
+
+    StackInput stack;
+};
+
+int Code(int c, int number = kCheckNoNumber) {
+    return CheckCode_Make(c, number);
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Problem&)> change;
+    int expected;
+};
+
+} // namespace
+
+TEST(InputCheck, BaseProblemPasses) {
+    Problem p;
+    uint8_t byte = 7;
+    EXPECT_EQ(p.CheckCode(&byte), 0);
+    EXPECT_EQ(byte, 0); // the separating method is the chosen one
+}
+
+TEST(InputCheck, EveryRefusalHasItsCode) {
+    const CheckCase cases[] = {
+        {"even sections", [](Problem& p) { p.in().MeridionalSections() = 2; }, Code(13)},
+        {"even wave-front sections", [](Problem& p) { p.in().WaveFrontSagittalSections() = 4; },
+         Code(13)},
+        {"35 sections, curved wave front",
+         [](Problem& p) {
+             p.in().WaveFrontShape() = 1;
+             p.in().MeridionalSections() = 35;
+         },
+         Code(14)},
+        {"35 plane waves, curved grating",
+         [](Problem& p) {
+             p.in().GratingShapeType() = 1;
+             p.in().WaveFrontMeridionalSections() = 35;
+         },
+         Code(15)},
+        {"terms above points", [](Problem& p) { p.in().GreenTerms() = 33; }, Code(12)},
+        {"missing library file",
+         [](Problem& p) {
+             p.layer(1).UseCustomRI() = 0;
+             p.layer(1).FileName().SetString("no-such-file-h14.ri");
+         },
+         Code(5, 1)},
+        {"library with permittivity",
+         [](Problem& p) {
+             p.layer(1).UseCustomRI() = 0;
+             p.layer(1).UseCustomPermittivity() = 1;
+         },
+         Code(9, 1)},
+        {"substrate permittivity 0",
+         [](Problem& p) {
+             p.layer(1).UseCustomPermittivity() = 1;
+             p.layer(1).PermittivityRe() = 0.0;
+             p.layer(1).PermittivityIm() = 0.0;
+         },
+         Code(20)},
+        {"top permittivity negative",
+         [](Problem& p) {
+             p.layer(0).UseCustomPermittivity() = 1;
+             p.layer(0).PermittivityRe() = -4.0;
+         },
+         Code(18)},
+        {"absorbing top", [](Problem& p) { p.layer(0).RefractiveIndexIm() = 0.1; }, Code(16)},
+        {"top permeability", [](Problem& p) { p.layer(0).PermeabilityIm() = 0.1; }, Code(17)},
+        {"impossible trapezoid",
+         [](Problem& p) {
+             CBorderParams& b = *p.in().GetLayerBorder(1);
+             b.ShapeType() = BORDER_TRAPEZOIDAL;
+             b.TraDependent() = 4;
+             b.LeftAngle() = 45.0;
+             b.RightAngle() = 45.0;
+             b.RidgeWidth().SetValueIn(200.0, LENGTH_UNIT_NM);
+             b.BottomWidth().SetValueIn(200.0, LENGTH_UNIT_NM);
+         },
+         Code(2)},
+        {"constant deviation order above points",
+         [](Problem& p) {
+             p.in().MountingType() = 1;
+             p.in().OrderNumber() = 33;
+         },
+         Code(23)},
+        {"constant deviation without a solution",
+         [](Problem& p) {
+             p.in().MountingType() = 1;
+             p.in().OrderNumber() = 5;
+         },
+         Code(4)},
+    };
+    for (const CheckCase& c : cases) {
+        Problem p;
+        c.change(p);
+        EXPECT_EQ(p.CheckCode(), c.expected) << c.name;
+    }
+}
+
+TEST(InputCheck, LayerCodesNameTheLayer) {
+    {
+        Problem p(3);
+        p.layer(1).ProfileOffset().SetValueIn(450.0, LENGTH_UNIT_NM); // 1.5 periods
+        EXPECT_EQ(p.CheckCode(), Code(25, 1));
+    }
+    Problem p;
+    p.layer(1).UseCustomRI() = 0;
+    p.layer(1).FileName().SetString("no-such-file-h14.ri");
+    const std::string text = CheckCode_GetText(p.CheckCode());
+    EXPECT_NE(text.find("#1"), std::string::npos) << text;
+}
+
+TEST(InputCheck, EarlierStepsWin) {
+    Problem p;
+    p.in().GreenTerms() = 33;          // code 12, the last step
+    p.in().SagittalSections() = 2;     // code 13
+    p.layer(0).PermeabilityIm() = 0.1; // code 17, before the sections
+    EXPECT_EQ(p.CheckCode(), Code(17));
+    p.layer(0).PermeabilityIm() = 0.0;
+    EXPECT_EQ(p.CheckCode(), Code(13));
+    p.in().SagittalSections() = 1;
+    EXPECT_EQ(p.CheckCode(), Code(12));
+    p.in().GreenTerms() = 32; // equal to the points: passes
+    EXPECT_EQ(p.CheckCode(), 0);
+}
+
+TEST(InputCheck, MoreThanTenThousandLayers) {
+    Problem p;
+    while (p.in().GetLayerList().GetCount() < 10001)
+        p.in().GetLayerList().InsertLayerWithBorder(1, p.layer(1).GetBorderIndex());
+    uint8_t byte = 7;
+    EXPECT_EQ(p.CheckCode(&byte), Code(27));
+    EXPECT_EQ(byte, 7);
+}
+
+TEST(InputCheck, PermittivityBecomesIndex) {
+    double n = 0, k = 0;
+    PermittivityToIndex(-4.0, 0.0, &n, &k);
+    EXPECT_DOUBLE_EQ(n, 0.0);
+    EXPECT_DOUBLE_EQ(k, 2.0);
+    PermittivityToIndex(3.0, 4.0, &n, &k);
+    EXPECT_NEAR(n, 2.0, 1e-15);
+    EXPECT_NEAR(k, 1.0, 1e-15);
+    Problem p;
+    p.layer(1).UseCustomPermittivity() = 1;
+    p.layer(1).PermittivityRe() = 3.0;
+    p.layer(1).PermittivityIm() = 4.0;
+    EXPECT_EQ(p.CheckCode(), 0);
+    CSolver s;
+    s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
+    uint8_t b = 1;
+    s.Check(&b);
+    EXPECT_NEAR(p.layer(1).RefractiveIndexRe().GetValue(), 2.0, 1e-6);
+    EXPECT_NEAR(p.layer(1).RefractiveIndexIm().GetValue(), 1.0, 1e-6);
+}
+
+TEST(InputCheck, PlaneProblemNeedsOneSection) {
+    Problem p;
+    p.in().MeridionalSections() = 5;
+    p.in().SagittalSections() = 3;
+    CSolver s;
+    s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
+    EXPECT_EQ(s.GetSectionCount(), 15);
+    uint8_t b = 1;
+    s.Check(&b);
+    EXPECT_EQ(s.GetSectionCount(), 1);
+    // A section-dependent border needs every section, in both directions.
+    int rows = 0, columns = 0;
+    p.in().GetLayerBorder(1)->ShapeType() = BORDER_SECTION_DEPENDENT;
+    GetNeededSections(p.in(), 0, 0, &rows, &columns);
+    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(columns, 3);
+}
+
+TEST(CSolverRecord, SetupResetAndStop) {
+    CSolver s;
+    EXPECT_EQ(s.Progress().GetSections(), 0);
+    s.Setup(nullptr, nullptr, nullptr, nullptr, 0, "near");
+    EXPECT_EQ(s.GetSectionCount(), 0);
+    EXPECT_EQ(s.Progress().GetSections(), -1);
+    EXPECT_EQ(s.Progress().GetPlaneWaves(), -1);
+    EXPECT_STREQ(s.GetNearFieldName(), "near");
+    EXPECT_FALSE(s.RequestStop()); // no kernel solve is running
+    EXPECT_TRUE(s.IsStopRequested());
+    EXPECT_FALSE(s.RequestStop());
+    std::atomic<uint8_t> abortFlag{0};
+    s.Reset();
+    EXPECT_FALSE(s.IsStopRequested());
+    EXPECT_EQ(s.GetNearFieldName(), nullptr);
+    s.AbortSlot().Publish(&abortFlag);
+    EXPECT_TRUE(s.RequestStop());
+    EXPECT_EQ(abortFlag.load(), 1);
+    s.AbortSlot().Clear();
+}
+
+TEST(MemoryEstimate, PhysicalExample) {
+    Problem p;
+    p.in().CollocationPoints() = 100;
+    p.in().CalculationMode() = 1;
+    // (2856 + 3864 + 48·100²) / 1024 = 475 KB.
+    EXPECT_EQ(EstimatePhysicalMemoryKB(p.in()), 475);
+}
+
+TEST(MemoryEstimate, CacheTermAndLargeCounts) {
+    Problem p;
+    // Separating method with a trapezoid-family first border: cached either way.
+    p.in().GetLayerBorder(1)->ShapeType() = BORDER_LAMELLAR;
+    EXPECT_EQ(EstimateVirtualMemoryKB(p.in(), true), EstimateVirtualMemoryKB(p.in(), false));
+    // Penetrating method with three media over a finite substrate: no Green cache term.
+    Problem q(3);
+    q.in().CalculationMode() = 1;
+    q.in().ResonanceCalculationMode() = 1;
+    EXPECT_EQ(EstimateGreenCacheBytes(q.in(), true), 0u);
+    q.in().ResonanceCalculationMode() = 0;
+    EXPECT_GT(EstimateGreenCacheBytes(q.in(), true), 0u);
+    // 10000 points overflow 32-bit products (64·10⁸ bytes): computed in 64 bits.
+    q.in().CollocationPoints() = 10000;
+    EXPECT_EQ(EstimatePhysicalMemoryKB(q.in()), (2856 + 3864 + 64ll * 100000000) / 1024);
+    EXPECT_GT(EstimateVirtualMemoryKB(q.in(), true), 0);
+}
+
+TEST(GridTotals, OrderBoundAndStages) {
+    Problem p;
+    p.in().Wavelength().SetValueIn(150.0, LENGTH_UNIT_NM); // λ/d = 0.5
+    p.in().NormalCalculationMode() = 0;                    // opaque substrate
+    EXPECT_EQ(GetOrderBound(p.in()), 102);
+    Problem q(3);
+    q.in().NormalCalculationMode() = 0;
+    EXPECT_EQ(EstimateStageCount(q.in()), 9);
+    q.in().CalculationMode() = 1;
+    q.in().ResonanceCalculationMode() = 1;
+    EXPECT_EQ(EstimateStageCount(q.in()), 18);
+    EXPECT_DOUBLE_EQ(VectorAngle(-1, 0), kPi);
+    EXPECT_DOUBLE_EQ(VectorAngle(0, 0), kPi / 2);
+    double a = 7.0;
+    WrapAngle(a);
+    EXPECT_DOUBLE_EQ(a, 7.0 - 2 * kPi);
+}
+
+TEST(GridMerge, CentralItemGetsHalfOfWeights121) {
+    Problem p;
+    CInParams& in = p.in();
+    in.ReflectedMinusOrder() = -1;
+    in.ReflectedPlusOrder() = 1;
+    in.TransmittedMinusOrder() = -1;
+    in.TransmittedPlusOrder() = 1;
+    SectGrid items(1);
+    for (int j = 0; j < 3; ++j) {
+        auto it = std::make_unique<CSectParams>();
+        it->result = std::make_unique<COutParams>();
+        it->result->Init();
+        it->transmitted = std::make_unique<COutParamsForTransmittedOrders>();
+        it->nearField = std::make_unique<CNearFieldParams>();
+        PrepareGridResults(*it->result, *it->transmitted, in, 1);
+        for (int o = -1; o <= 1; ++o) {
+            it->result->Efficiency().GetAt(o).SetValue(j == 1 ? 0.4 : 0.2);
+            it->result->OrderFlag().GetAt(o).SetValue(o == 1 && j != 1 ? 1 : (o == 1 ? 3 : 1));
+            it->transmitted->SetEfficiency(o, j == 1 ? 0.4 : 0.2);
+            it->transmitted->SetEfficiencyTE(o, j == 1 ? 0.4 : 0.2);
+            it->transmitted->SetExists(o, o == 1 && j == 1 ? 0 : 1);
+        }
+        it->result->EnergyBalance() = j == 1 ? 1.0 : 0.5;
+        it->result->ConditionNumber() = j == 1 ? 5.0 : 7.0;
+        it->nearField->filled = j == 1 ? 1 : 0;
+        items[0].push_back(std::move(it));
+    }
+    COutParams R;
+    R.Init();
+    COutParamsForTransmittedOrders X;
+    CNearFieldParams F;
+    PrepareGridResults(R, X, in, 1);
+    const std::vector<std::vector<double>> w{{1.0, 2.0, 1.0}};
+    MergeGridResults(R, X, &F, items, 1, 3, w, 4.0, 1, in);
+    // 0.2·1/4 + 0.4·2/4 + 0.2·1/4 = 0.3; the central share is 0.2, two thirds of it.
+    EXPECT_NEAR(R.Efficiency().GetAt(0).GetValue(), 0.3, 1e-9);
+    EXPECT_NEAR(X.GetEfficiency(0), 0.3, 1e-12);
+    EXPECT_NEAR(X.GetEfficiencyTE(0), 0.3, 1e-12); // every item's share, as the efficiency
+    EXPECT_NEAR(R.EnergyBalance().GetValue(), 0.75, 1e-9);
+    EXPECT_DOUBLE_EQ(R.ConditionNumber().GetValue(), 7.0);
+    EXPECT_EQ(R.OrderFlag().GetAt(1).GetValue(), 2); // a side order only
+    EXPECT_EQ(X.Exists(1), 3);
+    EXPECT_EQ(F.filled, 1);
+    for (auto& it : items[0])
+        it->result->Release();
+    R.Release();
+}
+
+// ---- whole solves ----------------------------------------------------------------------
+
+namespace {
+
+struct Outcome {
+    std::vector<double> eff;
+    double balance = 0.0;
+    std::vector<double> tEff;
+};
+
+Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
+    COutParams out;
+    out.Init();
+    COutParamsForTransmittedOrders trans;
+    CNearFieldParams nf;
+    CSolver s;
+    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
+    uint8_t b = 1;
+    s.Check(&b);
+    s.Solve(parallel, workers, overWaves);
+    Outcome o;
+    for (int m = out.GetMinReflectedOrder(); m <= out.GetMaxReflectedOrder(); ++m)
+        o.eff.push_back(out.Efficiency().GetAt(m).GetValue());
+    for (int m = trans.GetFirstOrder(); m <= trans.GetLastOrder(); ++m)
+        o.tEff.push_back(trans.GetEfficiency(m));
+    o.balance = out.EnergyBalance().GetValue();
+    out.Release();
+    return o;
+}
+
+void CurvedWaveFront(Problem& p) {
+    p.in().WaveFrontShape() = 2;
+    p.in().WaveFrontRadius().SetValueIn(50.0, LENGTH_UNIT_MM);
+    p.in().WaveFrontMeridionalSections() = 3;
+    p.in().WaveFrontSagittalSections() = 3;
+    p.in().GroovedWidth().SetValueIn(10.0, LENGTH_UNIT_MM);
+    p.in().GrooveHeight().SetValueIn(10.0, LENGTH_UNIT_MM);
+    p.in().DiffractionType() = 0;
+}
+
+} // namespace
+
+TEST(Solve, FlatBorderGivesFresnelReflection) {
+    Problem p;
+    p.in().GetLayerBorder(1)->SintraDepth().SetValueIn(0.0, LENGTH_UNIT_NM);
+    const Outcome o = SolveProblem(p, false, 1, false);
+    ASSERT_FALSE(o.eff.empty());
+    // Normal incidence air → glass: R = ((1.5 − 1)/(1.5 + 1))² = 0.04.
+    double r = 0.0;
+    for (double e : o.eff)
+        r += e;
+    EXPECT_NEAR(r, 0.04, 1e-3);
+    EXPECT_NEAR(o.balance, 1.0, 1e-3);
+}
+
+TEST(Solve, WaveFrontSerialAndSectionPoolAgree) {
+    Problem p;
+    CurvedWaveFront(p);
+    const Outcome serial = SolveProblem(p, false, 1, false);
+    const Outcome pooled = SolveProblem(p, true, 3, true);
+    ASSERT_EQ(serial.eff.size(), pooled.eff.size());
+    for (size_t i = 0; i < serial.eff.size(); ++i)
+        EXPECT_EQ(serial.eff[i], pooled.eff[i]) << i;
+    EXPECT_EQ(serial.balance, pooled.balance);
+    EXPECT_EQ(serial.tEff, pooled.tEff);
+}
+
+TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
+    Problem p;
+    p.in().GratingShapeType() = 1;
+    p.in().ConcaveShape() = 0;
+    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
+    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
+    p.in().MeridionalSections() = 3;
+    const Outcome serial = SolveProblem(p, false, 1, false);
+    const Outcome pooled = SolveProblem(p, true, 2, false);
+    ASSERT_EQ(serial.eff.size(), pooled.eff.size());
+    for (size_t i = 0; i < serial.eff.size(); ++i)
+        EXPECT_EQ(serial.eff[i], pooled.eff[i]) << i;
+    EXPECT_EQ(serial.balance, pooled.balance);
+}
+
+TEST(Solve, StopInMidPoolEndsQuickly) {
+    Problem p;
+    p.in().GratingShapeType() = 1;
+    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
+    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
+    p.in().MeridionalSections() = 33;
+    p.in().CollocationPoints() = 64;
+    COutParams out;
+    out.Init();
+    COutParamsForTransmittedOrders trans;
+    CNearFieldParams nf;
+    CSolver s;
+    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
+    uint8_t b = 1;
+    s.Check(&b);
+    std::chrono::steady_clock::time_point asked;
+    std::thread stopper([&] {
+        while (s.Progress().GetSections() < 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        asked = std::chrono::steady_clock::now();
+        s.RequestStop();
+    });
+    EXPECT_THROW(s.Solve(true, 2, false), CStopException);
+    const auto ended = std::chrono::steady_clock::now();
+    stopper.join();
+    EXPECT_TRUE(s.IsStopped());
+    EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 1.0);
+    out.Release();
+}
+
+TEST(Solve, StagesOfOnePassSeparating) {
+    Problem p;
+    COutParams out;
+    out.Init();
+    COutParamsForTransmittedOrders trans;
+    CNearFieldParams nf;
+    CSolver s;
+    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
+    uint8_t b = 1;
+    s.Check(&b);
+    s.Solve(false, 1, false);
+    EXPECT_EQ(s.Progress().GetStages(), 4 * 2 - 2); // finite substrate, L = 2
+    EXPECT_EQ(s.Progress().GetSections(), 1);
+    EXPECT_EQ(s.Progress().GetPlaneWaves(), 1);
+    out.Release();
+}
