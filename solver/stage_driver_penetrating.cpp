@@ -13,7 +13,7 @@
 #include "solver/abort_flag_slot.h"
 #include "solver/debugger_output.h"
 #include "solver/g_results.h"
-#include "solver/multilayer_solver.h"
+#include "solver/my_multilayer_solver.h"
 #include "solver/solver_progress.h"
 #include "solver/stage_driver.h"
 #include "solver/stop_exception.h"
@@ -40,34 +40,6 @@ Cmpl Quotient(const Cmpl& q, double ref) {
 Cmpl Quotient(const Cmpl& q, const Cmpl& ref) {
     return ref.Abs() <= kNull ? Cmpl(0.0, 0.0) : q / ref;
 }
-
-// The whole-stack solver with its progress events counted in the computation's record: every
-// event is a stage, every operator row a step; the stop request reaches it through the abort
-// flag.
-class CProgressMultilayerSolver : public MultilayerSolver {
-public:
-    explicit CProgressMultilayerSolver(CSolverProgress* record) : progress(record) {}
-    uint8_t OnProgress(int, int, int) override {
-        if (progress != nullptr) {
-            progress->AddStage(1);
-            progress->SetStep(1);
-        }
-        return abortFlag.load(std::memory_order_relaxed);
-    }
-    void OnStep() override {
-        if (progress != nullptr)
-            progress->AddSteps(1);
-    }
-    void OnStageSteps(int n) override {
-        if (progress != nullptr) {
-            progress->SetStepsInStage(n + 1);
-            progress->SetStep(1);
-        }
-    }
-
-private:
-    CSolverProgress* progress;
-};
 
 // Keeps the abort flag published only while the kernel solve runs, on every way out.
 class CPublishedFlag {
@@ -163,7 +135,8 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
 
     double cond = 0.0;
     {
-        CProgressMultilayerSolver kernel(d.solver.progress);
+        CmyMultilayerSolver kernel;
+        kernel.SetSolver(d.solver.progress);
         CPublishedFlag published(abortSlot, kernel.AbortFlagAddress());
         kernel.Setup(grating.get(), &results);
         if (d.StopRequested()) {

@@ -232,6 +232,10 @@ TEST(PenetratingDriverTest, PerfectConductorHasNoTransmissionAndNoLowerRecord) {
     run.Run({0.3}, 15.0);
     EXPECT_FALSE(run.transmitted.IsAllocated());
     EXPECT_EQ(run.nearField.twoSides, 0);
+    // The kernel's events advanced the stages (bottom, top, fields: at least 5), and the
+    // abort flag is no longer published once the kernel solve is over.
+    EXPECT_GE(run.progress.GetStage(), 5);
+    EXPECT_FALSE(run.slot.IsPublished());
     EXPECT_NEAR(run.reflected.ReflectedEnergy().GetValue(), 1.0, 1e-4);
     EXPECT_NEAR(run.reflected.EnergyBalance().GetValue(), 1.0, 1e-4);
 }
