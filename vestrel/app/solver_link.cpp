@@ -1,0 +1,559 @@
+#include "vestrel/app/solver_link.h"
+
+#include "common/registry.h"
+#include "common/storage.h"
+#include "common/wire.h"
+#include "kernel/mem_manager.h"
+#include "model/check_exception.h"
+#include "model/lvx_exception.h"
+#include "model/scan_binary.h"
+#include "model/scan_int.h"
+#include "model/scan_lb.h"
+#include "model/scan_real.h"
+#include "platform/endpoint.h"
+#include "platform/message_queue.h"
+#include "platform/shared_mapping.h"
+#include "vestrel/app/common_data.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+const char* const kSolverBuildText = "Lumavex Solver Build (June, 2019; 17:22)";
+const char* const kSolverTitle = "Lumavex Solver";
+const char* const kSolverVersionMapping = "Lumavex Solver Version MMF";
+
+namespace {
+
+constexpr int kBlockSize = 8192;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+std::string MappingName(const char* pattern, uint32_t problem) {
+    return Format(pattern, static_cast<unsigned>(problem));
+}
+
+std::vector<uint8_t> Flatten(const CStorage& s) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
+    if (!bytes.empty())
+        s.CopyTo(bytes.data());
+    return bytes;
+}
+
+// A process that has ended but not yet been collected by its parent still answers kill(0):
+// its state in /proc tells.
+bool IsZombie(int32_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text))
+        return false;
+    size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return false;
+    char state = text[close + 2];
+    return state == 'Z' || state == 'X';
+}
+
+// The task input as the Solver reads it: L1, the input parameters with four zero bytes, L2,
+// the scanning plan, and a final 0.
+bool PackInput(CStorage& params, CStorage& plan) {
+    CCommonData& c = GetCommonData();
+    try {
+        c.inParams.UpdateSizes();
+        c.inParams.Write(&params);
+    } catch (const CLvxException& e) {
+        VestrelPrint("ERROR: Kernel exception: %s\n", e.GetMessage());
+        c.writeOutput = false;
+        return false;
+    } catch (const CMemException& e) {
+        VestrelPrint("ERROR: Memory exception: %s\n", e.GetMessage());
+        c.writeOutput = false;
+        return false;
+    }
+    Scan_Write(&c.scanParams, &plan, true, 1);
+    WireWriteU32(&params, 0);
+    return true;
+}
+
+bool Submit(const std::string& taskName, bool check) {
+    CCommonData& c = GetCommonData();
+    // Every client draws its problem number from the one shared counter, so no two tasks of
+    // any clients ever name the same mappings.
+    uint32_t problem = 0;
+    {
+        CRegistry registry;
+        if (!registry.IncrementDword(CRegistry::DwordSolvedTasks, &problem))
+            problem = 0;
+    }
+    CStorage params(kBlockSize);
+    CStorage plan(kBlockSize);
+    if (!PackInput(params, plan)) {
+        c.Fail(VESTREL_EXIT_INPUT_ERROR);
+        return false;
+    }
+    std::string inputName = MappingName("Lumavex Input File for Problem %u", problem);
+    std::string outputName = MappingName("Lumavex Output File for Problem %u", problem);
+
+    CStorage layout(kBlockSize);
+    WireWriteU32(&layout, static_cast<uint32_t>(params.GetSize()));
+    std::vector<uint8_t> bytes = Flatten(params);
+    layout.Write(bytes.data(), 1, static_cast<int>(bytes.size()));
+    WireWriteU32(&layout, static_cast<uint32_t>(plan.GetSize()));
+    bytes = Flatten(plan);
+    layout.Write(bytes.data(), 1, static_cast<int>(bytes.size()));
+    WireWriteU32(&layout, 0);
+
+    bool existed = false;
+    c.inputMapping =
+        platform::SharedMapping::Create(inputName, static_cast<size_t>(layout.GetSize()), &existed);
+    // A live mapping of our name belongs to another task: never write into it.
+    if (!c.inputMapping || existed ||
+        c.inputMapping->Size() < static_cast<size_t>(layout.GetSize())) {
+        c.inputMapping.reset();
+        VestrelPrint("ERROR: Creating file mapping.\n");
+        c.writeOutput = false;
+        c.Fail(VESTREL_EXIT_TASK_FAILED);
+        return false;
+    }
+    layout.CopyTo(c.inputMapping->WritableData());
+
+    CTaskRequest request;
+    request.window = c.commWindow->Handle();
+    request.id = static_cast<int32_t>(problem);
+    request.kind = 1;
+    request.returnInputs = check ? 0 : 1;
+    request.enableCache = c.inParams.EnableCache().GetValue() == 0 ? 1 : 0;
+    request.parallel = c.inParams.ParallelProcessing().GetValue() == 0 ? 1 : 0;
+    request.nearField = c.inParams.NearZoneOut().GetValue() == 1 ? 1 : 0;
+    request.action = check ? TASK_ACTION_CHECK : TASK_ACTION_SOLVE;
+    request.contentMask = CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN;
+    request.namesMask = check ? NAMES_INPUT : (NAMES_INPUT | NAMES_OUTPUT);
+    request.clientType = CLIENT_CONSOLE;
+    request.taskName = taskName;
+    request.inputName = inputName;
+    request.outputName = check ? std::string() : outputName;
+    CStorage packet(kBlockSize);
+    request.Write(&packet);
+    platform::SendResult sent =
+        platform::SendCopyData(c.solverWindow, c.commWindow->Handle(), NEW_TASK, Flatten(packet));
+    if (!sent.Ok()) {
+        // The Solver only queues a request: no answer means it is gone or hangs, and no reply
+        // would ever come.
+        c.inputMapping.reset();
+        VestrelPrint("ERROR: Cannot send the task to Lumavex Solver.\n");
+        c.writeOutput = false;
+        c.Fail(VESTREL_EXIT_NO_SOLVER);
+        return false;
+    }
+    return true;
+}
+
+void Finish(bool failed) {
+    CCommonData& c = GetCommonData();
+    c.finished = true;
+    if (failed)
+        c.Fail(VESTREL_EXIT_TASK_FAILED);
+}
+
+std::string DayTime(const char* prefix, int64_t seconds, bool hundredths, int centi) {
+    int64_t days = seconds / 86400;
+    int h = static_cast<int>(seconds % 86400 / 3600);
+    int m = static_cast<int>(seconds % 3600 / 60);
+    int s = static_cast<int>(seconds % 60);
+    std::string tail = hundredths ? Format("%02d:%02d:%02d.%02d", h, m, s, centi)
+                                  : Format("%02d:%02d:%02d", h, m, s);
+    if (days == 0)
+        return std::string(prefix) + tail;
+    return Format("%s%d %s, ", prefix, static_cast<int>(days), days == 1 ? "day" : "days") + tail;
+}
+
+} // namespace
+
+bool FindSolver(uint64_t& solverWindow) {
+    solverWindow = platform::FindEndpoint(kSolverTitle);
+    if (solverWindow == 0)
+        return false;
+    auto mapping = platform::SharedMapping::Open(kSolverVersionMapping,
+                                                 platform::SharedMapping::Access::ReadOnly);
+    if (!mapping)
+        return false;
+    // The build text with its terminating zero, byte by byte, within the mapping.
+    size_t n = std::strlen(kSolverBuildText) + 1;
+    if (mapping->Size() < n)
+        return false;
+    return std::memcmp(mapping->Data(), kSolverBuildText, n) == 0;
+}
+
+bool IsSolverAlive(uint64_t solverWindow) {
+    if (solverWindow == 0)
+        return false;
+    int32_t pid = static_cast<int32_t>(solverWindow & 0xffffffffu);
+    if (pid <= 0)
+        return false;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return false;
+    if (IsZombie(pid))
+        return false;
+    platform::Peer peer;
+    peer.uid = static_cast<uint32_t>(::getuid());
+    peer.pid = pid;
+    return platform::IsEndpointOfPeer(solverWindow, peer);
+}
+
+bool RegisterVestrelWindowClass() {
+    // Endpoints need no class: nothing to register here.
+    return true;
+}
+
+bool CreateCommWindow() {
+    CCommonData& c = GetCommonData();
+    try {
+        c.commWindow =
+            std::make_unique<platform::Endpoint>([](const platform::Message& m) -> int64_t {
+                if (m.type != platform::MessageType::CopyData)
+                    return 0;
+                OnSolverMessage(m.kind, m.data);
+                CCommonData& common = GetCommonData();
+                if (common.finished && common.commWindow)
+                    common.commWindow->PostQuit(0);
+                return 0;
+            });
+    } catch (const std::exception&) {
+        return false;
+    }
+    c.commWindow->SetTitle("Name");
+    return true;
+}
+
+bool SubmitCheckTask(const std::string& taskName) {
+    return Submit(taskName, true);
+}
+bool SubmitSolveTask(const std::string& taskName) {
+    return Submit(taskName, false);
+}
+
+void OnSolverMessage(uint64_t kind, std::span<const uint8_t> data) {
+    CCommonData& c = GetCommonData();
+    if (data.data() == nullptr || data.empty())
+        return;
+    CStorage stream(kBlockSize);
+    stream.Load(data.data(), static_cast<int>(data.size()));
+    c.lastMessageKind = static_cast<uint32_t>(kind);
+    switch (kind) {
+    case READ_NOTIFICATION:
+    case CHECKED_NOTIFICATION:
+    case OUTPUTREADY_NOTIFICATION:
+    case TASK_REMOVED_NOTIFICATION:
+    case TASK_RENAMED_NOTIFICATION: {
+        CTaskReply reply;
+        if (!reply.Read(&stream))
+            return; // a damaged record tells nothing
+        c.lastReply = reply;
+        c.hasReply = true;
+        if (kind == READ_NOTIFICATION)
+            OnReadNotification(reply);
+        else if (kind == CHECKED_NOTIFICATION)
+            OnCheckedNotification(reply);
+        else if (kind == OUTPUTREADY_NOTIFICATION)
+            OnOutputReady(reply);
+        else if (kind == TASK_REMOVED_NOTIFICATION)
+            OnTaskRemoved(reply);
+        else
+            OnTaskRenamed(reply);
+        break;
+    }
+    case STATUS_INFO: {
+        CStatusReport report;
+        if (report.Read(&stream))
+            OnStatusInfo(report);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void OnReadNotification(const CTaskReply& reply) {
+    CCommonData& c = GetCommonData();
+    if (reply.kind != 1)
+        return;
+    c.inputMapping.reset();
+    if (reply.transferResult.ok)
+        return;
+    PrintStatusLine("Calculation finished\n");
+    VestrelPrint("ERROR: Failed to transfer input parameters.\n");
+    Finish(true);
+}
+
+void OnCheckedNotification(const CTaskReply& reply) {
+    CCommonData& c = GetCommonData();
+    if (reply.kind == 1)
+        c.inputMapping.reset();
+    const CTaskResult& r = reply.result;
+    if (r.ok) {
+        VestrelPrint("Input parameters have been checked successfully.\n");
+        VestrelPrint("Approximate memory requirements for the task are:\n");
+        VestrelPrint(
+            "%s\n",
+            FormatMemorySize("Physical memory", static_cast<uint32_t>(r.physicalMemory)).c_str());
+        VestrelPrint("%s\n", FormatMemorySize("Virtual memory without cache",
+                                              static_cast<uint32_t>(r.virtualMemoryWithoutCache))
+                                 .c_str());
+        VestrelPrint("%s\n", FormatMemorySize("Virtual memory with cache",
+                                              static_cast<uint32_t>(r.virtualMemoryWithCache))
+                                 .c_str());
+        // A check whose input did not arrive whole has not passed.
+        Finish(!reply.transferResult.ok);
+        return;
+    }
+    std::string text = "Check failed\n";
+    if (r.category == CATEGORY_MEMORY)
+        text += "Memory error";
+    else if (r.category == CATEGORY_CHECK)
+        text += CCheckException::GetMessageText(r.value, -1);
+    if (r.group[0] != -1) {
+        text += "\n";
+        int count = r.contextCount < 0 ? 0 : (r.contextCount > 2 ? 2 : r.contextCount);
+        for (int i = 0; i < count; ++i) {
+            char name[1024] = "";
+            bool named = true;
+            switch (r.group[i]) {
+            case SCAN_GROUP_REAL:
+                ScanReal_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
+                break;
+            case SCAN_GROUP_INT:
+                ScanInt_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
+                break;
+            case SCAN_GROUP_LB:
+                ScanLB_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
+                break;
+            case SCAN_GROUP_4:
+                break; // the fourth group has no members, so no name
+            default:
+                named = false;
+                break;
+            }
+            name[sizeof name - 1] = '\0';
+            if (!named)
+                continue; // an unknown group gives an empty line
+            if (r.group[i] == SCAN_GROUP_REAL || r.group[i] == SCAN_GROUP_INT)
+                text += Format("Parameter: %s, Range: %d, Step: %d", name, r.range[i], r.step[i]);
+            else
+                text += Format("Parameter: %s, Item: %d, Range: %d, Step: %d", name, r.item[i],
+                               r.range[i], r.step[i]);
+        }
+    }
+    VestrelPrint("%s", text.c_str());
+    Finish(true);
+}
+
+void OnOutputReady(const CTaskReply& reply) {
+    CCommonData& c = GetCommonData();
+    CStorage paramsStream(kBlockSize);
+    CStorage planStream(kBlockSize);
+    if (reply.kind == 1) {
+        if (reply.result.stopped) {
+            PrintStatusLine("Solving stopped!\n");
+            c.inputMapping.reset();
+            Finish(true);
+            return;
+        }
+        if ((reply.transferFlags & TRANSFER_MAPPING) == 0) {
+            VestrelPrint("ERROR: Can't determine name of the file with output data\n");
+            PrintStatusLine("Calculation finished\n");
+            Finish(true);
+            return;
+        }
+        if (reply.contentMask != 0) {
+            auto mapping = platform::SharedMapping::Open(reply.outputName,
+                                                         platform::SharedMapping::Access::ReadOnly);
+            if (!mapping) {
+                VestrelPrint("Can't open file containing output data\n");
+                Finish(true);
+                return;
+            }
+            if (reply.inputsIncluded) {
+                // Each block is a 32-bit length and that many bytes; a length that runs past
+                // the mapping leaves that block (and the ones after it) unread.
+                const uint8_t* data = mapping->Data();
+                size_t size = mapping->Size();
+                size_t at = 0;
+                auto take = [&](CStorage& into) {
+                    if (size - at < 4)
+                        return false;
+                    uint32_t n = static_cast<uint32_t>(data[at]) |
+                                 static_cast<uint32_t>(data[at + 1]) << 8 |
+                                 static_cast<uint32_t>(data[at + 2]) << 16 |
+                                 static_cast<uint32_t>(data[at + 3]) << 24;
+                    at += 4;
+                    if (n > size - at || n > 0x7fffffffu)
+                        return false;
+                    if (n > 0)
+                        into.Load(data + at, static_cast<int>(n));
+                    at += n;
+                    return true;
+                };
+                bool ok = true;
+                if (reply.contentMask & CONTENT_INPUT_PARAMS)
+                    ok = take(paramsStream);
+                if (ok && (reply.contentMask & CONTENT_SCAN_PLAN))
+                    take(planStream);
+            }
+        }
+        // Acknowledge while the Solver's own send of this notification still waits.
+        CTaskRequest ack;
+        ack.window = c.commWindow ? c.commWindow->Handle() : 0;
+        ack.clientType = CLIENT_CONSOLE;
+        CStorage packet(kBlockSize);
+        ack.Write(&packet);
+        platform::SendCopyData(c.solverWindow, ack.window, OUTPUT_READ, Flatten(packet));
+    }
+    PrintStatusLine("Calculation finished\n");
+    if (!reply.result.ok) {
+        Finish(true);
+        return;
+    }
+    if (!reply.transferResult.ok) {
+        VestrelPrint("ERROR: Failed to transfer output data.\n");
+        Finish(true);
+        return;
+    }
+    try {
+        c.inParams.Release();
+        c.inParams.Init();
+        Scan_Reset(&c.scanParams);
+        if (paramsStream.GetSize() > 0)
+            c.inParams.Read(&paramsStream);
+        if (planStream.GetSize() > 0 && Scan_Read(&c.scanParams, &planStream) == 0) {
+            VestrelPrint("ERROR: Kernel exception while loading: %s\n",
+                         "the scanning plan with the results is damaged");
+            c.writeOutput = false;
+            Finish(true);
+            return;
+        }
+    } catch (const CLvxException& e) {
+        VestrelPrint("ERROR: Kernel exception while loading: %s\n", e.GetMessage());
+        c.writeOutput = false;
+        Finish(true);
+        return;
+    } catch (const CMemException& e) {
+        VestrelPrint("ERROR: Kernel exception while loading: %s\n", e.GetMessage());
+        c.writeOutput = false;
+        Finish(true);
+        return;
+    }
+    VestrelPrint("Task solved successfully!\n");
+    VestrelPrint("%s\n", FormatCalculatingTime(reply).c_str());
+    int32_t t = static_cast<int32_t>(reply.elapsedSeconds);
+    int64_t S = reply.steps, K = reply.sections, W = reply.planeWaves, G = reply.stages;
+    int64_t K1 = K < 1 ? 1 : K, W1 = W < 1 ? 1 : W;
+    if (S != -1 && S != 0)
+        VestrelPrint("%s\n", FormatUnitTime("Time of one step calculation", t, S).c_str());
+    if (K != -1 && K != 0)
+        VestrelPrint("%s\n", FormatUnitTime("Time of one section calculation", t, K).c_str());
+    if (W != -1 && W != 0)
+        VestrelPrint(
+            "%s\n",
+            FormatUnitTime("Time of one plane wave calculation", t, S == -1 ? W * K1 : W).c_str());
+    int64_t D = S == -1 ? G * W1 * K1 : G * W1;
+    if (D >= 1)
+        VestrelPrint("%s\n", FormatUnitTime("Time of one stage calculation", t, D).c_str());
+    Finish(false);
+}
+
+void OnTaskRemoved(const CTaskReply&) {
+    PrintStatusLine("Calculation finished\n");
+    GetCommonData().inputMapping.reset();
+    Finish(true);
+}
+
+void OnTaskRenamed(const CTaskReply& reply) {
+    // Only the task's label follows the Solver: where the results are written is the user's
+    // choice, not the peer's.
+    GetCommonData().taskName = reply.taskName;
+    std::string text = "Task renamed. New task name: " + reply.taskName + "\n";
+    PrintStatusLine(text.c_str());
+    PrintStatusLine("Waiting for status information...");
+}
+
+std::string FormatCalculatingTime(const CTaskReply& reply) {
+    return DayTime("Total calculating time: ", reply.elapsedSeconds < 0 ? 0 : reply.elapsedSeconds,
+                   false, 0);
+}
+
+std::string FormatUnitTime(const char* label, int32_t t, int64_t divisor) {
+    if (divisor == 0)
+        divisor = 1;
+    int64_t p = t / divisor;
+    int centi = static_cast<int>((t - divisor * p) * 100 / divisor);
+    if (p < 0)
+        p = 0;
+    return DayTime((std::string(label) + ": ").c_str(), p, true, centi < 0 ? 0 : centi);
+}
+
+std::string FormatStatusLine(const CStatusReport& r) {
+    std::string time;
+    if (!r.paused)
+        time = DayTime("", r.elapsedSeconds < 0 ? 0 : r.elapsedSeconds, false, 0);
+    std::string state;
+    if (r.paused)
+        state = " Paused...";
+    else if (r.stopping)
+        state = " Trying to stop...";
+    else if (r.steps == -1 && r.planeWaves == -1)
+        state = Format(", Section %d of %d, stage %d of %d, %d%%", r.section, r.sections, r.stage,
+                       r.stages, r.percent);
+    else if (r.steps == -1)
+        state = Format(", Section %d of %d, wave %d of %d, stage %d of %d, %d%%", r.section,
+                       r.sections, r.planeWave, r.planeWaves, r.stage, r.stages, r.percent);
+    else if (r.planeWaves == -1)
+        state = Format(", Step %d of %d, section %d of %d, stage %d of %d, %d%%", r.step, r.steps,
+                       r.section, r.sections, r.stage, r.stages, r.percent);
+    else
+        state = Format(", Step %d of %d, section %d of %d, wave %d of %d, stage %d of %d, %d%%",
+                       r.step, r.steps, r.section, r.sections, r.planeWave, r.planeWaves, r.stage,
+                       r.stages, r.percent);
+    std::string line = time + state;
+    if (line.size() > 199)
+        line.resize(199);
+    return line;
+}
+
+void OnStatusInfo(const CStatusReport& report) {
+    PrintStatusLine(FormatStatusLine(report).c_str());
+}
+
+void RunConversationLoop(std::chrono::milliseconds probe) {
+    CCommonData& c = GetCommonData();
+    std::shared_ptr<platform::MessageQueue> queue = platform::MessageQueue::ForThisThread();
+    for (;;) {
+        pollfd p{queue->WaitFd(), POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(probe.count()));
+        if (queue->DispatchPending(nullptr) || c.finished)
+            return;
+        if (!IsSolverAlive(c.solverWindow)) {
+            if (!StatusAsLines() && !c.quiet)
+                std::fputs("\n", stdout);
+            c.inputMapping.reset();
+            VestrelPrint("ERROR: Connection to Lumavex Solver lost.\n");
+            c.writeOutput = false;
+            c.Fail(VESTREL_EXIT_NO_SOLVER);
+            return;
+        }
+    }
+}

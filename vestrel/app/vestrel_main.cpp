@@ -1,0 +1,162 @@
+#include "vestrel/app/vestrel_main.h"
+
+#include "common/registry.h"
+#include "model/scan_params.h"
+#include "platform/process.h"
+#include "vestrel/app/command_line.h"
+#include "vestrel/app/common_data.h"
+#include "vestrel/app/solver_link.h"
+#include "vestrel/in_params_xml_loader.h"
+#include "vestrel/out_params_xml_saver.h"
+#include "vestrel/xml_load_exception.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+// True when both names lead to one existing file.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void OpenLogFile() {
+    CCommonData& c = GetCommonData();
+    if (!c.logToFile)
+        return;
+    // Opening the log empties it: never when it is the input file itself.
+    if (SameFile(c.logFileName, c.inputFileName))
+        return;
+    if (FILE* f = std::fopen(c.logFileName.c_str(), "w"))
+        c.out = f;
+}
+
+void WriteOutputFile() {
+    CCommonData& c = GetCommonData();
+    int mode = c.rename ? OUTPUT_NAME_RENAME : (c.force ? OUTPUT_NAME_FORCE : OUTPUT_NAME_DEFAULT);
+    std::string chosen = MakeOutputFileName(c.outputFileName, mode);
+    if (chosen != c.outputFileName)
+        VestrelPrint("Output file name changed to the '%s'\n", chosen.c_str());
+    c.outputFileName = chosen;
+    if (c.force && !c.rename)
+        ClearReadOnly(c.outputFileName);
+    SVestrelResultState state;
+    state.inParams = &c.inParams;
+    state.lastReply = c.hasReply ? &c.lastReply : nullptr;
+    state.lastMessageKind = c.lastMessageKind;
+    state.inputError = c.inputError;
+    state.inputErrorText = c.inputErrorText;
+    try {
+        COutParamsXMLSaver::SaveToFile(c.outputFileName.c_str(), &c.scanParams, &state);
+    } catch (const CXMLLoadException& e) {
+        VestrelPrint("ERROR: %s\n", e.GetErrorText());
+        c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+    } catch (const std::exception& e) {
+        VestrelPrint("ERROR: %s\n", e.what());
+        c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+    }
+}
+
+} // namespace
+
+void PrintBanner(const char* text, bool throughVestrelPrint) {
+    std::string rule(std::strlen(text) + 2, '=');
+    std::string banner = rule + "\n " + text + "\n" + rule + "\n\n";
+    if (throughVestrelPrint)
+        VestrelPrint("%s", banner.c_str());
+    else {
+        std::fputs(banner.c_str(), stdout);
+        std::fflush(stdout);
+    }
+}
+
+void StartSolver() {
+    CCommonData& c = GetCommonData();
+    CRegistry registry;
+    if (!registry.IsOpen()) {
+        VestrelPrint("ERROR: Cannot open Lumavex Solver registry key!\n");
+        c.Fail(VESTREL_EXIT_NO_SOLVER);
+        return;
+    }
+    std::string path;
+    if (!registry.ReadPath(CRegistry::PathSolver, path) || path.empty()) {
+        VestrelPrint("ERROR: Cannot read Lumavex Solver path from registry.\n");
+        c.Fail(VESTREL_EXIT_NO_SOLVER);
+        return;
+    }
+    // The stored path is a program file, started with an argument vector: no shell ever sees
+    // it, so blanks or shell characters in it cannot change what is run.
+    if (!platform::IsExecutableFile(path) || !platform::StartProgram(path, {"/minimize"}, true)) {
+        VestrelPrint("ERROR: Cannot start Lumavex Solver.\n");
+        c.Fail(VESTREL_EXIT_NO_SOLVER);
+        return;
+    }
+    VestrelPrint("Lumavex Solver should be started successfully.\n");
+}
+
+int VestrelMain(int argc, const char* const* argv) {
+    CCommonData& c = GetCommonData();
+    if (!ParseVestrelCommandLine(argc, argv))
+        return c.exitCode;
+    OpenLogFile();
+    PrintBanner("Lumavex Vestrel Version 6.7.1", true);
+    if (!RegisterVestrelWindowClass()) {
+        VestrelPrint("ERROR: Cannot register window class\n");
+        return VESTREL_EXIT_FATAL;
+    }
+    if (c.run) {
+        StartSolver();
+        return c.exitCode;
+    }
+    if (!FindSolver(c.solverWindow)) {
+        VestrelPrint("ERROR: Cannot find Lumavex Solver.\n");
+        return VESTREL_EXIT_NO_SOLVER;
+    }
+    if (!CreateCommWindow()) {
+        VestrelPrint("ERROR: Cannot create communication window.\n");
+        return VESTREL_EXIT_FATAL;
+    }
+    bool loaded = false;
+    try {
+        CInParamsXMLLoader::LoadFromFile(c.inputFileName.c_str(), &c.inParams, &c.scanParams);
+        loaded = true;
+    } catch (const CXMLLoadException& e) {
+        c.inputErrorText = e.GetErrorText();
+        c.inputError = true;
+    } catch (const std::exception& e) {
+        c.inputErrorText = e.what();
+        c.inputError = true;
+    }
+    if (!loaded) {
+        // The result file carries the message too, but a script reads the console first.
+        VestrelPrint("ERROR: %s\n", c.inputErrorText.c_str());
+        c.Fail(VESTREL_EXIT_INPUT_ERROR);
+    } else {
+        c.taskName = c.outputFileName;
+        bool submitted = false;
+        if (c.check) {
+            submitted = SubmitCheckTask(c.taskName);
+        } else {
+            submitted = SubmitSolveTask(c.taskName);
+            if (submitted) {
+                VestrelPrint("Calculation started\n");
+                VestrelPrint("Task name: %s\n", c.outputFileName.c_str());
+                VestrelPrint("Checking parameters and waiting for status information...");
+                if (StatusAsLines())
+                    VestrelPrint("\n");
+            }
+        }
+        if (submitted)
+            RunConversationLoop();
+    }
+    if (c.writeOutput)
+        WriteOutputFile();
+    c.inParams.Release();
+    return c.exitCode;
+}
