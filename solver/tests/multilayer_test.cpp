@@ -276,6 +276,26 @@ TEST(MultilayerSolverTest, SinglePolarisationUsesColumnZero) {
     EXPECT_NEAR(tmOnly.SumT(true), both.SumT(true), 1e-12);
 }
 
+TEST(MultilayerSolverTest, PerfectBottomHasNoTransmittedSide) {
+    // Over a perfect conductor there is no bottom medium: no bottom boundary values, no
+    // transmitted orders, and an absorbing film's flux sum is its top flux alone.
+    SStack s;
+    s.index = {1.0, cd(1.6, 0.2)};
+    s.borders = {SBorder{SBorder::kSine, 0.2}, SBorder{}};
+    s.thickness = {0.3};
+    s.perfect = true;
+    s.points = 64;
+    ASSERT_GT(s.Solve(), 0.0);
+    EXPECT_FALSE(s.results->bottomValues);
+    EXPECT_FALSE(s.results->transmittedAmplitudes);
+    EXPECT_TRUE(s.results->GetOrderRange(true).IsEmpty());
+    for (bool tm : {false, true}) {
+        EXPECT_EQ(s.results->GetFlux(tm, true), 0.0);
+        EXPECT_NEAR(s.results->GetFluxSum(tm), 1.0 - s.SumR(tm), 2e-4) << tm;
+        EXPECT_GT(s.results->GetFluxSum(tm), 0.01);
+    }
+}
+
 // The solver with a stop request: the abort flag set before the solve ends it at once.
 class CStoppingSolver : public MultilayerSolver {
 public:
