@@ -192,6 +192,53 @@ TEST(FlatIntegralPath, ConvergesToFresnel) {
     }
 }
 
+// The near field of a flat interface: above it U = (1 + r)·e^{iαx}, below V = t·e^{iαx}; the
+// field is continuous (TE: E_z, TM: H_z), and so are ∂u/∂n / μ (TE) and ∂u/∂n / ε (TM).
+TEST(SeparatingNearField, FlatInterfaceFieldsMatch) {
+    const cd nb(1.6, 0.05);
+    for (int tm = 0; tm < 2; ++tm) {
+        SeparatingRun run(2, 16, 2);
+        run.s.SetMedium(1, nb.real(), nb.imag());
+        run.s.in.PolarAngle() = 25.0;
+        run.s.Layer(1).ProfileOffset().SetValueIn(75.0, LENGTH_UNIT_NM); // a quarter period
+        run.shapes[0].flagFlat = true;
+        run.nearFieldOn = true;
+        run.Run(tm);
+        ASSERT_EQ(run.nearField.filled, 1);
+        ASSERT_EQ(run.nearField.twoSides, 1);
+        const CNearFieldSideParams& up = run.nearField.upper;
+        const CNearFieldSideParams& low = run.nearField.lower;
+        ASSERT_EQ(up.lastPoint, 16);
+        const SNearFieldPolarization& a = tm ? up.tm : up.te;
+        const SNearFieldPolarization& b = tm ? low.tm : low.te;
+        SFilmStack ref;
+        ref.n = {1.0, nb};
+        ref.wavelength = 1000.0;
+        ref.theta = 25.0 * kPi / 180.0;
+        cd r, t;
+        ref.Amplitudes(tm == 1, &r, &t);
+        const double alpha = 2.0 * kPi * 0.3 * std::sin(ref.theta); // per period
+        const cd eps = nb * nb;
+        for (int j = 1; j <= 17; ++j) {
+            const double x = up.collocationX.GetAt(j);
+            const cd U(a.amplitudeRe.GetAt(j), a.amplitudeIm.GetAt(j));
+            const cd V(b.amplitudeRe.GetAt(j), b.amplitudeIm.GetAt(j));
+            const cd dU(a.normalDerivativeRe.GetAt(j), a.normalDerivativeIm.GetAt(j));
+            const cd dV(b.normalDerivativeRe.GetAt(j), b.normalDerivativeIm.GetAt(j));
+            const cd expected = (1.0 + r) * std::exp(cd(0.0, alpha * x));
+            EXPECT_NEAR(std::abs(U - expected), 0.0, 1e-10) << "point " << j;
+            EXPECT_NEAR(std::abs(U - V), 0.0, 1e-10) << "point " << j;
+            EXPECT_NEAR(std::abs(dU - dV / (tm ? eps : cd(1.0))), 0.0, 1e-10) << "point " << j;
+            EXPECT_NEAR(low.collocationX.GetAt(j), x, 1e-15);
+        }
+        // The border's offset lives in its profile only: the shifted profile starts again at the
+        // point the shift brought nearest x = 0; an x-offset of the border's own would move
+        // every point on by the quarter period.
+        EXPECT_NEAR(up.collocationX.GetAt(1), 0.0, 1e-12);
+        EXPECT_NEAR(up.collocationX.GetAt(2), 1.0 / 16.0, 1e-12);
+    }
+}
+
 // Lossless gratings conserve energy: Σ R + Σ T = 1, the energy balance 1, to discretisation
 // error that shrinks with the point count.
 struct SBalanceCase {
