@@ -8,6 +8,7 @@
 #include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"
+#include "model/lvx_exception.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
@@ -359,6 +360,8 @@ struct Outcome {
     std::vector<double> eff;
     double balance = 0.0;
     std::vector<double> tEff;
+    int planeWave = 0; // the last plane wave the solve counted
+    int stages = 0;
 };
 
 Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
@@ -377,6 +380,8 @@ Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
     for (int m = trans.GetFirstOrder(); m <= trans.GetLastOrder(); ++m)
         o.tEff.push_back(trans.GetEfficiency(m));
     o.balance = out.EnergyBalance().GetValue();
+    o.planeWave = s.Progress().GetPlaneWave();
+    o.stages = s.Progress().GetStages();
     out.Release();
     return o;
 }
@@ -410,6 +415,7 @@ TEST(Solve, WaveFrontSerialAndSectionPoolAgree) {
     Problem p;
     CurvedWaveFront(p);
     const Outcome serial = SolveProblem(p, false, 1, false);
+    EXPECT_EQ(serial.planeWave, 9); // every plane wave of the 3 × 3 front was solved
     const Outcome pooled = SolveProblem(p, true, 3, true);
     ASSERT_EQ(serial.eff.size(), pooled.eff.size());
     for (size_t i = 0; i < serial.eff.size(); ++i)
@@ -478,4 +484,48 @@ TEST(Solve, StagesOfOnePassSeparating) {
     EXPECT_EQ(s.Progress().GetSections(), 1);
     EXPECT_EQ(s.Progress().GetPlaneWaves(), 1);
     out.Release();
+}
+
+TEST(Solve, ConicalLightTakesTwoPasses) {
+    // Separating, L = 2, finite substrate: 4L − 2 = 6 stages in one pass, 16L − 13 = 19 in two.
+    Problem p;
+    p.in().DiffractionType() = 1;
+    p.in().PolarAngle() = 10.0;
+    p.in().AzimuthAngle() = 10.0;
+    EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 19);
+    p.in().DiffractionType() = 0;
+    EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 6);
+    // Penetrating, L = 2, finite substrate: 10L − 13 + 1 = 8 and 28L − 39 + 6 = 23.
+    p.in().CalculationMode() = 1;
+    EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 8);
+    p.in().DiffractionType() = 1;
+    EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 23);
+}
+
+TEST(WorkerPool, FailedItemPropagatesItsClassAndCode) {
+    Problem p;
+    CSolver s;
+    s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
+    SectGrid items(2);
+    for (auto& row : items)
+        for (int j = 0; j < 2; ++j) {
+            auto it = std::make_unique<CSectParams>();
+            it->input = &p.in();
+            it->result = std::make_unique<COutParams>();
+            it->result->Init();
+            it->transmitted = std::make_unique<COutParamsForTransmittedOrders>();
+            it->nearField = std::make_unique<CNearFieldParams>();
+            // Beyond the order parameters' range: the plane-wave copy refuses it.
+            it->orderBound = 20000;
+            row.push_back(std::move(it));
+        }
+    try {
+        RunWorkerPool(items, 2, 2, 3, s, p.in(), false);
+        ADD_FAILURE() << "the pool did not fail";
+    } catch (const CLvxException& e) {
+        EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE);
+    }
+    for (auto& row : items)
+        for (auto& it : row)
+            it->result->Release();
 }
