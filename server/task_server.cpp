@@ -6,6 +6,7 @@
 #include "kernel/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "platform/message_queue.h"
+#include "server/check_task.h"
 #include "server/input_mapping.h"
 #include "server/local_exception.h"
 #include "server/task_file_name.h"
@@ -34,7 +35,25 @@ CTaskServer::CTaskServer(STaskServerOptions options)
         m_endpoint.SetTitle(m_options.title);
 }
 
-CTaskServer::~CTaskServer() = default;
+CTaskServer::~CTaskServer() {
+    StopCheckThreads();
+}
+
+int CTaskServer::GetCheckThreadCount() const {
+    std::lock_guard<std::mutex> lock(m_checkMutex);
+    return static_cast<int>(m_checkThreads.size());
+}
+
+void CTaskServer::StopCheckThreads() {
+    {
+        std::lock_guard<std::mutex> lock(m_checkMutex);
+        m_checkStop = true;
+    }
+    m_checkWake.notify_all();
+    for (std::thread& t : m_checkThreads)
+        if (t.joinable())
+            t.join();
+}
 
 int CTaskServer::Run() {
     return platform::MessageQueue::ForThisThread()->Run();
@@ -306,8 +325,88 @@ int CTaskServer::StopRunning(const std::function<bool(const CTask&)>&, bool) {
 
 void CTaskServer::OnDispatchTasks() {}
 
-void CTaskServer::OnDispatchCheckTasks(uint64_t) {}
+void CTaskServer::OnDispatchCheckTasks(uint64_t command) {
+    switch (command & 0xffff) {
+    case 1: {
+        std::lock_guard<std::mutex> lock(m_checkMutex);
+        m_checkStop = true;
+        m_checkWake.notify_all();
+        return;
+    }
+    case 0:
+        break;
+    default:
+        return;
+    }
+    if (m_lists.toCheck.IsEmpty())
+        return;
+    std::lock_guard<std::mutex> lock(m_checkMutex);
+    if (m_checkStop)
+        return;
+    // One more thread whenever none waits: their number grows to the largest number of
+    // checks waiting at one moment.
+    if (m_checkIdle.load() == 0) {
+        try {
+            m_checkThreads.emplace_back([this] { CheckThreadProc(); });
+            ++m_checkIdle;
+        } catch (const std::system_error&) {
+            LVX_LOG_MESSAGE(kLog, "A check thread cannot be started");
+        }
+    }
+    LVX_LOG_MESSAGE(kLog, "Check dispatch - signaling");
+    ++m_checkSignals;
+    m_checkWake.notify_one();
+}
 
-void CTaskServer::OnCheckingFinished() {}
+void CTaskServer::CheckThreadProc() {
+    std::unique_ptr<ITaskComputation> computation;
+    try {
+        if (m_options.computationFactory)
+            computation = m_options.computationFactory();
+    } catch (...) {
+        computation.reset();
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_checkMutex);
+            m_checkWake.wait(lock, [this] { return m_checkStop || m_checkSignals > 0; });
+            if (m_checkStop)
+                return;
+            --m_checkSignals;
+        }
+        --m_checkIdle;
+        CTask task;
+        if (!m_lists.toCheck.RemoveHead(&task)) {
+            ++m_checkIdle;
+            continue;
+        }
+        LVX_LOG_MESSAGE(kLog, "Check task " << task.id << " is removed from ToCheck list");
+        if (computation != nullptr) {
+            CheckTask(task, *computation);
+        } else {
+            task.outcome.ok = 0;
+            task.outcome.category = CATEGORY_UNKNOWN;
+            task.outcome.value = 0;
+        }
+        m_lists.checked.AddTail(task);
+        ++m_checkIdle;
+        LVX_LOG_MESSAGE(kLog, "Check task " << task.id
+                                            << " is put to the Checked list. Sending "
+                                               "CHECKING_FINISHED");
+        Post(CHECKING_FINISHED);
+    }
+}
+
+void CTaskServer::OnCheckingFinished() {
+    CTask task;
+    if (!m_lists.checked.RemoveHead(&task))
+        return;
+    LVX_LOG_MESSAGE(kLog, "Checked task " << task.id << " is removed from Checked list");
+    CTaskReply reply = MakeReply(task.variant, task.GetTaskName());
+    reply.result = task.outcome;
+    SendReply(task.clientWindow, CHECKED_NOTIFICATION, reply);
+    m_lists.ForgetTask(task);
+    LVX_LOG_MESSAGE(kLog, "CHECKED_NOTIFICATION is sent for task " << task.id);
+}
 
 void CTaskServer::OnCalculationFinished(int32_t) {}

@@ -27,13 +27,16 @@
 #include "server/task_computation.h"
 #include "server/task_lists.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CTaskRequest;
@@ -61,6 +64,7 @@ public:
     // Creates the endpoint on the calling thread, which becomes the owner thread. Throws
     // std::system_error when the endpoint cannot be made.
     explicit CTaskServer(STaskServerOptions options);
+    // Stops and joins the check threads; on the owner thread.
     virtual ~CTaskServer();
     CTaskServer(const CTaskServer&) = delete;
     CTaskServer& operator=(const CTaskServer&) = delete;
@@ -70,6 +74,8 @@ public:
     const STaskServerOptions& GetOptions() const { return m_options; }
     int32_t GetTaskCounter() const { return m_taskCounter; }
     size_t GetQueuedPacketCount() const { return m_packets.size(); }
+    // Check threads started so far (they wait for work until the server ends).
+    int GetCheckThreadCount() const;
 
     // Runs the owner thread's queue until Quit; returns the quit code.
     int Run();
@@ -105,10 +111,21 @@ private:
     void HandleStopTaskByName(const CTaskRequest& request);
     void RemoveQueuedTask(CTask task);
     CTaskReply MakeReply(uint16_t variant, const std::string& taskName) const;
+    void CheckThreadProc();
+    void StopCheckThreads();
 
     STaskServerOptions m_options;
     platform::Endpoint m_endpoint;
     CTaskLists m_lists;
     std::deque<CMessage> m_packets; // owner thread only
     int32_t m_taskCounter = 0;
+
+    // Check threads: a wake-up count in place of the check semaphore, a stop flag that ends
+    // them all, and the number of them waiting for work.
+    mutable std::mutex m_checkMutex;
+    std::condition_variable m_checkWake;
+    int m_checkSignals = 0;
+    bool m_checkStop = false;
+    std::atomic<int> m_checkIdle{0};
+    std::vector<std::thread> m_checkThreads;
 };

@@ -1,5 +1,6 @@
 // The server side of the task protocol over the real transport: a test client submits,
 // stops and acknowledges tasks and checks the replies and the server's lists.
+#include "server/tests/fake_computation.h"
 #include "server/tests/test_client.h"
 
 #include "common/storage.h"
@@ -89,15 +90,19 @@ TEST_F(IntakeTest, NewTaskReadsTheInputMappingAndQueuesByAction) {
     EXPECT_EQ(queued.clientWindow, client.Handle());
     ASSERT_TRUE(queued.HasParams());
 
+    // A check goes to the check threads, not to ToSolve; with no computation configured it
+    // is still answered, as an unknown failure.
     Submit("Check me", TASK_ACTION_CHECK);
-    EXPECT_TRUE(WaitCount(server.Server().Lists().toCheck, 1));
+    auto checked = client.WaitReply(CHECKED_NOTIFICATION);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->result.category, CATEGORY_UNKNOWN);
     EXPECT_EQ(server.Server().Lists().toSolve.GetCount(), 1);
 
     // Any other action is answered and forgotten.
     CTaskReply other = Submit("Other", 3);
     EXPECT_EQ(other.transferResult.ok, 1);
     EXPECT_EQ(server.Server().GetTaskCounter(), 3);
-    EXPECT_TRUE(WaitFor([&] { return server.Server().Lists().GetMapIDs().size() == 2u; }));
+    EXPECT_TRUE(WaitFor([&] { return server.Server().Lists().GetMapIDs().size() == 1u; }));
 }
 
 TEST_F(IntakeTest, RefusedInputsAnswerCategoryFiveAndTheServerGoesOn) {
@@ -226,13 +231,36 @@ TEST_F(IntakeTest, StopTaskRemovesTheWindowsQueuedTask) {
     EXPECT_EQ(reply->result.stopped, 1);
 }
 
-TEST_F(IntakeTest, StopTaskForACheckingTaskIsOnlyLogged) {
-    Submit("checking", TASK_ACTION_CHECK);
-    ASSERT_TRUE(WaitCount(server.Server().Lists().toCheck, 1));
+TEST(Intake, StopTaskForACheckingTaskIsOnlyLogged) {
+    auto script = std::make_shared<SFakeScript>();
+    std::atomic<bool> release{false};
+    std::atomic<bool> entered{false};
+    script->onCheck = [&](int, CInParams*) {
+        entered = true;
+        for (int i = 0; i < 500 && !release; ++i)
+            std::this_thread::sleep_for(5ms);
+    };
+    STaskServerOptions o = TestOptions();
+    o.computationFactory = FakeFactory(script);
+    CServerThread server(o);
+    CTestClient client;
+    const std::string mapName = UniqueMappingName("input");
+    auto mapping = MakeInputMapping(mapName, {DefaultInputBytes()});
+    ASSERT_TRUE(client
+                    .Send(server.Handle(), NEW_TASK,
+                          MakeRequest(client.Handle(), "checking", TASK_ACTION_CHECK, mapName,
+                                      CONTENT_INPUT_PARAMS))
+                    .Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION));
+    ASSERT_TRUE(WaitFor([&] { return entered.load(); }));
     CTaskRequest stop = MakeRequest(client.Handle(), "", 0, "", 0);
     ASSERT_TRUE(client.Send(server.Handle(), STOP_TASK, stop).Ok());
     client.Pump(200ms);
     EXPECT_FALSE(client.Wait(OUTPUTREADY_NOTIFICATION, 0ms));
+    release = true;
+    auto checked = client.WaitReply(CHECKED_NOTIFICATION);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->result.ok, 1);
 }
 
 TEST_F(IntakeTest, StopByNameIgnoresCaseAndKeepsTheOtherClientType) {
