@@ -12,10 +12,8 @@ CUnhandledExceptionFilter g_crashReport("Lumavex Vestrel Crash Report");
 
 int main(int argc, char** argv) {
     int code = VestrelMain(argc, argv);
-    CCommonData& c = GetCommonData();
-    if (c.out != stdout && c.out != nullptr) {
-        std::fclose(c.out);
-        c.out = stdout;
-    }
+    // Everything the state holds goes back before the static objects of the libraries (the
+    // kernel's memory manager among them) are destroyed at exit.
+    GetCommonData().Reset();
     return code;
 }

@@ -1,0 +1,14 @@
+# The vestrel program against a stand-in Solver: the tests run the built program as a child
+# process, each in a private runtime, config and data folder.
+if(TARGET vestrel AND TARGET lvx_vestrel_app)
+    add_library(lvx_fake_solver STATIC ${CMAKE_CURRENT_LIST_DIR}/fake_solver.cpp)
+    target_include_directories(lvx_fake_solver PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(lvx_fake_solver PUBLIC lvx_vestrel_core lvx_model lvx_common lvx_platform
+                          GTest::gtest Threads::Threads)
+
+    lvx_add_test(vestrel_client_tests
+        SOURCES client_test.cpp command_line_test.cpp xml_input_fixtures.cpp
+        LIBS lvx_fake_solver lvx_vestrel_app)
+    target_compile_definitions(vestrel_client_tests PRIVATE VESTREL_PROGRAM="$<TARGET_FILE:vestrel>")
+    add_dependencies(vestrel_client_tests vestrel)
+endif()
