@@ -1,5 +1,6 @@
 #include "reports/step_reports.h"
 
+#include "model/in_params.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -7,8 +8,10 @@
 #include "model/step_out_params.h"
 #include "reports/excel_file.h"
 #include "reports/far_field_text_report.h"
+#include "reports/in_params_copy.h"
 #include "reports/in_params_text_report.h"
 #include "reports/report_text.h"
+#include "reports/xls_input_report.h"
 #include "reports/xls_result_reports.h"
 
 #include <functional>
@@ -297,6 +300,32 @@ bool ExportFarFieldReportXls(CScanParams* plan, CExcelFile* xls) {
             if (before)
                 xls->IncMaxRow(1);
             return ExportFarFieldXls(step, plan, xls, column, false);
+        },
+        false);
+}
+
+bool ExportInputParamsReportXls(CScanParams* plan, const CInParams* baseInput, CExcelFile* xls,
+                                bool withBaseInput) {
+    if (!xls)
+        return false;
+    if (withBaseInput) {
+        if (!baseInput)
+            return false;
+        xls->SetCellString(xls->GetMaxRow() + 1, 0, "Input Parameters Report");
+        xls->IncMaxRow(1);
+        // The rows of a trapezoid-family border store its recomputed dependent size: they are
+        // written from a copy, so that the task input stays as it is.
+        std::unique_ptr<CInParams> copy = CopyInParams(*baseInput);
+        if (!ExportInParamsXls(copy.get(), xls))
+            return false;
+        xls->IncMaxRow(1);
+    }
+    return Walk(
+        plan,
+        [&](CStepOutParams& step, int column, bool before) {
+            if (before)
+                xls->IncMaxRow(1);
+            return ExportInputXls(step, plan, baseInput, xls, column, false);
         },
         false);
 }

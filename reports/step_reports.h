@@ -47,4 +47,10 @@ bool WriteNearFieldReport(CScanParams* plan, const CInParams* baseInput, FILE* f
 
 // Spreadsheet reports: one empty row between two steps; every step as a first step.
 bool ExportFarFieldReportXls(CScanParams* plan, CExcelFile* xls);
+// withBaseInput: "Input Parameters Report" in the row below the sheet, one row counted, the
+// rows of the base input (false at once when they fail) and one more row counted. Every step
+// then gets its title rows and the rows of its own input. The base input is reported from a
+// copy and stays as it is.
+bool ExportInputParamsReportXls(CScanParams* plan, const CInParams* baseInput, CExcelFile* xls,
+                                bool withBaseInput);
 bool ExportNearFieldReportXls(CScanParams* plan, CExcelFile* xls);

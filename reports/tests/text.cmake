@@ -8,3 +8,7 @@ lvx_add_test(reports_text_tests
 lvx_add_test(reports_term_count_agreement_tests
     SOURCES term_count_agreement_test.cpp text_report_fixtures.cpp
     LIBS lvx_server lvx_reports lvx_model lvx_kernel lvx_common)
+# The walks of the spreadsheet reports.
+lvx_add_test(reports_step_reports_xls_tests
+    SOURCES step_reports_xls_test.cpp text_report_fixtures.cpp workbook_fixtures.cpp
+    LIBS lvx_reports lvx_model lvx_kernel lvx_common)
