@@ -7,8 +7,15 @@ if(TARGET vestrel AND TARGET lvx_vestrel_app)
                           GTest::gtest Threads::Threads)
 
     lvx_add_test(vestrel_client_tests
-        SOURCES client_test.cpp command_line_test.cpp xml_input_fixtures.cpp
+        SOURCES client_test.cpp client_process_test.cpp command_line_test.cpp
+                xml_input_fixtures.cpp
         LIBS lvx_fake_solver lvx_vestrel_app)
     target_compile_definitions(vestrel_client_tests PRIVATE VESTREL_PROGRAM="$<TARGET_FILE:vestrel>")
     add_dependencies(vestrel_client_tests vestrel)
+
+    add_executable(vestrel_fake_solver_peer ${CMAKE_CURRENT_LIST_DIR}/fake_solver_peer.cpp)
+    target_link_libraries(vestrel_fake_solver_peer PRIVATE lvx_fake_solver)
+    target_compile_definitions(vestrel_client_tests
+        PRIVATE FAKE_SOLVER_PEER="$<TARGET_FILE:vestrel_fake_solver_peer>")
+    add_dependencies(vestrel_client_tests vestrel_fake_solver_peer)
 endif()
