@@ -1,15 +1,24 @@
 #include "server/task_server.h"
 
 #include "common/log_session.h"
+#include "common/solv_exception.h"
 #include "common/storage.h"
 #include "common/task_records.h"
 #include "kernel/mem_manager.h"
+#include "model/check_exception.h"
 #include "model/lvx_exception.h"
+#include "model/scan_binary.h"
 #include "platform/message_queue.h"
+#include "platform/shared_mapping.h"
 #include "server/check_task.h"
 #include "server/input_mapping.h"
 #include "server/local_exception.h"
+#include "server/output_mapping.h"
+#include "server/solve_in_params.h"
+#include "server/step_task.h"
 #include "server/task_file_name.h"
+#include "solver/stop_exception.h"
+#include <ctime>
 
 #include <algorithm>
 #include <cctype>
@@ -31,12 +40,53 @@ CTaskServer::CTaskServer(STaskServerOptions options)
     : m_options(std::move(options)),
       m_endpoint([this](const platform::Message& m) { return OnEndpointMessage(m); }) {
     platform::SetSendTimeout(m_options.sendTimeout);
+    for (int i = 0; i < std::max(1, m_options.slots); ++i)
+        m_slots.push_back(std::make_unique<SSlot>());
     if (!m_options.title.empty())
         m_endpoint.SetTitle(m_options.title);
 }
 
 CTaskServer::~CTaskServer() {
     StopCheckThreads();
+    {
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        for (auto& slot : m_slots)
+            if (slot->busy && slot->computation)
+                slot->computation->RequestStop();
+    }
+    JoinSlotThreads();
+}
+
+void CTaskServer::JoinSlotThreads() {
+    for (auto& slot : m_slots)
+        if (slot->thread.joinable())
+            slot->thread.join();
+}
+
+int CTaskServer::GetBusySlotCount() const {
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    int n = 0;
+    for (const auto& slot : m_slots)
+        n += slot->busy ? 1 : 0;
+    return n;
+}
+
+bool CTaskServer::GetSlotTask(int slot, CTask* task) const {
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[slot]->busy)
+        return false;
+    if (task != nullptr)
+        *task = m_slots[slot]->task;
+    return true;
+}
+
+void CTaskServer::SetDispatching(bool enabled) {
+    {
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        m_dispatching = enabled;
+    }
+    if (enabled)
+        Post(DISPATCH_TASKS);
 }
 
 int CTaskServer::GetCheckThreadCount() const {
@@ -319,11 +369,167 @@ void CTaskServer::HandleStopTaskByName(const CTaskRequest& request) {
     StopRunning(accept, false);
 }
 
-int CTaskServer::StopRunning(const std::function<bool(const CTask&)>&, bool) {
-    return 0;
+int CTaskServer::StopRunning(const std::function<bool(const CTask&)>& accept, bool firstOnly) {
+    int stopped = 0;
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    for (auto& slot : m_slots) {
+        if (!slot->busy || !accept(slot->task))
+            continue;
+        LVX_LOG_MESSAGE(kLog, "StopSolving is called for task " << slot->task.id);
+        // Only sets flags the solving thread polls; safe under the lock, and the slot's
+        // computation cannot be handed to another task meanwhile.
+        if (slot->computation)
+            slot->computation->RequestStop();
+        ++stopped;
+        if (firstOnly)
+            break;
+    }
+    return stopped;
 }
 
-void CTaskServer::OnDispatchTasks() {}
+void CTaskServer::OnDispatchTasks() {
+    CTask head;
+    if (!m_lists.toSolve.GetAt(0, &head) || head.action == TASK_ACTION_CHECK)
+        return;
+    std::unique_lock<std::mutex> lock(m_tasksMutex);
+    if (!m_dispatching)
+        return;
+    int index = -1;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (!m_slots[i]->busy) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) {
+        // The end of a running task posts the next DISPATCH_TASKS: no polling here.
+        LVX_LOG_MESSAGE(kLog, "Dispatch: all solvers are busy");
+        return;
+    }
+    SSlot& slot = *m_slots[index];
+    CTask task;
+    if (!m_lists.toSolve.RemoveHead(&task))
+        return;
+    if (slot.thread.joinable())
+        slot.thread.join(); // the slot's previous thread has ended: it cleared busy last
+    task.slot = index;
+    task.scanning = Scan_CountAllRanges(task.GetScanPlan()) > 0 ? 1 : 0;
+    task.outcome = CTaskResult{};
+    try {
+        if (slot.computation == nullptr && m_options.computationFactory)
+            slot.computation = m_options.computationFactory();
+        if (slot.computation == nullptr)
+            throw std::runtime_error("no computation");
+        slot.task = task;
+        slot.busy = true;
+        slot.paused = false;
+        slot.thread = std::thread([this, index] { SolverThreadProc(index); });
+    } catch (...) {
+        // The slot cannot run it: free the slot and answer the client with a failure.
+        slot.busy = false;
+        lock.unlock();
+        task.outcome.ok = 0;
+        task.outcome.category = CATEGORY_UNKNOWN;
+        m_lists.finishedTasks.AddTail(task);
+        Post(CALCULATION_FINISHED, static_cast<uint64_t>(task.id));
+        return;
+    }
+    LVX_LOG_MESSAGE(kLog, "Dispatch: solver thread started for task " << task.id);
+    lock.unlock();
+    // More queued tasks may fit into further free slots.
+    Post(DISPATCH_TASKS);
+}
+
+namespace {
+
+// The outcome of a failed computation (a stop sets only the stopped flag).
+void StoreSolveFailure(CTaskResult& outcome) {
+    try {
+        throw;
+    } catch (const CStopException&) {
+        outcome.stopped = 1;
+    } catch (const CMemException& e) {
+        outcome.ok = 0;
+        outcome.category = CATEGORY_MEMORY;
+        outcome.value = e.GetCode();
+    } catch (const CLvxException& e) {
+        outcome.ok = 0;
+        outcome.category = CATEGORY_LVX;
+        outcome.value = e.GetCode();
+    } catch (const CCheckException& e) {
+        outcome.ok = 0;
+        outcome.category = CATEGORY_CHECK;
+        outcome.value = e.GetCode();
+    } catch (const CSolvException& e) {
+        outcome.ok = 0;
+        outcome.category = CATEGORY_SOLVER;
+        outcome.value = e.GetCode();
+    } catch (...) {
+        outcome.ok = 0;
+        outcome.category = CATEGORY_UNKNOWN;
+        outcome.value = 0;
+    }
+}
+
+} // namespace
+
+void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation) {
+    task.threads = 1;
+    task.doneCounter = 0;
+    const std::string nearFieldName = task.GetNearFieldFileName();
+    task.startTime = static_cast<int64_t>(std::time(nullptr));
+    try {
+        computation.Setup(task.GetInput(), task.GetResults(), task.GetTransmittedOrders(),
+                          task.GetNearField(), task.cacheFlag,
+                          nearFieldName.empty() ? nullptr : nearFieldName.c_str());
+        uint8_t separating = 1;
+        computation.Check(&separating);
+        task.outcome.separatingSolverUsable = separating;
+        task.reportedSections = computation.GetSectionCount();
+        task.reportedPlaneWaves = computation.GetPlaneWaveCount();
+        computation.Solve(false, 1, false);
+    } catch (...) {
+        StoreSolveFailure(task.outcome);
+    }
+    StoreSinglePointResult(task.GetScanPlan(), task.GetInput(), task.GetResults(),
+                           task.GetTransmittedOrders(), task.GetNearField(),
+                           task.outcome.ok != 0 && task.outcome.stopped == 0);
+    const STaskProgress progress = computation.GetProgress();
+    task.reportedSteps = -1;
+    task.reportedSections = progress.sections;
+    task.reportedPlaneWaves = progress.planeWaves;
+    task.reportedStages = progress.stages;
+    task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
+}
+
+void CTaskServer::SolverThreadProc(int index) {
+    SSlot& slot = *m_slots[index];
+    CTask task;
+    ITaskComputation* computation = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        task = slot.task;
+        computation = slot.computation.get();
+    }
+    LVX_LOG_MESSAGE(kLog, "Solving of task " << task.id);
+    try {
+        if (task.scanning != 0) {
+            // Scanning plans are not run by this server yet: say so instead of pretending.
+            task.outcome.ok = 0;
+            task.outcome.category = CATEGORY_UNKNOWN;
+            task.reportedSteps = -1;
+        } else {
+            SolveSinglePoint(task, *computation);
+        }
+    } catch (...) {
+        StoreSolveFailure(task.outcome);
+    }
+    m_lists.finishedTasks.AddTail(task);
+    Post(CALCULATION_FINISHED, static_cast<uint64_t>(task.id));
+    computation->Reset();
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    slot.task = CTask();
+    slot.busy = false;
+}
 
 void CTaskServer::OnDispatchCheckTasks(uint64_t command) {
     switch (command & 0xffff) {
@@ -409,4 +615,52 @@ void CTaskServer::OnCheckingFinished() {
     LVX_LOG_MESSAGE(kLog, "CHECKED_NOTIFICATION is sent for task " << task.id);
 }
 
-void CTaskServer::OnCalculationFinished(int32_t) {}
+void CTaskServer::OnCalculationFinished(int32_t taskId) {
+    CTask task;
+    if (!m_lists.finishedTasks.RemoveById(taskId, &task))
+        return;
+    LVX_LOG_MESSAGE(kLog, "Calculation finished for task " << task.id);
+    CTaskReply reply = MakeReply(task.variant, task.GetTaskName());
+    reply.result = task.outcome;
+    reply.elapsedSeconds = task.elapsedTime;
+    reply.steps = task.reportedSteps;
+    reply.sections = task.reportedSections;
+    reply.planeWaves = task.reportedPlaneWaves;
+    reply.stages = task.reportedStages;
+
+    if (task.outcome.stopped != 0) {
+        SendReply(task.clientWindow, OUTPUTREADY_NOTIFICATION, reply);
+        m_lists.ForgetTask(task);
+        Post(DISPATCH_TASKS);
+        LVX_LOG_MESSAGE(kLog, "Outputready notification is sent for stopped task " << task.id);
+        return;
+    }
+    try {
+        task.outputMapping = WriteOutputMapping(task, reply);
+    } catch (const CLocalException& e) {
+        reply.transferResult.ok = 0;
+        reply.transferResult.category = e.GetCategory();
+        reply.transferResult.value = e.GetValue();
+        SendReply(task.clientWindow, OUTPUTREADY_NOTIFICATION, reply);
+        LVX_LOG_MESSAGE(kLog, "Outputready notification (after LocalException) is sent for task "
+                                  << task.id);
+        m_lists.ForgetTask(task);
+        Post(DISPATCH_TASKS);
+        return;
+    }
+    if (task.clientType == CLIENT_INTERACTIVE)
+        m_lists.solved.AddTail(task);
+    else if (task.clientType == CLIENT_CONSOLE)
+        task.FreeParams();
+    LVX_LOG_MESSAGE(kLog, "Sending DISPATCH_TASKS");
+    Post(DISPATCH_TASKS);
+    SendReply(task.clientWindow, OUTPUTREADY_NOTIFICATION, reply);
+    LVX_LOG_MESSAGE(kLog, "Outputready notification is sent for task " << task.id);
+    if (task.clientType != CLIENT_INTERACTIVE) {
+        // The console client has read the mapping while it handled the notification.
+        task.outputMapping.reset();
+        m_lists.RemoveMapID(task.id);
+        if (task.clientType != CLIENT_CONSOLE)
+            task.FreeParams();
+    }
+}

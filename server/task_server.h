@@ -76,6 +76,12 @@ public:
     size_t GetQueuedPacketCount() const { return m_packets.size(); }
     // Check threads started so far (they wait for work until the server ends).
     int GetCheckThreadCount() const;
+    // Slots running a task now.
+    int GetBusySlotCount() const;
+    // A copy of the task of a busy slot; false for a free slot or an index outside.
+    bool GetSlotTask(int slot, CTask* task) const;
+    // Dispatching on (default) or off: queued tasks wait while it is off.
+    void SetDispatching(bool enabled);
 
     // Runs the owner thread's queue until Quit; returns the quit code.
     int Run();
@@ -100,8 +106,8 @@ public:
     bool SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply);
 
 protected:
-    // The running task of a slot that `accept` chooses, asked to stop; a hook the slots
-    // override. Returns how many running tasks were asked to stop.
+    // Asks the running tasks that `accept` chooses (the first only, or all) to stop; returns
+    // how many were asked.
     virtual int StopRunning(const std::function<bool(const CTask&)>& accept, bool firstOnly);
 
 private:
@@ -113,6 +119,18 @@ private:
     CTaskReply MakeReply(uint16_t variant, const std::string& taskName) const;
     void CheckThreadProc();
     void StopCheckThreads();
+    void SolverThreadProc(int slot);
+    void SolveSinglePoint(CTask& task, ITaskComputation& computation);
+    void JoinSlotThreads();
+
+    // A thread slot: the task it runs, the computation it runs it with, its thread.
+    struct SSlot {
+        bool busy = false;
+        bool paused = false;
+        CTask task;
+        std::unique_ptr<ITaskComputation> computation;
+        std::thread thread;
+    };
 
     STaskServerOptions m_options;
     platform::Endpoint m_endpoint;
@@ -128,4 +146,9 @@ private:
     bool m_checkStop = false;
     std::atomic<int> m_checkIdle{0};
     std::vector<std::thread> m_checkThreads;
+
+    // The tasks lock: the slots and every move of a task between ToSolve and a slot.
+    mutable std::mutex m_tasksMutex;
+    std::vector<std::unique_ptr<SSlot>> m_slots;
+    bool m_dispatching = true;
 };

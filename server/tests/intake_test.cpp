@@ -52,6 +52,9 @@ protected:
     CServerThread server{TestOptions()};
     CTestClient client;
 
+    // Solve tasks stay queued here: these tests look at the intake alone.
+    void SetUp() override { server.Server().SetDispatching(false); }
+
     // Submits a task whose input mapping holds a default input and an empty plan.
     CTaskReply Submit(const std::string& name, uint16_t action,
                       uint16_t clientType = CLIENT_INTERACTIVE) {
