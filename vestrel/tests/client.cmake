@@ -19,3 +19,12 @@ if(TARGET vestrel AND TARGET lvx_vestrel_app)
         PRIVATE FAKE_SOLVER_PEER="$<TARGET_FILE:vestrel_fake_solver_peer>")
     add_dependencies(vestrel_client_tests vestrel_fake_solver_peer)
 endif()
+
+# Vestrel against the Solver's task server core, when it is built.
+if(TARGET vestrel AND TARGET lvx_fake_solver AND TARGET lvx_server)
+    lvx_add_test(vestrel_server_tests
+        SOURCES server_check_test.cpp xml_input_fixtures.cpp
+        LIBS lvx_server lvx_fake_solver)
+    target_compile_definitions(vestrel_server_tests PRIVATE VESTREL_PROGRAM="$<TARGET_FILE:vestrel>")
+    add_dependencies(vestrel_server_tests vestrel)
+endif()
