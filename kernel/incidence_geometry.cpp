@@ -1,5 +1,7 @@
 #include "kernel/incidence_geometry.h"
 
+#include "kernel/mounting.h"
+
 #include "kernel/plane_wave.h"
 
 #include <cmath>
@@ -66,10 +68,9 @@ bool IncidenceGeometry::SetDeviationAngle(int order, double deltaDegrees) {
     if (!(std::fabs(s) < 1.0))
         return false;
     const double theta = std::asin(s) * kDegreesPerRadian + deltaDegrees * 0.5;
-    // The deviation actually reached by order p at that incidence must be δ.
-    const double thetaD = theta - std::asin(-kTwoPi * p / K - std::sin(theta * kRadiansPerDegree)) *
-                                      kDegreesPerRadian;
-    if (!(std::fabs(thetaD - deltaDegrees) <= 1e-12))
+    // The deviation actually reached by order p at that incidence, θ + asin(sin θ + 2πp/K),
+    // must be δ, within the tolerance the input check and the mounting dialogs share.
+    if (!DeviationAngleHolds(theta, kTwoPi * p / K, deltaDegrees))
         return false;
     return SetAngle(theta);
 }

@@ -46,6 +46,10 @@ double Profile::InverseJacobian(int i) const {
 
 double Profile::X(int i) const {
     const int n = pointCount;
+    // Point N closes the period: it is point 0 one period on, whatever the rotation by the
+    // start index (reducing N + startIndex would land on point 0 itself).
+    if (i == n && n > 0 && startIndex != 0)
+        return X(0) + 1.0;
     int k = i + startIndex;
     if (k > n)
         k %= n; // k = N itself stays: point 0 one period later

@@ -166,6 +166,17 @@ public:
     CPolyProfile* ResolveSectionPolyProfile(int i, int j, int ni, int nj, bool reset);
     CCubicSplineProfile* ResolveSectionSplineProfile(int i, int j, int ni, int nj);
     CTrigProfile* ResolveSectionTrigProfile(int i, int j, int ni, int nj);
+    // The profile block bound to plane section (i, j) without resetting anything: what the
+    // solver and the reports read.
+    CPolyProfile* SelectSectionPolyProfile(int i, int j, int ni, int nj) {
+        return ResolveSectionPolyProfile(i, j, ni, nj, false);
+    }
+    CTrigProfile* SelectSectionTrigProfile(int i, int j, int ni, int nj) {
+        return ResolveSectionTrigProfile(i, j, ni, nj);
+    }
+    CCubicSplineProfile* SelectSectionCubicSplineProfile(int i, int j, int ni, int nj) {
+        return ResolveSectionSplineProfile(i, j, ni, nj);
+    }
 
     // Releases and frees the three section-profile arrays that exist and clears the three
     // made flags. Throws nothing.

@@ -295,6 +295,9 @@ TEST(ProfileAbscissa, ShiftedPointsComeOutInOrderWithinThePeriod) {
     EXPECT_NEAR(p.X(0), 0.1, 1e-15); // stored 0.8
     EXPECT_NEAR(p.X(1), 0.3, 1e-15); // stored 0.0, at the shift
     EXPECT_NEAR(p.X(3), 0.8, 1e-15); // stored 0.5
+    // Point N closes the period one period after point 0, with point 0's height.
+    EXPECT_NEAR(p.X(4), p.X(0) + 1.0, 1e-15);
+    EXPECT_EQ(p.Y(4), p.Y(0));
     EXPECT_EQ(p.Y(1), p.pointY[0]);
     EXPECT_EQ(p.Y(0), p.pointY[3]);
     // A point that the shift carries exactly onto the seam is the start of the period.
