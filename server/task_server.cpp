@@ -44,9 +44,17 @@ CTaskServer::CTaskServer(STaskServerOptions options)
         m_slots.push_back(std::make_unique<SSlot>());
     if (!m_options.title.empty())
         m_endpoint.SetTitle(m_options.title);
+    m_statusThread = std::thread([this] { StatusThreadProc(); });
 }
 
 CTaskServer::~CTaskServer() {
+    {
+        std::lock_guard<std::mutex> lock(m_statusMutex);
+        m_statusStop = true;
+    }
+    m_statusWake.notify_all();
+    if (m_statusThread.joinable())
+        m_statusThread.join();
     StopCheckThreads();
     {
         std::lock_guard<std::mutex> lock(m_tasksMutex);
@@ -380,6 +388,7 @@ int CTaskServer::StopRunning(const std::function<bool(const CTask&)>& accept, bo
         // computation cannot be handed to another task meanwhile.
         if (slot->computation)
             slot->computation->RequestStop();
+        slot->stopRequested = true;
         ++stopped;
         if (firstOnly)
             break;
@@ -412,6 +421,7 @@ void CTaskServer::OnDispatchTasks() {
     if (slot.thread.joinable())
         slot.thread.join(); // the slot's previous thread has ended: it cleared busy last
     task.slot = index;
+    task.startTime = static_cast<int64_t>(std::time(nullptr));
     task.scanning = Scan_CountAllRanges(task.GetScanPlan()) > 0 ? 1 : 0;
     task.outcome = CTaskResult{};
     try {
@@ -422,6 +432,7 @@ void CTaskServer::OnDispatchTasks() {
         slot.task = task;
         slot.busy = true;
         slot.paused = false;
+        slot.stopRequested = false;
         slot.thread = std::thread([this, index] { SolverThreadProc(index); });
     } catch (...) {
         // The slot cannot run it: free the slot and answer the client with a failure.
@@ -476,7 +487,6 @@ void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation) {
     task.threads = 1;
     task.doneCounter = 0;
     const std::string nearFieldName = task.GetNearFieldFileName();
-    task.startTime = static_cast<int64_t>(std::time(nullptr));
     try {
         computation.Setup(task.GetInput(), task.GetResults(), task.GetTransmittedOrders(),
                           task.GetNearField(), task.cacheFlag,
@@ -662,5 +672,70 @@ void CTaskServer::OnCalculationFinished(int32_t taskId) {
         m_lists.RemoveMapID(task.id);
         if (task.clientType != CLIENT_CONSOLE)
             task.FreeParams();
+    }
+}
+
+std::vector<std::pair<uint64_t, CStatusReport>> CTaskServer::CollectStatus() {
+    std::vector<std::pair<uint64_t, CStatusReport>> records;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    for (const auto& slot : m_slots) {
+        if (!slot->busy || slot->computation == nullptr)
+            continue;
+        const CTask& task = slot->task;
+        CStatusReport r;
+        r.window = m_endpoint.Handle();
+        r.elapsedSeconds = now - task.startTime;
+        r.paused = slot->paused ? 1 : 0;
+        r.stopping = slot->stopRequested ? 1 : 0;
+        // The computation's progress record is read without a lock: whole values, maybe of
+        // different moments, which a progress line tolerates.
+        const STaskProgress p = slot->computation->GetProgress();
+        const bool progressLine = !slot->paused && !slot->stopRequested;
+        if (progressLine && p.sections <= 0)
+            continue; // not available yet: no record
+        r.sections = p.sections;
+        r.section = p.section;
+        r.planeWaves = p.planeWaves;
+        r.planeWave = p.planeWave;
+        r.stages = p.stages;
+        r.stage = p.stage;
+        // Percent of the current stage: step × 100 / steps in stage.
+        r.percent = p.stepsInStage > 0 ? p.step * 100 / p.stepsInStage : 0;
+        if (task.scanning != 0) {
+            r.steps = task.stepCount;
+            r.step = task.currentStep;
+        } else {
+            r.steps = -1;
+            r.step = 0;
+        }
+        records.emplace_back(task.clientWindow, r);
+    }
+    return records;
+}
+
+void CTaskServer::StatusThreadProc() {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(m_statusMutex);
+            if (m_statusWake.wait_for(lock, m_options.statusPeriod,
+                                      [this] { return m_statusStop; }))
+                return;
+        }
+        if (!m_options.statusSending)
+            continue;
+        const auto records = CollectStatus();
+        for (const auto& [window, report] : records) {
+            CStorage stream;
+            report.Write(&stream);
+            std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
+            stream.CopyTo(bytes.data());
+            // A timed send: a hung client delays the next record by the time-out at most.
+            platform::SendCopyData(window, m_endpoint.Handle(), STATUS_INFO, bytes);
+        }
+        if (!records.empty()) {
+            Post(DISPATCH_TASKS);
+            LVX_LOG_MESSAGE(kLog, "Dispatch: Status thread sending DISPATCH");
+        }
     }
 }

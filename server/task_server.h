@@ -22,6 +22,7 @@
 //   CTaskServer server(options);
 //   server.Run();                       // until Quit
 #pragma once
+#include "common/task_records.h"
 #include "platform/endpoint.h"
 #include "server/message.h"
 #include "server/task_computation.h"
@@ -37,10 +38,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class CTaskRequest;
 class CTaskReply;
+class CStatusReport;
 
 // Messages the server posts to its own endpoint.
 enum TaskServerMessage : uint32_t {
@@ -57,6 +60,8 @@ struct STaskServerOptions {
     int slots = 1;                               // thread slots ("Solver.SolversAmount")
     std::chrono::milliseconds sendTimeout{5000}; // of every reply (process-wide setting)
     TaskComputationFactory computationFactory;   // what checks and slots compute with
+    bool statusSending = true;                   // STATUS_INFO to the clients of running tasks
+    std::chrono::milliseconds statusPeriod{1000};
 };
 
 class CTaskServer {
@@ -122,11 +127,14 @@ private:
     void SolverThreadProc(int slot);
     void SolveSinglePoint(CTask& task, ITaskComputation& computation);
     void JoinSlotThreads();
+    void StatusThreadProc();
+    std::vector<std::pair<uint64_t, CStatusReport>> CollectStatus();
 
     // A thread slot: the task it runs, the computation it runs it with, its thread.
     struct SSlot {
         bool busy = false;
         bool paused = false;
+        bool stopRequested = false;
         CTask task;
         std::unique_ptr<ITaskComputation> computation;
         std::thread thread;
@@ -151,4 +159,10 @@ private:
     mutable std::mutex m_tasksMutex;
     std::vector<std::unique_ptr<SSlot>> m_slots;
     bool m_dispatching = true;
+
+    // The status thread: once a period, a STATUS_INFO to the client of every running task.
+    std::mutex m_statusMutex;
+    std::condition_variable m_statusWake;
+    bool m_statusStop = false;
+    std::thread m_statusThread;
 };

@@ -21,6 +21,7 @@ struct SFakeScript {
     // Called by Solve with the stop flag; may throw or wait for the flag.
     std::function<void(const std::atomic<bool>&)> onSolve;
     uint8_t separating = 1;
+    STaskProgress progress; // what GetProgress reports; set before the server starts
     std::atomic<int> checks{0};
     std::atomic<int> solves{0};
 };
@@ -54,7 +55,7 @@ public:
         return true;
     }
     void Reset() override { m_input = nullptr; }
-    STaskProgress GetProgress() const override { return {}; }
+    STaskProgress GetProgress() const override { return m_script->progress; }
     int GetSectionCount() const override { return 1; }
     int GetPlaneWaveCount() const override { return 1; }
 

@@ -35,8 +35,9 @@ protected:
     CTestClient client;
     std::vector<std::unique_ptr<platform::SharedMapping>> inputs;
 
-    void Start(int slots = 1) {
+    void Start(int slots = 1, std::chrono::milliseconds statusPeriod = 1000ms) {
         STaskServerOptions o;
+        o.statusPeriod = statusPeriod;
         o.title.clear();
         o.slots = slots;
         o.sendTimeout = 2000ms;
@@ -228,6 +229,50 @@ TEST_F(SolveTest, QueuedTasksRunInFreeSlotsAndAQueuedOneStops) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SolveTest, RunningTasksReportTheirProgressPeriodically) {
+    script->progress.sections = 4;
+    script->progress.section = 2;
+    script->progress.planeWaves = 3;
+    script->progress.planeWave = 1;
+    script->progress.stages = 5;
+    script->progress.stage = 2;
+    script->progress.stepsInStage = 7;
+    script->progress.step = 3;
+    std::atomic<bool> running{false};
+    script->onSolve = [&](const std::atomic<bool>& stop) {
+        running = true;
+        for (int i = 0; i < 1000 && !stop; ++i)
+            std::this_thread::sleep_for(5ms);
+    };
+    Start(1, 50ms);
+    Submit("watched", 0);
+    ASSERT_TRUE(WaitFor([&] { return running.load(); }));
+    for (int i = 0; i < 2; ++i) {
+        auto packet = client.Wait(STATUS_INFO);
+        ASSERT_TRUE(packet);
+        EXPECT_EQ(packet->sender, server->Handle());
+        CStorage s;
+        s.Load(packet->data.data(), static_cast<int>(packet->data.size()));
+        CStatusReport r;
+        ASSERT_TRUE(r.Read(&s));
+        EXPECT_EQ(r.window, server->Handle());
+        EXPECT_EQ(r.steps, -1);
+        EXPECT_EQ(r.sections, 4);
+        EXPECT_EQ(r.section, 2);
+        EXPECT_EQ(r.planeWaves, 3);
+        EXPECT_EQ(r.stages, 5);
+        EXPECT_EQ(r.stage, 2);
+        EXPECT_EQ(r.percent, 42); // 3 × 100 / 7 in integers
+        EXPECT_EQ(r.stopping, 0);
+        EXPECT_GE(r.elapsedSeconds, 0);
+    }
+    CTaskRequest stop = MakeRequest(client.Handle(), "", 0, "", 0);
+    ASSERT_TRUE(client.Send(server->Handle(), STOP_TASK, stop).Ok());
+    auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result.stopped, 1);
 }
 
 } // namespace
