@@ -275,4 +275,34 @@ TEST_F(SolveTest, RunningTasksReportTheirProgressPeriodically) {
     EXPECT_EQ(reply->result.stopped, 1);
 }
 
+TEST_F(SolveTest, AClientGoneMidTaskLeavesTheServerServingOthers) {
+    std::atomic<int> solving{0};
+    std::atomic<bool> release{false};
+    script->onSolve = [&](const std::atomic<bool>&) {
+        ++solving;
+        for (int i = 0; i < 1000 && !release; ++i)
+            std::this_thread::sleep_for(5ms);
+    };
+    Start(1);
+    std::string goneOut;
+    {
+        // A client whose window disappears while its task runs.
+        CTestClient gone;
+        const std::string mapName = UniqueMappingName("gone");
+        inputs.push_back(MakeInputMapping(mapName, {DefaultInputBytes()}));
+        CTaskRequest r =
+            MakeRequest(gone.Handle(), "gone", TASK_ACTION_SOLVE, mapName, CONTENT_INPUT_PARAMS);
+        ASSERT_TRUE(gone.Send(server->Handle(), NEW_TASK, r).Ok());
+        ASSERT_TRUE(gone.WaitReply(READ_NOTIFICATION));
+        ASSERT_TRUE(WaitFor([&] { return solving.load() == 1; }));
+    }
+    Submit("stays", 0);
+    release = true;
+    auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->taskName, "stays");
+    EXPECT_EQ(reply->result.ok, 1);
+    EXPECT_EQ(solving.load(), 2);
+}
+
 } // namespace
