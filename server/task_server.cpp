@@ -7,9 +7,16 @@
 #include "kernel/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
+#include "model/near_field_params.h"
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
 #include "model/scan_binary.h"
+#include "model/scan_params.h"
+#include "model/step_out_params.h"
 #include "platform/message_queue.h"
 #include "platform/shared_mapping.h"
+#include "server/apply_scan_step.h"
+#include "server/check_scan_plan.h"
 #include "server/check_task.h"
 #include "server/input_mapping.h"
 #include "server/local_exception.h"
@@ -511,6 +518,161 @@ void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation) {
     task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
 }
 
+bool CTaskServer::IsSlotStopRequested(int slot) const {
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    return m_slots[slot]->stopRequested;
+}
+
+namespace {
+
+// Copies one step's results into the task's own output objects through their byte forms.
+void CopyStepResults(CStepOutParams& record, CTask& task) {
+    CStorage s;
+    record.outParams->UpdateSizes();
+    record.outParams->Write(&s);
+    s.Rewind();
+    task.GetResults()->Read(&s);
+    s.Clear();
+    record.transmittedOrders->Store(&s);
+    s.Rewind();
+    task.GetTransmittedOrders()->Load(&s);
+    s.Clear();
+    record.nearField->Store(&s);
+    s.Rewind();
+    task.GetNearField()->Load(&s);
+}
+
+} // namespace
+
+// The steps of a scanning plan one after another in the slot: the plan is checked, every
+// step's input is checked first (so that a bad step fails the task before hours of solving),
+// then each step is solved on a fresh copy of the task's input into its own record.
+void CTaskServer::SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot) {
+    CTask& shared = m_slots[slot]->task; // its counters are what the status thread reads
+    CScanParams* plan = task.GetScanPlan();
+    task.reportedSections = 0;
+    task.reportedPlaneWaves = 0;
+    task.threads = 1;
+    try {
+        CheckScanPlan(task.GetInput(), plan);
+    } catch (...) {
+        StoreSolveFailure(task.outcome);
+        return;
+    }
+    CStepTaskList pending;
+    BuildStepList(pending, plan, true);
+    CStorage stream;
+    task.GetInput()->Write(&stream);
+    int rangeNumber = -1;
+    // Check pass.
+    for (CStepTask step : pending) {
+        stream.Rewind();
+        auto input = std::make_unique<CSolveInParams>();
+        bool failed = false;
+        try {
+            input->Init();
+            input->Read(&stream);
+            step.input = input.get();
+            plan->defaultN = input->CollocationPoints().GetValue();
+            plan->defaultL = input->GreenTerms().GetValue();
+            ApplyScanStep(plan, step, &rangeNumber);
+            task.outcome = CTaskResult{};
+            computation.Setup(input.get(), nullptr, nullptr, nullptr, task.cacheFlag, nullptr);
+            uint8_t separating = 1;
+            computation.Check(&separating);
+            task.outcome.separatingSolverUsable = separating;
+        } catch (...) {
+            StoreSolveFailure(task.outcome);
+            failed = true;
+        }
+        task.reportedSections = task.reportedSections + computation.GetSectionCount();
+        task.reportedPlaneWaves = task.reportedPlaneWaves +
+                                  computation.GetPlaneWaveCount() * computation.GetSectionCount();
+        computation.Reset();
+        if (failed) {
+            task.outcome.contextCount = step.count;
+            for (int d = 0; d < step.count && d < 2; ++d) {
+                task.outcome.group[d] = step.group[d];
+                task.outcome.parameter[d] = step.kind[d];
+                task.outcome.item[d] = step.item[d];
+                task.outcome.range[d] = rangeNumber;
+                task.outcome.step[d] = step.step[d] + 1;
+            }
+            return;
+        }
+    }
+    if (!Scan_CreateStepOuts(plan)) {
+        task.outcome.ok = 0;
+        task.outcome.category = CATEGORY_OUT_CREATION;
+        return;
+    }
+    BuildStepList(pending, plan, false);
+    shared.stepCount = static_cast<int32_t>(pending.size());
+    task.stepCount = static_cast<int32_t>(pending.size());
+    task.doneCounter = 0;
+    task.reportedStages = 0;
+    const std::string nearFieldName = task.GetNearFieldFileName();
+    bool written = false;
+    for (CStepTask step : pending) {
+        if (IsSlotStopRequested(slot)) {
+            task.outcome.stopped = 1;
+            break;
+        }
+        stream.Rewind();
+        shared.currentStep = step.ordinal;
+        CStepOutParams* record = step.result;
+        auto input = std::make_unique<CSolveInParams>();
+        bool ok = false;
+        try {
+            input->Init();
+            input->Read(&stream);
+            step.input = input.get();
+            plan->defaultN = input->CollocationPoints().GetValue();
+            plan->defaultL = input->GreenTerms().GetValue();
+            ApplyScanStep(plan, step, &rangeNumber);
+            if (record == nullptr)
+                throw std::logic_error("step without its record");
+            record->status.ok = 1;
+            record->status.stopped = 0;
+            record->status.category = 0;
+            record->status.value = 0;
+            computation.Setup(input.get(), record->outParams.get(), record->transmittedOrders.get(),
+                              record->nearField.get(), task.cacheFlag,
+                              nearFieldName.empty() ? nullptr : nearFieldName.c_str());
+            uint8_t separating = 1;
+            computation.Check(&separating);
+            record->status.separatingSolverUsable = separating;
+            // A stop asked for while the step was set up (Setup clears the stop flags).
+            if (IsSlotStopRequested(slot))
+                computation.RequestStop();
+            computation.Solve(false, 1, false);
+            ok = true;
+        } catch (...) {
+            if (record != nullptr)
+                StoreSolveFailure(record->status);
+        }
+        if (ok && !written) {
+            CopyStepResults(*record, task);
+            written = true;
+        }
+        if (ok)
+            StampStepResult(input.get(), record);
+        const STaskProgress progress = computation.GetProgress();
+        task.doneCounter = task.doneCounter + progress.sections;
+        task.reportedStages = progress.stages;
+        computation.Reset();
+        if (record != nullptr && record->status.stopped != 0) {
+            task.outcome.stopped = 1;
+            break;
+        }
+    }
+    if (!written && task.outcome.stopped == 0) {
+        task.outcome.ok = 0;
+        task.outcome.category = CATEGORY_OUT_NOT_FILLED;
+    }
+    task.reportedSteps = task.stepCount;
+}
+
 void CTaskServer::SolverThreadProc(int index) {
     SSlot& slot = *m_slots[index];
     CTask task;
@@ -523,16 +685,14 @@ void CTaskServer::SolverThreadProc(int index) {
     LVX_LOG_MESSAGE(kLog, "Solving of task " << task.id);
     try {
         if (task.scanning != 0) {
-            // Scanning plans are not run by this server yet: say so instead of pretending.
-            task.outcome.ok = 0;
-            task.outcome.category = CATEGORY_UNKNOWN;
-            task.reportedSteps = -1;
+            SolveScanningSequential(task, *computation, index);
         } else {
             SolveSinglePoint(task, *computation);
         }
     } catch (...) {
         StoreSolveFailure(task.outcome);
     }
+    task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
     m_lists.finishedTasks.AddTail(task);
     Post(CALCULATION_FINISHED, static_cast<uint64_t>(task.id));
     computation->Reset();

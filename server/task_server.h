@@ -126,6 +126,8 @@ private:
     void StopCheckThreads();
     void SolverThreadProc(int slot);
     void SolveSinglePoint(CTask& task, ITaskComputation& computation);
+    void SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot);
+    bool IsSlotStopRequested(int slot) const;
     void JoinSlotThreads();
     void StatusThreadProc();
     std::vector<std::pair<uint64_t, CStatusReport>> CollectStatus();

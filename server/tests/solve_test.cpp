@@ -1,6 +1,11 @@
 // Solve tasks through the server: dispatch into a thread slot, completion with the output
 // mapping and OUTPUTREADY_NOTIFICATION, stops of running tasks, the client's acknowledgement.
+#include "model/scan_binary.h"
+#include "model/scan_params.h"
+#include "model/scan_real.h"
+#include "model/units.h"
 #include "server/tests/fake_computation.h"
+#include "server/tests/server_fixtures.h"
 #include "server/tests/test_client.h"
 
 #include "common/storage.h"
@@ -303,6 +308,71 @@ TEST_F(SolveTest, AClientGoneMidTaskLeavesTheServerServingOthers) {
     EXPECT_EQ(reply->taskName, "stays");
     EXPECT_EQ(reply->result.ok, 1);
     EXPECT_EQ(solving.load(), 2);
+}
+
+// A grating of period 1000 nm in air at 600 nm (N = 100, L = 20) scanned over the
+// wavelengths 500, 550 and 600 nm.
+std::vector<std::vector<uint8_t>> ThreeStepTask() {
+    servertest::CStack stack(3);
+    stack.in.Wavelength().SetValueIn(600, LENGTH_UNIT_NM);
+    stack.in.Period().SetValueIn(1000, LENGTH_UNIT_NM);
+    stack.in.CollocationPoints() = 100;
+    stack.in.GreenTerms() = 20;
+    CStorage in;
+    stack.in.Write(&in);
+    CScanParams plan;
+    EXPECT_TRUE(ScanReal_InsertRange(&plan, 1, 500, 600, 50, 100, 20, false, false, 1, 1));
+    CStorage ps;
+    Scan_Write(&plan, &ps, false);
+    std::vector<uint8_t> a(static_cast<size_t>(in.GetSize())), b(static_cast<size_t>(ps.GetSize()));
+    in.CopyTo(a.data());
+    ps.CopyTo(b.data());
+    return {a, b};
+}
+
+TEST_F(SolveTest, AScanRunsEveryStepAndAStopEndsIt) {
+    std::atomic<bool> holdSecond{false};
+    script->onSolve = [&](const std::atomic<bool>& stop) {
+        if (!holdSecond || script->solves.load() < 2)
+            return;
+        for (int i = 0; i < 1000 && !stop; ++i)
+            std::this_thread::sleep_for(5ms);
+    };
+    Start();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        script->solves = 0;
+        holdSecond = run == 1;
+        const std::string mapName = UniqueMappingName("scan");
+        inputs.push_back(MakeInputMapping(mapName, ThreeStepTask()));
+        CTaskRequest r = MakeRequest(client.Handle(), "scan", TASK_ACTION_SOLVE, mapName,
+                                     CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN);
+        r.returnInputs = 1;
+        ASSERT_TRUE(client.Send(server->Handle(), NEW_TASK, r).Ok());
+        ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION));
+        if (run == 1) {
+            ASSERT_TRUE(WaitFor([&] { return script->solves.load() == 2; }));
+            CTaskRequest stop = MakeRequest(client.Handle(), "", 0, "", 0);
+            ASSERT_TRUE(client.Send(server->Handle(), STOP_TASK, stop).Ok());
+        }
+        auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
+        ASSERT_TRUE(reply);
+        if (run == 0) {
+            EXPECT_EQ(reply->result.ok, 1);
+            EXPECT_EQ(reply->result.stopped, 0);
+            EXPECT_EQ(reply->steps, 3);
+            EXPECT_EQ(script->solves.load(), 3);
+            EXPECT_EQ(script->checks.load(), 6); // the check pass, then each solved step
+            EXPECT_NE(reply->contentMask & CONTENT_SCAN_PLAN, 0);
+            ASSERT_TRUE(
+                client
+                    .Send(server->Handle(), OUTPUT_READ, MakeRequest(client.Handle(), "", 0, "", 0))
+                    .Ok());
+        } else {
+            EXPECT_EQ(reply->result.stopped, 1);
+            EXPECT_EQ(script->solves.load(), 2); // the third step never started
+        }
+    }
 }
 
 } // namespace
