@@ -25,8 +25,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 using namespace stage_test;
 
@@ -528,4 +530,51 @@ TEST(WorkerPool, FailedItemPropagatesItsClassAndCode) {
     for (auto& row : items)
         for (auto& it : row)
             it->result->Release();
+}
+
+TEST(InputCheck, PenetratingAnswerForSeparatedBorders) {
+    // Three media, two sinusoidal borders 60 nm deep: 100 nm apart they are separated, and the
+    // separating method could serve the problem; 30 nm apart the grooves interleave.
+    Problem p(3);
+    p.in().CalculationMode() = 1;
+    uint8_t byte = 1;
+    EXPECT_EQ(p.CheckCode(&byte), 0);
+    EXPECT_EQ(byte, 1);
+    p.stack.SetThickness(1, 30.0);
+    EXPECT_EQ(p.CheckCode(&byte), 0);
+    EXPECT_EQ(byte, 0);
+}
+
+TEST(Solve, ExtrapolatedLibrariesReportTheSmallestLayer) {
+    // Two library layers whose tables (400 … 600 nm) do not cover the 1000 nm wavelength.
+    char folder[] = "/tmp/lvx-csolver-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/glass.ri";
+    {
+        FILE* f = std::fopen(file.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("400 1.5 0\n500 1.5 0\n600 1.5 0\n", f);
+        std::fclose(f);
+    }
+    Problem p(3);
+    for (int k = 1; k <= 2; ++k) {
+        p.layer(k).UseCustomRI() = 0;
+        p.layer(k).FileName().SetString(file.c_str());
+        p.layer(k).InterpolationType() = 1;
+    }
+    COutParams out;
+    out.Init();
+    COutParamsForTransmittedOrders trans;
+    CNearFieldParams nf;
+    CSolver s;
+    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
+    uint8_t b = 1;
+    s.Check(&b);
+    s.Solve(false, 1, false);
+    EXPECT_EQ(out.ExtrapolationFlag().GetValue(), 1);
+    EXPECT_EQ(out.FirstExtrapolatedLayer().GetValue(), 1);
+    EXPECT_NEAR(p.layer(2).RefractiveIndexRe().GetValue(), 1.5, 1e-9);
+    out.Release();
+    std::remove(file.c_str());
+    rmdir(folder);
 }
