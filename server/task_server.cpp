@@ -26,6 +26,7 @@
 #include "server/task_file_name.h"
 #include "solver/stop_exception.h"
 #include <ctime>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -172,6 +173,7 @@ int64_t CTaskServer::OnEndpointMessage(const platform::Message& message) {
 void CTaskServer::OnMessageQueued() {
     if (m_packets.empty())
         return;
+    DropGoneConsoleOutputs();
     CMessage packet = std::move(m_packets.front());
     m_packets.pop_front();
     LVX_LOG_MESSAGE(kLog, "New message is extacted from the queue, type = " << packet.kind);
@@ -315,7 +317,26 @@ void CTaskServer::HandleNewTask(const CMessage&, const CTaskRequest& request) {
     }
 }
 
+void CTaskServer::DropGoneConsoleOutputs() {
+    std::erase_if(m_consoleOutputs, [](const SConsoleOutput& o) {
+        // A handle carries its process id in the low 32 bits.
+        platform::Peer owner;
+        owner.uid = static_cast<uint32_t>(::getuid());
+        owner.pid = static_cast<int32_t>(o.clientWindow & 0xffffffffu);
+        return !platform::IsEndpointOfPeer(o.clientWindow, owner);
+    });
+}
+
 void CTaskServer::HandleOutputRead(const CMessage&, const CTaskRequest& request) {
+    if (request.clientType == CLIENT_CONSOLE) {
+        // The console client has read its output: the oldest mapping of its window goes.
+        auto it =
+            std::find_if(m_consoleOutputs.begin(), m_consoleOutputs.end(),
+                         [&](const SConsoleOutput& o) { return o.clientWindow == request.window; });
+        if (it != m_consoleOutputs.end())
+            m_consoleOutputs.erase(it);
+        return;
+    }
     if (request.clientType != CLIENT_INTERACTIVE || request.result.ok == 0)
         return;
     // The request names no task: of the window's solved tasks, the one notified last is the
@@ -827,12 +848,16 @@ void CTaskServer::OnCalculationFinished(int32_t taskId) {
     SendReply(task.clientWindow, OUTPUTREADY_NOTIFICATION, reply);
     LVX_LOG_MESSAGE(kLog, "Outputready notification is sent for task " << task.id);
     if (task.clientType != CLIENT_INTERACTIVE) {
-        // The console client has read the mapping while it handled the notification.
+        // The console client reads the mapping while it handles the notification, or later:
+        // the mapping stays until its OUTPUT_READ or until its window is gone.
+        if (task.clientType == CLIENT_CONSOLE && task.outputMapping != nullptr)
+            m_consoleOutputs.push_back({task.id, task.clientWindow, task.outputMapping});
         task.outputMapping.reset();
         m_lists.RemoveMapID(task.id);
         if (task.clientType != CLIENT_CONSOLE)
             task.FreeParams();
     }
+    DropGoneConsoleOutputs();
 }
 
 std::vector<std::pair<uint64_t, CStatusReport>> CTaskServer::CollectStatus() {

@@ -79,6 +79,8 @@ public:
     const STaskServerOptions& GetOptions() const { return m_options; }
     int32_t GetTaskCounter() const { return m_taskCounter; }
     size_t GetQueuedPacketCount() const { return m_packets.size(); }
+    // Console clients' output mappings still held (owner thread).
+    size_t GetConsoleOutputCount() const { return m_consoleOutputs.size(); }
     // Check threads started so far (they wait for work until the server ends).
     int GetCheckThreadCount() const;
     // Slots running a task now.
@@ -128,6 +130,7 @@ private:
     void SolveSinglePoint(CTask& task, ITaskComputation& computation);
     void SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot);
     bool IsSlotStopRequested(int slot) const;
+    void DropGoneConsoleOutputs();
     void JoinSlotThreads();
     void StatusThreadProc();
     std::vector<std::pair<uint64_t, CStatusReport>> CollectStatus();
@@ -147,6 +150,15 @@ private:
     CTaskLists m_lists;
     std::deque<CMessage> m_packets; // owner thread only
     int32_t m_taskCounter = 0;
+
+    // Output mappings of console clients' tasks, kept until the client's OUTPUT_READ or until
+    // its window is gone, so that a slow client never loses its results. Owner thread only.
+    struct SConsoleOutput {
+        int32_t taskId = -1;
+        uint64_t clientWindow = 0;
+        std::shared_ptr<platform::SharedMapping> mapping;
+    };
+    std::vector<SConsoleOutput> m_consoleOutputs;
 
     // Check threads: a wake-up count in place of the check semaphore, a stop flag that ends
     // them all, and the number of them waiting for work.

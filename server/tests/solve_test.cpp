@@ -310,6 +310,37 @@ TEST_F(SolveTest, AClientGoneMidTaskLeavesTheServerServingOthers) {
     EXPECT_EQ(solving.load(), 2);
 }
 
+TEST_F(SolveTest, AConsoleClientsOutputWaitsForItsAcknowledgement) {
+    Start();
+    const std::string mapName = UniqueMappingName("console");
+    inputs.push_back(MakeInputMapping(mapName, {DefaultInputBytes()}));
+    CTaskRequest r = MakeRequest(client.Handle(), "console", TASK_ACTION_SOLVE, mapName,
+                                 CONTENT_INPUT_PARAMS, CLIENT_CONSOLE);
+    ASSERT_TRUE(client.Send(server->Handle(), NEW_TASK, r).Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION));
+    auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->result.ok, 1);
+    // Read after the notification has returned: the server still holds the mapping.
+    std::this_thread::sleep_for(50ms);
+    auto late =
+        platform::SharedMapping::Open(reply->outputName, platform::SharedMapping::Access::ReadOnly);
+    ASSERT_NE(late, nullptr);
+    EXPECT_GE(late->Size(), 16u);
+    late.reset();
+    EXPECT_TRUE(server->Server().Lists().solved.IsEmpty());
+    EXPECT_TRUE(WaitFor([&] { return server->Server().Lists().GetMapIDs().empty(); }));
+
+    // The acknowledgement lets it go.
+    CTaskRequest ack = MakeRequest(client.Handle(), "", 0, "", 0, CLIENT_CONSOLE);
+    ASSERT_TRUE(client.Send(server->Handle(), OUTPUT_READ, ack).Ok());
+    EXPECT_TRUE(WaitFor([&] {
+        std::error_code e;
+        return platform::SharedMapping::Open(
+                   reply->outputName, platform::SharedMapping::Access::ReadOnly, &e) == nullptr;
+    }));
+}
+
 // A grating of period 1000 nm in air at 600 nm (N = 100, L = 20) scanned over the
 // wavelengths 500, 550 and 600 nm.
 std::vector<std::vector<uint8_t>> ThreeStepTask() {
