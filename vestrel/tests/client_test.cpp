@@ -345,3 +345,22 @@ TEST_F(VestrelClient, RunStartsTheRecordedProgramWithAnArgumentVector) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VestrelClient, LogNamedAfterTheInputNeverEmptiesIt) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        CTaskReply accepted;
+        accepted.kind = 1;
+        s.Reply(task, READ_NOTIFICATION, accepted);
+        s.SendSolvedOutput(task, 0.5, 1);
+    });
+    auto size = std::filesystem::file_size(input);
+    SProgramRun run = Vestrel({"-s", "-l:" + input, input});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(std::filesystem::file_size(input), size);
+    // The log could not be opened, so every text stays on the console.
+    EXPECT_NE(run.output.find("Task solved successfully!\n"), std::string::npos) << run.output;
+}
+
+} // namespace
