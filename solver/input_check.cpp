@@ -5,6 +5,7 @@
 
 #include "kernel/grating_geometry.h"
 #include "kernel/incidence_geometry.h"
+#include "kernel/mounting.h"
 #include "kernel/profile.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/ri_library_reader.h"
@@ -566,9 +567,11 @@ void CSolver::Check(uint8_t* separating) {
             t = std::asin(s) + D / 2;
             if (std::fabs(t) * kDegPerRad > 89.999999999999)
                 Refuse(4);
-            const double back =
-                t - std::asin(-std::sin(t) - N * lambda / (period * re0 * std::cos(azimuth)));
-            if (std::fabs(back * kDegPerRad - D * kDegPerRad) > 1e-12)
+            // The deviation reached by order N at that incidence, t + asin(sin t + Nλ/(d n cos φ)),
+            // must be D, within the tolerance the mounting dialogs use too.
+            if (!DeviationAngleHolds(t * kDegPerRad,
+                                     N * lambda / (period * re0 * std::cos(azimuth)),
+                                     D * kDegPerRad))
                 Refuse(4);
             break;
         }
