@@ -95,14 +95,14 @@ bool WriteCells(lxw_worksheet* worksheet, const CExcelSheet& sheet, lxw_format* 
 }
 
 bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* dataSheet,
-              const CExcelChart& spec) {
+              const CExcelChart& layout) {
     lxw_chart* chart =
-        workbook_add_chart(workbook, spec.markers ? LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS
+        workbook_add_chart(workbook, layout.markers ? LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS
                                                   : LXW_CHART_SCATTER_STRAIGHT);
     if (chart == nullptr) {
         return false;
     }
-    for (const CExcelChartSeries& s : spec.series) {
+    for (const CExcelChartSeries& s : layout.series) {
         lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
         if (series == nullptr) {
             return false;
@@ -125,7 +125,7 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* da
         line.color = s.rgb;
         line.width = 1.5;
         chart_series_set_line(series, &line);
-        if (spec.markers) {
+        if (layout.markers) {
             chart_series_set_marker_type(series, LXW_CHART_MARKER_CIRCLE);
             chart_series_set_marker_size(series, 4);
             lxw_chart_fill fill = {};
@@ -138,51 +138,51 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* da
     }
 
     NameChartItem(
-        spec.title, dataSheet, [&](const char* text) { chart_title_set_name(chart, text); },
+        layout.title, dataSheet, [&](const char* text) { chart_title_set_name(chart, text); },
         [&](const char* sheet, int row, int column) {
             chart_title_set_name_range(chart, sheet, static_cast<lxw_row_t>(row),
                                        static_cast<lxw_col_t>(column));
         });
-    if (spec.title.text.empty()) {
+    if (layout.title.text.empty()) {
         chart_title_off(chart);
     }
     NameChartItem(
-        spec.xTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->x_axis, text); },
+        layout.xTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->x_axis, text); },
         [&](const char* sheet, int row, int column) {
             chart_axis_set_name_range(chart->x_axis, sheet, static_cast<lxw_row_t>(row),
                                       static_cast<lxw_col_t>(column));
         });
     NameChartItem(
-        spec.yTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->y_axis, text); },
+        layout.yTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->y_axis, text); },
         [&](const char* sheet, int row, int column) {
             chart_axis_set_name_range(chart->y_axis, sheet, static_cast<lxw_row_t>(row),
                                       static_cast<lxw_col_t>(column));
         });
 
-    chart_axis_major_gridlines_set_visible(chart->x_axis, spec.grid ? 1 : 0);
-    chart_axis_major_gridlines_set_visible(chart->y_axis, spec.grid ? 1 : 0);
-    chart_legend_set_position(chart, spec.legend ? LXW_CHART_LEGEND_RIGHT : LXW_CHART_LEGEND_NONE);
-    if (spec.reverseX) {
+    chart_axis_major_gridlines_set_visible(chart->x_axis, layout.grid ? 1 : 0);
+    chart_axis_major_gridlines_set_visible(chart->y_axis, layout.grid ? 1 : 0);
+    chart_legend_set_position(chart, layout.legend ? LXW_CHART_LEGEND_RIGHT : LXW_CHART_LEGEND_NONE);
+    if (layout.reverseX) {
         chart_axis_set_reverse(chart->x_axis);
     }
-    if (spec.logY) {
+    if (layout.logY) {
         chart_axis_set_log_base(chart->y_axis, 10);
     }
-    if (spec.hasXLimits) {
-        chart_axis_set_min(chart->x_axis, spec.xMin);
-        chart_axis_set_max(chart->x_axis, spec.xMax);
+    if (layout.hasXLimits) {
+        chart_axis_set_min(chart->x_axis, layout.xMin);
+        chart_axis_set_max(chart->x_axis, layout.xMax);
     }
-    if (spec.hasYLimits) {
-        chart_axis_set_min(chart->y_axis, spec.yMin);
-        chart_axis_set_max(chart->y_axis, spec.yMax);
+    if (layout.hasYLimits) {
+        chart_axis_set_min(chart->y_axis, layout.yMin);
+        chart_axis_set_max(chart->y_axis, layout.yMax);
     }
     // Charts sit over the report sheet at twice the default size, enough for a legend of a
     // dozen curves.
     lxw_chart_options options = {};
     options.x_scale = 1.6;
     options.y_scale = 1.6;
-    return worksheet_insert_chart_opt(reportSheet, static_cast<lxw_row_t>(spec.anchorRow),
-                                      static_cast<lxw_col_t>(spec.anchorColumn), chart,
+    return worksheet_insert_chart_opt(reportSheet, static_cast<lxw_row_t>(layout.anchorRow),
+                                      static_cast<lxw_col_t>(layout.anchorColumn), chart,
                                       &options) == LXW_NO_ERROR;
 }
 

@@ -25,7 +25,7 @@ TEST(IncidenceGeometry, GrazingIncidenceSplitsTheBlochWaveNumber) {
     EXPECT_EQ(g.GetReducedAlpha(), 0.0);
     EXPECT_EQ(g.GetIndex(), 0);
     ASSERT_TRUE(g.SetAngle(90.0));
-    // α = 4.8π: order 2 and the reduced part 0.8π.
+    // α = 4.8π: order 2 and the reduced remainder 0.8π.
     EXPECT_EQ(g.GetIndex(), 2);
     EXPECT_NEAR(g.GetReducedAlpha(), 0.8 * kPi, 1e-13);
     EXPECT_EQ(g.GetAngle(), 90.0);
