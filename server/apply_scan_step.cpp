@@ -12,6 +12,7 @@
 #include "model/lvx_exception.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
+#include "model/scan_apply_units.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
 #include "model/step_out_params.h"
@@ -48,41 +49,6 @@ struct SRangeValues {
 // The scanning a column stands for (n for column 50 + n, else 0).
 int ScanningOfColumn(int column) {
     return column >= kScan2DBase ? column - kScan2DBase : 0;
-}
-
-// The plan unit a real kind's ranges are read in; SCAN_UNIT_NONE for the kind's own unit.
-int RealRangeUnit(int kind) {
-    switch (kind) {
-    case 0:  // wave front radius
-    case 1:  // wavelength
-    case 6:  // meridional radius
-    case 7:  // sagittal radius
-    case 8:  // period
-    case 11: // beam width
-    case 12: // beam height
-        return SCAN_UNIT_NM;
-    case 9: // frequency
-        return SCAN_UNIT_NONE;
-    default: // the angles
-        return SCAN_UNIT_DEG;
-    }
-}
-
-// The plan unit of a layer/border kind's ranges; SCAN_UNIT_NONE for the unitless kinds.
-int LBRangeUnit(int kind) {
-    switch (kind) {
-    case 0:  // vertical shift
-    case 5:  // profile offset
-    case 8:  // depth
-    case 9:  // ridge
-    case 10: // land
-        return SCAN_UNIT_NM;
-    case 11: // left angle
-    case 12: // right angle
-        return SCAN_UNIT_DEG;
-    default:
-        return SCAN_UNIT_NONE;
-    }
 }
 
 // The six lengths of the trapezoid and sine-trapezoid shapes of every distinct border marked
@@ -182,7 +148,7 @@ private:
         ScanReal_GetUnit(m_plan, kind, &tableUnit);
         if (tableUnit == SCAN_UNIT_NONE || (kind == 2 && tableUnit == SCAN_UNIT_MKM))
             throw CLvxException(11);
-        const int unit = RealRangeUnit(kind);
+        const int unit = ScanReal_GetApplyUnit(kind);
         int column = 0;
         bool nOwn = false;
         if (unit == SCAN_UNIT_NONE)
@@ -301,7 +267,7 @@ private:
     void ApplyLayerBorder(int dim, SRangeValues& r) {
         const int kind = m_step.kind[dim];
         const int item = m_step.item[dim];
-        const int unit = LBRangeUnit(kind);
+        const int unit = ScanLB_GetApplyUnit(kind);
         bool nOwn = false;
         if (unit == SCAN_UNIT_NONE) {
             bool used = false;

@@ -13,6 +13,7 @@
 #include "model/lvx_exception.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
+#include "model/scan_apply_units.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
 #include "model/term_count_rule.h"
@@ -24,42 +25,6 @@ namespace {
 constexpr double kNmPerMm = 1e6;
 // The frequency family's only unit, "1/mm".
 constexpr int kFrequencyPerMm = 0;
-
-// The plan unit a real kind's value is set in, as the Solver sets it: lengths in nanometres,
-// angles in degrees; SCAN_UNIT_NONE (the table's own unit) for the frequency.
-int RealApplyUnit(int kind) {
-    switch (kind) {
-    case 0:  // wave front radius
-    case 1:  // wavelength
-    case 6:  // meridional radius
-    case 7:  // sagittal radius
-    case 8:  // period
-    case 11: // beam width
-    case 12: // beam height
-        return SCAN_UNIT_NM;
-    case 9: // frequency
-        return SCAN_UNIT_NONE;
-    default: // the angles
-        return SCAN_UNIT_DEG;
-    }
-}
-
-// The same for the border and layer kinds; SCAN_UNIT_NONE for the unitless ones.
-int LBApplyUnit(int kind) {
-    switch (kind) {
-    case 0:  // vertical shift
-    case 5:  // profile offset
-    case 8:  // depth
-    case 9:  // ridge
-    case 10: // land
-        return SCAN_UNIT_NM;
-    case 11: // left angle
-    case 12: // right angle
-        return SCAN_UNIT_DEG;
-    default:
-        return SCAN_UNIT_NONE;
-    }
-}
 
 int ScanningOfColumn(int column) {
     return column >= kScan2DBase ? column - kScan2DBase : 0;
@@ -165,7 +130,7 @@ void CStepTermCounts::ApplyValue(CInParams& in, const SScanStepParameter& p) {
     try {
         switch (p.group) {
         case SCAN_GROUP_REAL: {
-            const int unit = RealApplyUnit(p.kind);
+            const int unit = ScanReal_GetApplyUnit(p.kind);
             double start = 0, end = 0, step = 0;
             bool ok =
                 unit == SCAN_UNIT_NONE
@@ -252,7 +217,7 @@ void CStepTermCounts::ApplyValue(CInParams& in, const SScanStepParameter& p) {
             }
             return;
         case SCAN_GROUP_LB: {
-            const int unit = LBApplyUnit(p.kind);
+            const int unit = ScanLB_GetApplyUnit(p.kind);
             const int scanning = ScanningOfColumn(p.column);
             double start = 0, end = 0, step = 0;
             bool used = false;
