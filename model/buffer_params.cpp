@@ -36,6 +36,24 @@ int64_t CheckedOffset(int i, int first, int count) {
     return k;
 }
 
+// Brings an array to the length its count member asks for (nothing when unchanged); a length
+// outside the count's range is code 3, an allocation failure code 6.
+template <class T>
+void ResizeBuffer(CBufferSize& size, MemHeap heap, T*& array, T* (*alloc)(MemHeap, int),
+                  T* (*realloc)(MemHeap, T*, int)) {
+    if (!size.Changed())
+        return;
+    const int64_t n = size.GetWanted();
+    if (n < 0 || n > size.GetLimit())
+        throw CLvxException(LVX_OUT_OF_RANGE);
+    const int count = static_cast<int>(n);
+    T* fresh = array ? realloc(heap, array, count) : alloc(heap, count);
+    if (!fresh)
+        throw CLvxException(LVX_SYSTEM_ERROR);
+    array = fresh;
+    size.Accept(count);
+}
+
 } // namespace
 
 // ---- CBufferSize
@@ -139,18 +157,7 @@ void CRealBufParam::Release() {
 }
 
 void CRealBufParam::Resize() {
-    if (!m_size.Changed())
-        return;
-    const int64_t n = m_size.GetWanted();
-    if (n < 0 || n > m_size.GetLimit())
-        throw CLvxException(LVX_OUT_OF_RANGE);
-    const int count = static_cast<int>(n);
-    double* fresh =
-        m_array ? ReallocDoubleArray(m_heap, m_array, count) : AllocDoubleArray(m_heap, count);
-    if (!fresh)
-        throw CLvxException(LVX_SYSTEM_ERROR);
-    m_array = fresh;
-    m_size.Accept(count);
+    ResizeBuffer(m_size, m_heap, m_array, AllocDoubleArray, ReallocDoubleArray);
 }
 
 void CRealBufParam::Validate() const {
@@ -217,18 +224,7 @@ void CEnumBufParam::Release() {
 }
 
 void CEnumBufParam::Resize() {
-    if (!m_size.Changed())
-        return;
-    const int64_t n = m_size.GetWanted();
-    if (n < 0 || n > m_size.GetLimit())
-        throw CLvxException(LVX_OUT_OF_RANGE);
-    const int count = static_cast<int>(n);
-    int32_t* fresh =
-        m_array ? ReallocIntArray(m_heap, m_array, count) : AllocIntArray(m_heap, count);
-    if (!fresh)
-        throw CLvxException(LVX_SYSTEM_ERROR);
-    m_array = fresh;
-    m_size.Accept(count);
+    ResizeBuffer(m_size, m_heap, m_array, AllocIntArray, ReallocIntArray);
 }
 
 void CEnumBufParam::Validate() const {
