@@ -48,6 +48,21 @@ int LayerCount(const CInParams& in) {
     throw CCheckException(code, number);
 }
 
+// A plane wave of polar angle θ and azimuth φ travels along ν k (sin θ cos φ, −cos θ cos φ,
+// sin φ), so it meets the grating at acos(cos θ cos φ) from the normal. Each angle alone is
+// held within the grazing limit; together they must not tilt the wave further than one angle
+// alone may, or the wave's normal component (3e-12 with both angles at −89.9999°) leaves the
+// solve nothing to normalise by. The limit is widened by 1e-12 rad so that an angle at the end
+// of its range still passes after its conversion between degrees and radians, as it passes its
+// own test. Offsets i·d and j·c: the section rows and columns around the centre.
+void RefuseGrazingWaves(double polar, double d, int rows, double azimuth, double c, int columns) {
+    const double least = std::cos(kGrazingLimit + 1e-12);
+    for (int i = -(rows - 1) / 2; i <= (rows - 1) / 2; ++i)
+        for (int j = -(columns - 1) / 2; j <= (columns - 1) / 2; ++j)
+            if (std::cos(polar + i * d) * std::cos(azimuth + j * c) < least)
+                Refuse(4);
+}
+
 } // namespace
 
 Cmpl EffectiveIndex(const CLayerParams& layer) {
@@ -284,12 +299,11 @@ void CheckGeometry(const CInParams& in, int rowsNeeded, int columnsNeeded, bool 
                 if (b >= 1)
                     depth += in.GetLayerList().GetLayer(b)->Shift().GetValueIn(LENGTH_UNIT_NM) / P;
                 double dx = layer->ProfileOffset().GetValueIn(LENGTH_UNIT_NM) / P;
-                if (!penetrating) {
-                    while (dx > 0.99999999)
-                        dx -= 1.0;
-                    while (dx < 0.0)
-                        dx += 1.0;
-                }
+                // Whole periods do not move a periodic border: the offset's fraction in [0, 1),
+                // taken at once, since an offset is only tested against (−1, 1) later and may
+                // still be up to 10¹³ periods here.
+                if (!penetrating)
+                    dx -= std::floor(dx);
                 geometry.SetBorder(b, profiles[b].get(), dx, depth);
             }
             if (!penetrating)
@@ -319,7 +333,6 @@ void CSolver::Check(uint8_t* separating) {
     *separating = 1;
 
     const int calc = in.CalculationMode().GetValue();
-    const int finite = in.NormalCalculationMode().GetValue();
     const int res = in.ResonanceCalculationMode().GetValue();
     const int R = (calc == 1 && res == 0) ? L - 1 : L;
     const double lambda = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
@@ -550,6 +563,7 @@ void CSolver::Check(uint8_t* separating) {
         for (int j = -(rowsNeeded - 1) / 2; j <= (rowsNeeded - 1) / 2; ++j)
             if (std::fabs(j * d * kDegPerRad + t0) > 89.9999)
                 Refuse(4);
+        RefuseGrazingWaves(Rad(t0), d, rowsNeeded, azimuth, c, columnsNeeded);
         CheckGeometry(in, rowsNeeded, columnsNeeded, true, separating);
     } else {
         // 12. Separating method.
@@ -622,13 +636,15 @@ void CSolver::Check(uint8_t* separating) {
         for (int j = -(rowsNeeded - 1) / 2; j <= (rowsNeeded - 1) / 2; ++j)
             if (std::fabs(j * d + t) > kGrazingLimit)
                 Refuse(4);
+        RefuseGrazingWaves(t, d, rowsNeeded, azimuth, c, columnsNeeded);
         *separating = 0;
         CheckGeometry(in, rowsNeeded, columnsNeeded, false, separating);
     }
     (void)blazedLayer;
-    (void)finite;
 
-    // 13. The period law of section-dependent borders stays positive at the outer sections.
+    // 13. The period law of section-dependent borders: the outermost sections, at ±x from
+    // the centre, change the period (or the frequency) by A·x² ± B·x, and neither change may
+    // exceed the period (the frequency) itself. The larger of the two is |A|·x² + |B|·x.
     bool allDependent = L > 1;
     for (int k = 1; k <= L - 1; ++k)
         if (BorderOfLayer(in, k)->ShapeType().GetValue() != BORDER_SECTION_DEPENDENT)
@@ -638,7 +654,7 @@ void CSolver::Check(uint8_t* separating) {
         const int unit = byPeriod ? LENGTH_UNIT_MKM : LENGTH_UNIT_MM;
         const double x = ((M - 1) / 2) * in.GroovedWidth().GetValueIn(unit) / M;
         const double A = in.PeriodA().GetValue(), B = in.PeriodB().GetValue();
-        const double dP = std::fabs(A * x * x + B * x);
+        const double dP = std::fabs(A) * x * x + std::fabs(B) * x;
         if (byPeriod ? in.Period().GetValueIn(unit) < dP : dP > in.Frequency().GetValue())
             Refuse(29);
     }
@@ -653,8 +669,8 @@ void CSolver::Check(uint8_t* separating) {
         if (h < -0.99999999 || h > 0.99999999)
             Refuse(25, j);
     }
-    const bool realSubstrate = !(calc == 1 && res == 0) && !(calc == 0 && finite == 0);
-    if (realSubstrate && L >= 2) {
+    // The substrate's offset places the lowest border, over a medium or a perfect conductor.
+    if (L >= 2) {
         const double h =
             layers.GetLayer(L - 1)->ProfileOffset().GetValueIn(LENGTH_UNIT_NM) / period;
         if (h < -0.99999999 || h > 0.99999999)

@@ -23,12 +23,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace stage_test;
 
@@ -75,10 +80,44 @@ int Code(int c, int number = kCheckNoNumber) {
     return CheckCode_Make(c, number);
 }
 
+// A folder of its own under /tmp for library files, removed with them.
+class TempFolder {
+public:
+    TempFolder() {
+        char name[] = "/tmp/lvx-csolver-XXXXXX";
+        if (mkdtemp(name))
+            m_path = name;
+    }
+    ~TempFolder() {
+        for (const std::string& f : m_files)
+            std::remove(f.c_str());
+        if (!m_path.empty())
+            rmdir(m_path.c_str());
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Writes the text into the named file; returns its full path.
+    std::string Write(const char* name, const char* text) {
+        const std::string file = m_path + "/" + name;
+        if (FILE* f = std::fopen(file.c_str(), "w")) {
+            std::fputs(text, f);
+            std::fclose(f);
+            m_files.push_back(file);
+        }
+        return file;
+    }
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_files;
+};
+
 struct CheckCase {
     const char* name;
     std::function<void(Problem&)> change;
     int expected;
+    int media = 2;
 };
 
 } // namespace
@@ -158,9 +197,59 @@ TEST(InputCheck, EveryRefusalHasItsCode) {
              p.in().OrderNumber() = 5;
          },
          Code(4)},
+        {"permittivity beyond the index range",
+         [](Problem& p) {
+             // e = 1e8 + 2e8 i: n = sqrt((|e| + e') / 2) = 12720.
+             p.layer(1).UseCustomPermittivity() = 1;
+             p.layer(1).PermittivityRe() = 1e8;
+             p.layer(1).PermittivityIm() = 2e8;
+         },
+         Code(8, 1)},
+        {"grating wider than its curvature",
+         [](Problem& p) {
+             p.in().GratingShapeType() = 1;
+             p.in().MeridionalRadius().SetValueIn(5.0, LENGTH_UNIT_MM);
+             p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
+         },
+         Code(10)},
+        {"more sines than points",
+         [](Problem& p) {
+             CBorderParams& b = *p.in().GetLayerBorder(1);
+             b.ShapeType() = BORDER_TRIGONOMETRIC;
+             b.TrigProfile().SineCount() = 34; // P + 2
+             b.TrigProfile().CosineCount() = 1;
+             b.TrigProfile().UpdateSizes();
+         },
+         Code(11)},
+        {"diverging front narrower than the grating",
+         [](Problem& p) {
+             p.in().WaveFrontShape() = 1;
+             p.in().WaveFrontRadius().SetValueIn(-4.0, LENGTH_UNIT_MM);
+             p.in().GroovedWidth().SetValueIn(10.0, LENGTH_UNIT_MM);
+         },
+         Code(22)},
+        {"film thinner than 1e-12 periods",
+         [](Problem& p) {
+             p.stack.SetThickness(1, 0.001);
+             p.in().Period().SetValueIn(5e7, LENGTH_UNIT_MKM);
+         },
+         Code(24, 1), 3},
+        {"substrate offset at its initial value over a perfect conductor",
+         [](Problem& p) {
+             p.in().NormalCalculationMode() = 0;
+             p.layer(1).ProfileOffset().SetValueIn(-5e10, LENGTH_UNIT_NM);
+         },
+         Code(25, 1)},
+        {"the same under the penetrating method",
+         [](Problem& p) {
+             p.in().CalculationMode() = 1;
+             p.in().ResonanceCalculationMode() = 0;
+             p.layer(1).ProfileOffset().SetValueIn(-5e10, LENGTH_UNIT_NM);
+         },
+         Code(25, 1)},
     };
     for (const CheckCase& c : cases) {
-        Problem p;
+        Problem p(c.media);
         c.change(p);
         EXPECT_EQ(p.CheckCode(), c.expected) << c.name;
     }
@@ -177,6 +266,115 @@ TEST(InputCheck, LayerCodesNameTheLayer) {
     p.layer(1).FileName().SetString("no-such-file-h14.ri");
     const std::string text = CheckCode_GetText(p.CheckCode());
     EXPECT_NE(text.find("#1"), std::string::npos) << text;
+    // A table row beyond the index range spoils the whole file.
+    TempFolder folder;
+    const std::string bad = folder.Write("bad.ri", "400 1.5 0\n500 20000 0\n600 1.5 0\n");
+    p.layer(1).FileName().SetString(bad.c_str());
+    EXPECT_EQ(p.CheckCode(), Code(6, 1));
+}
+
+TEST(InputCheck, OffsetsOfManyPeriodsAreRefusedAtOnce) {
+    // The initial offset, −5·10¹⁰ nm, on a period of 0.005 nm: 10¹³ periods, which the
+    // geometry reduces to its fraction without a step per period before the offset test
+    // refuses it.
+    Problem p(3);
+    p.in().Period().SetValueIn(5e-6, LENGTH_UNIT_MKM);
+    for (int k = 1; k <= 2; ++k)
+        p.in().GetLayerBorder(k)->SintraDepth().SetValueIn(0.1, LENGTH_UNIT_NM);
+    p.layer(1).ProfileOffset().SetValueIn(-5e10, LENGTH_UNIT_NM);
+    EXPECT_EQ(p.CheckCode(), Code(25, 1));
+    // A fraction of a period, below zero, passes.
+    p.layer(1).ProfileOffset().SetValueIn(-0.004, LENGTH_UNIT_NM);
+    EXPECT_EQ(p.CheckCode(), 0);
+}
+
+TEST(InputCheck, WavesGrazingInSpaceAreRefused) {
+    // Both angles at their initial values (the range minima, −89.9999°): the wave meets the
+    // grating 3·10⁻¹² from grazing in space, which left the solve a NaN energy. Each angle
+    // alone at the end of its range passes, as does an oblique wave well inside.
+    struct Case {
+        double polar, azimuth;
+        bool refused;
+    };
+    const Case cases[] = {
+        {-89.9999, -89.9999, true}, {-89.9999, 0.0, false}, {0.0, -89.9999, false},
+        {89.9999, 0.0, false},      {60.0, 89.9999, true},  {60.0, 80.0, false},
+    };
+    for (int calc = 0; calc <= 1; ++calc)
+        for (const Case& c : cases) {
+            Problem p;
+            p.in().CalculationMode() = calc;
+            p.in().PolarAngle() = c.polar;
+            p.in().AzimuthAngle() = c.azimuth;
+            EXPECT_EQ(p.CheckCode(), c.refused ? Code(4) : 0)
+                << "method " << calc << ", polar " << c.polar << ", azimuth " << c.azimuth;
+        }
+    // The sections of a curved grating count too: at polar 82° and azimuth 89.999° the
+    // central section passes (cos 82° cos 89.999° = 2.4e-6), the outer one, 3.8° further,
+    // does not (1.3e-6).
+    Problem p;
+    p.in().PolarAngle() = 82.0;
+    p.in().AzimuthAngle() = 89.999;
+    EXPECT_EQ(p.CheckCode(), 0);
+    p.in().GratingShapeType() = 1;
+    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
+    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
+    p.in().MeridionalSections() = 3;
+    EXPECT_EQ(p.CheckCode(), Code(4));
+    p.in().AzimuthAngle() = 80.0;
+    EXPECT_EQ(p.CheckCode(), 0);
+}
+
+namespace {
+
+// Every section row of layer 1's border takes the border's own trigonometric profile, a
+// sine of amplitude 0.05 periods.
+void MakeSectionDependent(Problem& p, int rows) {
+    CBorderParams& b = *p.in().GetLayerBorder(1);
+    b.ShapeType() = BORDER_SECTION_DEPENDENT;
+    CTrigProfile& t = b.TrigProfile();
+    t.SineCount() = 1;
+    t.CosineCount() = 1;
+    t.UpdateSizes();
+    t.SineCoefficients().GetAt(t.SineCoefficients().GetFirstIndex()).SetValue(0.05);
+    t.CosineCoefficients().GetAt(t.CosineCoefficients().GetFirstIndex()).SetValue(0.0);
+    p.in().MeridionalSections() = rows;
+    for (int i = 0; i < rows; ++i)
+        b.SetSection(i, 0, rows, 1, SECTION_TRIGONOMETRIC, -1);
+}
+
+} // namespace
+
+TEST(InputCheck, PeriodLawOfTheOuterSections) {
+    // Three sections over 10 mm: the outer ones lie x = 10/3 mm from the centre and change
+    // the period (µm) or the frequency (lines/mm) by A·x² ± B·x; neither change may exceed
+    // the value itself. Period 0.3 µm, frequency 3333.3 /mm.
+    struct Case {
+        const char* name;
+        int byPeriod;
+        double A, B;
+        int expected;
+    };
+    const Case cases[] = {
+        {"period, small linear law", 1, 0.0, 1e-5, 0},
+        {"period, linear law beyond the period", 1, 0.0, 1e-4, Code(29)},
+        // +x: −0.222 + 0.2 = −0.022; −x: −0.222 − 0.2 = −0.422, a negative period there.
+        {"period, the far side negative", 1, -2e-8, 6e-5, Code(29)},
+        {"period, both sides inside", 1, -1e-8, 3e-5, 0},
+        {"frequency, just inside", 0, 0.0, 999.0, 0},
+        {"frequency, just beyond", 0, 0.0, 1001.0, Code(29)},
+        {"frequency, the far side", 0, -100.0, 700.0, Code(29)},
+    };
+    for (const Case& c : cases) {
+        Problem p;
+        MakeSectionDependent(p, 3);
+        p.in().GroovedWidth().SetValueIn(10.0, LENGTH_UNIT_MM);
+        p.in().PeriodFrequencyChoice() = c.byPeriod;
+        p.in().Frequency() = 3333.3;
+        p.in().PeriodA() = c.A;
+        p.in().PeriodB() = c.B;
+        EXPECT_EQ(p.CheckCode(), c.expected) << c.name;
+    }
 }
 
 TEST(InputCheck, EarlierStepsWin) {
