@@ -3,6 +3,7 @@
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"
+#include "model/layer_list.h"
 #include "model/layer_params.h"
 #include "model/profile_params.h"
 
@@ -135,8 +136,11 @@ int EstimateVirtualMemoryKB(const CInParams& in, bool withCache) {
     b += MS * 285600;
 
     double s = 3864;
-    for (int k = 1; k <= L - 1; ++k) {
-        CBorderParams* border = in.GetLayerBorder(k);
+    // Layers 1 … L − 1 are the list's nodes from the first on: walked once, not looked up one
+    // by one from the head (10000 layers are allowed).
+    const CLayerNode* node = in.GetLayerList().First();
+    for (int k = 1; k <= L - 1 && node; ++k, node = node->next) {
+        CBorderParams* border = node->layer.GetBorder();
         switch (border->ShapeType().GetValue()) {
         case BORDER_TRIGONOMETRIC:
             s += 80.0 * border->TrigProfile().CosineCount().GetValue();

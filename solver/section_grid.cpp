@@ -124,10 +124,11 @@ double GetWaveFrontWeightTotal(const CInParams& in, int rows, int columns) {
     case 0:
         return 1.0;
     case 1:
-        return in.WaveFrontMeridionalSections().GetValue();
     case 2:
-        return static_cast<double>(in.WaveFrontMeridionalSections().GetValue()) *
-               in.WaveFrontSagittalSections().GetValue();
+        // Every plane wave solved weighs 1. A direction whose plane waves all meet the section
+        // alike is solved once (rows or columns 1), and that wave then stands for all of them:
+        // dividing by the front's own count would scale every efficiency down by that count.
+        return static_cast<double>(rows) * columns;
     case 3: {
         const double p = in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double a = in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN);

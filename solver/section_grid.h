@@ -94,6 +94,7 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver&
 // ---- grid totals and stage counts ----
 int GetOrderBound(const CInParams& in);
 double SumWeights(const std::vector<std::vector<double>>& w, int rows, int columns);
+// The total of the weights of the rows × columns plane waves a section solves.
 double GetWaveFrontWeightTotal(const CInParams& in, int rows, int columns);
 int EstimateStageCount(const CInParams& in);
 double VectorAngle(double x, double y);

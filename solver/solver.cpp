@@ -228,6 +228,21 @@ void CSolver::CopyResults() {
     }
 }
 
+bool IsEnergyBalanceAccepted(double balance) {
+    // Written so that a NaN balance fails too.
+    return balance >= 0.1 && balance <= 10.0;
+}
+
+void CSolver::SetWorkerStarter(WorkerStarter starter) {
+    m_workerStarter = std::move(starter);
+}
+
+std::thread CSolver::StartWorker(std::function<void()> body) const {
+    if (m_workerStarter)
+        return m_workerStarter(std::move(body));
+    return std::thread(std::move(body));
+}
+
 void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
     // 1. The check once more; its separating answer is not needed here.
     uint8_t separating = 1;
@@ -309,9 +324,8 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
         fail();
         throw CStopException();
     }
-    // 8. The energy test: the balance must lie within [0.1, 10].
-    const double balance = m_workResults.EnergyBalance().GetValue();
-    if (balance < 0.1 || balance > 10.0) {
+    // 8. The energy test.
+    if (!IsEnergyBalanceAccepted(m_workResults.EnergyBalance().GetValue())) {
         fail();
         throw CSolvException(1);
     }

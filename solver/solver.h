@@ -27,7 +27,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 class CInParams;
 class CNearFieldParams;
@@ -82,6 +84,12 @@ public:
     COutParams& WorkResults() { return m_workResults; }
     COutParamsForTransmittedOrders& WorkTransmitted() { return m_workTransmitted; }
 
+    // How this computation's pools start their worker threads: std::thread, unless replaced
+    // (tests replace it to see a thread that cannot be created, std::system_error, handled).
+    using WorkerStarter = std::function<std::thread(std::function<void()>)>;
+    void SetWorkerStarter(WorkerStarter starter);
+    std::thread StartWorker(std::function<void()> body) const;
+
 private:
     void ResetProgress();
     void FreeNearFieldName();
@@ -109,4 +117,9 @@ private:
     COutParamsForTransmittedOrders m_workTransmitted;
     bool m_workInitialised = false;
     CNearFieldParams* m_nearField = nullptr;
+    WorkerStarter m_workerStarter;
 };
+
+// The energy test of a finished computation: an energy balance within [0.1, 10], bounds
+// included, is accepted; outside it (or NaN) the solve has lost or made light.
+bool IsEnergyBalanceAccepted(double balance);

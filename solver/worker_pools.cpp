@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -141,12 +140,16 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver&
             if (t.joinable())
                 t.join();
     };
-    // A worker that cannot be started fails the computation; those already running are
-    // stopped and joined first.
+    // A worker that cannot be started (std::system_error) fails the computation; those
+    // already running are stopped and joined first, so none outlives the items and records it
+    // works on. The room is reserved first: a thread is never dropped while it runs.
+    threads.reserve(n);
     try {
-        for (int i = 0; i < n; ++i)
-            threads.emplace_back(WorkerProc, &params[i]);
-    } catch (const std::system_error&) {
+        for (int i = 0; i < n; ++i) {
+            PoolWorkerParams* worker = &params[i];
+            threads.push_back(solver.StartWorker([worker] { WorkerProc(worker); }));
+        }
+    } catch (...) {
         endPool();
         throw;
     }

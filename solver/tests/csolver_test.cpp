@@ -486,6 +486,19 @@ TEST(MemoryEstimate, CacheTermAndLargeCounts) {
     EXPECT_GT(EstimateVirtualMemoryKB(q.in(), true), 0);
 }
 
+TEST(MemoryEstimate, LargeEstimatesAreClamped) {
+    // 10000 layers sharing one section-dependent border over 99 × 99 sections: about 3·10⁹ KB
+    // of section tables, beyond the 32-bit KB field of the outcome.
+    Problem p;
+    while (p.in().GetLayerList().GetCount() < 10000)
+        p.in().GetLayerList().InsertLayerWithBorder(1, p.layer(1).GetBorderIndex());
+    p.in().GetLayerBorder(1)->ShapeType() = BORDER_SECTION_DEPENDENT;
+    p.in().MeridionalSections() = 99;
+    p.in().SagittalSections() = 99;
+    EXPECT_EQ(EstimateVirtualMemoryKB(p.in(), true), INT32_MAX);
+    EXPECT_EQ(EstimateVirtualMemoryKB(p.in(), false), INT32_MAX);
+}
+
 TEST(GridTotals, OrderBoundAndStages) {
     Problem p;
     p.in().Wavelength().SetValueIn(150.0, LENGTH_UNIT_NM); // λ/d = 0.5
@@ -552,6 +565,46 @@ TEST(GridMerge, CentralItemGetsHalfOfWeights121) {
     R.Release();
 }
 
+TEST(GridMerge, OrderOutsideTheTargetIsRefused) {
+    // Targets shaped for orders −1 … 1 cannot take a merge of −2 … 2.
+    Problem p;
+    SectGrid items(1);
+    auto it = std::make_unique<CSectParams>();
+    it->result = std::make_unique<COutParams>();
+    it->result->Init();
+    it->transmitted = std::make_unique<COutParamsForTransmittedOrders>();
+    it->nearField = std::make_unique<CNearFieldParams>();
+    PrepareGridResults(*it->result, *it->transmitted, p.in(), 2);
+    items[0].push_back(std::move(it));
+    COutParams R;
+    R.Init();
+    COutParamsForTransmittedOrders X;
+    PrepareGridResults(R, X, p.in(), 1);
+    R.SetReflectedOrders(-1, 1, false);
+    R.UpdateSizes();
+    try {
+        MergeGridResults(R, X, nullptr, items, 1, 1, {{1.0}}, 1.0, 2, p.in());
+        ADD_FAILURE() << "the merge took orders its target does not hold";
+    } catch (const CLvxException& e) {
+        EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE);
+    }
+    items[0][0]->result->Release();
+    R.Release();
+}
+
+TEST(EnergyTest, BoundsPassAndNaNFails) {
+    struct Case {
+        double balance;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0.1, true},  {10.0, true},  {1.0, true},           {0.0999, false},   {10.001, false},
+        {0.0, false}, {-1.0, false}, {std::nan(""), false}, {HUGE_VAL, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEnergyBalanceAccepted(c.balance), c.accepted) << c.balance;
+}
+
 // ---- whole solves ----------------------------------------------------------------------
 
 namespace {
@@ -564,26 +617,59 @@ struct Outcome {
     int stages = 0;
 };
 
-Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
+// One computation of a problem into result blocks of its own, as a task owns them: set up and
+// checked, the blocks released at the end.
+struct Computation {
+    explicit Computation(Problem& p) : problem(p) {
+        out.Init();
+        Bind();
+    }
+    ~Computation() { out.Release(); }
+    Computation(const Computation&) = delete;
+    Computation& operator=(const Computation&) = delete;
+
+    // Setup and the check, again after a change of the input.
+    void Bind() {
+        s.Setup(&problem.in(), &out, &trans, &nf, 1, nullptr);
+        uint8_t b = 1;
+        s.Check(&b);
+    }
+
+    Problem& problem;
     COutParams out;
-    out.Init();
     COutParamsForTransmittedOrders trans;
     CNearFieldParams nf;
     CSolver s;
-    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
-    uint8_t b = 1;
-    s.Check(&b);
-    s.Solve(parallel, workers, overWaves);
+};
+
+Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
+    Computation c(p);
+    c.s.Solve(parallel, workers, overWaves);
     Outcome o;
-    for (int m = out.GetMinReflectedOrder(); m <= out.GetMaxReflectedOrder(); ++m)
-        o.eff.push_back(out.Efficiency().GetAt(m).GetValue());
-    for (int m = trans.GetFirstOrder(); m <= trans.GetLastOrder(); ++m)
-        o.tEff.push_back(trans.GetEfficiency(m));
-    o.balance = out.EnergyBalance().GetValue();
-    o.planeWave = s.Progress().GetPlaneWave();
-    o.stages = s.Progress().GetStages();
-    out.Release();
+    for (int m = c.out.GetMinReflectedOrder(); m <= c.out.GetMaxReflectedOrder(); ++m)
+        o.eff.push_back(c.out.Efficiency().GetAt(m).GetValue());
+    for (int m = c.trans.GetFirstOrder(); m <= c.trans.GetLastOrder(); ++m)
+        o.tEff.push_back(c.trans.GetEfficiency(m));
+    o.balance = c.out.EnergyBalance().GetValue();
+    o.planeWave = c.s.Progress().GetPlaneWave();
+    o.stages = c.s.Progress().GetStages();
     return o;
+}
+
+// A concave cylindrical grating, radius 100 mm over 20 mm, in `sections` plane sections.
+void CurvedGrating(Problem& p, int sections) {
+    p.in().GratingShapeType() = 1;
+    p.in().ConcaveShape() = 0;
+    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
+    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
+    p.in().MeridionalSections() = sections;
+}
+
+// Polar and azimuth angles of 10°, with conical or classical diffraction.
+void Oblique(Problem& p, bool conical) {
+    p.in().PolarAngle() = 10.0;
+    p.in().AzimuthAngle() = 10.0;
+    p.in().DiffractionType() = conical ? 1 : 0;
 }
 
 void CurvedWaveFront(Problem& p) {
@@ -626,11 +712,7 @@ TEST(Solve, WaveFrontSerialAndSectionPoolAgree) {
 
 TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
     Problem p;
-    p.in().GratingShapeType() = 1;
-    p.in().ConcaveShape() = 0;
-    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
-    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
-    p.in().MeridionalSections() = 3;
+    CurvedGrating(p, 3);
     const Outcome serial = SolveProblem(p, false, 1, false);
     const Outcome pooled = SolveProblem(p, true, 2, false);
     ASSERT_EQ(serial.eff.size(), pooled.eff.size());
@@ -641,19 +723,10 @@ TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
 
 TEST(Solve, StopInMidPoolEndsQuickly) {
     Problem p;
-    p.in().GratingShapeType() = 1;
-    p.in().MeridionalRadius().SetValueIn(100.0, LENGTH_UNIT_MM);
-    p.in().GroovedWidth().SetValueIn(20.0, LENGTH_UNIT_MM);
-    p.in().MeridionalSections() = 33;
+    CurvedGrating(p, 33);
     p.in().CollocationPoints() = 64;
-    COutParams out;
-    out.Init();
-    COutParamsForTransmittedOrders trans;
-    CNearFieldParams nf;
-    CSolver s;
-    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
-    uint8_t b = 1;
-    s.Check(&b);
+    Computation c(p);
+    CSolver& s = c.s;
     std::chrono::steady_clock::time_point asked;
     std::thread stopper([&] {
         while (s.Progress().GetSections() < 1)
@@ -666,32 +739,21 @@ TEST(Solve, StopInMidPoolEndsQuickly) {
     stopper.join();
     EXPECT_TRUE(s.IsStopped());
     EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 1.0);
-    out.Release();
 }
 
 TEST(Solve, StagesOfOnePassSeparating) {
     Problem p;
-    COutParams out;
-    out.Init();
-    COutParamsForTransmittedOrders trans;
-    CNearFieldParams nf;
-    CSolver s;
-    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
-    uint8_t b = 1;
-    s.Check(&b);
-    s.Solve(false, 1, false);
-    EXPECT_EQ(s.Progress().GetStages(), 4 * 2 - 2); // finite substrate, L = 2
-    EXPECT_EQ(s.Progress().GetSections(), 1);
-    EXPECT_EQ(s.Progress().GetPlaneWaves(), 1);
-    out.Release();
+    Computation c(p);
+    c.s.Solve(false, 1, false);
+    EXPECT_EQ(c.s.Progress().GetStages(), 4 * 2 - 2); // finite substrate, L = 2
+    EXPECT_EQ(c.s.Progress().GetSections(), 1);
+    EXPECT_EQ(c.s.Progress().GetPlaneWaves(), 1);
 }
 
 TEST(Solve, ConicalLightTakesTwoPasses) {
     // Separating, L = 2, finite substrate: 4L − 2 = 6 stages in one pass, 16L − 13 = 19 in two.
     Problem p;
-    p.in().DiffractionType() = 1;
-    p.in().PolarAngle() = 10.0;
-    p.in().AzimuthAngle() = 10.0;
+    Oblique(p, true);
     EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 19);
     p.in().DiffractionType() = 0;
     EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 6);
@@ -745,34 +807,180 @@ TEST(InputCheck, PenetratingAnswerForSeparatedBorders) {
 
 TEST(Solve, ExtrapolatedLibrariesReportTheSmallestLayer) {
     // Two library layers whose tables (400 … 600 nm) do not cover the 1000 nm wavelength.
-    char folder[] = "/tmp/lvx-csolver-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string file = std::string(folder) + "/glass.ri";
-    {
-        FILE* f = std::fopen(file.c_str(), "w");
-        ASSERT_NE(f, nullptr);
-        std::fputs("400 1.5 0\n500 1.5 0\n600 1.5 0\n", f);
-        std::fclose(f);
-    }
+    TempFolder folder;
+    const std::string file = folder.Write("glass.ri", "400 1.5 0\n500 1.5 0\n600 1.5 0\n");
     Problem p(3);
     for (int k = 1; k <= 2; ++k) {
         p.layer(k).UseCustomRI() = 0;
         p.layer(k).FileName().SetString(file.c_str());
         p.layer(k).InterpolationType() = 1;
     }
-    COutParams out;
-    out.Init();
-    COutParamsForTransmittedOrders trans;
-    CNearFieldParams nf;
-    CSolver s;
-    s.Setup(&p.in(), &out, &trans, &nf, 1, nullptr);
-    uint8_t b = 1;
-    s.Check(&b);
-    s.Solve(false, 1, false);
-    EXPECT_EQ(out.ExtrapolationFlag().GetValue(), 1);
-    EXPECT_EQ(out.FirstExtrapolatedLayer().GetValue(), 1);
+    Computation c(p);
+    c.s.Solve(false, 1, false);
+    EXPECT_EQ(c.out.ExtrapolationFlag().GetValue(), 1);
+    EXPECT_EQ(c.out.FirstExtrapolatedLayer().GetValue(), 1);
     EXPECT_NEAR(p.layer(2).RefractiveIndexRe().GetValue(), 1.5, 1e-9);
-    out.Release();
-    std::remove(file.c_str());
-    rmdir(folder);
+}
+
+namespace {
+
+// A thin sinusoidal phase grating in glass, period 5λ, whose depth puts the zeroth
+// transmitted order near the first zero of J₀ (phase amplitude π(n − 1)h/λ = 2.405): almost
+// all light goes into the orders ±1, ±2, …
+void PhaseGrating(Problem& p, int terms) {
+    p.in().Period().SetValueIn(5000.0, LENGTH_UNIT_NM);
+    p.in().CollocationPoints() = 64;
+    p.in().GreenTerms() = terms;
+    p.in().GetLayerBorder(1)->SintraDepth().SetValueIn(1531.0, LENGTH_UNIT_NM);
+}
+
+} // namespace
+
+TEST(Solve, EnergyTestRefusesLightLostToUncountedOrders) {
+    // With every Green term the balance is 1; with none only the zeroth orders are counted,
+    // holding a few thousandths of the light: the energy test refuses the computation with
+    // CSolvException 1, and the caller's results keep what they held.
+    Problem p;
+    PhaseGrating(p, 20);
+    Computation c(p);
+    c.s.Solve(false, 1, false);
+    const double kept = c.out.EnergyBalance().GetValue();
+    EXPECT_NEAR(kept, 1.0, 1e-3);
+    const double order1 = c.trans.GetEfficiency(1);
+    EXPECT_GT(order1, 0.2); // J₁(2.405)² = 0.27 in the scalar picture
+
+    p.in().GreenTerms() = 0;
+    c.Bind();
+    try {
+        c.s.Solve(false, 1, false);
+        ADD_FAILURE() << "the computation was accepted";
+    } catch (const CSolvException& e) {
+        EXPECT_EQ(e.GetCode(), 1);
+    }
+    EXPECT_FALSE(c.s.IsStopped());
+    EXPECT_EQ(c.out.EnergyBalance().GetValue(), kept);
+    EXPECT_EQ(c.trans.GetEfficiency(1), order1);
+}
+
+namespace {
+
+// Starts the first `allowed` workers of every pool run and refuses the next one as the
+// system does when no thread can be made; counts the workers that run at any moment.
+struct FailingStarter {
+    int allowed = 0;
+    std::atomic<int> started{0};
+    std::atomic<int> running{0};
+
+    CSolver::WorkerStarter Make() {
+        return [this](std::function<void()> body) {
+            if (started.load() >= allowed)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again),
+                    "no more threads");
+            ++started;
+            return std::thread([this, body = std::move(body)] {
+                ++running;
+                body();
+                --running;
+            });
+        };
+    }
+};
+
+} // namespace
+
+TEST(WorkerPool, ThreadThatCannotStartFailsTheComputation) {
+    // The grating pool of a curved grating (3 sections) gets one of its two workers, the
+    // section pool of a 3 × 3 wave front none: each computation fails with the creation's
+    // std::system_error at once, with every started worker joined, and the same solver then
+    // solves normally.
+    struct Case {
+        const char* name;
+        std::function<void(Problem&)> shape;
+        int workers;
+        bool overWaves;
+        int allowed;
+    };
+    const Case cases[] = {
+        {"grating pool", [](Problem& p) { CurvedGrating(p, 3); }, 2, false, 1},
+        {"section pool", CurvedWaveFront, 3, true, 0},
+    };
+    for (const Case& c : cases) {
+        Problem p;
+        c.shape(p);
+        const Outcome serial = SolveProblem(p, false, 1, false);
+        Computation run(p);
+        FailingStarter starter;
+        starter.allowed = c.allowed;
+        run.s.SetWorkerStarter(starter.Make());
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_THROW(run.s.Solve(true, c.workers, c.overWaves), std::system_error) << c.name;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+                  5.0)
+            << c.name;
+        EXPECT_EQ(starter.started.load(), c.allowed) << c.name;
+        EXPECT_EQ(starter.running.load(), 0) << c.name;
+        EXPECT_FALSE(run.s.IsStopped()) << c.name;
+
+        run.s.SetWorkerStarter(nullptr);
+        run.Bind();
+        run.s.Solve(true, c.workers, c.overWaves);
+        EXPECT_EQ(run.out.EnergyBalance().GetValue(), serial.balance) << c.name;
+    }
+}
+
+TEST(Solve, NearlyPlaneCurvedFrontKeepsItsEfficiencies) {
+    // A spherical front of radius 10²⁰ mm is plane to double precision: its 5 × 5 plane waves
+    // all meet the grating alike and one is solved. It stands for all 25, so the efficiencies
+    // are those of a plane front, not a 25th of them.
+    Problem plane;
+    Oblique(plane, false);
+    const Outcome reference = SolveProblem(plane, false, 1, false);
+    for (int shape = 1; shape <= 2; ++shape) {
+        Problem p;
+        Oblique(p, false);
+        p.in().WaveFrontShape() = shape;
+        p.in().WaveFrontRadius().SetValueIn(1e20, LENGTH_UNIT_MM);
+        p.in().WaveFrontMeridionalSections() = 5;
+        p.in().WaveFrontSagittalSections() = 5;
+        p.in().GroovedWidth().SetValueIn(10.0, LENGTH_UNIT_MM);
+        p.in().GrooveHeight().SetValueIn(10.0, LENGTH_UNIT_MM);
+        const Outcome o = SolveProblem(p, false, 1, false);
+        EXPECT_EQ(o.planeWave, 1) << shape;
+        EXPECT_NEAR(o.balance, reference.balance, 1e-9) << shape;
+        ASSERT_EQ(o.eff.size(), reference.eff.size()) << shape;
+        for (size_t i = 0; i < o.eff.size(); ++i)
+            EXPECT_NEAR(o.eff[i], reference.eff[i], 1e-9) << shape << ", order index " << i;
+    }
+}
+
+TEST(Solve, StagesOfThreeMediaFollowTheTable) {
+    // L = 3 at polar and azimuth 10°: one pass with classical diffraction, two with conical.
+    struct Case {
+        int method, lowBorder, conical, stages;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 9},  {0, 0, 1, 29}, {0, 1, 0, 10}, {0, 1, 1, 35},
+        {1, 0, 0, 17}, {1, 0, 1, 45}, {1, 1, 0, 18}, {1, 1, 1, 51},
+    };
+    for (const Case& c : cases) {
+        Problem p(3);
+        p.in().CalculationMode() = c.method;
+        p.in().NormalCalculationMode() = c.lowBorder;
+        p.in().ResonanceCalculationMode() = c.lowBorder;
+        Oblique(p, c.conical != 0);
+        EXPECT_EQ(SolveProblem(p, false, 1, false).stages, c.stages)
+            << "method " << c.method << ", low border " << c.lowBorder << ", conical " << c.conical;
+    }
+}
+
+TEST(Solve, CurvedGratingUnderConicalPlaneWave) {
+    // The second pass of a plane wave on a curved grating keeps the plane wave: no source
+    // distance is taken for it (that of a plane front overflows the radius).
+    Problem p;
+    CurvedGrating(p, 3);
+    Oblique(p, true);
+    const Outcome o = SolveProblem(p, false, 1, false);
+    EXPECT_EQ(o.stages, 19);
+    EXPECT_NEAR(o.balance, 1.0, 2e-3);
 }
