@@ -33,7 +33,8 @@ std::string DescribeParameter(CScanParams* plan, const CStepTask& step, int dim)
     else
         std::snprintf(text, sizeof text, "%s, Range %d, Step %d", kind, step.range[dim] + 1,
                       step.step[dim] + 1);
-    return text;
+    // Kind names may hold a '/' ("+/- terms"): the suffix stays inside the file name.
+    return MakeTaskFileName(text);
 }
 
 // The name split into its folder (with the final '/') and its file name without ".txt".

@@ -7,7 +7,8 @@
 //   " (%s, Range %d, Step %d)"            a real or an integer kind
 //   " (%s, Item %d, Range %d, Step %d)"   a layer or border kind (the item number as stored)
 // with the kind's long name and the range and step counted from 1; a step of two parameters
-// names both, the second after the first, inside the same parentheses.
+// names both, the second after the first, inside the same parentheses. A '/' of a kind name
+// becomes '_', so that the name stays one file in the results folder.
 //
 // File content: the near-field report text of CNearFieldParams::WriteText (the upper side
 // with its heading, then the lower side when there is one).
