@@ -123,3 +123,62 @@ TEST_F(HeadlessCloseTest, ASecondSignalDropsATaskThatDoesNotStop) {
 }
 
 } // namespace
+
+namespace {
+
+// A computation whose set-up waits until the test opens the latch.
+class CLatchedComputation : public CFakeComputation {
+public:
+    CLatchedComputation(std::shared_ptr<SFakeScript> script,
+                        std::shared_ptr<std::atomic<bool>> latch)
+        : CFakeComputation(std::move(script)), m_latch(std::move(latch)) {}
+    void Setup(CInParams* input, COutParams* output, COutParamsForTransmittedOrders* transmitted,
+               CNearFieldParams* nearField, int cacheFlag, const char* nearFieldName) override {
+        while (!*m_latch)
+            std::this_thread::sleep_for(1ms);
+        CFakeComputation::Setup(input, output, transmitted, nearField, cacheFlag, nearFieldName);
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_latch;
+};
+
+TEST(TaskServerStop, AStopBeforeTheComputationIsSetUpIsKept) {
+    CSolverTestHome home;
+    auto script = std::make_shared<SFakeScript>();
+    auto latch = std::make_shared<std::atomic<bool>>(false);
+    script->onSolve = [](const std::atomic<bool>& stop) {
+        // Without the stop it would run for a long while.
+        for (int i = 0; i < 5000 && !stop; ++i)
+            std::this_thread::sleep_for(1ms);
+    };
+    STaskServerOptions o;
+    o.title.clear();
+    o.sendTimeout = 2000ms;
+    o.computationFactory = [script, latch]() -> std::unique_ptr<ITaskComputation> {
+        return std::make_unique<CLatchedComputation>(script, latch);
+    };
+    CTestClient client;
+    CTaskServer server(o);
+    const std::string mapName = UniqueMappingName("latched");
+    auto input = MakeInputMapping(mapName, {DefaultInputBytes(), EmptyPlanBytes()});
+    ASSERT_TRUE(client
+                    .Send(server.Handle(), NEW_TASK,
+                          MakeRequest(client.Handle(), "stopped early", TASK_ACTION_SOLVE, mapName,
+                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN))
+                    .Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION));
+    for (int i = 0; i < 500 && server.GetBusySlotCount() == 0; ++i)
+        client.Pump(2ms);
+    CTask running;
+    ASSERT_TRUE(server.GetSlotTask(0, &running));
+    ASSERT_TRUE(server.StopRunningTask(running.id));
+    *latch = true; // now the computation is set up
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = client.WaitReply(OUTPUTREADY_NOTIFICATION, 10s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result.stopped, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+} // namespace
