@@ -4,6 +4,9 @@
 #include "common/log_session.h"
 #include "common/unhandled_exception_filter.h"
 #include "server/app/solver_main.h"
+#ifdef LVX_SOLVER_WINDOW
+#include "server/app/window/solver_window_app.h"
+#endif
 
 namespace {
 // Made before main and gone after it, in this order: the crash report first, so that the
@@ -13,5 +16,9 @@ CLogSession g_log("Solver");
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef LVX_SOLVER_WINDOW
+    return SolverMain(argc, argv, RunSolverWindow);
+#else
     return SolverMain(argc, argv);
+#endif
 }

@@ -45,7 +45,7 @@ bool HasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-int SolverMain(int argc, const char* const* argv) {
+int SolverMain(int argc, const char* const* argv, SolverWindowRunner window) {
     CSolverStartup startup;
     switch (startup.Begin(argc, argv)) {
     case EStartup::SecondInstance:
@@ -55,6 +55,15 @@ int SolverMain(int argc, const char* const* argv) {
         return 1;
     case EStartup::Run:
         break;
+    }
+    if (window != nullptr && HasDisplay()) {
+        bool noDisplay = false;
+        const int code = window(startup, argc, argv, &noDisplay);
+        if (!noDisplay)
+            return code;
+        // A display is named but cannot be opened: the Solver serves without a window.
+        std::fprintf(stderr, "Lumavex Solver: the display cannot be opened; running without "
+                             "a window\n");
     }
     return RunHeadless(startup);
 }
