@@ -17,7 +17,7 @@ extern char** environ;
 
 using namespace std::chrono_literals;
 
-CSolverTestHome::CSolverTestHome() {
+CSolverTestHome::CSolverTestHome(bool keepDisplay) {
     for (const char* sub : {"run", "config", "data", "documents"})
         std::filesystem::create_directories(File(sub));
     std::filesystem::permissions(File("run"), std::filesystem::perms::owner_all);
@@ -25,8 +25,10 @@ CSolverTestHome::CSolverTestHome() {
     m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_CONFIG_HOME", File("config")));
     m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_DATA_HOME", File("data")));
     m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_DOCUMENTS_DIR", File("documents")));
-    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("DISPLAY", nullptr));
-    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+    if (!keepDisplay) {
+        m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("DISPLAY", nullptr));
+        m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+    }
 }
 
 CSolverProcess::CSolverProcess(const CSolverTestHome& home,

@@ -14,7 +14,8 @@
 
 class CSolverTestHome {
 public:
-    CSolverTestHome();
+    // `keepDisplay`: the display of the test stays named (the Solver then shows its window).
+    explicit CSolverTestHome(bool keepDisplay = false);
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return Path() + "/" + name; }
 
