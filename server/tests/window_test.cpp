@@ -9,7 +9,13 @@
 #include "server/tests/solve_fixture.h"
 #include "server/tests/window_fixture.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -640,3 +646,148 @@ TEST_F(WindowTest, DeleteAllRunningAnswersStoppedAndDoesNotWait) {
 }
 
 } // namespace
+
+// ---- the real dialogs, answered while they are shown
+
+namespace {
+
+// Runs `act` on the next modal dialog other than `except` once it is shown. A timer looks for
+// it: timers are served in every nested loop, also in one opened from a timer's own handler.
+class CModalPoller : public wxTimer {
+public:
+    CModalPoller(std::function<void(wxDialog*)> act, wxDialog* except)
+        : m_act(std::move(act)), m_except(except) {
+        Start(20);
+    }
+    void Notify() override {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(w);
+            if (dialog != nullptr && dialog != m_except && dialog->IsModal()) {
+                Stop();
+                m_act(dialog);
+                return;
+            }
+        }
+    }
+
+private:
+    std::function<void(wxDialog*)> m_act;
+    wxDialog* m_except;
+};
+
+std::vector<std::unique_ptr<CModalPoller>>& Pollers() {
+    static std::vector<std::unique_ptr<CModalPoller>> pollers;
+    return pollers;
+}
+
+void OnNextModal(std::function<void(wxDialog*)> act, wxDialog* except = nullptr) {
+    Pollers().push_back(std::make_unique<CModalPoller>(std::move(act), except));
+}
+
+template <class T> std::vector<T*> ChildrenOf(wxWindow* parent) {
+    std::vector<T*> found;
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* c = dynamic_cast<T*>(child))
+            found.push_back(c);
+    return found;
+}
+
+void Click(wxDialog* dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->ProcessWindowEvent(click);
+}
+
+} // namespace
+
+TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
+    Start(1);
+    CSolverDialogs real(&Frame());
+
+    OnNextModal([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle(), "Rename task");
+        auto texts = ChildrenOf<wxTextCtrl>(d);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->GetValue(), "old name");
+        texts[0]->SetValue("new name");
+        Click(d, wxID_OK);
+    });
+    std::string name = "old name";
+    EXPECT_TRUE(real.AskRenameTask(name));
+    EXPECT_EQ(name, "new name");
+
+    OnNextModal([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle(), "Lumavex problem saving");
+        EXPECT_EQ(d->FindWindow(wxID_CANCEL)->GetLabel(), "Don't save");
+        Click(d, wxID_CANCEL);
+    });
+    EXPECT_FALSE(real.AskSaveTaskName(name));
+
+    OnNextModal([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle(), "Lumavex Solver closing");
+        auto groups = ChildrenOf<wxRadioBox>(d);
+        ASSERT_EQ(groups.size(), 3u);
+        // Preset: automatic save, try to stop, delete all.
+        EXPECT_EQ(groups[0]->GetSelection(), 0);
+        EXPECT_EQ(groups[1]->GetSelection(), 0);
+        groups[0]->SetSelection(2);
+        groups[1]->SetSelection(1);
+        Click(d, wxID_OK);
+    });
+    SCloseDialogAnswer answer;
+    EXPECT_TRUE(real.AskCloseChoices(answer));
+    EXPECT_EQ(answer.solved, 2);
+    EXPECT_EQ(answer.running, 1);
+    EXPECT_EQ(answer.queued, 0);
+
+    OnNextModal([](wxDialog* d) {
+        EXPECT_EQ(d->GetTitle(), "Lumavex Solver options");
+        auto texts = ChildrenOf<wxTextCtrl>(d);
+        ASSERT_EQ(texts.size(), 3u); // threads, results, autosave
+        EXPECT_EQ(texts[0]->GetValue(), "2");
+        EXPECT_FALSE(texts[0]->IsEnabled()); // a task runs
+        Click(d, wxID_OK);
+    });
+    SOptionsAnswer options;
+    options.threads = 2;
+    options.resultsFolder = home.Path();
+    options.autosaveFolder = home.Path();
+    EXPECT_TRUE(real.AskOptions(options, false));
+    EXPECT_EQ(options.threads, 2);
+
+    OnNextModal([](wxDialog* d) {
+        auto texts = ChildrenOf<wxTextCtrl>(d);
+        ASSERT_EQ(texts.size(), 3u);
+        texts[0]->SetValue("5");
+        Click(d, wxID_OK);
+    });
+    EXPECT_TRUE(real.AskOptions(options, true));
+    EXPECT_EQ(options.threads, 5);
+
+    // About, and from it the system information of our own.
+    OnNextModal([](wxDialog* about) {
+        EXPECT_EQ(about->GetTitle(), "About Lumavex Solver");
+        wxButton* info = nullptr;
+        for (wxButton* b : ChildrenOf<wxButton>(about))
+            if (b->GetLabel() == "System Info...")
+                info = b;
+        ASSERT_NE(info, nullptr);
+        OnNextModal(
+            [about](wxDialog* system) {
+                auto lists = ChildrenOf<wxListCtrl>(system);
+                ASSERT_EQ(lists.size(), 1u);
+                bool memory = false;
+                for (long i = 0; i < lists[0]->GetItemCount(); ++i)
+                    memory = memory || lists[0]->GetItemText(i) == "Memory";
+                EXPECT_TRUE(memory);
+                system->EndModal(wxID_OK);
+            },
+            about);
+        wxCommandEvent click(wxEVT_BUTTON, info->GetId());
+        click.SetEventObject(info);
+        info->ProcessWindowEvent(click); // returns once the system information is closed
+        about->EndModal(wxID_OK);
+    });
+    real.ShowAbout();
+    Pollers().clear();
+}
