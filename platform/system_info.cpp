@@ -21,31 +21,34 @@ void Copy(char* out, size_t size, const char* text) {
     std::snprintf(out, size, "%s", text != nullptr ? text : "");
 }
 
-// The number behind "key<blanks>: " in a /proc/cpuinfo line, in decimal or 0x hexadecimal.
-bool CpuInfoNumber(const std::string& line, const char* key, int& value) {
+// Where the value begins in a /proc/cpuinfo line "key<blanks>: value"; 0 when the line is
+// not of that key.
+size_t CpuInfoValue(const std::string& line, const char* key) {
     const size_t n = std::strlen(key);
     if (line.compare(0, n, key) != 0)
-        return false;
+        return 0;
     size_t pos = n;
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
         ++pos;
     if (pos >= line.size() || line[pos] != ':')
+        return 0;
+    return pos + 1;
+}
+
+// The number of a key, in decimal or 0x hexadecimal.
+bool CpuInfoNumber(const std::string& line, const char* key, int& value) {
+    const size_t pos = CpuInfoValue(line, key);
+    if (pos == 0)
         return false;
-    value = static_cast<int>(std::strtol(line.c_str() + pos + 1, nullptr, 0));
+    value = static_cast<int>(std::strtol(line.c_str() + pos, nullptr, 0));
     return true;
 }
 
-// The text behind "key<blanks>: " in a /proc/cpuinfo line.
+// The text of a key, without its leading blanks.
 bool CpuInfoText(const std::string& line, const char* key, char* out, size_t size) {
-    const size_t n = std::strlen(key);
-    if (line.compare(0, n, key) != 0)
+    size_t pos = CpuInfoValue(line, key);
+    if (pos == 0)
         return false;
-    size_t pos = n;
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-        ++pos;
-    if (pos >= line.size() || line[pos] != ':')
-        return false;
-    ++pos;
     while (pos < line.size() && line[pos] == ' ')
         ++pos;
     Copy(out, size, line.c_str() + pos);

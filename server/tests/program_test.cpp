@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "platform/shared_mapping.h"
 #include "server/solve_in_params.h"
+#include "server/tests/solve_fixture.h"
 #include "server/tests/solver_process.h"
 #include "server/tests/test_client.h"
 #include "solver/tests/stage_fixture.h"
@@ -30,12 +31,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<uint8_t> Bytes(CStorage& s) {
-    std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
-    if (!out.empty())
-        s.CopyTo(out.data());
-    return out;
-}
+using servertest::Bytes;
+using servertest::U32;
 
 // Air over glass with one shallow sinusoid: a problem the Solver solves in a few milliseconds.
 std::vector<uint8_t> QuickProblemBytes() {
@@ -171,10 +168,6 @@ TEST_F(SolverProgramTest, StopStartsWithDispatchingOff) {
 } // namespace
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 // The quick problem scanned over `steps` wavelengths from 500 nm in steps of 1 nm: a task that
 // runs for a while, step after step.

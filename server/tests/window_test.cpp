@@ -773,7 +773,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
                 info = b;
         ASSERT_NE(info, nullptr);
         OnNextModal(
-            [about](wxDialog* system) {
+            [](wxDialog* system) {
                 auto lists = ChildrenOf<wxListCtrl>(system);
                 ASSERT_EQ(lists.size(), 1u);
                 bool memory = false;

@@ -221,7 +221,7 @@ void CSolverGUIView::RefreshSolved() {
 }
 
 void CSolverGUIView::RefreshSolving() {
-    std::vector<STaskRow> rows;
+    std::vector<STaskRow> running;
     const int slots = m_server.GetSlotCount();
     for (int i = 0; i < slots; ++i) {
         CTask task;
@@ -233,8 +233,20 @@ void CSolverGUIView::RefreshSolving() {
                 row.columns = {task.GetTaskName(), p.threads, p.elapsed, p.estimated, p.stage};
                 break;
             }
-        rows.push_back(std::move(row));
+        running.push_back(std::move(row));
     }
+    // Rows stay in the order their tasks started: those already shown keep their places, a
+    // task that has just started comes last.
+    std::vector<STaskRow> rows;
+    for (const STaskRow& shown : m_solving->Rows())
+        for (STaskRow& r : running)
+            if (r.taskId == shown.taskId) {
+                rows.push_back(std::move(r));
+                r.taskId = -1;
+            }
+    for (STaskRow& r : running)
+        if (r.taskId >= 0)
+            rows.push_back(std::move(r));
     m_solving->SetRows(std::move(rows));
     UpdateSolvingButtons();
     RowsChanged();
