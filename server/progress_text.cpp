@@ -36,6 +36,10 @@ std::string FormatEstimatedTime(int64_t seconds) {
     return text;
 }
 
+std::string FormatSolvedTime(int64_t seconds) {
+    return FormatEstimatedTime(std::max<int64_t>(0, seconds) % 86400);
+}
+
 int64_t EstimateTaskSeconds(const SEstimateInputs& in) {
     const double T = in.elapsed;
     const double D = in.doneCounter, n = in.stepCount, e = in.currentStep;

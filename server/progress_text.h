@@ -14,6 +14,10 @@ std::string FormatElapsedTime(int64_t seconds);
 // "%02d:%02d:%02d" with the hours not folded into days.
 std::string FormatEstimatedTime(int64_t seconds);
 
+// "%02d:%02d:%02d" with the hours within the day (whole days are not shown): the computing
+// time of a task in the "Solved tasks" list.
+std::string FormatSolvedTime(int64_t seconds);
+
 // What the estimate of a running task is made of.
 struct SEstimateInputs {
     double elapsed = 0;           // T: seconds since the task started

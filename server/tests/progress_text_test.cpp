@@ -31,6 +31,11 @@ TEST(ProgressText, EstimatedTimeKeepsTheHoursUnfolded) {
     EXPECT_EQ(FormatEstimatedTime(1000 * 3600), "1000:00:00");
 }
 
+TEST(ProgressText, TheSolvedListShowsTheHoursWithinTheDay) {
+    EXPECT_EQ(FormatSolvedTime(3725), "01:02:05");
+    EXPECT_EQ(FormatSolvedTime(25 * 3600), "01:00:00");
+}
+
 SEstimateInputs Inputs(double T, int e, int n, int W, int D, int s, int g, int k, int p, int q) {
     SEstimateInputs in;
     in.elapsed = T;

@@ -78,54 +78,46 @@ TEST(Autosave, WritesTheTaskFileUnderAFreeNameAndNeverReplacesOne) {
     task.FreeParams();
 }
 
+// A step of one scanned parameter, or of two with `second` set.
+CStepTask Step(int group, int kind, int item, int range, int step,
+               const CStepTask* first = nullptr) {
+    CStepTask t = first != nullptr ? *first : CStepTask{};
+    const int d = first != nullptr ? 1 : 0;
+    t.count = d + 1;
+    t.group[d] = group;
+    t.kind[d] = kind;
+    t.item[d] = item;
+    t.range[d] = range;
+    t.step[d] = step;
+    return t;
+}
+
 TEST(NearFieldFile, EveryStepHasItsOwnName) {
     CScanParams plan;
     const std::string base = "/r/grating Near Field Parameters.txt";
+    const std::string stem = "/r/grating Near Field Parameters";
     struct Case {
         const char* name;
         CStepTask step;
         std::string file;
     };
-    std::vector<Case> cases(4);
-    cases[0] = {
-        "real kind", {}, "/r/grating Near Field Parameters (Wavelength, Range 1, Step 3).txt"};
-    cases[0].step.count = 1;
-    cases[0].step.group[0] = 1;
-    cases[0].step.kind[0] = 1;
-    cases[0].step.step[0] = 2;
-    cases[1] = {"layer or border kind",
-                {},
-                "/r/grating Near Field Parameters (Trapezoid or sine trapezoid depth, Item 2, "
-                "Range 2, Step 1).txt"};
-    cases[1].step.count = 1;
-    cases[1].step.group[0] = 3;
-    cases[1].step.kind[0] = 8;
-    cases[1].step.item[0] = 2;
-    cases[1].step.range[0] = 1;
-    cases[2] = {"two parameters",
-                {},
-                "/r/grating Near Field Parameters (Wavelength, Range 1, Step 1, Polar angle, "
-                "Range 1, Step 4).txt"};
-    cases[2].step.count = 2;
-    cases[2].step.group[0] = 1;
-    cases[2].step.kind[0] = 1;
-    cases[2].step.group[1] = 1;
-    cases[2].step.kind[1] = 2;
-    cases[2].step.step[1] = 3;
-    // "Maximal number of  +/- terms or orders": its '/' must not open a folder.
-    cases[3] = {"a kind name with a slash",
-                {},
-                "/r/grating Near Field Parameters (Maximal number of  +_- terms or orders, "
-                "Range 1, Step 1).txt"};
-    cases[3].step.count = 1;
-    cases[3].step.group[0] = 2;
-    cases[3].step.kind[0] = 4;
+    const CStepTask wavelength = Step(1, 1, -1, 0, 0);
+    const Case cases[] = {
+        {"real kind", Step(1, 1, -1, 0, 2), stem + " (Wavelength, Range 1, Step 3).txt"},
+        {"layer or border kind", Step(3, 8, 2, 1, 0),
+         stem + " (Trapezoid or sine trapezoid depth, Item 2, Range 2, Step 1).txt"},
+        {"two parameters", Step(1, 2, -1, 0, 3, &wavelength),
+         stem + " (Wavelength, Range 1, Step 1, Polar angle, Range 1, Step 4).txt"},
+        // "Maximal number of  +/- terms or orders": its '/' must not open a folder.
+        {"a kind name with a slash", Step(2, 4, -1, 0, 0),
+         stem + " (Maximal number of  +_- terms or orders, Range 1, Step 1).txt"},
+    };
     for (const Case& c : cases)
         EXPECT_EQ(StepNearFieldFileName(base, &plan, c.step), c.file) << c.name;
 
     // A long task name is cut so that the file name stays one component.
     const std::string longBase = "/r/" + std::string(230, 'a') + " Near Field Parameters.txt";
-    const std::string name = StepNearFieldFileName(longBase, &plan, cases[1].step);
+    const std::string name = StepNearFieldFileName(longBase, &plan, Step(3, 8, 2, 1, 0));
     EXPECT_LE(name.size() - 3, 255u);
     EXPECT_NE(name.find("Item 2, Range 2, Step 1).txt"), std::string::npos);
 }

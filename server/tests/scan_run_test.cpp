@@ -214,11 +214,14 @@ TEST_F(ScanRunTest, AQueuedTaskWaitsForLentSlotsAndStartsWhenTheyAreBack) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(server->Server().Lists().toSolve.GetCount(), 1);
     release = true;
-    for (const char* name : {"wide", "waiting"}) {
+    // The lent slot is back as soon as the solve returns: either task may be answered first.
+    std::set<std::string> names;
+    for (int i = 0; i < 2; ++i) {
         auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
         ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->taskName, name);
+        names.insert(reply->taskName);
     }
+    EXPECT_EQ(names, (std::set<std::string>{"wide", "waiting"}));
 }
 
 } // namespace

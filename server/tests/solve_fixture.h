@@ -53,9 +53,10 @@ inline std::vector<std::vector<uint8_t>> WavelengthTask(int steps) {
     CStorage in;
     stack.in.Write(&in);
     CScanParams plan;
-    if (steps > 0)
+    if (steps > 0) {
         EXPECT_TRUE(ScanReal_InsertRange(&plan, 1, 500, 500 + 10.0 * (steps - 1), 10, 100, 20,
                                          false, false, 1, 1));
+    }
     CStorage ps;
     Scan_Write(&plan, &ps, false);
     return {Bytes(in), Bytes(ps)};

@@ -6,6 +6,7 @@
 #include "model/units.h"
 #include "server/tests/fake_computation.h"
 #include "server/tests/server_fixtures.h"
+#include "server/tests/solve_fixture.h"
 #include "server/tests/test_client.h"
 
 #include "common/storage.h"
@@ -16,22 +17,10 @@
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
+using servertest::U32;
+using servertest::WaitFor;
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-template <class F> bool WaitFor(F done, std::chrono::milliseconds timeout = 5s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 class SolveTest : public ::testing::Test {
 protected:
@@ -341,26 +330,6 @@ TEST_F(SolveTest, AConsoleClientsOutputWaitsForItsAcknowledgement) {
     }));
 }
 
-// A grating of period 1000 nm in air at 600 nm (N = 100, L = 20) scanned over the
-// wavelengths 500, 550 and 600 nm.
-std::vector<std::vector<uint8_t>> ThreeStepTask() {
-    servertest::CStack stack(3);
-    stack.in.Wavelength().SetValueIn(600, LENGTH_UNIT_NM);
-    stack.in.Period().SetValueIn(1000, LENGTH_UNIT_NM);
-    stack.in.CollocationPoints() = 100;
-    stack.in.GreenTerms() = 20;
-    CStorage in;
-    stack.in.Write(&in);
-    CScanParams plan;
-    EXPECT_TRUE(ScanReal_InsertRange(&plan, 1, 500, 600, 50, 100, 20, false, false, 1, 1));
-    CStorage ps;
-    Scan_Write(&plan, &ps, false);
-    std::vector<uint8_t> a(static_cast<size_t>(in.GetSize())), b(static_cast<size_t>(ps.GetSize()));
-    in.CopyTo(a.data());
-    ps.CopyTo(b.data());
-    return {a, b};
-}
-
 TEST_F(SolveTest, AScanRunsEveryStepAndAStopEndsIt) {
     std::atomic<bool> holdSecond{false};
     script->onSolve = [&](const std::atomic<bool>& stop) {
@@ -375,7 +344,7 @@ TEST_F(SolveTest, AScanRunsEveryStepAndAStopEndsIt) {
         script->solves = 0;
         holdSecond = run == 1;
         const std::string mapName = UniqueMappingName("scan");
-        inputs.push_back(MakeInputMapping(mapName, ThreeStepTask()));
+        inputs.push_back(MakeInputMapping(mapName, servertest::WavelengthTask(3)));
         CTaskRequest r = MakeRequest(client.Handle(), "scan", TASK_ACTION_SOLVE, mapName,
                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN);
         r.returnInputs = 1;
