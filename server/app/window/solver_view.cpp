@@ -2,8 +2,8 @@
 
 #include "server/app/window/feed_indicator.h"
 #include "server/app/window/solver_dialogs.h"
+#include "server/progress_text.h"
 
-#include <cstdio>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -19,16 +19,6 @@ constexpr size_t kSolvingStage = 4;
 
 const char* const kPauseCaption = "&Pause";
 const char* const kRunCaption = "Run";
-
-// The "Elapsed time" of a solved task: hours within the day, minutes, seconds.
-std::string FormatSolvedElapsed(int64_t seconds) {
-    if (seconds < 0)
-        seconds = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600 % 24),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-    return text;
-}
 
 } // namespace
 
@@ -213,7 +203,7 @@ void CSolverGUIView::RefreshToSolve() {
 void CSolverGUIView::RefreshSolved() {
     std::vector<STaskRow> rows;
     for (const CTask& t : m_server.Lists().solved.GetAll())
-        rows.push_back({t.id, {t.GetTaskName(), FormatSolvedElapsed(t.elapsedTime)}});
+        rows.push_back({t.id, {t.GetTaskName(), FormatSolvedTime(t.elapsedTime)}});
     m_solved->SetRows(std::move(rows));
     if (m_solved->GetSelectedRow() < 0)
         Button(ID_DELETE_SOLVED)->Disable();
