@@ -17,7 +17,10 @@ CLogSession g_log("Solver");
 
 int main(int argc, char** argv) {
 #ifdef LVX_SOLVER_WINDOW
-    return SolverMain(argc, argv, RunSolverWindow);
+    SSolverWindowHooks window;
+    window.run = RunSolverWindow;
+    window.showStartError = ShowSolverStartError;
+    return SolverMain(argc, argv, window);
 #else
     return SolverMain(argc, argv);
 #endif

@@ -45,20 +45,22 @@ bool HasDisplay() {
     return IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
-int SolverMain(int argc, const char* const* argv, SolverWindowRunner window) {
+int SolverMain(int argc, const char* const* argv, const SSolverWindowHooks& window) {
     CSolverStartup startup;
     switch (startup.Begin(argc, argv)) {
     case EStartup::SecondInstance:
         return 0;
     case EStartup::Failed:
-        ReportStartError(startup.GetFailureText());
+        if (window.showStartError == nullptr || !HasDisplay() ||
+            !window.showStartError(startup.GetFailureText()))
+            ReportStartError(startup.GetFailureText());
         return 1;
     case EStartup::Run:
         break;
     }
-    if (window != nullptr && HasDisplay()) {
+    if (window.run != nullptr && HasDisplay()) {
         bool noDisplay = false;
-        const int code = window(startup, argc, argv, &noDisplay);
+        const int code = window.run(startup, argc, argv, &noDisplay);
         if (!noDisplay)
             return code;
         // A display is named but cannot be opened: the Solver serves without a window.

@@ -7,12 +7,19 @@ bool HasDisplay();
 
 class CSolverStartup;
 
-// Runs the Solver with its window; sets *noDisplay (having made nothing) when the display
-// cannot be opened.
-using SolverWindowRunner = int (*)(CSolverStartup& startup, int argc, const char* const* argv,
-                                   bool* noDisplay);
+#include <string>
+
+// What the program built with its window adds.
+struct SSolverWindowHooks {
+    // Runs the Solver with its window; sets *noDisplay (having made nothing) when the display
+    // cannot be opened.
+    int (*run)(CSolverStartup& startup, int argc, const char* const* argv,
+               bool* noDisplay) = nullptr;
+    // Shows a failed start in a message box; false when there is no display to show it on.
+    bool (*showStartError)(const std::string& text) = nullptr;
+};
 
 // Runs the whole program; the exit code (0 also for a second instance that handed over to
-// the running Solver, 1 when the start failed). With a display and a `window` runner (the
+// the running Solver, 1 when the start failed). With a display and the window's hooks (the
 // program built with its window) the window runs, otherwise the server runs without one.
-int SolverMain(int argc, const char* const* argv, SolverWindowRunner window = nullptr);
+int SolverMain(int argc, const char* const* argv, const SSolverWindowHooks& window = {});

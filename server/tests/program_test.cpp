@@ -304,3 +304,16 @@ TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SolverProgramTest, WithoutAUsableRuntimeFolderTheStartFailsWithItsMessage) {
+    // A file where the runtime folder should be: no mapping, no endpoint can be made.
+    std::ofstream(home.File("run/lumavex")) << "not a folder";
+    CSolverProcess solver(home);
+    EXPECT_EQ(solver.WaitExit(10s), 1);
+    EXPECT_NE(solver.Output().find("Lumavex Solver error: Cannot create MMF!"), std::string::npos)
+        << solver.Output();
+}
+
+} // namespace

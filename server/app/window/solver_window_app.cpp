@@ -88,3 +88,15 @@ int RunSolverWindow(CSolverStartup& startup, int argc, const char* const* argv, 
     wxEntryCleanup();
     return code;
 }
+
+bool ShowSolverStartError(const std::string& text) {
+    static char name[] = "lumavex-solver";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return false;
+    wxMessageBox(wxString::FromUTF8(text.c_str()), "Lumavex Solver error", wxOK | wxICON_ERROR);
+    wxEntryCleanup();
+    return true;
+}
