@@ -3,6 +3,7 @@
 // signal, and the settings a close stores.
 #include "common/registry.h"
 #include "server/app/headless_solver.h"
+#include "server/app/solver_instance.h"
 #include "server/tests/fake_computation.h"
 #include "server/tests/solver_process.h"
 #include "server/tests/test_client.h"
@@ -179,6 +180,36 @@ TEST(TaskServerStop, AStopBeforeTheComputationIsSetUpIsKept) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->result.stopped, 1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TaskServerWindowMessages, GoToTheHandlerAndAreIgnoredWithoutOne) {
+    CSolverTestHome home;
+    STaskServerOptions o;
+    o.title.clear();
+    CTaskServer server(o); // on this thread, which serves it below
+    CTestClient pump;
+    // Sent from another thread, as a second start of the Solver sends it from its process.
+    auto send = [&server, &pump] {
+        std::atomic<bool> done{false};
+        bool ok = false;
+        std::thread sender([&] {
+            ok = platform::SendWindowMessage(server.Handle(), kActivateSolverWindow, 0, 0).Ok();
+            done = true;
+        });
+        for (int i = 0; i < 500 && !done; ++i)
+            pump.Pump(5ms);
+        sender.join();
+        return ok;
+    };
+    EXPECT_TRUE(send()); // without a handler: answered, nothing more
+    uint32_t seen = 0;
+    server.SetWindowMessageHandler([&seen](uint32_t id) { seen = id; });
+    EXPECT_TRUE(send());
+    EXPECT_EQ(seen, kActivateSolverWindow);
 }
 
 } // namespace

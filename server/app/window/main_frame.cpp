@@ -3,6 +3,7 @@
 #include "common/log_session.h"
 #include "common/registry.h"
 #include "server/app/close_saving.h"
+#include "server/app/solver_instance.h"
 #include "server/app/window/solver_dialogs.h"
 #include "server/app/window/solver_view.h"
 #include "server/solver_settings.h"
@@ -106,6 +107,11 @@ CMainFrame::CMainFrame(CTaskServer& server, SSolverSettings& settings, ISolverDi
     });
     m_news.SetView(m_view);
     m_server.Lists().SetObserver(&m_news);
+    // A second start of the Solver asks the window to come to the front.
+    m_server.SetWindowMessageHandler([this](uint32_t id) {
+        if (id == kActivateSolverWindow)
+            Activate();
+    });
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnCloseEvent, this);
     Bind(wxEVT_ICONIZE, &CMainFrame::OnIconize, this);
@@ -131,6 +137,7 @@ CMainFrame::CMainFrame(CTaskServer& server, SSolverSettings& settings, ISolverDi
 }
 
 CMainFrame::~CMainFrame() {
+    m_server.SetWindowMessageHandler({});
     m_server.Lists().SetObserver(nullptr);
     m_news.SetView(nullptr);
     RemoveTrayIcon();
@@ -523,6 +530,7 @@ void CMainFrame::ShutDown() {
     m_settings.sendStatus = m_server.IsStatusSending();
     SaveSolverSettingsOnClose(m_settings);
     RemoveTrayIcon();
+    m_server.SetWindowMessageHandler({});
     m_server.Lists().SetObserver(nullptr);
     m_news.SetView(nullptr);
     LVX_LOG_MESSAGE(kLog, "Solver window closes");

@@ -36,10 +36,6 @@ public:
         m_dialogs = std::make_unique<CSolverDialogs>(nullptr);
         auto* frame = new CMainFrame(*m_server, m_startup.Settings(), *m_dialogs, m_news);
         m_dialogs->SetParent(frame);
-        m_server->SetWindowMessageHandler([frame](uint32_t id) {
-            if (id == kActivateSolverWindow)
-                frame->Activate();
-        });
         SetTopWindow(frame);
         frame->ShowAtStart(m_startup.GetCommandLine().minimise);
         LVX_LOG_MESSAGE(kLog, "Solver window shown");
@@ -48,8 +44,6 @@ public:
 
     int OnExit() override {
         // The frame is gone; the server's threads end before the news they report to.
-        if (m_server != nullptr)
-            m_server->SetWindowMessageHandler({});
         m_bridge.reset();
         m_server.reset();
         m_dialogs.reset();
