@@ -198,18 +198,14 @@ void CMainFrame::BuildMenu() {
 }
 
 void CMainFrame::ShowAtStart(bool minimise) {
-    if (minimise) {
-        Show();
-        Iconize(true);
-        // The iconize event hides the window when the tray icon is there.
-        if (m_trayPresent) {
-            m_inTray = true;
-            Hide();
-        }
-    } else {
-        Show();
-        m_inTray = false;
+    if (minimise && m_trayPresent) {
+        m_inTray = true; // hidden behind the tray icon from the start
+        return;
     }
+    Show();
+    if (minimise)
+        Iconize(true); // no tray: minimised on the task bar
+    m_inTray = false;
 }
 
 // ---- commands
