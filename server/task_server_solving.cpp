@@ -152,6 +152,9 @@ void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation, i
         computation.Setup(task.GetInput(), task.GetResults(), task.GetTransmittedOrders(),
                           task.GetNearField(), task.cacheFlag,
                           nearFieldName.empty() ? nullptr : nearFieldName.c_str());
+        // A stop asked for between the dispatch and the set-up (which clears the stop flags).
+        if (IsSlotStopRequested(slot))
+            computation.RequestStop();
         uint8_t separating = 1;
         computation.Check(&separating);
         task.outcome.separatingSolverUsable = separating;

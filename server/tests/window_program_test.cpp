@@ -1,0 +1,44 @@
+// The Solver program started with a display: it shows its window and serves its clients from
+// the toolkit's loop, and a second start hands over to it and ends.
+#include "common/solver_identity.h"
+#include "platform/shared_mapping.h"
+#include "server/tests/solver_process.h"
+#include "server/tests/test_client.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(SolverWindowProgram, ServesFromItsWindowAndASecondStartHandsOver) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    CSolverTestHome home(true);
+    CSolverProcess solver(home);
+    const uint64_t window = WaitForSolverWindow(20s);
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient client;
+    const std::string mapName = UniqueMappingName("window program");
+    auto input = MakeInputMapping(mapName, {DefaultInputBytes(), EmptyPlanBytes()});
+    ASSERT_TRUE(client
+                    .Send(window, NEW_TASK,
+                          MakeRequest(client.Handle(), "checked", TASK_ACTION_CHECK, mapName,
+                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN))
+                    .Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
+    ASSERT_TRUE(client.WaitReply(CHECKED_NOTIFICATION, 20s));
+
+    CSolverProcess second(home, {"-minimize"});
+    EXPECT_EQ(second.WaitExit(20s), 0) << second.Output();
+    EXPECT_TRUE(solver.Running());
+    EXPECT_EQ(platform::FindEndpoint(solver_identity::kWindowTitle), window);
+    EXPECT_EQ(solver.Output().find("without a window"), std::string::npos) << solver.Output();
+    solver.Signal(SIGTERM);
+    solver.WaitExit(10s);
+}
+
+} // namespace
