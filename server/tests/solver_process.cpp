@@ -1,0 +1,102 @@
+#include "server/tests/solver_process.h"
+
+#include "common/solver_identity.h"
+#include "platform/endpoint.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace std::chrono_literals;
+
+CSolverTestHome::CSolverTestHome() {
+    for (const char* sub : {"run", "config", "data", "documents"})
+        std::filesystem::create_directories(File(sub));
+    std::filesystem::permissions(File("run"), std::filesystem::perms::owner_all);
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_RUNTIME_DIR", File("run")));
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_CONFIG_HOME", File("config")));
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_DATA_HOME", File("data")));
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("XDG_DOCUMENTS_DIR", File("documents")));
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("DISPLAY", nullptr));
+    m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
+}
+
+CSolverProcess::CSolverProcess(const CSolverTestHome& home,
+                               const std::vector<std::string>& arguments) {
+    static int serial = 0;
+    m_output = home.File("solver-" + std::to_string(++serial) + ".out");
+    const int fd = ::open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    std::vector<std::string> args = {LUMAVEX_SOLVER_PROGRAM};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fd);
+}
+
+CSolverProcess::~CSolverProcess() {
+    if (m_pid > 0 && !m_reaped) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+}
+
+bool CSolverProcess::Running() {
+    if (m_pid <= 0 || m_reaped)
+        return false;
+    if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
+        m_reaped = true;
+        return false;
+    }
+    return true;
+}
+
+void CSolverProcess::Signal(int signal) {
+    if (Running())
+        ::kill(m_pid, signal);
+}
+
+int CSolverProcess::WaitExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Running()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(10ms);
+    }
+    if (!m_reaped)
+        return -1;
+    return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : 128 + WTERMSIG(m_status);
+}
+
+std::string CSolverProcess::Output() const {
+    std::ifstream in(m_output);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint64_t WaitForSolverWindow(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const uint64_t handle = platform::FindEndpoint(solver_identity::kWindowTitle);
+        if (handle != 0 || std::chrono::steady_clock::now() >= deadline)
+            return handle;
+        std::this_thread::sleep_for(20ms);
+    }
+}
