@@ -1,7 +1,12 @@
-// The sample inputs of examples/: their files, and what their physics promises whatever the
-// solver: a grating without absorbing media returns all the light it receives.
+// The sample inputs of examples/: their files, what their physics promises whatever the solver
+// (a grating without absorbing media returns all the light it receives), and their solution in
+// the test's own process, step by step as the task server prepares scan steps.
 #pragma once
 
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,3 +22,29 @@ std::string ExampleName(const std::string& path);
 // or permittivity and a real permeability. A medium taken from a refractive-index library
 // counts as absorbing, since its losses are not known here.
 bool IsLossless(const CInParams& in);
+
+// One solved step: its input as the Solver computed it and its far field.
+struct SSolvedStep {
+    std::unique_ptr<CInParams> in;
+    COutParams out;
+    COutParamsForTransmittedOrders transmitted;
+    SSolvedStep();
+    ~SSolvedStep();
+    SSolvedStep(const SSolvedStep&) = delete;
+    SSolvedStep& operator=(const SSolvedStep&) = delete;
+
+    double R(int m) { return out.Efficiency().GetAt(m).GetValue(); }
+    double RTE(int m) { return out.EfficiencyTE().GetAt(m).GetValue(); }
+    // Listed as a propagating reflected order.
+    bool Propagates(int m);
+    // The propagating reflected order with the largest efficiency.
+    int Strongest();
+};
+
+using SolvedSteps = std::vector<std::unique_ptr<SSolvedStep>>;
+
+// The example's steps: its single point, or every step of its scanning plan in the Solver's
+// order, each applied to a copy of the input as the task server applies it and solved as one
+// computation of a Solver slot (set-up, input check, serial solve). A failure is a test failure
+// naming the step, and gives no steps.
+SolvedSteps SolveExample(const std::string& path);

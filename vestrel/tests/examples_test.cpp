@@ -3,34 +3,19 @@
 // pass the input check and solve; every step obeys the grating equation, a lossless grating
 // returns all the light it receives (energy balance 1), and each case shows what its head
 // comment promises a designer.
-#include "kernel/mem_manager.h"
-#include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/layer_list.h"
 #include "model/layer_params.h"
-#include "model/lvx_exception.h"
-#include "model/out_params.h"
-#include "model/out_params_for_transmitted_orders.h"
-#include "model/scan_binary.h"
-#include "model/scan_params.h"
 #include "model/units.h"
-#include "reports/in_params_copy.h"
-#include "server/apply_scan_step.h"
-#include "server/step_task.h"
-#include "solver/solver.h"
-#include "vestrel/in_params_xml_loader.h"
 #include "vestrel/tests/example_inputs.h"
-#include "vestrel/xml_load_exception.h"
-
-#include "common/solv_exception.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -43,102 +28,6 @@ constexpr double kBalanceTolerance = 1e-3;
 constexpr double kAngleTolerance = 1e-3;
 // Orders this close to grazing are left out of the comparison: their angle is ill-conditioned.
 constexpr double kGrazingSine = 0.999;
-
-// One solved step: its input as the Solver computed it and its far field.
-struct SSolvedStep {
-    std::unique_ptr<CInParams> in;
-    COutParams out;
-    COutParamsForTransmittedOrders transmitted;
-    SSolvedStep() { out.Init(); }
-    ~SSolvedStep() {
-        out.Release();
-        if (in)
-            in->Release();
-    }
-    SSolvedStep(const SSolvedStep&) = delete;
-    SSolvedStep& operator=(const SSolvedStep&) = delete;
-
-    double R(int m) { return out.Efficiency().GetAt(m).GetValue(); }
-    double RTE(int m) { return out.EfficiencyTE().GetAt(m).GetValue(); }
-    bool Propagates(int m) {
-        return m >= out.GetMinReflectedOrder() && m <= out.GetMaxReflectedOrder() &&
-               out.OrderFlag().GetAt(m).GetValue() == ORDER_FLAG_PROPAGATING;
-    }
-    // The reflected order with the largest efficiency.
-    int Strongest() {
-        int best = out.GetMinReflectedOrder();
-        for (int m = best; m <= out.GetMaxReflectedOrder(); ++m)
-            if (Propagates(m) && R(m) > R(best))
-                best = m;
-        return best;
-    }
-};
-
-std::string Describe(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const CXMLLoadException& x) {
-        return std::string("XML: ") + x.GetErrorText();
-    } catch (const CCheckException& x) {
-        return std::string("check: ") + CheckCode_GetText(x.GetCode());
-    } catch (const CLvxException& x) {
-        return "parameter model " + std::to_string(x.GetCode());
-    } catch (const CSolvException& x) {
-        return "solver " + std::to_string(x.GetCode());
-    } catch (const CMemException& x) {
-        return "memory " + std::to_string(x.GetCode());
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-
-// Solves `in` as one computation of the Solver's slot: set-up, input check, serial solve.
-void SolveStep(SSolvedStep& s) {
-    CSolver solver;
-    solver.Setup(s.in.get(), &s.out, &s.transmitted, nullptr, 1, nullptr);
-    uint8_t separating = 1;
-    solver.Check(&separating);
-    solver.Solve(false, 1, false);
-}
-
-// The example's steps: its single point, or every step of its scanning plan applied to a copy
-// of its input as the task server applies it (the plan's defaults set to the input's numbers
-// of points and terms first).
-std::vector<std::unique_ptr<SSolvedStep>> SolveExample(const std::string& path) {
-    CInParams in;
-    CScanParams plan;
-    std::vector<std::unique_ptr<SSolvedStep>> steps;
-    try {
-        CInParamsXMLLoader::LoadFromFile(path.c_str(), &in, &plan);
-        if (Scan_CountAllRanges(&plan) == 0) {
-            auto s = std::make_unique<SSolvedStep>();
-            s->in = CopyInParams(in);
-            SolveStep(*s);
-            steps.push_back(std::move(s));
-        } else {
-            CStepTaskList list;
-            BuildStepList(list, &plan, true);
-            for (CStepTask step : list) {
-                auto s = std::make_unique<SSolvedStep>();
-                s->in = CopyInParams(in);
-                step.input = s->in.get();
-                Scan_SetDefaultN(&plan, in.CollocationPoints().GetValue());
-                Scan_SetDefaultL(&plan, in.GreenTerms().GetValue());
-                ApplyScanStep(&plan, step, nullptr);
-                SolveStep(*s);
-                steps.push_back(std::move(s));
-            }
-        }
-    } catch (...) {
-        ADD_FAILURE() << ExampleName(path) << ", step " << steps.size() + 1 << ": "
-                      << Describe(std::current_exception());
-        steps.clear();
-    }
-    in.Release();
-    return steps;
-}
 
 // The grating equation of classical diffraction: order m leaves into a medium of index n at
 // n·sin θ_m = n₀·sin θ + m·λ/d (the Solver's orders count towards negative angles from the
@@ -202,7 +91,7 @@ void ExpectBalance(SSolvedStep& s, const std::string& where) {
     }
 }
 
-using Steps = std::vector<std::unique_ptr<SSolvedStep>>;
+using Steps = SolvedSteps;
 
 // What each case's head comment promises beyond the laws every example obeys.
 const std::map<std::string, std::function<void(Steps&)>>& CaseChecks() {
