@@ -6,6 +6,7 @@
 #include "model/params_block.h"
 #include "model/scalar_params.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -47,9 +48,13 @@ void ResizeBuffer(CBufferSize& size, MemHeap heap, T*& array, T* (*alloc)(MemHea
     if (n < 0 || n > size.GetLimit())
         throw CLvxException(LVX_OUT_OF_RANGE);
     const int count = static_cast<int>(n);
+    const int kept = array ? std::min(size.GetCount(), count) : 0;
     T* fresh = array ? realloc(heap, array, count) : alloc(heap, count);
     if (!fresh)
         throw CLvxException(LVX_SYSTEM_ERROR);
+    // New elements start at zero: the block's byte form must never carry whatever the heap
+    // held before (it travels to other processes and into files).
+    std::fill(fresh + kept, fresh + count, T{});
     array = fresh;
     size.Accept(count);
 }

@@ -2,6 +2,17 @@
 
 #include "common/storage.h"
 
+void CNearFieldParams::WriteText(FILE* f) const {
+    if (!f || !filled)
+        return;
+    std::fputs("Upper border, top side:\n", f);
+    upper.WriteText(f);
+    if (twoSides) {
+        std::fputs("\nLower border, bottom side:\n", f);
+        lower.WriteText(f);
+    }
+}
+
 void CNearFieldParams::Free() {
     upper.Free();
     lower.Free();

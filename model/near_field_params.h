@@ -12,6 +12,7 @@
 #include "model/near_field_side_params.h"
 
 #include <cstdint>
+#include <cstdio>
 
 class CStorage;
 
@@ -31,6 +32,10 @@ public:
     // Free, then the stream form; a damaged side fails with CLvxException 1 and leaves the
     // record empty.
     void Load(CStorage* stream);
+    // The text form of a near-field report: nothing for a record without data; else
+    // "Upper border, top side:\n" and the upper side's text, and for a record with a lower
+    // side "\nLower border, bottom side:\n" and its text.
+    void WriteText(FILE* f) const;
 
     uint8_t twoSides = 0;
     CNearFieldSideParams upper;

@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <string>
+#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +32,23 @@ bool CpuInfoNumber(const std::string& line, const char* key, int& value) {
     if (pos >= line.size() || line[pos] != ':')
         return false;
     value = static_cast<int>(std::strtol(line.c_str() + pos + 1, nullptr, 0));
+    return true;
+}
+
+// The text behind "key<blanks>: " in a /proc/cpuinfo line.
+bool CpuInfoText(const std::string& line, const char* key, char* out, size_t size) {
+    const size_t n = std::strlen(key);
+    if (line.compare(0, n, key) != 0)
+        return false;
+    size_t pos = n;
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+    if (pos >= line.size() || line[pos] != ':')
+        return false;
+    ++pos;
+    while (pos < line.size() && line[pos] == ' ')
+        ++pos;
+    Copy(out, size, line.c_str() + pos);
     return true;
 }
 
@@ -83,8 +101,8 @@ void GatherSystemInfo(SystemInfo& info) {
 
     std::ifstream cpuinfo("/proc/cpuinfo");
     std::string line;
-    bool family = false, model = false, stepping = false;
-    while (std::getline(cpuinfo, line) && !(family && model && stepping)) {
+    bool family = false, model = false, stepping = false, name = false;
+    while (std::getline(cpuinfo, line) && !(family && model && stepping && name)) {
         if (line.empty())
             break; // the first processor is enough
         family = CpuInfoNumber(line, "cpu family", info.cpuFamily) ||
@@ -93,6 +111,19 @@ void GatherSystemInfo(SystemInfo& info) {
                 CpuInfoNumber(line, "CPU part", info.cpuModel) || model;
         stepping = CpuInfoNumber(line, "stepping", info.cpuStepping) ||
                    CpuInfoNumber(line, "CPU revision", info.cpuStepping) || stepping;
+        name = CpuInfoText(line, "model name", info.cpuName, sizeof info.cpuName) || name;
+    }
+
+    struct sysinfo memory {};
+    if (sysinfo(&memory) == 0)
+        info.physicalMemory = static_cast<uint64_t>(memory.totalram) * memory.mem_unit;
+    std::ifstream meminfo("/proc/meminfo");
+    while (std::getline(meminfo, line)) {
+        unsigned long long kilobytes = 0;
+        if (std::sscanf(line.c_str(), "MemAvailable: %llu kB", &kilobytes) == 1) {
+            info.availableMemory = kilobytes * 1024;
+            break;
+        }
     }
 
     if (gethostname(info.hostName, sizeof info.hostName - 1) != 0)

@@ -24,6 +24,10 @@ struct SystemInfo {
     char hostName[65] = {};
     char userName[257] = {};
     char libcVersion[33] = {}; // "2.36"
+    // For the Solver's system information dialog.
+    char cpuName[129] = {};       // "model name" (x86, some others); empty when not given
+    uint64_t physicalMemory = 0;  // bytes of main memory
+    uint64_t availableMemory = 0; // bytes the system could give programs now (MemAvailable)
 };
 
 // Fills `info`; fields that cannot be learnt stay zero or empty.

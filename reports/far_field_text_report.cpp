@@ -204,12 +204,6 @@ bool WriteNearFieldReport(const CStepOutParams& step, CScanParams* plan, const C
 }
 
 void WriteNearFieldSides(const CNearFieldParams* nearField, FILE* f) {
-    if (!f || !nearField || !nearField->filled)
-        return;
-    PutText(f, "Upper border, top side:\n");
-    nearField->upper.WriteText(f);
-    if (nearField->twoSides) {
-        PutText(f, "\nLower border, bottom side:\n");
-        nearField->lower.WriteText(f);
-    }
+    if (nearField != nullptr)
+        nearField->WriteText(f);
 }

@@ -19,6 +19,7 @@ public:
     STaskProgress GetProgress() const override;
     int GetSectionCount() const override;
     int GetPlaneWaveCount() const override;
+    void SetPauseGate(CPauseGate* gate) override { m_solver.SetPauseGate(gate); }
 
     CSolver& GetSolver() { return m_solver; }
 

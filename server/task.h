@@ -57,6 +57,8 @@ public:
         Set(v);
         return v;
     }
+    // An increment by several writers at once (the scan-step workers of one task).
+    int32_t Add(int32_t n) { return m_value.fetch_add(n, std::memory_order_relaxed) + n; }
 
 private:
     std::atomic<int32_t> m_value;

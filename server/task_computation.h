@@ -3,7 +3,8 @@
 // Solver binds it to CSolver; tests bind it to a scripted stand-in).
 //
 // One object serves one thread at a time; RequestStop may be called from any thread while
-// Check or Solve runs, and must make Solve end soon by throwing CStopException.
+// Check or Solve runs, and must make Solve end soon by throwing CStopException. A pause gate
+// given to the computation holds Solve at its progress reports while the gate is closed.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@ class CInParams;
 class COutParams;
 class COutParamsForTransmittedOrders;
 class CNearFieldParams;
+class CPauseGate;
 
 // A snapshot of the progress record of a running computation (all counters 1-based, as the
 // status records carry them).
@@ -53,6 +55,9 @@ public:
     virtual STaskProgress GetProgress() const = 0;
     virtual int GetSectionCount() const = 0;
     virtual int GetPlaneWaveCount() const = 0;
+    // The gate of the task the computation serves (not owned; null: never paused). It stays
+    // until replaced. A computation that cannot pause ignores it.
+    virtual void SetPauseGate(CPauseGate*) {}
 };
 
 using TaskComputationFactory = std::function<std::unique_ptr<ITaskComputation>()>;

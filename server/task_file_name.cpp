@@ -31,12 +31,29 @@ std::string MakeTaskFileName(const std::string& taskName, size_t reserve) {
     return name;
 }
 
+namespace {
+
+// folder + base + tail, or with " (n)" before the tail and the first number from 1 whose file
+// does not exist.
+std::string ChooseFreeName(const std::string& folder, const std::string& base,
+                           const std::string& tail) {
+    std::string path = folder + base + tail;
+    for (int n = 1; Exists(path) && n < 1000000; ++n)
+        path = folder + base + " (" + std::to_string(n) + ")" + tail;
+    return path;
+}
+
+// Room for a " (n)" number of up to ten digits.
+constexpr size_t kNumberRoom = 13;
+
+} // namespace
+
 std::string ChooseNearFieldFileName(const std::string& folder, const std::string& taskName) {
     static const std::string kTail = " Near Field Parameters.txt";
-    // Room for the tail and a " (n)" number of up to ten digits.
-    const std::string base = MakeTaskFileName(taskName, kTail.size() + 13);
-    std::string path = folder + base + kTail;
-    for (int n = 1; Exists(path) && n < 1000000; ++n)
-        path = folder + base + " (" + std::to_string(n) + ")" + kTail;
-    return path;
+    return ChooseFreeName(folder, MakeTaskFileName(taskName, kTail.size() + kNumberRoom), kTail);
+}
+
+std::string ChooseAutosaveFileName(const std::string& folder, const std::string& taskName) {
+    static const std::string kTail = ".lvx";
+    return ChooseFreeName(folder, MakeTaskFileName(taskName, kTail.size() + kNumberRoom), kTail);
 }

@@ -16,3 +16,7 @@ std::string MakeTaskFileName(const std::string& taskName, size_t reserve = 0);
 // when that file exists, "%s%s (%d) Near Field Parameters.txt" with the first number from 1
 // whose file does not exist.
 std::string ChooseNearFieldFileName(const std::string& folder, const std::string& taskName);
+
+// "%s%s.lvx" from the autosave folder (with its final '/') and the task name; when that file
+// exists, "%s%s (%d).lvx" with the first number from 1 whose file does not exist.
+std::string ChooseAutosaveFileName(const std::string& folder, const std::string& taskName);

@@ -48,27 +48,34 @@ CTaskServer::CTaskServer(STaskServerOptions options)
     : m_options(std::move(options)),
       m_endpoint([this](const platform::Message& m) { return OnEndpointMessage(m); }) {
     platform::SetSendTimeout(m_options.sendTimeout);
+    m_statusSending = m_options.statusSending;
     for (int i = 0; i < std::max(1, m_options.slots); ++i)
         m_slots.push_back(std::make_unique<SSlot>());
     if (!m_options.title.empty())
         m_endpoint.SetTitle(m_options.title);
     m_statusThread = std::thread([this] { StatusThreadProc(); });
+    if (m_options.progressTickPeriod.count() > 0)
+        m_tickThread = std::thread([this] { TickThreadProc(); });
 }
 
 CTaskServer::~CTaskServer() {
     {
-        std::lock_guard<std::mutex> lock(m_statusMutex);
-        m_statusStop = true;
+        std::lock_guard<std::mutex> lock(m_tickMutex);
+        m_tickStop = true;
     }
-    m_statusWake.notify_all();
+    m_tickWake.notify_all();
+    if (m_tickThread.joinable())
+        m_tickThread.join();
+    StopStatusThread();
     if (m_statusThread.joinable())
         m_statusThread.join();
     StopCheckThreads();
     {
+        // Every computation still running is stopped; a paused one is let go first.
         std::lock_guard<std::mutex> lock(m_tasksMutex);
         for (auto& slot : m_slots)
-            if (slot->busy && slot->computation)
-                slot->computation->RequestStop();
+            if (slot->RunsTask())
+                StopSlot(*slot);
     }
     JoinSlotThreads();
 }
@@ -77,6 +84,15 @@ void CTaskServer::JoinSlotThreads() {
     for (auto& slot : m_slots)
         if (slot->thread.joinable())
             slot->thread.join();
+}
+
+void CTaskServer::StopStatusThread() {
+    {
+        std::lock_guard<std::mutex> lock(m_statusMutex);
+        m_statusStop = true;
+        m_statusQueue.clear();
+    }
+    m_statusWake.notify_all();
 }
 
 int CTaskServer::GetBusySlotCount() const {
@@ -89,7 +105,7 @@ int CTaskServer::GetBusySlotCount() const {
 
 bool CTaskServer::GetSlotTask(int slot, CTask* task) const {
     std::lock_guard<std::mutex> lock(m_tasksMutex);
-    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[slot]->busy)
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[slot]->RunsTask())
         return false;
     if (task != nullptr)
         *task = m_slots[slot]->task;
@@ -103,6 +119,19 @@ void CTaskServer::SetDispatching(bool enabled) {
     }
     if (enabled)
         Post(DISPATCH_TASKS);
+}
+
+bool CTaskServer::IsDispatching() const {
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    return m_dispatching;
+}
+
+void CTaskServer::SetStatusSending(bool enabled) {
+    m_statusSending = enabled;
+}
+
+bool CTaskServer::IsStatusSending() const {
+    return m_statusSending.load();
 }
 
 int CTaskServer::GetCheckThreadCount() const {
@@ -159,6 +188,9 @@ int64_t CTaskServer::OnEndpointMessage(const platform::Message& message) {
             break;
         case CALCULATION_FINISHED:
             OnCalculationFinished(static_cast<int32_t>(message.wparam));
+            break;
+        case PROGRESS_TICK:
+            OnProgressTick();
             break;
         default:
             break;
@@ -242,6 +274,14 @@ bool CTaskServer::SendReply(uint64_t window, uint32_t kind, const CTaskReply& re
         LVX_LOG_MESSAGE(kLog, "Reply of kind " << kind << " to window " << window
                                                << " could not be delivered");
     return result.Ok();
+}
+
+void CTaskServer::SendTaskNotice(const CTask& task, uint32_t kind) {
+    // The notices of the window and of the close name the task by its id as well.
+    CTaskReply reply = MakeReply(task.variant, task.GetTaskName());
+    reply.id = task.id;
+    reply.inputsIncluded = 0;
+    SendReply(task.clientWindow, kind, reply);
 }
 
 void CTaskServer::HandleNewTask(const CMessage&, const CTaskRequest& request) {
@@ -409,14 +449,9 @@ int CTaskServer::StopRunning(const std::function<bool(const CTask&)>& accept, bo
     int stopped = 0;
     std::lock_guard<std::mutex> lock(m_tasksMutex);
     for (auto& slot : m_slots) {
-        if (!slot->busy || !accept(slot->task))
+        if (!slot->RunsTask() || !accept(slot->task))
             continue;
-        LVX_LOG_MESSAGE(kLog, "StopSolving is called for task " << slot->task.id);
-        // Only sets flags the solving thread polls; safe under the lock, and the slot's
-        // computation cannot be handed to another task meanwhile.
-        if (slot->computation)
-            slot->computation->RequestStop();
-        slot->stopRequested = true;
+        StopSlot(*slot);
         ++stopped;
         if (firstOnly)
             break;
@@ -424,12 +459,36 @@ int CTaskServer::StopRunning(const std::function<bool(const CTask&)>& accept, bo
     return stopped;
 }
 
+void CTaskServer::StopSlot(SSlot& slot) {
+    // A paused task must run again to see the request.
+    if (slot.paused) {
+        slot.paused = false;
+        slot.pauseGate.SetPaused(false);
+    }
+    LVX_LOG_MESSAGE(kLog, "StopSolving is called for task " << slot.task.id);
+    // Only sets flags the computations poll; safe under the lock, and neither the slot's
+    // computation nor its workers' can go away meanwhile.
+    if (slot.computation)
+        slot.computation->RequestStop();
+    for (ITaskComputation* worker : slot.workers)
+        worker->RequestStop();
+    slot.stopRequested = true;
+}
+
+int CTaskServer::FindRunningSlot(int32_t taskId) const {
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i]->RunsTask() && m_slots[i]->task.id == taskId)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void CTaskServer::OnDispatchTasks() {
     CTask head;
     if (!m_lists.toSolve.GetAt(0, &head) || head.action == TASK_ACTION_CHECK)
         return;
     std::unique_lock<std::mutex> lock(m_tasksMutex);
-    if (!m_dispatching)
+    // A closing Solver starts nothing more.
+    if (!m_dispatching || m_closing)
         return;
     int index = -1;
     for (size_t i = 0; i < m_slots.size(); ++i)
@@ -457,10 +516,18 @@ void CTaskServer::OnDispatchTasks() {
             slot.computation = m_options.computationFactory();
         if (slot.computation == nullptr)
             throw std::runtime_error("no computation");
+        slot.computation->SetPauseGate(&slot.pauseGate);
+        slot.pauseGate.SetPaused(false);
         slot.task = task;
         slot.busy = true;
+        slot.lentTo = -1;
         slot.paused = false;
         slot.stopRequested = false;
+        slot.abandoned = false;
+        slot.sequence = ++m_dispatchCount;
+        slot.workers.clear();
+        slot.averaged = false;
+        slot.estimated.clear();
         slot.thread = std::thread([this, index] { SolverThreadProc(index); });
     } catch (...) {
         // The slot cannot run it: free the slot and answer the client with a failure.
@@ -476,250 +543,6 @@ void CTaskServer::OnDispatchTasks() {
     lock.unlock();
     // More queued tasks may fit into further free slots.
     Post(DISPATCH_TASKS);
-}
-
-namespace {
-
-// The outcome of a failed computation (a stop sets only the stopped flag).
-void StoreSolveFailure(CTaskResult& outcome) {
-    try {
-        throw;
-    } catch (const CStopException&) {
-        outcome.stopped = 1;
-    } catch (const CMemException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_MEMORY;
-        outcome.value = e.GetCode();
-    } catch (const CLvxException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_LVX;
-        outcome.value = e.GetCode();
-    } catch (const CCheckException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_CHECK;
-        outcome.value = e.GetCode();
-    } catch (const CSolvException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_SOLVER;
-        outcome.value = e.GetCode();
-    } catch (...) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_UNKNOWN;
-        outcome.value = 0;
-    }
-}
-
-} // namespace
-
-void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation) {
-    task.threads = 1;
-    task.doneCounter = 0;
-    const std::string nearFieldName = task.GetNearFieldFileName();
-    try {
-        computation.Setup(task.GetInput(), task.GetResults(), task.GetTransmittedOrders(),
-                          task.GetNearField(), task.cacheFlag,
-                          nearFieldName.empty() ? nullptr : nearFieldName.c_str());
-        uint8_t separating = 1;
-        computation.Check(&separating);
-        task.outcome.separatingSolverUsable = separating;
-        task.reportedSections = computation.GetSectionCount();
-        task.reportedPlaneWaves = computation.GetPlaneWaveCount();
-        computation.Solve(false, 1, false);
-    } catch (...) {
-        StoreSolveFailure(task.outcome);
-    }
-    StoreSinglePointResult(task.GetScanPlan(), task.GetInput(), task.GetResults(),
-                           task.GetTransmittedOrders(), task.GetNearField(),
-                           task.outcome.ok != 0 && task.outcome.stopped == 0);
-    const STaskProgress progress = computation.GetProgress();
-    task.reportedSteps = -1;
-    task.reportedSections = progress.sections;
-    task.reportedPlaneWaves = progress.planeWaves;
-    task.reportedStages = progress.stages;
-    task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
-}
-
-bool CTaskServer::IsSlotStopRequested(int slot) const {
-    std::lock_guard<std::mutex> lock(m_tasksMutex);
-    return m_slots[slot]->stopRequested;
-}
-
-namespace {
-
-// Copies one step's results into the task's own output objects through their byte forms.
-void CopyStepResults(CStepOutParams& record, CTask& task) {
-    CStorage s;
-    record.outParams->UpdateSizes();
-    record.outParams->Write(&s);
-    s.Rewind();
-    task.GetResults()->Read(&s);
-    s.Clear();
-    record.transmittedOrders->Store(&s);
-    s.Rewind();
-    task.GetTransmittedOrders()->Load(&s);
-    s.Clear();
-    record.nearField->Store(&s);
-    s.Rewind();
-    task.GetNearField()->Load(&s);
-}
-
-} // namespace
-
-// The steps of a scanning plan one after another in the slot: the plan is checked, every
-// step's input is checked first (so that a bad step fails the task before hours of solving),
-// then each step is solved on a fresh copy of the task's input into its own record.
-void CTaskServer::SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot) {
-    CTask& shared = m_slots[slot]->task; // its counters are what the status thread reads
-    CScanParams* plan = task.GetScanPlan();
-    task.reportedSections = 0;
-    task.reportedPlaneWaves = 0;
-    task.threads = 1;
-    try {
-        CheckScanPlan(task.GetInput(), plan);
-    } catch (...) {
-        StoreSolveFailure(task.outcome);
-        return;
-    }
-    CStepTaskList pending;
-    BuildStepList(pending, plan, true);
-    CStorage stream;
-    task.GetInput()->Write(&stream);
-    int rangeNumber = -1;
-    // Check pass.
-    for (CStepTask step : pending) {
-        stream.Rewind();
-        auto input = std::make_unique<CSolveInParams>();
-        bool failed = false;
-        try {
-            input->Init();
-            input->Read(&stream);
-            step.input = input.get();
-            plan->defaultN = input->CollocationPoints().GetValue();
-            plan->defaultL = input->GreenTerms().GetValue();
-            ApplyScanStep(plan, step, &rangeNumber);
-            task.outcome = CTaskResult{};
-            computation.Setup(input.get(), nullptr, nullptr, nullptr, task.cacheFlag, nullptr);
-            uint8_t separating = 1;
-            computation.Check(&separating);
-            task.outcome.separatingSolverUsable = separating;
-        } catch (...) {
-            StoreSolveFailure(task.outcome);
-            failed = true;
-        }
-        task.reportedSections = task.reportedSections + computation.GetSectionCount();
-        task.reportedPlaneWaves = task.reportedPlaneWaves +
-                                  computation.GetPlaneWaveCount() * computation.GetSectionCount();
-        computation.Reset();
-        if (failed) {
-            task.outcome.contextCount = step.count;
-            for (int d = 0; d < step.count && d < 2; ++d) {
-                task.outcome.group[d] = step.group[d];
-                task.outcome.parameter[d] = step.kind[d];
-                task.outcome.item[d] = step.item[d];
-                task.outcome.range[d] = rangeNumber;
-                task.outcome.step[d] = step.step[d] + 1;
-            }
-            return;
-        }
-    }
-    if (!Scan_CreateStepOuts(plan)) {
-        task.outcome.ok = 0;
-        task.outcome.category = CATEGORY_OUT_CREATION;
-        return;
-    }
-    BuildStepList(pending, plan, false);
-    shared.stepCount = static_cast<int32_t>(pending.size());
-    task.stepCount = static_cast<int32_t>(pending.size());
-    task.doneCounter = 0;
-    task.reportedStages = 0;
-    const std::string nearFieldName = task.GetNearFieldFileName();
-    bool written = false;
-    for (CStepTask step : pending) {
-        if (IsSlotStopRequested(slot)) {
-            task.outcome.stopped = 1;
-            break;
-        }
-        stream.Rewind();
-        shared.currentStep = step.ordinal;
-        CStepOutParams* record = step.result;
-        auto input = std::make_unique<CSolveInParams>();
-        bool ok = false;
-        try {
-            input->Init();
-            input->Read(&stream);
-            step.input = input.get();
-            plan->defaultN = input->CollocationPoints().GetValue();
-            plan->defaultL = input->GreenTerms().GetValue();
-            ApplyScanStep(plan, step, &rangeNumber);
-            if (record == nullptr)
-                throw std::logic_error("step without its record");
-            record->status.ok = 1;
-            record->status.stopped = 0;
-            record->status.category = 0;
-            record->status.value = 0;
-            computation.Setup(input.get(), record->outParams.get(), record->transmittedOrders.get(),
-                              record->nearField.get(), task.cacheFlag,
-                              nearFieldName.empty() ? nullptr : nearFieldName.c_str());
-            uint8_t separating = 1;
-            computation.Check(&separating);
-            record->status.separatingSolverUsable = separating;
-            // A stop asked for while the step was set up (Setup clears the stop flags).
-            if (IsSlotStopRequested(slot))
-                computation.RequestStop();
-            computation.Solve(false, 1, false);
-            ok = true;
-        } catch (...) {
-            if (record != nullptr)
-                StoreSolveFailure(record->status);
-        }
-        if (ok && !written) {
-            CopyStepResults(*record, task);
-            written = true;
-        }
-        if (ok)
-            StampStepResult(input.get(), record);
-        const STaskProgress progress = computation.GetProgress();
-        task.doneCounter = task.doneCounter + progress.sections;
-        task.reportedStages = progress.stages;
-        computation.Reset();
-        if (record != nullptr && record->status.stopped != 0) {
-            task.outcome.stopped = 1;
-            break;
-        }
-    }
-    if (!written && task.outcome.stopped == 0) {
-        task.outcome.ok = 0;
-        task.outcome.category = CATEGORY_OUT_NOT_FILLED;
-    }
-    task.reportedSteps = task.stepCount;
-}
-
-void CTaskServer::SolverThreadProc(int index) {
-    SSlot& slot = *m_slots[index];
-    CTask task;
-    ITaskComputation* computation = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_tasksMutex);
-        task = slot.task;
-        computation = slot.computation.get();
-    }
-    LVX_LOG_MESSAGE(kLog, "Solving of task " << task.id);
-    try {
-        if (task.scanning != 0) {
-            SolveScanningSequential(task, *computation, index);
-        } else {
-            SolveSinglePoint(task, *computation);
-        }
-    } catch (...) {
-        StoreSolveFailure(task.outcome);
-    }
-    task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
-    m_lists.finishedTasks.AddTail(task);
-    Post(CALCULATION_FINISHED, static_cast<uint64_t>(task.id));
-    computation->Reset();
-    std::lock_guard<std::mutex> lock(m_tasksMutex);
-    slot.task = CTask();
-    slot.busy = false;
 }
 
 void CTaskServer::OnDispatchCheckTasks(uint64_t command) {
@@ -860,67 +683,30 @@ void CTaskServer::OnCalculationFinished(int32_t taskId) {
     DropGoneConsoleOutputs();
 }
 
-std::vector<std::pair<uint64_t, CStatusReport>> CTaskServer::CollectStatus() {
-    std::vector<std::pair<uint64_t, CStatusReport>> records;
-    const int64_t now = static_cast<int64_t>(std::time(nullptr));
-    std::lock_guard<std::mutex> lock(m_tasksMutex);
-    for (const auto& slot : m_slots) {
-        if (!slot->busy || slot->computation == nullptr)
-            continue;
-        const CTask& task = slot->task;
-        CStatusReport r;
-        r.window = m_endpoint.Handle();
-        r.elapsedSeconds = now - task.startTime;
-        r.paused = slot->paused ? 1 : 0;
-        r.stopping = slot->stopRequested ? 1 : 0;
-        // The computation's progress record is read without a lock: whole values, maybe of
-        // different moments, which a progress line tolerates.
-        const STaskProgress p = slot->computation->GetProgress();
-        const bool progressLine = !slot->paused && !slot->stopRequested;
-        if (progressLine && p.sections <= 0)
-            continue; // not available yet: no record
-        r.sections = p.sections;
-        r.section = p.section;
-        r.planeWaves = p.planeWaves;
-        r.planeWave = p.planeWave;
-        r.stages = p.stages;
-        r.stage = p.stage;
-        // Percent of the current stage: step × 100 / steps in stage.
-        r.percent = p.stepsInStage > 0 ? p.step * 100 / p.stepsInStage : 0;
-        if (task.scanning != 0) {
-            r.steps = task.stepCount;
-            r.step = task.currentStep;
-        } else {
-            r.steps = -1;
-            r.step = 0;
-        }
-        records.emplace_back(task.clientWindow, r);
-    }
-    return records;
-}
-
 void CTaskServer::StatusThreadProc() {
     for (;;) {
+        std::pair<uint64_t, CStatusReport> record;
         {
             std::unique_lock<std::mutex> lock(m_statusMutex);
-            if (m_statusWake.wait_for(lock, m_options.statusPeriod,
-                                      [this] { return m_statusStop; }))
+            m_statusWake.wait(lock, [this] { return m_statusStop || !m_statusQueue.empty(); });
+            if (m_statusStop)
                 return;
+            record = m_statusQueue.front();
+            m_statusQueue.pop_front();
         }
-        if (!m_options.statusSending)
-            continue;
-        const auto records = CollectStatus();
-        for (const auto& [window, report] : records) {
-            CStorage stream;
-            report.Write(&stream);
-            std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
-            stream.CopyTo(bytes.data());
-            // A timed send: a hung client delays the next record by the time-out at most.
-            platform::SendCopyData(window, m_endpoint.Handle(), STATUS_INFO, bytes);
-        }
-        if (!records.empty()) {
-            Post(DISPATCH_TASKS);
-            LVX_LOG_MESSAGE(kLog, "Dispatch: Status thread sending DISPATCH");
-        }
+        CStorage stream;
+        record.second.Write(&stream);
+        std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
+        stream.CopyTo(bytes.data());
+        // A timed send: a hung client delays the next record by the time-out at most.
+        platform::SendCopyData(record.first, m_endpoint.Handle(), STATUS_INFO, bytes);
+        Post(DISPATCH_TASKS);
+        LVX_LOG_MESSAGE(kLog, "Dispatch: Status thread sending DISPATCH");
     }
+}
+
+void CTaskServer::TickThreadProc() {
+    std::unique_lock<std::mutex> lock(m_tickMutex);
+    while (!m_tickWake.wait_for(lock, m_options.progressTickPeriod, [this] { return m_tickStop; }))
+        Post(PROGRESS_TICK);
 }

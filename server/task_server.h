@@ -17,7 +17,17 @@
 //
 // Threads: the owner thread creates the server and must run its queue (Run, or a toolkit
 // loop over platform::MessageQueue::ForThisThread()->WaitFd()); all list handling described
-// above runs there.
+// above runs there, and so do the operations of the Solver's window (move, delete, rename,
+// pause, stop, the progress tick and the close).
+//
+// Progress: OnProgressTick, called once a second on the owner thread (by the window's timer,
+// or by PROGRESS_TICK messages the server posts to itself when progressTickPeriod is set),
+// formats the "Solving" rows and queues one STATUS_INFO record per running task; the status
+// thread sends the queued records, so a slow client never holds the owner thread.
+//
+// A task runs in a thread slot. A task that can use more threads (plane sections, plane waves,
+// the steps of a scanning plan) borrows the slots that are free when it starts its work: a
+// borrowed slot counts as busy and takes no task of its own until it is given back.
 //
 //   CTaskServer server(options);
 //   server.Run();                       // until Quit
@@ -25,8 +35,10 @@
 #include "common/task_records.h"
 #include "platform/endpoint.h"
 #include "server/message.h"
+#include "server/step_task.h"
 #include "server/task_computation.h"
 #include "server/task_lists.h"
+#include "solver/pause_gate.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +56,7 @@
 class CTaskRequest;
 class CTaskReply;
 class CStatusReport;
+class CStorage;
 
 // Messages the server posts to its own endpoint.
 enum TaskServerMessage : uint32_t {
@@ -52,7 +65,34 @@ enum TaskServerMessage : uint32_t {
     CALCULATION_FINISHED = 0x466, // wparam: task id
     DISPATCH_CHECK_TASKS = 0x468, // wparam 0: wake a check thread; 1: stop the check threads
     CHECKING_FINISHED = 0x469,
+    PROGRESS_TICK = 0x46a, // run OnProgressTick (the rows are dropped)
 };
+
+// One row of the "Solving" list: a running task as the progress tick shows it.
+struct SSolvingRow {
+    int32_t taskId = -1;
+    std::string taskName;
+    std::string threads;   // "Threads amount"
+    std::string elapsed;   // "Elapsed time"
+    std::string estimated; // "Estimated time": recomputed every fifth tick, kept in between
+    std::string stage;     // "Stage": "Paused", "Trying to stop...", "Not available", the progress
+    bool paused = false;
+};
+
+// What the close does with each group of tasks; the defaults are those of a forced close.
+enum class ESolvedTasksChoice { AutomaticSave, ManualSave, DeleteAll };
+enum class ERunningTasksChoice { TryToStop, DeleteAll };
+enum class EQueuedTasksChoice { DeleteAll };
+struct SCloseChoices {
+    ESolvedTasksChoice solved = ESolvedTasksChoice::DeleteAll;
+    ERunningTasksChoice running = ERunningTasksChoice::DeleteAll;
+    EQueuedTasksChoice queued = EQueuedTasksChoice::DeleteAll;
+};
+
+// Saves one solved task of an interactive client while the Solver closes, in the mode chosen
+// (automatic or manual save); it names and writes the file and reports its own failures. It
+// may rename the task (a manual save asks for the name). The task is forgotten afterwards.
+using TaskSaver = std::function<void(CTask& task, ESolvedTasksChoice mode)>;
 
 struct STaskServerOptions {
     std::string title = "Lumavex Solver";        // empty: no title (tests find it by handle)
@@ -61,7 +101,9 @@ struct STaskServerOptions {
     std::chrono::milliseconds sendTimeout{5000}; // of every reply (process-wide setting)
     TaskComputationFactory computationFactory;   // what checks and slots compute with
     bool statusSending = true;                   // STATUS_INFO to the clients of running tasks
-    std::chrono::milliseconds statusPeriod{1000};
+    // > 0: the server posts PROGRESS_TICK to itself at this period (a Solver without window);
+    // 0: whoever drives the owner thread calls OnProgressTick once a second itself.
+    std::chrono::milliseconds progressTickPeriod{0};
 };
 
 class CTaskServer {
@@ -83,12 +125,54 @@ public:
     size_t GetConsoleOutputCount() const { return m_consoleOutputs.size(); }
     // Check threads started so far (they wait for work until the server ends).
     int GetCheckThreadCount() const;
-    // Slots running a task now.
+    // Slots busy now: those running a task and those lent to a running task.
     int GetBusySlotCount() const;
-    // A copy of the task of a busy slot; false for a free slot or an index outside.
+    int GetSlotCount() const { return static_cast<int>(m_slots.size()); }
+    // A copy of the task of a slot running one; false for a free or lent slot or an index
+    // outside.
     bool GetSlotTask(int slot, CTask* task) const;
     // Dispatching on (default) or off: queued tasks wait while it is off.
     void SetDispatching(bool enabled);
+    bool IsDispatching() const;
+    // STATUS_INFO records on (the option's value at start) or off.
+    void SetStatusSending(bool enabled);
+    bool IsStatusSending() const;
+
+    // ---- the operations of the Solver's window (owner thread) ----
+    // Moves a queued task one place up or down; the first moves up to the end, the last down
+    // to the head. False when the task is not queued.
+    bool MoveQueuedTask(int32_t taskId, bool up);
+    // Deletes a queued or a solved task: its client gets TASK_REMOVED_NOTIFICATION, the task
+    // is forgotten (a solved task's output mapping closes). False when it is not there.
+    bool DeleteQueuedTask(int32_t taskId);
+    bool DeleteSolvedTask(int32_t taskId);
+    // Renames a queued, running or solved task; its client gets TASK_RENAMED_NOTIFICATION. A
+    // running task goes on computing meanwhile. False when there is no such task.
+    bool RenameTask(int32_t taskId, const std::string& name);
+    // Pauses or resumes a running task: all its computations wait at their next progress
+    // report. False when the task is not running.
+    bool SetTaskPaused(int32_t taskId, bool paused);
+    bool IsTaskPaused(int32_t taskId) const;
+    // Asks a running task to stop (a paused one is resumed first). False when it is not
+    // running.
+    bool StopRunningTask(int32_t taskId);
+    // Once a second: counts the tick, formats a row per running task (in the order they were
+    // started) and, while status sending is on, queues each task's STATUS_INFO record.
+    std::vector<SSolvingRow> OnProgressTick();
+
+    // ---- closing (owner thread) ----
+    // A task anywhere the close must ask about: a busy slot, a queued or a solved task.
+    bool HasAnyTask() const;
+    bool IsClosing() const { return m_closing.load(); }
+    // The close of the Solver without its dialogs: stops the check threads and the status
+    // records, then removes the queued tasks (TASK_REMOVED_NOTIFICATION), stops the running
+    // ones (try to stop: asked to stop and waited for; delete all: asked to stop, answered
+    // with a stopped OUTPUTREADY_NOTIFICATION and left to end unannounced), hands the solved
+    // tasks of interactive clients to `saver` in the save modes (console clients' are
+    // dropped), and removes the finished tasks not yet completed (TASK_REMOVED_NOTIFICATION).
+    // From the first call on, tasks that end are kept unannounced for the next call. True when
+    // the close must wait for running tasks: call again once GetBusySlotCount() is 0.
+    bool CloseTasks(const SCloseChoices& choices, const TaskSaver& saver);
 
     // Runs the owner thread's queue until Quit; returns the quit code.
     int Run();
@@ -118,6 +202,8 @@ protected:
     virtual int StopRunning(const std::function<bool(const CTask&)>& accept, bool firstOnly);
 
 private:
+    struct SSlot;
+    struct SScanRun;
     void HandleNewTask(const CMessage& packet, const CTaskRequest& request);
     void HandleOutputRead(const CMessage& packet, const CTaskRequest& request);
     void HandleStopTask(const CMessage& packet, const CTaskRequest& request);
@@ -126,23 +212,49 @@ private:
     CTaskReply MakeReply(uint16_t variant, const std::string& taskName) const;
     void CheckThreadProc();
     void StopCheckThreads();
+    void SendTaskNotice(const CTask& task, uint32_t kind);
     void SolverThreadProc(int slot);
-    void SolveSinglePoint(CTask& task, ITaskComputation& computation);
-    void SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot);
+    void SolveSinglePoint(CTask& task, ITaskComputation& computation, int slot);
+    void SolveScanning(CTask& task, ITaskComputation& computation, int slot);
+    void SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot,
+                                 CStorage& stream, CStepTaskList& steps);
+    void SolveScanningParallel(CTask& task, int slot, CStorage& stream, CStepTaskList& steps);
+    void ScanStepThreadProc(SScanRun& run, ITaskComputation& computation);
+    // Marks the own slot and up to n - 1 free slots busy for the task of `slot`; the number
+    // of marked slots is the task's thread count. Releasing gives the lent slots back.
+    std::vector<int> BorrowSlots(int slot, int n);
+    void ReleaseSlots(int slot, const std::vector<int>& marked);
     bool IsSlotStopRequested(int slot) const;
+    // The slot running the task with that id; -1 for none. Under m_tasksMutex.
+    int FindRunningSlot(int32_t taskId) const;
+    // Stops the task of a slot that runs one (resumed first); under m_tasksMutex.
+    void StopSlot(SSlot& slot);
     void DropGoneConsoleOutputs();
     void JoinSlotThreads();
     void StatusThreadProc();
-    std::vector<std::pair<uint64_t, CStatusReport>> CollectStatus();
+    void TickThreadProc();
+    void StopStatusThread();
 
-    // A thread slot: the task it runs, the computation it runs it with, its thread.
+    // A thread slot: the task it runs (or the slot whose task it is lent to), the computation
+    // it runs it with, the task's pause, its thread.
     struct SSlot {
-        bool busy = false;
-        bool paused = false;
+        bool busy = false;   // runs a task, or is lent to one
+        int lentTo = -1;     // the slot whose task borrowed this one; -1 when not lent
+        bool paused = false; // what the window shows; the gate holds the computations
         bool stopRequested = false;
+        bool abandoned = false; // the close dropped the task: it ends unannounced
+        uint64_t sequence = 0;  // order of dispatch, for the "Solving" rows
         CTask task;
         std::unique_ptr<ITaskComputation> computation;
+        CPauseGate pauseGate;
+        // The scan-step workers' computations of a parallel run, so that a stop reaches them
+        // at once; and the progress averaged over them, which the slot shows meanwhile.
+        std::vector<ITaskComputation*> workers;
+        bool averaged = false;
+        STaskProgress averagedProgress;
+        std::string estimated; // the last "Estimated time" text
         std::thread thread;
+        bool RunsTask() const { return busy && lentTo < 0; }
     };
 
     STaskServerOptions m_options;
@@ -173,10 +285,24 @@ private:
     mutable std::mutex m_tasksMutex;
     std::vector<std::unique_ptr<SSlot>> m_slots;
     bool m_dispatching = true;
+    uint64_t m_dispatchCount = 0;
 
-    // The status thread: once a period, a STATUS_INFO to the client of every running task.
+    // The progress tick (owner thread) and the status queue the status thread sends from.
+    int64_t m_tickCount = 0;
+    std::atomic<bool> m_statusSending{true};
     std::mutex m_statusMutex;
     std::condition_variable m_statusWake;
+    std::deque<std::pair<uint64_t, CStatusReport>> m_statusQueue;
     bool m_statusStop = false;
     std::thread m_statusThread;
+    // PROGRESS_TICK poster, when the options ask for one.
+    std::mutex m_tickMutex;
+    std::condition_variable m_tickWake;
+    bool m_tickStop = false;
+    std::thread m_tickThread;
+
+    // Set by the first CloseTasks: ended tasks then wait in FinishedTasks unannounced.
+    std::atomic<bool> m_closing{false};
+    // Running tasks the close dropped: their clients have had their answer (owner thread).
+    std::vector<int32_t> m_abandonedIds;
 };

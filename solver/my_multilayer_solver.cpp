@@ -1,5 +1,6 @@
 #include "solver/my_multilayer_solver.h"
 
+#include "solver/pause_gate.h"
 #include "solver/solver_progress.h"
 
 uint8_t CmyMultilayerSolver::OnProgress(int, int, int) {
@@ -7,6 +8,9 @@ uint8_t CmyMultilayerSolver::OnProgress(int, int, int) {
         solver->AddStage(1);
         solver->SetStep(1);
     }
+    if (pause != nullptr)
+        pause->WaitWhilePaused(
+            [this] { return AbortFlagAddress()->load(std::memory_order_relaxed) != 0; });
     return AbortFlagAddress()->load(std::memory_order_relaxed);
 }
 

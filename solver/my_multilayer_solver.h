@@ -7,6 +7,9 @@
 //   n steps announced → steps in stage := n + 1, step := 1.
 // The event number and its two values are not looked at, and no text is written.
 //
+// A pause gate set on the bridge holds the kernel solve at its progress events while the gate
+// is closed; a stop request (the abort flag) ends the wait.
+//
 // The abort flag is an atomic byte read anew at every event: the stop request of the
 // computation writes it from another thread, through MultilayerSolver::AbortFlagAddress, for
 // as long as the driver keeps that address published.
@@ -17,6 +20,7 @@
 #include <cstdint>
 
 class CSolverProgress;
+class CPauseGate;
 
 class CmyMultilayerSolver : public MultilayerSolver {
 public:
@@ -28,6 +32,8 @@ public:
 
     // The record the hooks write (not owned; null: the hooks count nothing).
     void SetSolver(CSolverProgress* progress) { solver = progress; }
+    // The task's pause (not owned; null: never paused).
+    void SetPauseGate(CPauseGate* gate) { pause = gate; }
 
     uint8_t OnProgress(int event, int a, int b) override;
     void OnStep() override;
@@ -35,4 +41,5 @@ public:
 
 private:
     CSolverProgress* solver = nullptr;
+    CPauseGate* pause = nullptr;
 };

@@ -112,6 +112,7 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     SStageSolverLink link;
     link.progress = &solver.Progress();
     link.stopRequested = solver.StopRequestedFlag();
+    link.pause = solver.GetPauseGate();
     link.algorithm = solver.GetAlgorithm();
     link.cacheFlag = solver.GetCacheFlag();
     link.nearField = solver.GetNearFieldName() != nullptr;

@@ -17,12 +17,14 @@
 //   ... take sections, plane waves and stages from solver.Progress() ...
 //   solver.Reset();
 //
-// RequestStop may be called from any thread while a solve runs.
+// RequestStop may be called from any thread while a solve runs. A pause gate set on the solver
+// holds the computation at its next progress report while the gate is closed.
 #pragma once
 
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
 #include "solver/abort_flag_slot.h"
+#include "solver/pause_gate.h"
 #include "solver/solver_progress.h"
 
 #include <atomic>
@@ -57,6 +59,10 @@ public:
 
     int GetSectionCount() const { return m_meridionalSections * m_sagittalSections; }
     int GetPlaneWaveCount() const { return m_meridionalWaves * m_sagittalWaves; }
+    // The gate of the task this solver computes for (not owned; null: never paused). It stays
+    // across Setup and Reset, and the worker copies of a pool take it over.
+    void SetPauseGate(CPauseGate* gate) { m_pauseGate = gate; }
+    CPauseGate* GetPauseGate() const { return m_pauseGate; }
     // Writes the full path of a layer's library file to the Solver log.
     void LogLibraryPath(const char* fileName) const;
 
@@ -109,4 +115,5 @@ private:
     COutParamsForTransmittedOrders m_workTransmitted;
     bool m_workInitialised = false;
     CNearFieldParams* m_nearField = nullptr;
+    CPauseGate* m_pauseGate = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "model/lvx_exception.h"
 #include "model/units.h"
 #include "solver/cmpl_matrix.h"
+#include "solver/pause_gate.h"
 #include "solver/solver_progress.h"
 #include "solver/stop_exception.h"
 
@@ -165,8 +166,14 @@ std::unique_ptr<Grating> CStageDriver::CreateGrating(bool perfect, double orderF
 // ---- progress and stop
 
 bool CStageDriver::StopRequested() const {
-    return solver.stopRequested != nullptr &&
-           solver.stopRequested->load(std::memory_order_relaxed) != 0;
+    auto stop = [this] {
+        return solver.stopRequested != nullptr &&
+               solver.stopRequested->load(std::memory_order_relaxed) != 0;
+    };
+    // Every stop check is a point where a paused task waits.
+    if (solver.pause != nullptr)
+        solver.pause->WaitWhilePaused(stop);
+    return stop();
 }
 
 void CStageDriver::CheckStop() const {

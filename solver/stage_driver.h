@@ -33,6 +33,7 @@ class CNearFieldParams;
 class CLayerParams;
 class CmplMatrix;
 class CSolverProgress;
+class CPauseGate;
 class Grating;
 class Profile;
 class ScalarPlaneWave;
@@ -42,8 +43,9 @@ struct SStageSolverLink {
     CSolverProgress* progress = nullptr;                 // stage and step counters (may be null)
     const std::atomic<int32_t>* stopRequested = nullptr; // polled at the stop checks (may be null)
     int algorithm = 0;                                   // "type of algorithm": 0 Gauss, 1 FOM
-    int cacheFlag = 0;      // the task's cache request (Green-function caches of the media)
-    bool nearField = false; // the computation has a near-field name: compute the near field
+    int cacheFlag = 0;           // the task's cache request (Green-function caches of the media)
+    bool nearField = false;      // the computation has a near-field name: compute the near field
+    CPauseGate* pause = nullptr; // the task's pause, passed at every stop check (may be null)
 };
 
 // The flat-stack reference: squared moduli of the zero-order total reflection and

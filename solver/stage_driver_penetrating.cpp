@@ -137,6 +137,7 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
     {
         CmyMultilayerSolver kernel;
         kernel.SetSolver(d.solver.progress);
+        kernel.SetPauseGate(d.solver.pause);
         CPublishedFlag published(abortSlot, kernel.AbortFlagAddress());
         kernel.Setup(grating.get(), &results);
         if (d.StopRequested()) {

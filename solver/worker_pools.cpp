@@ -126,6 +126,7 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver&
         c.Progress().SetPlaneWave(1);
         c.SetWorkerSettings(solver.GetAlgorithm(), solver.GetCacheFlag(),
                             solver.GetNearFieldName());
+        c.SetPauseGate(solver.GetPauseGate());
     }
     if (bySection)
         main.SetSection(1);

@@ -203,6 +203,23 @@ TEST(RealBufParam, ShrinkingKeepsTheLeadingElementsAndZeroEmpties) {
     EXPECT_EQ(LvxCode([&] { b.Values().GetAt(0); }), LVX_OUT_OF_RANGE);
 }
 
+TEST(RealBufParam, GrownElementsStartAtZero) {
+    CCountArrayTextBlock b;
+    b.Init();
+    b.Count().SetValue(4);
+    b.UpdateSizes();
+    for (int k = 0; k < 4; ++k)
+        b.Values().GetAt(k).SetValue(k + 0.5);
+    // Shrunk and grown again in place, the memory would still hold the old values.
+    b.Count().SetValue(1);
+    b.UpdateSizes();
+    b.Count().SetValue(4);
+    b.UpdateSizes();
+    EXPECT_EQ(b.Values().GetAt(0).GetValue(), 0.5);
+    for (int k = 1; k < 4; ++k)
+        EXPECT_EQ(b.Values().GetAt(k).GetValue(), 0.0) << k;
+}
+
 TEST(RealBufParam, ElementsShareOneDisplayUnitAndValidateEachElement) {
     CCountArrayTextBlock b;
     b.Init();

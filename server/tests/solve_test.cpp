@@ -42,7 +42,7 @@ protected:
 
     void Start(int slots = 1, std::chrono::milliseconds statusPeriod = 1000ms) {
         STaskServerOptions o;
-        o.statusPeriod = statusPeriod;
+        o.progressTickPeriod = statusPeriod;
         o.title.clear();
         o.slots = slots;
         o.sendTimeout = 2000ms;

@@ -145,19 +145,51 @@ std::string UniqueMappingName(const char* what) {
 CServerThread::CServerThread(STaskServerOptions options) {
     std::promise<CTaskServer*> started;
     std::future<CTaskServer*> ready = started.get_future();
-    m_thread = std::thread([&started, options]() mutable {
+    m_thread = std::thread([this, &started, options]() mutable {
         std::unique_ptr<CTaskServer> server;
+        std::unique_ptr<platform::Endpoint> invoker;
         try {
             server = std::make_unique<CTaskServer>(std::move(options));
+            // Runs the calls that Invoke queues, on this thread.
+            invoker = std::make_unique<platform::Endpoint>([this](const platform::Message& m) {
+                if (m.type == platform::MessageType::Posted) {
+                    std::function<void()> call;
+                    {
+                        std::lock_guard<std::mutex> lock(m_callsLock);
+                        if (m_calls.empty())
+                            return int64_t(0);
+                        call = std::move(m_calls.front());
+                        m_calls.pop_front();
+                    }
+                    call();
+                }
+                return int64_t(0);
+            });
         } catch (...) {
             started.set_exception(std::current_exception());
             return;
         }
+        m_invoker = invoker.get();
         started.set_value(server.get());
         server->Run();
     });
     m_server = ready.get();
     m_handle = m_server->Handle();
+}
+
+void CServerThread::ServeOnce() {
+    auto queue = platform::MessageQueue::ForThisThread();
+    queue->DispatchPending();
+    pollfd p{queue->WaitFd(), POLLIN, 0};
+    ::poll(&p, 1, 5);
+}
+
+void CServerThread::Post(std::function<void()> call) {
+    {
+        std::lock_guard<std::mutex> lock(m_callsLock);
+        m_calls.push_back(std::move(call));
+    }
+    m_invoker->Post(1);
 }
 
 CServerThread::~CServerThread() {

@@ -8,8 +8,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,16 +64,34 @@ std::vector<uint8_t> EmptyPlanBytes();
 // A name no other test process uses.
 std::string UniqueMappingName(const char* what);
 
-// A CTaskServer on its own thread, stopped and joined on destruction.
+// A CTaskServer on its own thread, stopped and joined on destruction. Invoke runs a call on
+// that thread (the owner thread, where the window's operations belong) and returns its result.
 class CServerThread {
 public:
     explicit CServerThread(STaskServerOptions options = {});
     ~CServerThread();
     CTaskServer& Server() { return *m_server; }
     uint64_t Handle() const { return m_handle; }
+    template <class F> auto Invoke(F call) -> decltype(call(std::declval<CTaskServer&>())) {
+        using R = decltype(call(std::declval<CTaskServer&>()));
+        auto task =
+            std::make_shared<std::packaged_task<R()>>([this, call] { return call(*m_server); });
+        std::future<R> result = task->get_future();
+        Post([task] { (*task)(); });
+        // The call may send to this thread's endpoints: serve them meanwhile.
+        while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+            ServeOnce();
+        return result.get();
+    }
 
 private:
+    void Post(std::function<void()> call);
+    static void ServeOnce();
+
     std::thread m_thread;
     CTaskServer* m_server = nullptr;
     uint64_t m_handle = 0;
+    std::mutex m_callsLock;
+    std::deque<std::function<void()>> m_calls;
+    platform::Endpoint* m_invoker = nullptr;
 };

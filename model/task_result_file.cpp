@@ -1,0 +1,151 @@
+#include "model/task_result_file.h"
+
+#include "common/storage.h"
+#include "common/wire.h"
+#include "model/in_params.h"
+#include "model/lvx_exception.h"
+#include "model/scan_binary.h"
+#include "model/scan_params.h"
+#include "platform/whole_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr char kMagic[6] = {'L', 'V', 'B', 'T', 'P', 'F'};
+constexpr uint32_t kTimeMark = 0x8000000Au;
+// Largest file the reader takes: a payload length is 32 bits.
+constexpr size_t kMaxFileBytes = size_t(UINT32_MAX) + 26;
+
+std::vector<uint8_t> Bytes(CStorage& s) {
+    std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
+    if (!out.empty())
+        s.CopyTo(out.data());
+    return out;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint64_t GetU64(const uint8_t* p) {
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+}
+
+} // namespace
+
+std::vector<uint8_t> MakeTaskResultPayload(CInParams& input, CScanParams& plan,
+                                           const std::vector<uint8_t>& blob) {
+    CStorage s;
+    input.Write(&s);
+    Scan_Write(&plan, &s, true, 1);
+    WireWriteU32(&s, static_cast<uint32_t>(blob.size()));
+    if (!blob.empty())
+        s.Write(blob.data(), 1, static_cast<int>(blob.size()));
+    return Bytes(s);
+}
+
+std::vector<uint8_t> MakeTaskResultFile(const std::vector<uint8_t>& payload, int64_t saveTime,
+                                        int64_t calculatingSeconds) {
+    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(payload.size() + 26);
+    PutU32(out, static_cast<uint32_t>(payload.size()));
+    out.insert(out.end(), payload.begin(), payload.end());
+    PutU32(out, kTimeMark);
+    PutU64(out, static_cast<uint64_t>(saveTime));
+    const int64_t seconds = std::clamp<int64_t>(calculatingSeconds, INT32_MIN, INT32_MAX);
+    PutU32(out, static_cast<uint32_t>(static_cast<int32_t>(seconds)));
+    return out;
+}
+
+bool WriteTaskResultFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                         bool replaceExisting, std::error_code* error) {
+    return platform::WriteWholeFile(path, bytes.data(), bytes.size(), replaceExisting, error);
+}
+
+bool ParseTaskResultFile(const uint8_t* data, size_t size, STaskResultFile* file) {
+    if (data == nullptr || size < 10 || std::memcmp(data, kMagic, sizeof kMagic) != 0)
+        return false;
+    const size_t n = GetU32(data + 6);
+    if (n > size - 10)
+        return false;
+    const size_t rest = size - 10 - n;
+    const uint8_t* t = data + 10 + n;
+    STaskResultFile f;
+    if (rest >= 4 && GetU32(t) == kTimeMark) {
+        if (rest < 16)
+            return false;
+        f.saveTime = static_cast<int64_t>(GetU64(t + 4));
+        f.calculatingSeconds = static_cast<int32_t>(GetU32(t + 12));
+        f.markedTime = true;
+    } else {
+        if (rest < 8)
+            return false;
+        f.saveTime = static_cast<int32_t>(GetU32(t));
+        f.calculatingSeconds = static_cast<int32_t>(GetU32(t + 4));
+        f.markedTime = false;
+    }
+    f.payload.assign(data + 10, data + 10 + n);
+    *file = std::move(f);
+    return true;
+}
+
+bool ReadTaskResultFile(const std::string& path, STaskResultFile* file) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0 || static_cast<uint64_t>(length) > kMaxFileBytes)
+        return false;
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length))
+        return false;
+    return ParseTaskResultFile(bytes.data(), bytes.size(), file);
+}
+
+void ReadTaskResultPayload(const std::vector<uint8_t>& payload, CInParams& input, CScanParams& plan,
+                           std::vector<uint8_t>* blob, bool* blobPresent) {
+    if (blobPresent != nullptr)
+        *blobPresent = false;
+    // A byte stream holds at most INT_MAX bytes.
+    if (payload.size() > size_t(INT_MAX))
+        throw CLvxException(LVX_ILLEGAL_FORMAT);
+    CStorage s;
+    if (!payload.empty())
+        s.Load(payload.data(), static_cast<int>(payload.size()));
+    input.Release();
+    input.Init();
+    input.Read(&s);
+    Scan_Read(&plan, &s);
+    if (s.GetRemaining() < 4)
+        return;
+    CWireReader reader(&s);
+    uint32_t length = 0;
+    if (!reader.U32(length) || length == 0)
+        return;
+    const int take = static_cast<int>(std::min<int64_t>(length, s.GetRemaining()));
+    std::vector<uint8_t> bytes(static_cast<size_t>(take));
+    if (take > 0)
+        s.Read(bytes.data(), 1, take);
+    if (blob != nullptr)
+        *blob = std::move(bytes);
+    if (blobPresent != nullptr)
+        *blobPresent = true;
+}

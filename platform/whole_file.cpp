@@ -1,0 +1,101 @@
+#include "platform/whole_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const unsigned char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// Moves temp onto path without replacing a file that exists: renameat2's no-replace mode
+// where the file system has it, else a hard link (which fails on an existing name too).
+int RenameNoReplace(const std::string& temp, const std::string& path) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+#endif
+    if (::link(temp.c_str(), path.c_str()) != 0)
+        return errno;
+    ::unlink(temp.c_str());
+    return 0;
+}
+
+} // namespace
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool replaceExisting,
+                    std::error_code* error) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto fail = [error](int code) {
+        if (error != nullptr)
+            *error = std::error_code(code, std::generic_category());
+        return false;
+    };
+    if (name.empty())
+        return fail(EISDIR);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = (folder == "/" ? std::string() : folder) + "/." + name + "." +
+               std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        // Mode 0666 less the umask, as for any file the user's programs create.
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return fail(errno);
+    }
+    if (fd < 0)
+        return fail(EEXIST);
+    const bool written =
+        WriteAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
+    int code = written ? 0 : errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0) {
+        if (replaceExisting)
+            code = ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        else
+            code = RenameNoReplace(temp, path);
+    }
+    if (code != 0) {
+        ::unlink(temp.c_str());
+        return fail(code);
+    }
+    // The rename itself made durable, so that a power cut leaves the old or the new file.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace platform
