@@ -197,6 +197,8 @@ int64_t CTaskServer::OnEndpointMessage(const platform::Message& message) {
         }
         return 0;
     case platform::MessageType::Window:
+        if (m_windowMessageHandler)
+            m_windowMessageHandler(message.id);
         return 0;
     }
     return 0;

@@ -174,6 +174,15 @@ public:
     // the close must wait for running tasks: call again once GetBusySlotCount() is 0.
     bool CloseTasks(const SCloseChoices& choices, const TaskSaver& saver);
 
+    // ---- the window's settings (owner thread) ----
+    // The folder of the near-field files of the tasks accepted from now on, with its final '/'.
+    void SetResultsFolder(const std::string& folder);
+    // Another number of thread slots, taken only while no slot is busy: false (the slots
+    // unchanged) when one is, or for a count below 1.
+    bool SetSlotCount(int count);
+    // Window messages sent to the endpoint go to this handler with their id; empty: ignored.
+    void SetWindowMessageHandler(std::function<void(uint32_t)> handler);
+
     // Runs the owner thread's queue until Quit; returns the quit code.
     int Run();
     // Any thread: ends Run once the messages posted before have been handled.
@@ -300,6 +309,8 @@ private:
     std::condition_variable m_tickWake;
     bool m_tickStop = false;
     std::thread m_tickThread;
+
+    std::function<void(uint32_t)> m_windowMessageHandler; // owner thread
 
     // Set by the first CloseTasks: ended tasks then wait in FinishedTasks unannounced.
     std::atomic<bool> m_closing{false};

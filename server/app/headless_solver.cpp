@@ -3,13 +3,26 @@
 #include "common/log_session.h"
 #include "platform/message_queue.h"
 #include "platform/termination_signals.h"
+#include "server/app/close_saving.h"
 #include "server/task_server.h"
 
+#include <cstdio>
 #include <poll.h>
 
 namespace {
+
 constexpr const char* kLog = "Solver";
+
+// The close dialog's preset choices, which the Solver without a window takes as answered.
+SCloseChoices PresetCloseChoices() {
+    SCloseChoices choices;
+    choices.solved = ESolvedTasksChoice::AutomaticSave;
+    choices.running = ERunningTasksChoice::TryToStop;
+    choices.queued = EQueuedTasksChoice::DeleteAll;
+    return choices;
 }
+
+} // namespace
 
 CHeadlessSolver::CHeadlessSolver(CTaskServer& server, SSolverSettings& settings)
     : m_server(server), m_settings(settings) {}
@@ -32,14 +45,15 @@ int CHeadlessSolver::Run(platform::TerminationSignals* signals) {
         ::poll(fds, count, static_cast<int>(std::max<int64_t>(0, wait.count())));
         if (count == 2 && (fds[1].revents & POLLIN) != 0) {
             for ([[maybe_unused]] int s : signals->Take()) {
-                OnTerminationSignal();
+                if (!m_done)
+                    OnTerminationSignal();
             }
         }
-        if (queue->DispatchPending(&code)) {
+        if (!m_done && queue->DispatchPending(&code)) {
             Finish(); // a quit posted to the server ends the Solver as a close does
             break;
         }
-        if (Clock::now() >= nextTick) {
+        if (!m_done && Clock::now() >= nextTick) {
             OnTick();
             nextTick = Clock::now() + kTickPeriod;
         }
@@ -48,18 +62,50 @@ int CHeadlessSolver::Run(platform::TerminationSignals* signals) {
 }
 
 void CHeadlessSolver::OnTerminationSignal() {
+    if (m_done)
+        return;
     ++m_signalCount;
     LVX_LOG_MESSAGE(kLog, "Termination signal " << m_signalCount << " received");
-    if (m_signalCount >= 2 && m_signals != nullptr)
+    if (m_signalCount == 1) {
+        m_closeChoices = PresetCloseChoices();
+        RunClose();
+        return;
+    }
+    // Asked again while it waits for running tasks: the forced close drops everything (the
+    // clients of running tasks get a stopped answer) and ends without waiting. Should even
+    // that not end the process, one more signal does at once.
+    if (m_signals != nullptr)
         m_signals->RestoreDefaultActions();
+    m_closeChoices = SCloseChoices{};
+    m_server.CloseTasks(m_closeChoices, nullptr);
     Finish();
 }
 
-void CHeadlessSolver::OnTick() {}
+void CHeadlessSolver::OnTick() {
+    // The progress of running tasks: the status records their clients show.
+    m_server.OnProgressTick();
+    if (m_waiting && m_server.GetBusySlotCount() == 0)
+        RunClose(); // the tasks asked to stop have ended: the close runs again
+}
+
+void CHeadlessSolver::RunClose() {
+    const TaskSaver saver = [](CTask& task, ESolvedTasksChoice) {
+        std::string failure;
+        if (!AutosaveSolvedTask(task, &failure))
+            std::fprintf(stderr, "Lumavex Solver error: %s\n", failure.c_str());
+    };
+    m_waiting = m_server.CloseTasks(m_closeChoices, saver);
+    if (m_waiting) {
+        LVX_LOG_MESSAGE(kLog, "Closing waits for the running tasks");
+        return;
+    }
+    Finish();
+}
 
 void CHeadlessSolver::Finish() {
     if (m_done)
         return;
+    m_settings.sendStatus = m_server.IsStatusSending();
     SaveSolverSettingsOnClose(m_settings);
     m_done = true;
 }

@@ -10,10 +10,9 @@
 #pragma once
 
 #include "server/solver_settings.h"
+#include "server/task_server.h"
 
 #include <chrono>
-
-class CTaskServer;
 
 namespace platform {
 class TerminationSignals;
@@ -40,11 +39,14 @@ public:
     static constexpr std::chrono::milliseconds kTickPeriod{1000};
 
 private:
+    void RunClose();
     void Finish();
 
     CTaskServer& m_server;
     SSolverSettings& m_settings;
     platform::TerminationSignals* m_signals = nullptr;
     int m_signalCount = 0;
+    SCloseChoices m_closeChoices;
+    bool m_waiting = false; // for the running tasks the close asked to stop
     bool m_done = false;
 };

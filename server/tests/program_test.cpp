@@ -1,21 +1,30 @@
 // The Solver program started without a display, as a child process in a private home: the
 // single-instance rule and the published build, the "stop" switch, serving a client, and the
 // close on a termination signal.
+#include "common/registry.h"
 #include "common/solver_identity.h"
 #include "common/storage.h"
 #include "model/border_params.h"
 #include "model/layer_params.h"
 #include "model/scan_binary.h"
 #include "model/scan_params.h"
+#include "model/scan_real.h"
+#include "model/units.h"
 #include "platform/shared_mapping.h"
+#include "server/solve_in_params.h"
 #include "server/tests/solver_process.h"
 #include "server/tests/test_client.h"
 #include "solver/tests/stage_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace std::chrono_literals;
 
@@ -157,6 +166,148 @@ TEST_F(SolverProgramTest, StopStartsWithDispatchingOff) {
     EXPECT_FALSE(client.Wait(STATUS_INFO, 10ms));
     solver.Signal(SIGTERM);
     EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
+}
+
+} // namespace
+
+namespace {
+
+uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The quick problem scanned over `steps` wavelengths from 500 nm in steps of 1 nm: a task that
+// runs for a while, step after step.
+std::vector<uint8_t> LongScanPlanBytes(int steps) {
+    CScanParams plan;
+    EXPECT_TRUE(
+        ScanReal_InsertRange(&plan, 1, 500, 500 + (steps - 1), 1, 32, 8, false, false, 1, 1));
+    CStorage s;
+    Scan_Write(&plan, &s, false);
+    return Bytes(s);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+// The autosave folder, set before the Solver starts.
+std::string UseAutosaveFolder(const CSolverTestHome& home) {
+    const std::string folder = home.File("autosave") + "/";
+    std::filesystem::create_directories(folder);
+    CRegistry key;
+    EXPECT_TRUE(key.WritePath(CRegistry::PathSolverAutosave, folder.c_str()));
+    return folder;
+}
+
+TEST_F(SolverProgramTest, SigtermRemovesQueuedTasksAndTellsTheirClients) {
+    CSolverProcess solver(home, {"/stop"});
+    const uint64_t window = WaitForSolverWindow();
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient first, second;
+    Submit(first, window, "queued one");
+    Submit(second, window, "queued two");
+    solver.Signal(SIGTERM);
+    for (auto [client, name] : {std::pair{&first, "queued one"}, {&second, "queued two"}}) {
+        auto removed = client->WaitReply(TASK_REMOVED_NOTIFICATION, 10s);
+        ASSERT_TRUE(removed) << name;
+        EXPECT_EQ(removed->taskName, name);
+        EXPECT_EQ(removed->inputsIncluded, 0);
+        EXPECT_EQ(removed->window, window);
+        // Exactly one each.
+        EXPECT_FALSE(client->WaitReply(TASK_REMOVED_NOTIFICATION, 100ms));
+    }
+    EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
+    EXPECT_EQ(platform::FindEndpoint(solver_identity::kWindowTitle), 0u);
+}
+
+TEST_F(SolverProgramTest, SigtermSavesSolvedInteractiveTasksUnderNumberedNames) {
+    const std::string folder = UseAutosaveFolder(home);
+    CSolverProcess solver(home);
+    const uint64_t window = WaitForSolverWindow();
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient client;
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    // Two interactive tasks of one name, neither collected, and a console client's task.
+    for (int i = 0; i < 2; ++i) {
+        Submit(client, window, "grating");
+        auto solved = client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s);
+        ASSERT_TRUE(solved);
+        ASSERT_EQ(solved->result.ok, 1);
+    }
+    {
+        const std::string mapName = UniqueMappingName("console");
+        inputs.push_back(MakeInputMapping(mapName, {QuickProblemBytes(), EmptyPlanBytes()}));
+        CTaskRequest r = MakeRequest(client.Handle(), "console", TASK_ACTION_SOLVE, mapName,
+                                     CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN, CLIENT_CONSOLE);
+        ASSERT_TRUE(client.Send(window, NEW_TASK, r).Ok());
+        ASSERT_TRUE(client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s));
+    }
+    solver.Signal(SIGTERM);
+    ASSERT_EQ(solver.WaitExit(20s), 0) << solver.Output();
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, (std::vector<std::string>{"grating (1).lvx", "grating.lvx"}));
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> file = ReadFile(folder + name);
+        ASSERT_GE(file.size(), 26u);
+        EXPECT_EQ(std::string(file.begin(), file.begin() + 6), "LVBTPF");
+        const uint32_t n = U32(file.data() + 6);
+        ASSERT_EQ(file.size(), size_t(n) + 26);
+        EXPECT_EQ(U32(file.data() + 10 + n), 0x8000000Au);
+        int64_t saved = 0;
+        for (int i = 7; i >= 0; --i)
+            saved = saved << 8 | file[14 + n + i];
+        EXPECT_GE(saved, before);
+        EXPECT_LE(saved, after);
+        const int32_t seconds = static_cast<int32_t>(U32(file.data() + 22 + n));
+        EXPECT_GE(seconds, 0);
+        EXPECT_LE(seconds, after - before);
+        // The payload: the task's input, its plan with results, and an empty blob.
+        CStorage payload;
+        payload.Load(file.data() + 10, static_cast<int>(n));
+        CSolveInParams read;
+        read.Init();
+        EXPECT_GT(read.Read(&payload), 0);
+        EXPECT_EQ(read.Wavelength().GetValueIn(LENGTH_UNIT_NM), 1000.0);
+        EXPECT_EQ(read.GetLayerList().GetLayer(1)->RefractiveIndexRe().GetValue(), 1.5);
+        read.Release();
+        CScanParams plan;
+        EXPECT_GT(Scan_Read(&plan, &payload), 0);
+        uint8_t blobLength[4] = {1, 1, 1, 1};
+        EXPECT_EQ(payload.Read(blobLength, 1, 4), 4);
+        EXPECT_EQ(U32(blobLength), 0u);
+        EXPECT_EQ(payload.GetRemaining(), 0);
+    }
+}
+
+TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
+    CSolverProcess solver(home);
+    const uint64_t window = WaitForSolverWindow();
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient client;
+    const std::string mapName = UniqueMappingName("scan");
+    inputs.push_back(MakeInputMapping(mapName, {QuickProblemBytes(), LongScanPlanBytes(5000)}));
+    CTaskRequest r = MakeRequest(client.Handle(), "long scan", TASK_ACTION_SOLVE, mapName,
+                                 CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN);
+    ASSERT_TRUE(client.Send(window, NEW_TASK, r).Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
+    // Running: its progress comes once a second.
+    ASSERT_TRUE(client.Wait(STATUS_INFO, 10s)) << solver.Output();
+    solver.Signal(SIGTERM);
+    auto removed = client.WaitReply(TASK_REMOVED_NOTIFICATION, 20s);
+    ASSERT_TRUE(removed) << solver.Output();
+    EXPECT_EQ(removed->taskName, "long scan");
+    EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
+    // Stopped and removed, never announced as finished.
+    EXPECT_FALSE(client.WaitReply(OUTPUTREADY_NOTIFICATION, 10ms));
 }
 
 } // namespace
