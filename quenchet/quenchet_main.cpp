@@ -1,9 +1,9 @@
 #include "quenchet/quenchet_main.h"
 
+#include "common/solver_lookup.h"
 #include "common/storage.h"
 #include "common/task_records.h"
 #include "platform/endpoint.h"
-#include "platform/shared_mapping.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,24 +13,10 @@
 namespace {
 
 const char* const kBanner = "Lumavex Quenchet Version 6.7.1";
-const char* const kSolverBuildText = "Lumavex Solver Build (June, 2019; 17:22)";
 
 enum { QUENCHET_EXIT_OK = 0, QUENCHET_EXIT_COMMAND_LINE = 2, QUENCHET_EXIT_NO_SOLVER = 3 };
 
 } // namespace
-
-bool FindSolver(uint64_t& solverWindow) {
-    solverWindow = platform::FindEndpoint("Lumavex Solver");
-    if (solverWindow == 0)
-        return false;
-    auto mapping = platform::SharedMapping::Open("Lumavex Solver Version MMF",
-                                                 platform::SharedMapping::Access::ReadOnly);
-    if (!mapping)
-        return false;
-    // The build text with its terminating zero, within the mapping.
-    size_t n = std::strlen(kSolverBuildText) + 1;
-    return mapping->Size() >= n && std::memcmp(mapping->Data(), kSolverBuildText, n) == 0;
-}
 
 int QuenchetMain(int argc, const char* const* argv) {
     std::string rule(std::strlen(kBanner) + 2, '=');

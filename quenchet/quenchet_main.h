@@ -5,8 +5,4 @@
 // build (or it went away before taking the request).
 #pragma once
 
-#include <cstdint>
-
 int QuenchetMain(int argc, const char* const* argv);
-// The Solver's endpoint when one runs and publishes this build's text in its version mapping.
-bool FindSolver(uint64_t& solverWindow);

@@ -345,9 +345,8 @@ bool NeedsBeamFit(const SScanned& p) {
 
 // Applies the step to `copy` (or, with a null copy, only runs the rule over the step's ranges
 // without counting orders) and returns the counts.
-SStepTermCounts ApplyStep(const CStepOutParams& step, CScanParams* plan, const CInParams& input,
+SStepTermCounts ApplyStep(const CTaskResult& s, CScanParams* plan, const CInParams& input,
                           CInParams* copy, int column) {
-    const CTaskResult& s = step.status;
     const int mode = input.CalculationMode().GetValue();
     const STermCounts start{input.CollocationPoints().GetValue(), input.GreenTerms().GetValue()};
     SStepTermCounts counts{start, start};
@@ -402,7 +401,7 @@ std::unique_ptr<CInParams> MakeStepInParams(const CStepOutParams& step, CScanPar
     if (!plan || !input)
         throw CLvxException(LVX_SYSTEM_ERROR);
     std::unique_ptr<CInParams> copy = CopyInParams(*input);
-    const SStepTermCounts c = ApplyStep(step, plan, *input, copy.get(), column);
+    const SStepTermCounts c = ApplyStep(step.status, plan, *input, copy.get(), column);
     if (counts)
         *counts = c;
     return copy;
@@ -410,13 +409,19 @@ std::unique_ptr<CInParams> MakeStepInParams(const CStepOutParams& step, CScanPar
 
 SStepTermCounts ComputeStepTermCounts(const CStepOutParams& step, CScanParams* plan,
                                       const CInParams* input, int column) {
+    return ComputeStepTermCounts(step.status, plan, input, column);
+}
+
+SStepTermCounts ComputeStepTermCounts(const CTaskResult& context, CScanParams* plan,
+                                      const CInParams* input, int column) {
+    if (!plan || !input)
+        return SStepTermCounts{};
     try {
-        SStepTermCounts counts;
-        MakeStepInParams(step, plan, input, column, &counts);
-        return counts;
+        std::unique_ptr<CInParams> copy = CopyInParams(*input);
+        return ApplyStep(context, plan, *input, copy.get(), column);
     } catch (const CLvxException&) {
     } catch (const CMemException&) {
     } catch (const CCheckException&) {
     }
-    return ApplyStep(step, plan, *input, nullptr, column);
+    return ApplyStep(context, plan, *input, nullptr, column);
 }

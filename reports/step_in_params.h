@@ -36,6 +36,7 @@
 class CInParams;
 class CScanParams;
 class CStepOutParams;
+class CTaskResult;
 
 // The numbers of collocation points and terms of a step: `current` is what the step was
 // computed with, `withoutOwnL` the same rule with every range's own L ignored (the number a
@@ -58,4 +59,10 @@ std::unique_ptr<CInParams> MakeStepInParams(const CStepOutParams& step, CScanPar
 // Only the counts of the step. When the step's values cannot be written (the step failed for
 // that reason), the rule is applied without the change in the number of propagating orders.
 SStepTermCounts ComputeStepTermCounts(const CStepOutParams& step, CScanParams* plan,
+                                      const CInParams* input, int column);
+// The same for a step named by its scan context alone (the group, kind, item, range and step
+// index of each scanned parameter, contextCount of them, and for column -1 their scan2D), as a
+// step record's outcome carries it: for callers that walk the plan's ranges themselves. Without
+// a plan or an input the counts are 0.
+SStepTermCounts ComputeStepTermCounts(const CTaskResult& context, CScanParams* plan,
                                       const CInParams* input, int column);

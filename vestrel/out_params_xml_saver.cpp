@@ -6,7 +6,6 @@
 #include "model/lvx_exception.h"
 #include "model/scan_params.h"
 #include "vestrel/result_xml_values.h"
-#include "vestrel/step_term_counts.h"
 #include "vestrel/xml_load_exception.h"
 
 #include <ctime>
@@ -63,7 +62,6 @@ void COutParamsXMLSaver::WriteDocument() {
         return;
     WriteAboutTask(AppendElement(root, "About_task"));
     m_stepContainer = AppendElement(root, "Steps");
-    m_termCounts = std::make_unique<CStepTermCounts>(m_state->inParams, m_scanParams);
     if (Scan_GetNoScanning(m_scanParams)) {
         WriteNoScanningStep();
         return;

@@ -49,10 +49,8 @@
 class CInParams;
 class CScanParams;
 class CStepOutParams;
-class CStepTermCounts;
 class CTaskReply;
 class CTaskResult;
-struct SScanStepParameter;
 
 // What the writer reads of Vestrel's state; nothing is owned. The input is read only (the
 // counts of propagating orders are taken on a private copy).
@@ -96,9 +94,10 @@ private:
     void WriteRealKindSteps(int kind);
     void WriteIntKindSteps(int kind);
     void WriteLBKindSteps(int kind);
-    // The Steps of the two-dimensional scanning in `column` that the range of the first
-    // parameter (or, for a border or layer kind, the range of the item) contributes.
-    void Write2DSteps(int column, const SScanStepParameter& first);
+    // The Steps of the two-dimensional scanning in `column` that range `range` of a first
+    // parameter of `group` and `kind` (for a border or layer kind, the range of item `item`)
+    // contributes.
+    void Write2DSteps(int column, int group, int kind, int item, int range);
     // A new Step in the current step container.
     CXmlNode AppendStep();
 
@@ -119,5 +118,4 @@ private:
     bool m_messageWritten = false;
     // Where the next Step goes.
     CXmlNode m_stepContainer;
-    std::unique_ptr<CStepTermCounts> m_termCounts;
 };

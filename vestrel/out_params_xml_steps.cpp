@@ -6,9 +6,9 @@
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
+#include "reports/step_in_params.h"
 #include "vestrel/out_params_xml_saver.h"
 #include "vestrel/result_xml_values.h"
-#include "vestrel/step_term_counts.h"
 
 #include <climits>
 #include <vector>
@@ -186,21 +186,50 @@ void FindColumnParameters(CScanParams* plan, int column, SColumnParameter* first
         }
 }
 
-SScanStepParameter StepParameter(int group, int kind, int column, const SRangeSegment& s,
-                                 int step) {
-    SScanStepParameter p;
+// One scanned parameter of a step: where its value comes from in the plan.
+struct SStepParameter {
+    int group = 0;
+    int kind = 0;
+    int item = -1;        // border and layer kinds: the item's number
+    int range = 0;        // the range index (of the item, for border and layer kinds)
+    int step = 0;         // the step index within the range, from 0
+    int scannedValue = 0; // integer kinds: start + step × step width
+};
+
+SStepParameter StepParameter(int group, int kind, const SRangeSegment& s, int step) {
+    SStepParameter p;
     p.group = group;
     p.kind = kind;
-    p.item = s.item;
-    p.column = column;
+    p.item = group == SCAN_GROUP_LB ? s.item : -1;
     p.range = s.range;
     p.step = step;
-    p.rangeN = s.N;
-    p.rangeL = s.L;
-    p.lOwn = s.lOwn;
     p.scannedValue =
         static_cast<int>(static_cast<int64_t>(s.intStart) + static_cast<int64_t>(step) * s.intStep);
     return p;
+}
+
+// The numbers a step was computed with and its default number of terms, from the step's scan
+// context by the reports' reconstruction of the step input, which applies the rule of the task
+// server (a range without numbers of its own takes the task input's).
+struct SShownCounts {
+    int32_t currentN = 0;
+    int32_t currentL = 0;
+    int32_t defaultL = 0;
+};
+
+SShownCounts CountTerms(CScanParams* plan, const CInParams* input, int column,
+                        const SStepParameter* parameters, int count) {
+    CTaskResult context;
+    context.contextCount = count;
+    for (int i = 0; i < count; ++i) {
+        context.group[i] = parameters[i].group;
+        context.parameter[i] = parameters[i].kind;
+        context.item[i] = parameters[i].item;
+        context.range[i] = parameters[i].range;
+        context.step[i] = parameters[i].step;
+    }
+    const SStepTermCounts counts = ComputeStepTermCounts(context, plan, input, column);
+    return {counts.current.N, counts.current.L, counts.withoutOwnL.L};
 }
 
 } // namespace
@@ -228,12 +257,12 @@ void COutParamsXMLSaver::WriteRealKindSteps(int kind) {
         if (!ReadRealSegment(plan, kind, r, &s))
             continue;
         if (s.column >= kScan2DBase) {
-            Write2DSteps(s.column, StepParameter(SCAN_GROUP_REAL, kind, s.column, s, 0));
+            Write2DSteps(s.column, SCAN_GROUP_REAL, kind, -1, r);
             continue;
         }
         for (int i = 0; i < s.steps; ++i) {
-            const SScanStepParameter p = StepParameter(SCAN_GROUP_REAL, kind, s.column, s, i);
-            const SStepTermCounts counts = m_termCounts->Count(&p, 1);
+            const SStepParameter p = StepParameter(SCAN_GROUP_REAL, kind, s, i);
+            const SShownCounts counts = CountTerms(plan, m_state->inParams, s.column, &p, 1);
             CXmlNode step = AppendStep();
             SetAttribute(step, "Scanning_parameter", name);
             SetAttribute(step, "Scan_range_start_value", ResultFixed(s.start, 12));
@@ -266,12 +295,12 @@ void COutParamsXMLSaver::WriteIntKindSteps(int kind) {
         // A range of a two-dimensional column takes part in a scanning of two parameters (its
         // step records name two scanned parameters).
         if (s.column >= kScan2DBase) {
-            Write2DSteps(s.column, StepParameter(SCAN_GROUP_INT, kind, s.column, s, 0));
+            Write2DSteps(s.column, SCAN_GROUP_INT, kind, -1, r);
             continue;
         }
         for (int i = 0; i < s.steps; ++i) {
-            const SScanStepParameter p = StepParameter(SCAN_GROUP_INT, kind, s.column, s, i);
-            const SStepTermCounts counts = m_termCounts->Count(&p, 1);
+            const SStepParameter p = StepParameter(SCAN_GROUP_INT, kind, s, i);
+            const SShownCounts counts = CountTerms(plan, m_state->inParams, s.column, &p, 1);
             CXmlNode step = AppendStep();
             SetAttribute(step, "Scanning_parameter", name);
             SetAttribute(step, "Scanning_parameter_value", ResultInt(p.scannedValue));
@@ -305,15 +334,13 @@ void COutParamsXMLSaver::WriteLBKindSteps(int kind) {
                 if (!ReadLBSegment(plan, kind, number, scanning, r, &s))
                     continue;
                 if (scanning != 0) {
-                    Write2DSteps(
-                        ColumnOfItem(kind, scanning),
-                        StepParameter(SCAN_GROUP_LB, kind, ColumnOfItem(kind, scanning), s, 0));
+                    Write2DSteps(ColumnOfItem(kind, scanning), SCAN_GROUP_LB, kind, number, r);
                     continue;
                 }
                 for (int i = 0; i < s.steps; ++i) {
-                    const SScanStepParameter p =
-                        StepParameter(SCAN_GROUP_LB, kind, ColumnOfItem(kind, 0), s, i);
-                    const SStepTermCounts counts = m_termCounts->Count(&p, 1);
+                    const SStepParameter p = StepParameter(SCAN_GROUP_LB, kind, s, i);
+                    const SShownCounts counts =
+                        CountTerms(plan, m_state->inParams, ColumnOfItem(kind, 0), &p, 1);
                     CXmlNode step = AppendStep();
                     SetAttribute(step, "Scanning_parameter", name);
                     SetAttribute(step, "Scanning_parameter_value",
@@ -349,21 +376,19 @@ void COutParamsXMLSaver::WriteLBKindSteps(int kind) {
 // from 0, and the second parameter's value is spelled "Scanning_parameter_value_2",
 // "Scanning_parameter_2_value" or "Scanning_parameter2_value" by the branch. They are kept as
 // they are.
-void COutParamsXMLSaver::Write2DSteps(int column, const SScanStepParameter& firstRange) {
+void COutParamsXMLSaver::Write2DSteps(int column, int group, int kind, int item, int range) {
     CScanParams* plan = m_scanParams;
     SColumnParameter first, second;
     FindColumnParameters(plan, column, &first, &second);
     // A scanning is written once, from its first parameter; the ranges of the second write
     // nothing.
-    if (!first.present || first.group != firstRange.group || first.kind != firstRange.kind ||
-        !second.present)
+    if (!first.present || first.group != group || first.kind != kind || !second.present)
         return;
     // Where the range lies among the first parameter's steps of the column.
     int64_t base1 = 0;
     const SRangeSegment* own = nullptr;
     for (const SRangeSegment& s : first.segments) {
-        if (s.range == firstRange.range &&
-            (first.group != SCAN_GROUP_LB || s.item == firstRange.item)) {
+        if (s.range == range && (first.group != SCAN_GROUP_LB || s.item == item)) {
             own = &s;
             break;
         }
@@ -397,9 +422,9 @@ void COutParamsXMLSaver::Write2DSteps(int column, const SScanStepParameter& firs
         int64_t base2 = 0;
         for (const SRangeSegment& s2 : second.segments) {
             for (int j = 0; j < s2.steps; ++j) {
-                SScanStepParameter p[2] = {StepParameter(first.group, first.kind, column, *own, i),
-                                           StepParameter(second.group, second.kind, column, s2, j)};
-                const SStepTermCounts counts = m_termCounts->Count(p, 2);
+                const SStepParameter p[2] = {StepParameter(first.group, first.kind, *own, i),
+                                             StepParameter(second.group, second.kind, s2, j)};
+                const SShownCounts counts = CountTerms(plan, m_state->inParams, column, p, 2);
                 CXmlNode step = AppendStep();
                 switch (first.group) {
                 case SCAN_GROUP_REAL:

@@ -26,10 +26,6 @@
 #include <unistd.h>
 #include <vector>
 
-const char* const kSolverBuildText = "Lumavex Solver Build (June, 2019; 17:22)";
-const char* const kSolverTitle = "Lumavex Solver";
-const char* const kSolverVersionMapping = "Lumavex Solver Version MMF";
-
 namespace {
 
 constexpr int kBlockSize = 8192;
@@ -183,21 +179,6 @@ std::string DayTime(const char* prefix, int64_t seconds, bool hundredths, int ce
 }
 
 } // namespace
-
-bool FindSolver(uint64_t& solverWindow) {
-    solverWindow = platform::FindEndpoint(kSolverTitle);
-    if (solverWindow == 0)
-        return false;
-    auto mapping = platform::SharedMapping::Open(kSolverVersionMapping,
-                                                 platform::SharedMapping::Access::ReadOnly);
-    if (!mapping)
-        return false;
-    // The build text with its terminating zero, byte by byte, within the mapping.
-    size_t n = std::strlen(kSolverBuildText) + 1;
-    if (mapping->Size() < n)
-        return false;
-    return std::memcmp(mapping->Data(), kSolverBuildText, n) == 0;
-}
 
 bool IsSolverAlive(uint64_t solverWindow) {
     if (solverWindow == 0)

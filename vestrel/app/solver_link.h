@@ -9,6 +9,7 @@
 // OUTPUT_READ) or TASK_REMOVED_NOTIFICATION.
 #pragma once
 
+#include "common/solver_lookup.h"
 #include "common/task_records.h"
 
 #include <chrono>
@@ -16,14 +17,6 @@
 #include <span>
 #include <string>
 
-// The build text the Solver publishes in "Lumavex Solver Version MMF".
-extern const char* const kSolverBuildText;
-extern const char* const kSolverTitle;
-extern const char* const kSolverVersionMapping;
-
-// The Solver's endpoint when one runs and publishes our build text; solverWindow gets the
-// endpoint found (0 when none), whatever its build.
-bool FindSolver(uint64_t& solverWindow);
 // False when the Solver's process has ended or its endpoint is gone.
 bool IsSolverAlive(uint64_t solverWindow);
 
