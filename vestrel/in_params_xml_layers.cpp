@@ -82,6 +82,10 @@ void CInParamsXMLLoader::ReadLayers() {
         ++m_layerCounter;
         try {
             list.InsertLayerWithBorder(m_layerCounter, m_borderSlot);
+            // The file has no place for the conductor's values; its offset places the lowest
+            // border, so it must not keep the parameter's initial value (the range minimum,
+            // about -1.7e8 periods), which the input check refuses.
+            list.GetLayer(m_layerCounter)->ProfileOffset().SetValueIn(0, LENGTH_UNIT_NM);
         } catch (const CLvxException&) {
             Fail(XML_LAYERS);
         }
