@@ -101,9 +101,10 @@ TEST_P(ExampleEndToEnd, VestrelWritesWhatTheSolverComputes) {
         const auto far = ResultFile::Children(steps[i], "Far_field");
         ASSERT_EQ(far.size(), 1u) << ResultFile::Text(steps[i]);
         // The points the file says the step was computed with.
-        if (ResultFile::Attr(steps[i], "Current_number_of_collocation_points"))
+        if (ResultFile::Attr(steps[i], "Current_number_of_collocation_points")) {
             EXPECT_EQ(ResultFile::AttrOr(steps[i], "Current_number_of_collocation_points"),
                       std::to_string(want.in->CollocationPoints().GetValue()));
+        }
         if (IsLossless(*want.in)) {
             // Energy_balance for both polarisations, the TE and TM balances for each.
             int balances = 0;

@@ -73,10 +73,11 @@ TEST_P(ResultTermCounts, CurrentNumbersAreThoseTheServerComputedWith) {
         EXPECT_EQ(ResultFile::AttrOr(steps[i], "Current_number_of_collocation_points"),
                   std::to_string(used[i].N));
         // Two-dimensional steps of a real first parameter show no terms.
-        if (ResultFile::Attr(steps[i], "Current_Maximal_number_of_accountable_terms_orderss"))
+        if (ResultFile::Attr(steps[i], "Current_Maximal_number_of_accountable_terms_orderss")) {
             EXPECT_EQ(
                 ResultFile::AttrOr(steps[i], "Current_Maximal_number_of_accountable_terms_orderss"),
                 std::to_string(used[i].L));
+        }
     }
 }
 
