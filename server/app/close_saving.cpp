@@ -9,6 +9,14 @@ namespace {
 constexpr const char* kLog = "Solver";
 }
 
+SCloseChoices PresetCloseChoices() {
+    SCloseChoices choices;
+    choices.solved = ESolvedTasksChoice::AutomaticSave;
+    choices.running = ERunningTasksChoice::TryToStop;
+    choices.queued = EQueuedTasksChoice::DeleteAll;
+    return choices;
+}
+
 bool AutosaveSolvedTask(CTask& task, std::string* failure) {
     const std::string folder = LoadAutosavePath();
     std::string path;

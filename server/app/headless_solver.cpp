@@ -10,19 +10,8 @@
 #include <poll.h>
 
 namespace {
-
 constexpr const char* kLog = "Solver";
-
-// The close dialog's preset choices, which the Solver without a window takes as answered.
-SCloseChoices PresetCloseChoices() {
-    SCloseChoices choices;
-    choices.solved = ESolvedTasksChoice::AutomaticSave;
-    choices.running = ERunningTasksChoice::TryToStop;
-    choices.queued = EQueuedTasksChoice::DeleteAll;
-    return choices;
 }
-
-} // namespace
 
 CHeadlessSolver::CHeadlessSolver(CTaskServer& server, SSolverSettings& settings)
     : m_server(server), m_settings(settings) {}

@@ -645,6 +645,53 @@ TEST_F(WindowTest, DeleteAllRunningAnswersStoppedAndDoesNotWait) {
     EXPECT_EQ(dropped->taskName, "dropped");
 }
 
+TEST_F(WindowTest, ATerminationSignalClosesWithThePresetChoicesWithoutAsking) {
+    const std::string folder = AutosaveFolder();
+    Start(2);
+    Submit("kept");
+    ASSERT_TRUE(WaitReply(OUTPUTREADY_NOTIFICATION));
+    Submit("console", CLIENT_CONSOLE);
+    ASSERT_TRUE(WaitReply(OUTPUTREADY_NOTIFICATION));
+    ASSERT_TRUE(
+        Holds([&] { return Names(EViewList::Solved) == std::vector<std::string>{"kept"}; }));
+    // Now one task runs until it is asked to stop, and one waits.
+    RunUntilStopped(*script, progress);
+    CTestClient second;
+    Submit("running", CLIENT_INTERACTIVE, {}, {}, &second);
+    ASSERT_TRUE(Holds([&] { return Names(EViewList::Solving).size() == 1; }));
+    View().OnFeeding(); // off: the next one stays queued
+    Submit("queued");
+
+    Frame().OnTerminationSignal();
+    // Nobody is asked: the solved interactive task is saved, the queued one removed, the running
+    // one stopped and, once it has ended, removed too.
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(WaitReply(TASK_REMOVED_NOTIFICATION)->taskName, "queued");
+    ASSERT_TRUE(PumpUntil([&] { return IsShutDown(); }, 5s));
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"kept.lvx"}));
+    auto removed = WaitReply(TASK_REMOVED_NOTIFICATION, 10s, &second);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed->taskName, "running");
+    EXPECT_FALSE(WaitReply(OUTPUTREADY_NOTIFICATION, 50ms, &second));
+}
+
+TEST_F(WindowTest, ASecondTerminationSignalForcesTheClose) {
+    RunUntilStopped(*script, progress, true); // does not stop until released
+    Start(1);
+    Submit("stubborn");
+    ASSERT_TRUE(Holds([&] { return Names(EViewList::Solving).size() == 1; }));
+    Frame().OnTerminationSignal();
+    Pump(200ms);
+    EXPECT_FALSE(IsShutDown()); // it waits for the running task
+    Frame().OnTerminationSignal();
+    EXPECT_TRUE(IsShutDown());
+    EXPECT_TRUE(dialogs.asked.empty());
+    auto dropped = WaitReply(OUTPUTREADY_NOTIFICATION);
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->result.stopped, 1);
+}
+
 } // namespace
 
 // ---- the real dialogs, answered while they are shown

@@ -11,9 +11,12 @@
 #include "server/task_file_name.h"
 
 #include <wx/accel.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/taskbar.h>
@@ -25,6 +28,7 @@ namespace {
 constexpr const char* kLog = "Solver";
 constexpr int kTimer1 = 1;
 constexpr int kTimer2 = 2;
+constexpr int kSignalRetryTimer = 3;
 constexpr size_t kTipLimit = 127;
 
 // The tray icon's picture: a few grooves of a blazed grating under a ray.
@@ -88,7 +92,7 @@ CMainFrame::CMainFrame(CTaskServer& server, SSolverSettings& settings, ISolverDi
               wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN),
       m_server(server), m_settings(settings), m_dialogs(dialogs), m_news(news),
-      m_timer1(this, kTimer1), m_timer2(this, kTimer2) {
+      m_timer1(this, kTimer1), m_timer2(this, kTimer2), m_signalRetry(this, kSignalRetryTimer) {
     BuildMenu();
     m_view = new CSolverGUIView(this, m_server, m_dialogs);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -120,6 +124,8 @@ CMainFrame::CMainFrame(CTaskServer& server, SSolverSettings& settings, ISolverDi
         wxEVT_TIMER, [this](wxTimerEvent&) { OnProgressTimer(); }, kTimer1);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { OnClosingTimer(); }, kTimer2);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { HandlePendingSignals(); }, kSignalRetryTimer);
 
     // Queued tasks start at once unless the Solver was started with dispatching off.
     if (m_server.IsDispatching()) {
@@ -453,7 +459,15 @@ bool CMainFrame::RunClose() {
         }
     }
     SCloseChoices choices; // a forced close's: delete all, three times
-    if (m_closing && !m_closePermitted) {
+    if (m_signalCount > 0) {
+        // Asked to end by a signal: the close dialog's preset answers hold, and a close that
+        // waits for running tasks runs again without asking once they have ended.
+        choices = PresetCloseChoices();
+        if (m_server.HasAnyTask()) {
+            m_closing = true;
+            m_view->SetClosing(true);
+        }
+    } else if (m_closing && !m_closePermitted) {
         // A close already waits for running tasks.
         if (!m_dialogs.AskYesNo("Do you really want to force closing Lumavex Solver?",
                                 "Lumavex Solver closing"))
@@ -484,6 +498,44 @@ bool CMainFrame::RunClose() {
         return false;
     }
     return true;
+}
+
+void CMainFrame::OnTerminationSignal() {
+    ++m_pendingSignals;
+    HandlePendingSignals();
+}
+
+void CMainFrame::HandlePendingSignals() {
+    if (m_shutDown || m_pendingSignals == 0)
+        return;
+    // A dialog runs a loop of its own, and the frame must not go from under it: the open
+    // dialogs are cancelled, and the signal is handled from the main loop.
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    wxEventLoopBase* main = wxTheApp != nullptr ? wxTheApp->GetMainLoop() : nullptr;
+    if (active != nullptr && main != nullptr && active != main) {
+        for (wxWindow* window : wxTopLevelWindows) {
+            auto* dialog = wxDynamicCast(window, wxDialog);
+            if (dialog != nullptr && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        }
+        m_signalRetry.StartOnce(100);
+        return;
+    }
+    while (m_pendingSignals > 0 && !m_shutDown) {
+        --m_pendingSignals;
+        ++m_signalCount;
+        LVX_LOG_MESSAGE(kLog, "Termination signal " << m_signalCount << " received");
+        if (m_signalCount == 1) {
+            Close();
+            continue;
+        }
+        // Asked again while the close waits for running tasks: drop everything (their clients
+        // get a stopped answer) and end without waiting.
+        m_closePermitted = true;
+        StopTimer(kTimer2);
+        m_server.CloseTasks(SCloseChoices{}, nullptr);
+        ShutDown();
+    }
 }
 
 void CMainFrame::SaveSolvedTask(CTask& task, bool manual) {
@@ -517,6 +569,7 @@ void CMainFrame::ShutDown() {
     m_shutDown = true;
     StopTimer(kTimer1);
     StopTimer(kTimer2);
+    m_signalRetry.Stop();
     // A window wholly off the primary screen is stored at (0, 0).
     wxPoint position = GetPosition();
     if (!OverlapsPrimaryScreen(GetRect()))

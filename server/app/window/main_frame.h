@@ -79,6 +79,13 @@ public:
     // ---- close
     bool IsClosing() const { return m_closing; }
     bool IsClosePermitted() const { return m_closePermitted; }
+    // A termination signal (SIGTERM, SIGINT: the session ends, or an administrator stops the
+    // Solver). The first closes the window as its close dialog's preset answers would
+    // (automatic save, try to stop, delete all), without asking, since nobody may be there to
+    // answer; a second forces the close. A signal that arrives while a dialog is open cancels
+    // the dialog first and is handled once the main loop runs again.
+    void OnTerminationSignal();
+    int GetTerminationSignalCount() const { return m_signalCount; }
     // Called once the close has released everything, just before the window goes.
     void SetOnShutDown(std::function<void()> onShutDown) { m_onShutDown = std::move(onShutDown); }
     bool IsShutDown() const { return m_shutDown; }
@@ -94,6 +101,7 @@ private:
     void OnMaximize(wxMaximizeEvent& event);
     void UpdateTrayTip();
     void RemoveTrayIcon();
+    void HandlePendingSignals();
 
     CTaskServer& m_server;
     SSolverSettings& m_settings;
@@ -103,6 +111,9 @@ private:
     std::unique_ptr<CSolverTrayIcon> m_tray;
     wxTimer m_timer1;
     wxTimer m_timer2;
+    wxTimer m_signalRetry; // a signal waits for an open dialog to end
+    int m_signalCount = 0;
+    int m_pendingSignals = 0;
     std::function<void()> m_onShutDown;
     bool m_trayPresent = false;
     bool m_inTray = false;

@@ -2,6 +2,7 @@
 
 #include "common/log_session.h"
 #include "common/ui/message_queue_bridge.h"
+#include "platform/termination_signals.h"
 #include "server/app/solver_startup.h"
 #include "server/app/window/main_frame.h"
 #include "server/app/window/solver_dialogs.h"
@@ -9,6 +10,8 @@
 #include "server/solver_computation.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
@@ -20,9 +23,44 @@ namespace {
 
 constexpr const char* kLog = "Solver";
 
+// The termination signals watched from the toolkit's loop: each one is handed to the frame.
+class CSignalWatch : public wxEventLoopSourceHandler {
+public:
+    CSignalWatch(platform::TerminationSignals& signals, CMainFrame& frame)
+        : m_signals(signals), m_frame(&frame) {
+        m_source = wxEventLoopBase::AddSourceForFD(m_signals.Fd(), this, wxEVENT_SOURCE_INPUT);
+    }
+    ~CSignalWatch() override { delete m_source; }
+    CSignalWatch(const CSignalWatch&) = delete;
+    CSignalWatch& operator=(const CSignalWatch&) = delete;
+
+    // The frame has closed: later signals find nothing left to close.
+    void Detach() { m_frame = nullptr; }
+
+    void OnReadWaiting() override {
+        for ([[maybe_unused]] int s : m_signals.Take()) {
+            // From the second signal on the close is forced; should even that not end the
+            // process, one more signal does at once.
+            if (++m_count >= 2)
+                m_signals.RestoreDefaultActions();
+            if (m_frame != nullptr)
+                m_frame->OnTerminationSignal();
+        }
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+private:
+    platform::TerminationSignals& m_signals;
+    CMainFrame* m_frame;
+    int m_count = 0;
+    wxEventLoopSource* m_source = nullptr;
+};
+
 class CSolverGUIApp : public wxApp {
 public:
-    explicit CSolverGUIApp(CSolverStartup& startup) : m_startup(startup) {}
+    CSolverGUIApp(CSolverStartup& startup, platform::TerminationSignals& signals)
+        : m_startup(startup), m_signals(signals) {}
 
     bool OnInit() override {
         SetAppName("Solver GUI");
@@ -38,12 +76,17 @@ public:
         m_dialogs->SetParent(frame);
         SetTopWindow(frame);
         frame->ShowAtStart(m_startup.GetCommandLine().minimise);
+        if (m_signals.Valid()) {
+            m_signalWatch = std::make_unique<CSignalWatch>(m_signals, *frame);
+            frame->SetOnShutDown([this] { m_signalWatch->Detach(); });
+        }
         LVX_LOG_MESSAGE(kLog, "Solver window shown");
         return true;
     }
 
     int OnExit() override {
         // The frame is gone; the server's threads end before the news they report to.
+        m_signalWatch.reset();
         m_bridge.reset();
         m_server.reset();
         m_dialogs.reset();
@@ -52,6 +95,8 @@ public:
 
 private:
     CSolverStartup& m_startup;
+    platform::TerminationSignals& m_signals;
+    std::unique_ptr<CSignalWatch> m_signalWatch;
     CTaskListNews m_news; // before the server: it outlives the server's threads
     std::unique_ptr<CTaskServer> m_server;
     std::unique_ptr<CMessageQueueBridge> m_bridge;
@@ -68,7 +113,9 @@ int RunSolverWindow(CSolverStartup& startup, int argc, const char* const* argv, 
         args.push_back(a.data());
     args.push_back(nullptr);
     int count = argc;
-    wxApp::SetInstance(new CSolverGUIApp(startup));
+    // Before the server's threads exist, so that every signal finds the pipe.
+    platform::TerminationSignals signals;
+    wxApp::SetInstance(new CSolverGUIApp(startup, signals));
     if (!wxEntryStart(count, args.data())) {
         // The application object went with the failed start.
         *noDisplay = true;
