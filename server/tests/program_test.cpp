@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -35,25 +34,9 @@ namespace {
 using servertest::Bytes;
 using servertest::U32;
 
-// Air over glass with one shallow sinusoid: a problem the Solver solves in a few milliseconds.
-std::vector<uint8_t> QuickProblemBytes() {
-    stage_test::StackInput stack(2);
-    stack.SetMedium(1, 1.5, 0.0);
-    stack.in.GreenTerms() = 8;
-    stack.in.GetLayerBorder(1)->SintraDepth().SetValueIn(60.0, LENGTH_UNIT_NM);
-    // A new block's offset is its range minimum, which the input check refuses.
-    stack.Layer(1).ProfileOffset().SetValueIn(0.0, LENGTH_UNIT_NM);
-    CStorage s;
-    stack.in.Write(&s);
-    return Bytes(s);
-}
-
 // A client of the Solver program in this test process.
 class SolverProgramTest : public ::testing::Test {
 protected:
-    // `keepDisplay`: the test's display stays named, so the program shows its window.
-    explicit SolverProgramTest(bool keepDisplay = false) : home(keepDisplay) {}
-
     CSolverTestHome home;
     std::vector<std::unique_ptr<platform::SharedMapping>> inputs;
 
@@ -190,15 +173,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
-// The autosave folder, set before the Solver starts.
-std::string UseAutosaveFolder(const CSolverTestHome& home) {
-    const std::string folder = home.File("autosave") + "/";
-    std::filesystem::create_directories(folder);
-    CRegistry key;
-    EXPECT_TRUE(key.WritePath(CRegistry::PathSolverAutosave, folder.c_str()));
-    return folder;
-}
-
 TEST_F(SolverProgramTest, SigtermRemovesQueuedTasksAndTellsTheirClients) {
     CSolverProcess solver(home, {"/stop"});
     const uint64_t window = WaitForSolverWindow();
@@ -305,33 +279,6 @@ TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
     EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
     // Stopped and removed, never announced as finished.
     EXPECT_FALSE(client.WaitReply(OUTPUTREADY_NOTIFICATION, 10ms));
-}
-
-// The same close when the Solver shows its window: a session that ends takes nothing with it.
-class SolverWindowProgramTest : public SolverProgramTest {
-protected:
-    SolverWindowProgramTest() : SolverProgramTest(true) {}
-};
-
-TEST_F(SolverWindowProgramTest, SigtermSavesSolvedTasksAndRemovesQueuedOnesWithoutAsking) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no display";
-    const std::string folder = UseAutosaveFolder(home);
-    CSolverProcess solver(home);
-    const uint64_t window = WaitForSolverWindow(20s);
-    ASSERT_NE(window, 0u) << solver.Output();
-    CTestClient client;
-    Submit(client, window, "grating");
-    auto solved = client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s);
-    ASSERT_TRUE(solved);
-    ASSERT_EQ(solved->result.ok, 1);
-    solver.Signal(SIGTERM);
-    ASSERT_EQ(solver.WaitExit(20s), 0) << solver.Output();
-    EXPECT_EQ(solver.Output().find("without a window"), std::string::npos) << solver.Output();
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, (std::vector<std::string>{"grating.lvx"}));
 }
 
 } // namespace

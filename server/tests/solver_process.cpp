@@ -1,7 +1,16 @@
 #include "server/tests/solver_process.h"
 
+#include "common/registry.h"
 #include "common/solver_identity.h"
+#include "common/storage.h"
+#include "model/border_params.h"
+#include "model/layer_params.h"
+#include "model/units.h"
 #include "platform/endpoint.h"
+#include "server/tests/solve_fixture.h"
+#include "solver/tests/stage_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -101,4 +110,24 @@ uint64_t WaitForSolverWindow(std::chrono::milliseconds timeout) {
             return handle;
         std::this_thread::sleep_for(20ms);
     }
+}
+
+std::vector<uint8_t> QuickProblemBytes() {
+    stage_test::StackInput stack(2);
+    stack.SetMedium(1, 1.5, 0.0);
+    stack.in.GreenTerms() = 8;
+    stack.in.GetLayerBorder(1)->SintraDepth().SetValueIn(60.0, LENGTH_UNIT_NM);
+    // A new block's offset is its range minimum, which the input check refuses.
+    stack.Layer(1).ProfileOffset().SetValueIn(0.0, LENGTH_UNIT_NM);
+    CStorage s;
+    stack.in.Write(&s);
+    return servertest::Bytes(s);
+}
+
+std::string UseAutosaveFolder(const CSolverTestHome& home) {
+    const std::string folder = home.File("autosave") + "/";
+    std::filesystem::create_directories(folder);
+    CRegistry key;
+    EXPECT_TRUE(key.WritePath(CRegistry::PathSolverAutosave, folder.c_str()));
+    return folder;
 }

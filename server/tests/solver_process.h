@@ -51,3 +51,9 @@ private:
 
 // The endpoint titled "Lumavex Solver" once it exists; 0 after the time-out.
 uint64_t WaitForSolverWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Air over glass with one shallow sinusoid, as an input block's bytes: a problem the Solver
+// solves in a few milliseconds.
+std::vector<uint8_t> QuickProblemBytes();
+// The Solver's autosave folder in the home, set before the Solver starts; with its final '/'.
+std::string UseAutosaveFolder(const CSolverTestHome& home);

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace std::chrono_literals;
 
@@ -39,6 +40,37 @@ TEST(SolverWindowProgram, ServesFromItsWindowAndASecondStartHandsOver) {
     EXPECT_EQ(solver.Output().find("without a window"), std::string::npos) << solver.Output();
     solver.Signal(SIGTERM);
     solver.WaitExit(10s);
+}
+
+// A session that ends takes nothing with it: the window closes on SIGTERM as its close dialog's
+// preset answers would, without asking.
+TEST(SolverWindowProgram, SigtermSavesSolvedTasksWithoutAsking) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    CSolverTestHome home(true);
+    const std::string folder = UseAutosaveFolder(home);
+    CSolverProcess solver(home);
+    const uint64_t window = WaitForSolverWindow(20s);
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient client;
+    const std::string mapName = UniqueMappingName("window program");
+    auto input = MakeInputMapping(mapName, {QuickProblemBytes(), EmptyPlanBytes()});
+    ASSERT_TRUE(client
+                    .Send(window, NEW_TASK,
+                          MakeRequest(client.Handle(), "grating", TASK_ACTION_SOLVE, mapName,
+                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN))
+                    .Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
+    auto solved = client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s);
+    ASSERT_TRUE(solved);
+    ASSERT_EQ(solved->result.ok, 1);
+    solver.Signal(SIGTERM);
+    ASSERT_EQ(solver.WaitExit(20s), 0) << solver.Output();
+    EXPECT_EQ(solver.Output().find("without a window"), std::string::npos) << solver.Output();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"grating.lvx"}));
 }
 
 } // namespace
