@@ -327,7 +327,10 @@ int Profile_pwl::FindSegment(int p, bool* atVertex) const {
     // belongs to the last segment that starts at it.
     while (mid + 1 < v && vertexPoint[mid + 1] == p)
         ++mid;
-    *atVertex = !halfStep;
+    // The first point of a segment lies on its vertex unless the points sit half a step on, or
+    // are crowded towards the ends (mode 2 puts the first one sin²(π/4n) of the segment in):
+    // such a point has its segment's normal and no corner.
+    *atVertex = !halfStep && mode != 2;
     return mid;
 }
 

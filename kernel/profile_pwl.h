@@ -43,7 +43,7 @@ public:
     void Discretize() override;
 
     // Segment holding stored point p; *atVertex tells whether p lies on its first vertex
-    // (never when halfStep is set).
+    // (never when halfStep is set, nor in mode 2).
     int FindSegment(int p, bool* atVertex) const;
 
     // Corner angle at each vertex in (−π, π]: π on a straight continuation, below π on a

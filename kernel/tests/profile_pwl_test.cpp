@@ -222,6 +222,23 @@ TEST(PolygonProfile, ClusteredModeJacobian) {
     EXPECT_NEAR(length, exact, 1.5 * kPi * kPi / (24 * 400) * exact);
 }
 
+// Crowding towards the vertices places no point on one, half step or not: the first point of
+// each segment is a point of that segment, with its normal and no corner term.
+TEST(PolygonProfile, ClusteredModeHasNoPointOnAVertex) {
+    for (bool halfStep : {false, true}) {
+        Polygon sq = SquareWave(100, 2, halfStep);
+        const Profile_pwl& p = sq.p;
+        for (int k = 0; k < 5; ++k) {
+            const int i = p.vertexPoint[k];
+            EXPECT_FALSE(p.IsCorner(i)) << k;
+            EXPECT_EQ(p.CornerAngle(i), 0.0) << k;
+            EXPECT_EQ(p.NormalX(i), p.normalX[k]) << k;
+            EXPECT_EQ(p.NormalY(i), p.normalY[k]) << k;
+            EXPECT_GT(std::hypot(p.pointX[i] - p.vertexX[k], p.pointY[i] - p.vertexY[k]), 0.0);
+        }
+    }
+}
+
 // Equal steps over the whole period: a segment shorter than a step may get no point. The point
 // after it belongs to the segment it lies on, not to the empty one.
 TEST(PolygonProfile, EquidistantPointsOnTheRightSegment) {
