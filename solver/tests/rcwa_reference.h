@@ -147,11 +147,17 @@ inline SResult Solve(const SLamellar& g) {
         A = Mul(Inverse(Einv, m), inner, m);
         P = Einv;
     }
+    // Slices thin enough that δ·|√λ| ≤ 2 for every eigenvalue λ of A (bounded by the largest
+    // row sum of |A|): the power series then converge in some twenty terms and no slice's
+    // evanescent fields grow by more than e² before the admittance absorbs them.
     double normA = 0.0;
-    for (const cd& z : A)
-        normA = std::max(normA, std::abs(z));
-    normA *= m;
-    const int slices = std::max(8, static_cast<int>(std::ceil(g.depth * std::sqrt(normA) / 0.5)));
+    for (int i = 0; i < m; ++i) {
+        double row = 0.0;
+        for (int j = 0; j < m; ++j)
+            row += std::abs(A[static_cast<size_t>(i) * m + j]);
+        normA = std::max(normA, row);
+    }
+    const int slices = std::max(8, static_cast<int>(std::ceil(g.depth * std::sqrt(normA) / 2.0)));
     const double delta = g.depth / slices;
     // C = Σ (δ²A)^k/(2k)!,  S = δ Σ (δ²A)^k/(2k+1)!
     const Mat D2A = Add(Mat(A.size(), 0.0), A, delta * delta);

@@ -1,8 +1,13 @@
 // Cross-method check of the whole-stack integral solver: lamellar gratings against a rigorous
 // coupled-wave solver written for the tests (tests/rcwa_reference.h), a dielectric and a
-// metallic one, TE and TM, every propagating order within 1e-3 (2e-3 for TM on the metal: the
-// field is singular at the metal's corners, and at 256 points the integral method is still
-// 1e-3 from its limit there, the coupled-wave method some 3e-4 at 81 harmonics).
+// metallic one, TE and TM, every propagating order within 1e-3.
+//
+// Both methods converge slowest for TM on the metal, whose field is singular at the corners.
+// The integral method converges there to first order in the point count (R₁ is 1.3e-3 from
+// its limit at 256 points, 9e-4 at 320, 4.8e-4 at 512, 2.4e-4 at 1024), and so does the
+// coupled-wave method in the number of harmonics (R₁ 0.42115, 0.42258, 0.42303, 0.42327 at 20,
+// 40, 60, 80: differences falling as 1/N), so that case compares with the coupled-wave limit
+// 2R(N) − R(N/2). The two limits agree within 2e-4.
 
 #include "solver/tests/multilayer_fixture.h"
 #include "solver/tests/rcwa_reference.h"
@@ -22,7 +27,9 @@ struct SCrossCase {
     cd index;
     double depth;
     bool tm;
-    int harmonics; // of the coupled-wave reference
+    int points;       // of the integral method
+    int harmonics;    // N of the coupled-wave reference
+    bool extrapolate; // compare with 2R(N) − R(N/2), the limit of a 1/N convergence
     double tolerance;
 };
 
@@ -37,14 +44,13 @@ TEST_P(LamellarCrossMethodTest, AgreesWithCoupledWaveMethod) {
     s.borders = {SBorder{SBorder::kLamellar, c.depth, 0.5}};
     s.te = !c.tm;
     s.tm = c.tm;
-    s.points = 256;
+    s.points = c.points;
     ASSERT_GT(s.Solve(), 0.0);
 
     // The same ridge: its walls (at 89.9999 degrees) taken at their mid-height abscissas.
     const auto* p = dynamic_cast<const Profile_tra*>(s.profiles[0].get());
     ASSERT_NE(p, nullptr);
     rcwa::SLamellar g;
-    g.harmonics = c.harmonics;
     g.wavelength = s.wavelength;
     g.theta = s.theta * kPi / 180.0;
     g.epsSubstrate = c.index * c.index;
@@ -52,30 +58,45 @@ TEST_P(LamellarCrossMethodTest, AgreesWithCoupledWaveMethod) {
     g.tm = c.tm;
     g.x1 = 0.5 * (p->shapeX[0] + p->shapeX[1]);
     g.x2 = 0.5 * (p->shapeX[2] + p->shapeX[3]);
-    const rcwa::SResult ref = rcwa::Solve(g);
+    g.harmonics = c.harmonics;
+    const rcwa::SResult full = rcwa::Solve(g);
+    rcwa::SResult half;
+    if (c.extrapolate) {
+        g.harmonics = c.harmonics / 2;
+        half = rcwa::Solve(g);
+    }
+    // Efficiency of order m of the reference.
+    const auto reference = [&](const std::vector<double> rcwa::SResult::*side, int m) {
+        const double v = (full.*side)[static_cast<size_t>(m + c.harmonics)];
+        if (!c.extrapolate)
+            return v;
+        return 2.0 * v - (half.*side)[static_cast<size_t>(m + c.harmonics / 2)];
+    };
 
     std::ostringstream text;
     double worst = 0.0;
-    const int N = g.harmonics;
     for (int m = -2; m <= 2; ++m) {
-        const double r = s.R(c.tm, m), rr = ref.R[static_cast<size_t>(m + N)];
-        const double t = s.T(c.tm, m), tr = ref.T[static_cast<size_t>(m + N)];
+        const double r = s.R(c.tm, m), rr = reference(&rcwa::SResult::R, m);
+        const double t = s.T(c.tm, m), tr = reference(&rcwa::SResult::T, m);
         text << "  order " << m << ": R " << r << " (" << rr << ")  T " << t << " (" << tr << ")\n";
         worst = std::max({worst, std::fabs(r - rr), std::fabs(t - tr)});
     }
-    EXPECT_LT(worst, c.tolerance) << c.name << (c.tm ? " TM" : " TE")
-                                  << ", integral (coupled-wave):\n"
+    EXPECT_LT(worst, c.tolerance) << c.name << (c.tm ? " TM" : " TE") << " at " << c.points
+                                  << " points, integral (coupled-wave):\n"
                                   << text.str();
     EXPECT_GT(s.SumR(c.tm) + s.SumT(c.tm) - s.R(c.tm, 0) - s.T(c.tm, 0), 0.05);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lamellar, LamellarCrossMethodTest,
-                         ::testing::Values(SCrossCase{"dielectric", 1.5, 0.3, false, 15, 1e-3},
-                                           SCrossCase{"dielectric", 1.5, 0.3, true, 15, 1e-3},
-                                           SCrossCase{"metal", cd(1.2, 7.0), 0.15, false, 30, 1e-3},
-                                           SCrossCase{"metal", cd(1.2, 7.0), 0.15, true, 40, 2e-3}),
-                         [](const ::testing::TestParamInfo<SCrossCase>& info) {
-                             return std::string(info.param.name) + (info.param.tm ? "_TM" : "_TE");
-                         });
+// Measured largest differences: dielectric TE 2.5e-4, TM 2.0e-4, metal TE 2.2e-4 (128 points),
+// metal TM 9.1e-4 (320 points).
+INSTANTIATE_TEST_SUITE_P(
+    Lamellar, LamellarCrossMethodTest,
+    ::testing::Values(SCrossCase{"dielectric", 1.5, 0.3, false, 128, 15, false, 1e-3},
+                      SCrossCase{"dielectric", 1.5, 0.3, true, 128, 15, false, 1e-3},
+                      SCrossCase{"metal", cd(1.2, 7.0), 0.15, false, 128, 30, false, 1e-3},
+                      SCrossCase{"metal", cd(1.2, 7.0), 0.15, true, 320, 40, true, 1e-3}),
+    [](const ::testing::TestParamInfo<SCrossCase>& info) {
+        return std::string(info.param.name) + (info.param.tm ? "_TM" : "_TE");
+    });
 
 } // namespace
