@@ -63,6 +63,10 @@ protected:
     void PlacePoints(const std::vector<double>& lengths, const std::vector<double>& arcLengths);
     void PlaceEquidistantPoints();
 
+    // Normal component at a point on vertex k: the adjacent segments' normals weighted by
+    // their point spacings.
+    double VertexNormal(int k, const std::vector<double>& component) const;
+
     double SegmentEndX(int i) const;
     double SegmentEndY(int i) const;
     int VertexCount() const { return vertexCount < 0 ? 0 : vertexCount; }
