@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -74,34 +75,75 @@ TEST_P(FlatDriver, MatchesCharacteristicMatrix) {
 INSTANTIATE_TEST_SUITE_P(Stacks, FlatDriver, ::testing::ValuesIn(kFlatDriverCases));
 
 // A flat border that is not flagged flat goes through its boundary-integral problem; its
-// reflectance converges to Fresnel's as the points grow (first order with the Green
-// function's analytic terms on: glass 2e-8 → 5e-9, aluminium 5.6e-5 → 2.6e-5 from 64 to 128
-// points).
-TEST(FlatIntegralPath, ConvergesToFresnel) {
-    for (const cd n : {cd(1.5, 0.0), cd(1.2, 7.26)}) {
-        for (int tm = 0; tm < 2; ++tm) {
-            SFilmStack ref;
-            ref.n = {1.0, n};
-            ref.wavelength = 1000.0;
-            ref.theta = 30.0 * kPi / 180.0;
-            cd r, t;
-            ref.Amplitudes(tm == 1, &r, &t);
-            double err[2];
-            std::ostringstream seq;
-            for (int p = 0; p < 2; ++p) {
-                DriverRun run(2, p ? 128 : 64, 4);
-                run.s.SetMedium(1, n.real(), n.imag());
-                run.s.in.PolarAngle() = 30.0;
-                run.Run(tm);
-                err[p] = std::fabs(run.R(0) - std::norm(r));
-                seq << (p ? 128 : 64) << ": " << run.R(0) << " ";
-            }
-            const double bound = n.imag() != 0.0 ? 1e-4 : 1e-7;
-            EXPECT_LT(err[1], bound) << seq.str() << " Fresnel " << std::norm(r);
-            EXPECT_LT(err[1], err[0]) << seq.str();
+// reflectance and transmittance converge to the characteristic matrix's as the points grow,
+// at first order.
+struct SFlatIntegralCase {
+    const char* name;
+    std::vector<cd> n;
+    std::vector<double> d; // nm
+    double thetaDeg;
+    double bound; // on |ΔR| and |ΔT| at 128 points
+};
+
+class FlatIntegralPath : public ::testing::TestWithParam<SFlatIntegralCase> {};
+
+TEST_P(FlatIntegralPath, ConvergesToTheCharacteristicMatrix) {
+    const SFlatIntegralCase& c = GetParam();
+    const int media = static_cast<int>(c.n.size());
+    const bool lossySub = c.n.back().imag() != 0.0;
+    for (int tm = 0; tm < 2; ++tm) {
+        SFilmStack ref;
+        ref.n = c.n;
+        ref.d = c.d;
+        ref.wavelength = 1000.0;
+        ref.theta = c.thetaDeg * kPi / 180.0;
+        cd r, t;
+        ref.Amplitudes(tm == 1, &r, &t);
+        const double alpha = 2.0 * kPi / 1000.0 * c.n[0].real() * std::sin(ref.theta);
+        const cd p0 = tm ? c.n[0] * c.n[0] : cd(1.0), ps = tm ? c.n.back() * c.n.back() : cd(1.0);
+        const double T =
+            std::norm(t) * (ref.Beta(media - 1, alpha) / ps / (ref.Beta(0, alpha) / p0)).real();
+        double err[2];
+        std::ostringstream seq;
+        for (int p = 0; p < 2; ++p) {
+            DriverRun run(media, p ? 128 : 64, 4);
+            for (int k = 0; k < media; ++k)
+                run.s.SetMedium(k, c.n[k].real(), c.n[k].imag());
+            for (int k = 1; k + 1 < media; ++k)
+                run.s.SetThickness(k, c.d[k - 1]);
+            run.s.in.PolarAngle() = c.thetaDeg;
+            run.Run(tm);
+            err[p] = std::fabs(run.R(0) - std::norm(r));
+            if (!lossySub)
+                err[p] = std::max(err[p], std::fabs(run.T(0) - T));
+            seq << (p ? 128 : 64) << ": R " << run.R(0) << " T " << (lossySub ? 0.0 : run.T(0))
+                << "; ";
         }
+        const std::string msg = std::string(c.name) + (tm ? " TM " : " TE ") + seq.str() +
+                                "expected R " + std::to_string(std::norm(r)) + " T " +
+                                std::to_string(lossySub ? 0.0 : T);
+        EXPECT_LT(err[1], c.bound) << msg;
+        EXPECT_LT(err[1], err[0]) << msg;
     }
 }
+
+// Measured largest errors at 128 points: glass 1.6e-8, aluminium 3.2e-5, the film 4.8e-5, the
+// film between n = 2 a hundredth of a degree from its light line 1.6e-4 (3.2e-4 at 64).
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, FlatIntegralPath,
+    ::testing::Values(SFlatIntegralCase{"glass", {1.0, 1.5}, {}, 30.0, 1e-7},
+                      SFlatIntegralCase{"aluminium", {1.0, cd(1.2, 7.26)}, {}, 30.0, 1e-4},
+                      SFlatIntegralCase{"film", {1.0, 2.0, 1.5}, {150.0}, 25.0, 2e-4},
+                      SFlatIntegralCase{"near light line",
+                                        {2.0, 1.0, 2.0},
+                                        {1000.0 / (kPi * 1.7320508075688772)},
+                                        29.99,
+                                        3e-4}),
+    [](const ::testing::TestParamInfo<SFlatIntegralCase>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 // The near field of a flat interface: above it U = (1 + r)·e^{iαx}, below V = t·e^{iαx}; the
 // field is continuous (TE: E_z, TM: H_z), and so are ∂u/∂n / μ (TE) and ∂u/∂n / ε (TM).
