@@ -3,11 +3,11 @@
 // metallic one, TE and TM, every propagating order within 1e-3.
 //
 // Both methods converge slowest for TM on the metal, whose field is singular at the corners.
-// The integral method converges there to first order in the point count (R₁ is 1.3e-3 from
-// its limit at 256 points, 9e-4 at 320, 4.8e-4 at 512, 2.4e-4 at 1024), and so does the
+// The integral method converges there to first order in the point count (R₁ is 1.1e-3 from
+// its limit at 256 points, 8.9e-4 at 320, 5.3e-4 at 512, 2.9e-4 at 1024), and so does the
 // coupled-wave method in the number of harmonics (R₁ 0.42115, 0.42258, 0.42303, 0.42327 at 20,
 // 40, 60, 80: differences falling as 1/N), so that case compares with the coupled-wave limit
-// 2R(N) − R(N/2). The two limits agree within 2e-4.
+// 2R(N) − R(N/2). The two methods' limits agree within 3e-4 on every order.
 
 #include "solver/tests/multilayer_fixture.h"
 #include "solver/tests/rcwa_reference.h"
