@@ -159,9 +159,13 @@ SBorder Echelette(double blaze) {
 }
 
 // Measured at the last point count (TE, TM): sinusoid 1.1e-6, 3.2e-7; lamellar 4.4e-7,
-// 1.8e-5; echelette 5.4e-5, 3.3e-5; two borders 3.2e-6, 1.3e-6; perfect conductor 3.0e-7,
-// 2.6e-7; coated conductor 3.8e-5, 2.3e-6. The corners of the lamellar groove and the
-// echelette converge more slowly than the smooth borders (second order against third).
+// 1.8e-5; echelette 7.6e-5, 5.9e-5; two borders 3.2e-6, 1.3e-6; perfect conductor 3.0e-7,
+// 2.6e-7; coated conductor 3.8e-5, 2.3e-6. The corners of the lamellar groove and of the
+// echelette converge at second order (the echelette 1.2e-3, 3.1e-4, 7.6e-5 for TE), the smooth
+// borders at third. A point sits on every vertex, where the Green function's corner term gives
+// the double layer's jump the angle of the corner; the lamellar balance with the points
+// crowded towards the vertices and none on them was 2.6e-3, 7.4e-4, 2.4e-4, 9.6e-5 (TE) and
+// 3.7e-3, 1.2e-3, 3.2e-4, 3.4e-5 (TM) from 64 to 512 points.
 INSTANTIATE_TEST_SUITE_P(
     Gratings, LosslessGratingTest,
     ::testing::Values(
