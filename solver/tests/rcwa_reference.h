@@ -33,24 +33,13 @@ namespace rcwa {
 using cd = std::complex<double>;
 using Mat = std::vector<cd>; // row-major m × m
 
-struct SLamellar {
-    int harmonics = 25; // N
-    double wavelength = 0.6;
-    double theta = 0.0; // radians, in the cover
-    cd epsCover = 1.0;
-    cd epsSubstrate = 2.25;
-    double x1 = 0.0, x2 = 0.5; // ridge
-    double depth = 0.3;
-    bool tm = false;
-};
-
 // One layer of a staircase: the substrate's material on [x1, x2], of the given thickness.
 struct SLayer {
     double x1 = 0.0, x2 = 0.5;
     double thickness = 0.1;
 };
 
-// Layers listed from the substrate up.
+// The grating: its layers listed from the substrate up (one for a lamellar grating).
 struct SStaircase {
     int harmonics = 25; // N
     double wavelength = 0.6;
@@ -257,19 +246,6 @@ inline SResult Solve(const SStaircase& g) {
                 (bs[static_cast<size_t>(i)] / p(g.epsSubstrate)).real() / inc;
     }
     return out;
-}
-
-// One lamellar layer: the ridge [x1, x2] of height depth.
-inline SResult Solve(const SLamellar& g) {
-    SStaircase s;
-    s.harmonics = g.harmonics;
-    s.wavelength = g.wavelength;
-    s.theta = g.theta;
-    s.epsCover = g.epsCover;
-    s.epsSubstrate = g.epsSubstrate;
-    s.tm = g.tm;
-    s.layers.push_back(SLayer{g.x1, g.x2, g.depth});
-    return Solve(s);
 }
 
 } // namespace rcwa

@@ -51,14 +51,13 @@ TEST_P(LamellarCrossMethodTest, AgreesWithCoupledWaveMethod) {
     // The same ridge: its walls (at 89.9999 degrees) taken at their mid-height abscissas.
     const auto* p = dynamic_cast<const Profile_tra*>(s.profiles[0].get());
     ASSERT_NE(p, nullptr);
-    rcwa::SLamellar g;
+    rcwa::SStaircase g;
     g.wavelength = s.wavelength;
     g.theta = s.theta * kPi / 180.0;
     g.epsSubstrate = c.index * c.index;
-    g.depth = c.depth;
     g.tm = c.tm;
-    g.x1 = 0.5 * (p->shapeX[0] + p->shapeX[1]);
-    g.x2 = 0.5 * (p->shapeX[2] + p->shapeX[3]);
+    g.layers = {rcwa::SLayer{0.5 * (p->shapeX[0] + p->shapeX[1]),
+                             0.5 * (p->shapeX[2] + p->shapeX[3]), c.depth}};
     g.harmonics = c.harmonics;
     const rcwa::SResult full = rcwa::Solve(g);
     rcwa::SResult half;
