@@ -47,6 +47,9 @@ const SCase kCases[] = {
      false},
 };
 
+// Points spaced as the input's profile builder spaces them for steps of arc length with
+// accelerating convergence on: no half step, equal steps along each polygon segment and a
+// point on every vertex.
 std::unique_ptr<Profile> MakeProfile(const SCase& c, int points) {
     std::unique_ptr<Profile> p;
     if (c.shape == 1) {
@@ -59,11 +62,10 @@ std::unique_ptr<Profile> MakeProfile(const SCase& c, int points) {
             t->SetLamellar(0.5, c.depth);
         else
             t->SetBlazed(20.0);
-        t->mode = 2;
         p = std::move(t);
     }
     p->pointCount = points;
-    p->halfStep = true;
+    p->mode = 1;
     p->Discretize();
     return p;
 }

@@ -113,7 +113,7 @@ int main() {
     };
     const SCase cases[] = {{"sinusoid h=0.2", 1, 0.2, 0},
                            {"lamellar h=0.15 arc", 2, 0.15, 1},
-                           {"lamellar h=0.15 corner", 2, 0.15, 2}};
+                           {"lamellar h=0.15 crowded", 2, 0.15, 2}};
     for (const SCase& c : cases)
         for (int tm = 0; tm < 2; ++tm)
             for (int N : counts) {

@@ -327,8 +327,22 @@ int Profile_pwl::FindSegment(int p, bool* atVertex) const {
     // belongs to the last segment that starts at it.
     while (mid + 1 < v && vertexPoint[mid + 1] == p)
         ++mid;
-    *atVertex = !halfStep;
+    // The first point of a segment lies on its vertex unless the points sit half a step on, or
+    // are crowded towards the ends (mode 2 puts the first one sin²(π/4n) of the segment in):
+    // such a point has its segment's normal and no corner.
+    *atVertex = !halfStep && mode != 2;
     return mid;
+}
+
+double Profile_pwl::VertexNormal(int k, const std::vector<double>& component) const {
+    // A point on vertex k stands for two half cells, h·J_before/2 on the segment that ends
+    // there and h·J_k/2 on the one that starts there (their sum h·Jacobian is its weight). The
+    // integrals over the cell of ∂G/∂n and of the normal derivative of the field are then those
+    // of the normal (J_before·n_before + J_k·n_k)/(J_before + J_k), not renormalised: the plain
+    // average of the two normals when both segments have the same spacing.
+    const int before = k == 0 ? vertexCount - 1 : k - 1;
+    const double a = jacobian[before], b = jacobian[k];
+    return (a * component[before] + b * component[k]) / (a + b);
 }
 
 double Profile_pwl::NormalX(int i) const {
@@ -336,9 +350,7 @@ double Profile_pwl::NormalX(int i) const {
     const int k = FindSegment(RotatedIndex(i), &atVertex);
     if (!atVertex)
         return normalX[k];
-    // At a vertex: the plain average of the two adjacent segment normals (not renormalised).
-    const int before = k == 0 ? vertexCount - 1 : k - 1;
-    return 0.5 * (normalX[before] + normalX[k]);
+    return VertexNormal(k, normalX);
 }
 
 double Profile_pwl::NormalY(int i) const {
@@ -346,8 +358,7 @@ double Profile_pwl::NormalY(int i) const {
     const int k = FindSegment(RotatedIndex(i), &atVertex);
     if (!atVertex)
         return normalY[k];
-    const int before = k == 0 ? vertexCount - 1 : k - 1;
-    return 0.5 * (normalY[before] + normalY[k]);
+    return VertexNormal(k, normalY);
 }
 
 double Profile_pwl::Curvature(int) const {

@@ -43,7 +43,7 @@ public:
     void Discretize() override;
 
     // Segment holding stored point p; *atVertex tells whether p lies on its first vertex
-    // (never when halfStep is set).
+    // (never when halfStep is set, nor in mode 2).
     int FindSegment(int p, bool* atVertex) const;
 
     // Corner angle at each vertex in (−π, π]: π on a straight continuation, below π on a
@@ -62,6 +62,10 @@ protected:
     void DistributePoints(const std::vector<double>& lengths);
     void PlacePoints(const std::vector<double>& lengths, const std::vector<double>& arcLengths);
     void PlaceEquidistantPoints();
+
+    // Normal component at a point on vertex k: the adjacent segments' normals weighted by
+    // their point spacings.
+    double VertexNormal(int k, const std::vector<double>& component) const;
 
     double SegmentEndX(int i) const;
     double SegmentEndY(int i) const;

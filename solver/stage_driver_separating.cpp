@@ -71,12 +71,21 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     const int size = 2 * L + 1;
     const int type = input->PolarizationType().GetValue();
     const bool wantTE = type != 1, wantTM = type != 0;
-    // With polar and azimuth exchanged the TE columns are read from TM results and back.
-    const bool doTE = wantTE || anglesSwapped, doTM = wantTM || anglesSwapped;
     const bool both = type == 2 || type == 3;
     const double psi = input->PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
     const double cc = std::cos(psi) * std::cos(psi), ss = std::sin(psi) * std::sin(psi);
     const bool conical = std::fabs(azimuthAngle) > kConicalThreshold;
+    // Over a perfect conductor with some border solved by its problem the conical TM reflection
+    // corrects with its own amplitudes, else with the TE ones (a border served by the cache was
+    // solved by its problem, so "some" is decided by the flat flags).
+    bool everyBorderFlagged = true;
+    for (int i = 0; i < B; ++i)
+        everyBorderFlagged = everyBorderFlagged && flatFlags[i];
+    const bool ownTM = perfect && !everyBorderFlagged;
+    // With polar and azimuth exchanged the TE columns are read from TM results and back; the
+    // conical TM correction reads the TE amplitudes, which a TM-only run needs as well.
+    const bool doTE = wantTE || anglesSwapped || (conical && wantTM && !ownTM);
+    const bool doTM = wantTM || anglesSwapped;
     const bool iterative = solver.algorithm == 1;
 
     // ---- set-up
@@ -342,9 +351,6 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     const SMediumConstants m0 = GetMedium(0);
     const SMediumConstants ms = GetMedium(lastMedium);
     const Cmpl betaInc = ExactBeta(top, 0);
-    // Over a perfect conductor with some border solved by its problem the TM reflection
-    // corrects with its own amplitudes, else with the TE ones.
-    const bool ownTM = perfect && !everyFlat;
     double reflTE = 0.0, reflTM = 0.0, transTE = 0.0, transTM = 0.0, sumTE = 0.0, sumTM = 0.0;
     Cmpl e0(0.0, 0.0), c0(0.0, 0.0), d0(0.0, 0.0), b0(0.0, 0.0);
     for (int k = krFirst; k <= krLast; ++k) {

@@ -74,9 +74,36 @@ TEST(PolygonProfile, SquareWavePointDistributionAndCorners) {
     // Equal spacing along each segment: the points of the wall rise by 1/34.
     EXPECT_NEAR(p.pointY[9] - p.pointY[8], 1.0 / 34, 1e-15);
     EXPECT_NEAR(p.Jacobian(20), (1.0 / 34) / 0.03, 1e-14);
-    // At a vertex: averages of the neighbouring segments, the normal not renormalised.
-    EXPECT_NEAR(p.NormalX(8), 0.5 * (0.0 + -1.0), 1e-15);
-    EXPECT_NEAR(p.NormalY(8), 0.5, 1e-15);
+    // At a vertex: the Jacobian is the average of the neighbouring segments'; the normal
+    // weighs theirs by their spacings (8 points on the first quarter, 34 on the wall) and is
+    // not renormalised.
+    const double j0 = (0.25 / 8) / 0.03, j1 = (1.0 / 34) / 0.03;
+    EXPECT_NEAR(p.Jacobian(8), 0.5 * (j0 + j1), 1e-14);
+    EXPECT_NEAR(p.NormalX(8), -j1 / (j0 + j1), 1e-15);
+    EXPECT_NEAR(p.NormalY(8), j0 / (j0 + j1), 1e-15);
+}
+
+// The quadrature weights h·J and the normals integrate n ds over the period exactly, as a
+// polygon's straight segments allow: ∫ n ds = ∫ (−dy, dx) = (0, 1). The point on a vertex
+// carries the two half cells of its segments with their own normals.
+TEST(PolygonProfile, WeightedNormalsIntegrateExactly) {
+    struct SCase {
+        Polygon polygon;
+        const char* name;
+    } cases[] = {{SquareWave(100, 1), "square wave by arc length"},
+                 {SquareWave(37, 1), "square wave, 37 points"},
+                 {Polygon({0.0, 0.3}, {0.0, 0.2}, 50, 0), "triangle by abscissa"},
+                 {Polygon({0.0, 0.3}, {0.0, 0.2}, 50, 1, true), "triangle, half step"}};
+    for (const SCase& c : cases) {
+        const Profile_pwl& p = c.polygon.p;
+        double nx = 0.0, ny = 0.0;
+        for (int i = 0; i < p.pointCount; ++i) {
+            nx += p.Jacobian(i) * p.step * p.NormalX(i);
+            ny += p.Jacobian(i) * p.step * p.NormalY(i);
+        }
+        EXPECT_NEAR(nx, 0.0, 1e-13) << c.name;
+        EXPECT_NEAR(ny, 1.0, 1e-13) << c.name;
+    }
 }
 
 TEST(PolygonProfile, HalfStepPutsNoPointOnACorner) {
@@ -120,8 +147,11 @@ TEST(PolygonProfile, AccessorsFollowTheHorizontalShift) {
         const int k = p.FindSegment(stored, &atVertex);
         EXPECT_EQ(p.IsCorner(i), atVertex) << i;
         EXPECT_EQ(p.Slope(i), atVertex ? 0.5 * (p.slope[(k + 4) % 5] + p.slope[k]) : p.slope[k]);
-        EXPECT_EQ(p.NormalX(i),
-                  atVertex ? 0.5 * (p.normalX[(k + 4) % 5] + p.normalX[k]) : p.normalX[k]);
+        const int before = (k + 4) % 5;
+        const double a = p.jacobian[before], b = p.jacobian[k];
+        EXPECT_DOUBLE_EQ(p.NormalX(i), atVertex
+                                           ? (a * p.normalX[before] + b * p.normalX[k]) / (a + b)
+                                           : p.normalX[k]);
     }
     EXPECT_TRUE(p.IsCorner(100 - s)); // stored point 0, vertex 0
     EXPECT_NEAR(p.CornerAngle(100 - s), kPi, 1e-15);
@@ -220,6 +250,23 @@ TEST(PolygonProfile, ClusteredModeJacobian) {
         length += p.Jacobian(i) * p.step;
     const double exact = 2 * std::hypot(0.5, 0.25);
     EXPECT_NEAR(length, exact, 1.5 * kPi * kPi / (24 * 400) * exact);
+}
+
+// Crowding towards the vertices places no point on one, half step or not: the first point of
+// each segment is a point of that segment, with its normal and no corner term.
+TEST(PolygonProfile, ClusteredModeHasNoPointOnAVertex) {
+    for (bool halfStep : {false, true}) {
+        Polygon sq = SquareWave(100, 2, halfStep);
+        const Profile_pwl& p = sq.p;
+        for (int k = 0; k < 5; ++k) {
+            const int i = p.vertexPoint[k];
+            EXPECT_FALSE(p.IsCorner(i)) << k;
+            EXPECT_EQ(p.CornerAngle(i), 0.0) << k;
+            EXPECT_EQ(p.NormalX(i), p.normalX[k]) << k;
+            EXPECT_EQ(p.NormalY(i), p.normalY[k]) << k;
+            EXPECT_GT(std::hypot(p.pointX[i] - p.vertexX[k], p.pointY[i] - p.vertexY[k]), 0.0);
+        }
+    }
 }
 
 // Equal steps over the whole period: a segment shorter than a step may get no point. The point

@@ -29,13 +29,15 @@ inline cd ToStd(const Cmpl& z) {
     return {z.re, z.im};
 }
 
-// One border: flat, sinusoid (1 − cos 2πx)·depth/2, or lamellar (a ridge of the given width
-// and depth, vertical walls).
+// One border: flat, sinusoid (1 − cos 2πx)·depth/2, lamellar (a ridge of the given width
+// and depth, vertical walls), or an echelette (a right-angled triangular groove whose long facet
+// rises at the blaze angle, in degrees).
 struct SBorder {
-    enum EKind { kFlat, kSine, kLamellar } kind = kFlat;
+    enum EKind { kFlat, kSine, kLamellar, kEchelette } kind = kFlat;
     double depth = 0.0;
     double width = 0.5;
     double xOffset = 0.0;
+    double blaze = 20.0;
 };
 
 struct SStack {
@@ -50,8 +52,6 @@ struct SStack {
     bool te = true, tm = true;
     // Green-function orders per collocation point.
     double greenRatio = 2.0;
-    // Point spacing of lamellar borders: arc length crowded towards the vertices.
-    int lamellarMode = 2;
 
     std::vector<std::unique_ptr<Profile>> profiles;
     std::unique_ptr<Grating> grating;
@@ -63,20 +63,25 @@ struct SStack {
     double Alpha() const { return K0() * index[0].real() * std::sin(theta * kPi / 180.0); }
     cd Mu(int m) const { return m < static_cast<int>(mu.size()) ? mu[m] : cd(1.0); }
 
-    std::unique_ptr<Profile> MakeProfile(const SBorder& b, int points) const {
-        if (b.kind == SBorder::kLamellar) {
+    // Points spaced as the input's profile builder spaces them for steps of arc length with
+    // accelerating convergence on: no half step, and a polygon gets equal steps along each
+    // segment with a point on every vertex, where the Green function's corner term acts.
+    static std::unique_ptr<Profile> MakeProfile(const SBorder& b, int points) {
+        if (b.kind == SBorder::kLamellar || b.kind == SBorder::kEchelette) {
             auto p = std::make_unique<Profile_tra>();
-            p->SetLamellar(b.width, b.depth);
+            if (b.kind == SBorder::kLamellar)
+                p->SetLamellar(b.width, b.depth);
+            else
+                p->SetBlazed(b.blaze);
             p->pointCount = points;
-            p->mode = lamellarMode;
-            p->halfStep = true;
+            p->mode = 1;
             p->Discretize();
             return p;
         }
         auto p = std::make_unique<Profile_sintra>();
         p->SetSinusoidal(b.kind == SBorder::kSine ? b.depth : 0.0);
         p->pointCount = points;
-        p->halfStep = true;
+        p->mode = 1;
         p->Discretize();
         return p;
     }

@@ -113,33 +113,36 @@ struct SGratingCase {
     std::vector<SBorder> borders;
     std::vector<double> thickness;
     bool perfect;
-    double tolerance; // on |1 − ΣR − ΣT| at 128 points
+    int points[3];
+    double tolerance; // on |1 − ΣR − ΣT| at the last point count
 };
 
 class LosslessGratingTest : public ::testing::TestWithParam<SGratingCase> {};
 
 TEST_P(LosslessGratingTest, ConservesEnergy) {
     const SGratingCase& c = GetParam();
+    SStack s;
+    s.index = c.index;
+    s.borders = c.borders;
+    s.thickness = c.thickness;
+    s.perfect = c.perfect;
+    s.wavelength = 0.55;
+    s.theta = 15.0;
+    SSequence seq;
+    std::vector<double> balance[2];
+    for (int p : c.points) {
+        s.points = p;
+        ASSERT_GT(s.Solve(), 0.0);
+        seq.Add(p, s.Balance(false), s.Balance(true));
+        for (int tm = 0; tm < 2; ++tm)
+            balance[tm].push_back(std::fabs(s.Balance(tm != 0)));
+    }
+    const std::string msg = std::string(c.name) + ", 1 − ΣR − ΣT of TE and TM:\n" + seq.Str();
     for (bool tm : {false, true}) {
-        SStack s;
-        s.index = c.index;
-        s.borders = c.borders;
-        s.thickness = c.thickness;
-        s.perfect = c.perfect;
-        s.wavelength = 0.55;
-        s.theta = 15.0;
-        SSequence seq;
-        std::vector<double> balance;
-        for (int p : kPoints) {
-            s.points = p;
-            ASSERT_GT(s.Solve(), 0.0);
-            seq.Add(p, s.Balance(tm));
-            balance.push_back(std::fabs(s.Balance(tm)));
-        }
-        const std::string msg =
-            std::string(c.name) + (tm ? " TM" : " TE") + ", 1 − ΣR − ΣT:\n" + seq.Str();
-        EXPECT_LT(balance.back(), c.tolerance) << msg;
-        EXPECT_LT(balance.back(), balance.front()) << msg;
+        const std::vector<double>& b = balance[tm ? 1 : 0];
+        EXPECT_LT(b.back(), c.tolerance) << (tm ? "TM " : "TE ") << msg;
+        EXPECT_LT(b[1], b[0]) << (tm ? "TM " : "TE ") << msg;
+        EXPECT_LT(b[2], b[1]) << (tm ? "TM " : "TE ") << msg;
         // More than the specular order carries power: the test is not a flat one.
         EXPECT_GT(s.SumR(tm) + s.SumT(tm) - s.R(tm, 0) - (c.perfect ? 0.0 : s.T(tm, 0)), 1e-4)
             << msg;
@@ -148,27 +151,55 @@ TEST_P(LosslessGratingTest, ConservesEnergy) {
     }
 }
 
+SBorder Echelette(double blaze) {
+    SBorder b;
+    b.kind = SBorder::kEchelette;
+    b.blaze = blaze;
+    return b;
+}
+
+// Measured at the last point count (TE, TM): sinusoid 1.1e-6, 3.2e-7; lamellar 4.4e-7,
+// 1.8e-5; echelette 7.6e-5, 5.9e-5; two borders 3.2e-6, 1.3e-6; perfect conductor 3.0e-7,
+// 2.6e-7; coated conductor 3.8e-5, 2.3e-6. The corners of the lamellar groove and of the
+// echelette converge at second order (the echelette 1.2e-3, 3.1e-4, 7.6e-5 for TE), the smooth
+// borders at third. A point sits on every vertex, where the Green function's corner term gives
+// the double layer's jump the angle of the corner; the lamellar balance with the points
+// crowded towards the vertices and none on them was 2.6e-3, 7.4e-4, 2.4e-4, 9.6e-5 (TE) and
+// 3.7e-3, 1.2e-3, 3.2e-4, 3.4e-5 (TM) from 64 to 512 points.
 INSTANTIATE_TEST_SUITE_P(
     Gratings, LosslessGratingTest,
     ::testing::Values(
-        SGratingCase{"sinusoid", {1.0, 1.5}, {SBorder{SBorder::kSine, 0.3}}, {}, false, 1e-4},
-        // Corners converge slowly: the balance falls as about 1/N² with the points crowded
-        // towards the vertices.
         SGratingCase{
-            "lamellar", {1.0, 1.5}, {SBorder{SBorder::kLamellar, 0.3, 0.5}}, {}, false, 5e-3},
+            "sinusoid", {1.0, 1.5}, {SBorder{SBorder::kSine, 0.3}}, {}, false, {32, 64, 128}, 5e-6},
+        SGratingCase{"lamellar",
+                     {1.0, 1.5},
+                     {SBorder{SBorder::kLamellar, 0.3, 0.5}},
+                     {},
+                     false,
+                     {64, 128, 256},
+                     5e-5},
+        SGratingCase{"echelette", {1.0, 1.5}, {Echelette(20.0)}, {}, false, {32, 64, 128}, 1e-4},
         SGratingCase{"two borders",
                      {1.0, 1.5, 2.0},
                      {SBorder{SBorder::kSine, 0.2}, SBorder{SBorder::kSine, 0.2, 0.5, 0.3}},
                      {0.4},
                      false,
-                     1e-4},
-        SGratingCase{"perfect conductor", {1.0}, {SBorder{SBorder::kSine, 0.3}}, {}, true, 1e-4},
+                     {32, 64, 128},
+                     1e-5},
+        SGratingCase{"perfect conductor",
+                     {1.0},
+                     {SBorder{SBorder::kSine, 0.3}},
+                     {},
+                     true,
+                     {32, 64, 128},
+                     1e-6},
         SGratingCase{"coated conductor",
                      {1.0, 1.5},
                      {SBorder{SBorder::kSine, 0.3}, SBorder{SBorder::kSine, 0.2}},
                      {0.5},
                      true,
-                     2e-4}),
+                     {32, 64, 128},
+                     1e-4}),
     [](const ::testing::TestParamInfo<SGratingCase>& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
@@ -186,13 +217,13 @@ TEST(MultilayerSolverTest, AbsorbedFluxEqualsTheMissingEnergy) {
     } cases[] = {{{1.0, cd(0.2, 3.5)}, {SBorder{SBorder::kSine, 0.3}}, {}},
                  {{1.0, cd(1.8, 0.3), 1.5}, {SBorder{SBorder::kSine, 0.2}, SBorder{}}, {0.3}}};
     for (const SCase& c : cases) {
+        SStack s;
+        s.index = c.index;
+        s.borders = c.borders;
+        s.thickness = c.thickness;
+        s.points = 128;
+        ASSERT_GT(s.Solve(), 0.0);
         for (bool tm : {false, true}) {
-            SStack s;
-            s.index = c.index;
-            s.borders = c.borders;
-            s.thickness = c.thickness;
-            s.points = 128;
-            ASSERT_GT(s.Solve(), 0.0);
             const double absorbed = s.results->GetFluxSum(tm);
             EXPECT_GT(absorbed, 0.01);
             EXPECT_NEAR(absorbed, s.Balance(tm), 2e-4)

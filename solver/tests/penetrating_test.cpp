@@ -3,79 +3,31 @@
 // against the closed-form field above a flat border; stop requests and the abort-flag slot.
 
 #include "common/solv_exception.h"
-#include "kernel/profile_sintra.h"
-#include "model/near_field_params.h"
-#include "model/out_params.h"
-#include "model/out_params_for_transmitted_orders.h"
-#include "solver/abort_flag_slot.h"
-#include "solver/solver_progress.h"
-#include "solver/stage_driver.h"
-#include "solver/stage_driver_penetrating.h"
 #include "solver/stop_exception.h"
 #include "solver/tests/stage_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <memory>
 #include <vector>
 
 using stage_test::cd;
+using stage_test::DriverRun;
 using stage_test::kPi;
 using stage_test::SFilmStack;
-using stage_test::StackInput;
 
 namespace {
 
-// The per-plane-wave context around a StackInput: output blocks, border profiles (flat or
-// sinusoids of the given depths in periods), progress record and stop flag.
-struct SPenetratingRun {
-    StackInput s;
-    COutParams reflected;
-    COutParamsForTransmittedOrders transmitted;
-    CNearFieldParams nearField;
-    std::vector<std::unique_ptr<Profile_sintra>> profiles;
-    std::vector<Profile*> profilePointers;
-    std::unique_ptr<bool[]> flat;
-    CSolverProgress progress;
-    std::atomic<int32_t> stop{0};
-    CAbortFlagSlot slot;
-    bool withNearField = false;
-
-    explicit SPenetratingRun(int media) : s(media) {
-        reflected.Init();
-        s.in.CalculationMode() = 1;
-        s.in.CollocationPoints() = 64;
-        s.in.GreenTerms() = 128;
-        for (int k = 1; k < media; ++k)
-            s.Layer(k).ProfileOffset().SetValueIn(0.0, LENGTH_UNIT_NM);
+// A penetrating run over sinusoidal borders of the given depths in periods (0 flat), at θ in
+// degrees, in the input's "type of polarization".
+struct SPenetratingRun : DriverRun {
+    explicit SPenetratingRun(int media, int points = 64) : DriverRun(media, points, 0) {}
+    void Run(const std::vector<double>& depths, double thetaDeg) {
+        for (size_t i = 0; i < depths.size(); ++i)
+            shapes[i].depth = depths[i];
+        s.in.PolarAngle() = thetaDeg;
+        DriverRun::Run(s.in.PolarizationType().GetValue(), true);
     }
-    ~SPenetratingRun() { reflected.Release(); }
-
-    void Run(std::vector<double> depths, double thetaDeg, double phiDeg = 0.0) {
-        profiles.clear();
-        profilePointers.clear();
-        const int points = s.in.CollocationPoints().GetValue();
-        for (double d : depths) {
-            auto p = std::make_unique<Profile_sintra>();
-            p->SetSinusoidal(d);
-            p->pointCount = points;
-            p->halfStep = true;
-            p->Discretize();
-            profilePointers.push_back(p.get());
-            profiles.push_back(std::move(p));
-        }
-        flat = std::make_unique<bool[]>(depths.size()); // none marked flat
-        SStageSolverLink link;
-        link.progress = &progress;
-        link.stopRequested = &stop;
-        link.nearField = withNearField;
-        CStageDriver d(&s.in, &reflected, &transmitted, &nearField, nullptr, profilePointers.data(),
-                       flat.get(), link, thetaDeg * kPi / 180.0, phiDeg * kPi / 180.0);
-        SolvePenetratingStage(d, &slot);
-    }
-    double R(int k) { return reflected.Efficiency().GetAt(k).GetValue(); }
 };
 
 TEST(PenetratingDriverTest, FilmOnGlassGivesThinFilmEfficiencies) {
@@ -97,18 +49,18 @@ TEST(PenetratingDriverTest, FilmOnGlassGivesThinFilmEfficiencies) {
         ref.Amplitudes(type == 1, &r, &t);
         const double R = std::norm(r);
         EXPECT_NEAR(run.R(0), R, 2e-4) << "type " << type;
-        EXPECT_NEAR(run.reflected.ReflectedEnergy().GetValue(), R, 2e-4);
+        EXPECT_NEAR(run.out.ReflectedEnergy().GetValue(), R, 2e-4);
         EXPECT_NEAR(run.transmitted.GetEfficiency(0), 1.0 - R, 2e-4);
-        EXPECT_NEAR(run.reflected.EnergyBalance().GetValue(), 1.0, 2e-4);
-        EXPECT_EQ(run.reflected.Absorption().GetValue(), 0.0);
-        EXPECT_GT(run.reflected.ConditionNumber().GetValue(), 1.0);
-        EXPECT_EQ(run.reflected.OrderFlag().GetAt(0).GetValue(), 1);
-        EXPECT_NEAR(run.reflected.DiffractionAngle().GetAt(0).GetValue(), 25.0, 1e-3);
+        EXPECT_NEAR(run.out.EnergyBalance().GetValue(), 1.0, 2e-4);
+        EXPECT_EQ(run.out.Absorption().GetValue(), 0.0);
+        EXPECT_GT(run.out.ConditionNumber().GetValue(), 1.0);
+        EXPECT_EQ(run.out.OrderFlag().GetAt(0).GetValue(), 1);
+        EXPECT_NEAR(run.out.DiffractionAngle().GetAt(0).GetValue(), 25.0, 1e-3);
         EXPECT_NEAR(run.transmitted.GetPolarAngle(0),
                     std::asin(std::sin(25.0 * kPi / 180.0) / 1.5) * 180.0 / kPi, 1e-3);
         // Amplitude and phase of the specular order are those of r (phase in radians; the
         // transmitted phase in degrees).
-        EXPECT_NEAR(run.reflected.Amplitude().GetAt(0).GetValue(), std::abs(r), 2e-4);
+        EXPECT_NEAR(run.out.Amplitude().GetAt(0).GetValue(), std::abs(r), 2e-4);
         EXPECT_NEAR(run.transmitted.GetAmplitude(0), std::abs(t), 2e-4);
     }
 }
@@ -133,38 +85,35 @@ TEST(PenetratingDriverTest, BothPolarisationsWeighTEAndTMByThePolarisationAngle)
     for (int k = -1; k <= 0; ++k) {
         const double eTE = te.R(k), eTM = tm.R(k);
         EXPECT_GT(eTE, 1e-4) << k;
-        EXPECT_NEAR(both.reflected.EfficiencyTE().GetAt(k).GetValue(), eTE, 1e-12) << k;
-        EXPECT_NEAR(both.reflected.EfficiencyTM().GetAt(k).GetValue(), eTM, 1e-12) << k;
+        EXPECT_NEAR(both.out.EfficiencyTE().GetAt(k).GetValue(), eTE, 1e-12) << k;
+        EXPECT_NEAR(both.out.EfficiencyTM().GetAt(k).GetValue(), eTM, 1e-12) << k;
         EXPECT_NEAR(both.R(k), cc * eTE + ss * eTM, 1e-12) << k;
-        EXPECT_EQ(both.reflected.OrderFlag().GetAt(k).GetValue(), 1);
+        EXPECT_EQ(both.out.OrderFlag().GetAt(k).GetValue(), 1);
     }
     // Orders asked for that do not propagate are marked left out, with zero efficiency.
-    EXPECT_EQ(both.reflected.OrderFlag().GetAt(2).GetValue(), 3);
+    EXPECT_EQ(both.out.OrderFlag().GetAt(2).GetValue(), 3);
     EXPECT_EQ(both.R(2), 0.0);
     for (SPenetratingRun* r : {&te, &tm})
-        EXPECT_NEAR(r->reflected.EnergyBalance().GetValue(), 1.0, 1e-4);
-    EXPECT_NEAR(both.reflected.EnergyBalanceTE().GetValue(), 1.0, 1e-4);
-    EXPECT_NEAR(both.reflected.EnergyBalanceTM().GetValue(), 1.0, 1e-4);
-    EXPECT_NEAR(both.reflected.ReflectedEnergy().GetValue(),
-                cc * te.reflected.ReflectedEnergy().GetValue() +
-                    ss * tm.reflected.ReflectedEnergy().GetValue(),
+        EXPECT_NEAR(r->out.EnergyBalance().GetValue(), 1.0, 1e-4);
+    EXPECT_NEAR(both.out.EnergyBalanceTE().GetValue(), 1.0, 1e-4);
+    EXPECT_NEAR(both.out.EnergyBalanceTM().GetValue(), 1.0, 1e-4);
+    EXPECT_NEAR(both.out.ReflectedEnergy().GetValue(),
+                cc * te.out.ReflectedEnergy().GetValue() + ss * tm.out.ReflectedEnergy().GetValue(),
                 1e-12);
 }
 
 TEST(PenetratingDriverTest, AbsorptionOfAMetalGratingClosesTheBalance) {
     // Aluminium-like n = 1.2 + 7i, sinusoid 60 nm, 600 nm, TM: the flux absorption makes the
     // energy balance 1.
-    SPenetratingRun run(2);
+    SPenetratingRun run(2, 96);
     run.s.SetMedium(1, 1.2, 7.0);
     run.s.in.Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
     run.s.in.PolarizationType() = 1;
-    run.s.in.CollocationPoints() = 96;
-    run.s.in.GreenTerms() = 192;
     run.Run({60.0 / 300.0}, 10.0);
-    const double A = run.reflected.Absorption().GetValue();
+    const double A = run.out.Absorption().GetValue();
     EXPECT_GT(A, 0.01);
-    EXPECT_NEAR(run.reflected.EnergyBalance().GetValue(), 1.0, 5e-4)
-        << "R " << run.reflected.ReflectedEnergy().GetValue() << " A " << A;
+    EXPECT_NEAR(run.out.EnergyBalance().GetValue(), 1.0, 5e-4)
+        << "R " << run.out.ReflectedEnergy().GetValue() << " A " << A;
     EXPECT_FALSE(run.transmitted.IsAllocated());
 }
 
@@ -177,7 +126,7 @@ TEST(PenetratingDriverTest, NearFieldAboveAFlatBorderIsIncidentPlusReflectedWave
         run.s.SetMedium(1, 1.5, 0.0);
         run.s.in.Wavelength().SetValueIn(400.0, LENGTH_UNIT_NM);
         run.s.in.PolarizationType() = 0;
-        run.withNearField = true;
+        run.nearFieldOn = true;
         run.Run({0.0}, theta);
         SFilmStack ref;
         ref.n = {1.0, 1.5};
@@ -228,7 +177,7 @@ TEST(PenetratingDriverTest, PerfectConductorHasNoTransmissionAndNoLowerRecord) {
     run.s.in.ResonanceCalculationMode() = 0;
     run.s.in.Wavelength().SetValueIn(500.0, LENGTH_UNIT_NM);
     run.s.in.PolarizationType() = 1;
-    run.withNearField = true;
+    run.nearFieldOn = true;
     run.Run({0.3}, 15.0);
     EXPECT_FALSE(run.transmitted.IsAllocated());
     EXPECT_EQ(run.nearField.twoSides, 0);
@@ -236,8 +185,8 @@ TEST(PenetratingDriverTest, PerfectConductorHasNoTransmissionAndNoLowerRecord) {
     // abort flag is no longer published once the kernel solve is over.
     EXPECT_GE(run.progress.GetStage(), 5);
     EXPECT_FALSE(run.slot.IsPublished());
-    EXPECT_NEAR(run.reflected.ReflectedEnergy().GetValue(), 1.0, 1e-4);
-    EXPECT_NEAR(run.reflected.EnergyBalance().GetValue(), 1.0, 1e-4);
+    EXPECT_NEAR(run.out.ReflectedEnergy().GetValue(), 1.0, 1e-4);
+    EXPECT_NEAR(run.out.EnergyBalance().GetValue(), 1.0, 1e-4);
 }
 
 } // namespace

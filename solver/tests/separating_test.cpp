@@ -3,17 +3,11 @@
 // the same values, energy conservation of lossless gratings, the Green-function cache switch,
 // and the border cache serving equal borders.
 
-#include "kernel/profile_sintra.h"
-#include "kernel/trapezoid.h"
-#include "model/near_field_params.h"
-#include "model/out_params.h"
-#include "model/out_params_for_transmitted_orders.h"
-#include "solver/solver_progress.h"
-#include "solver/stage_driver.h"
 #include "solver/tests/stage_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -22,88 +16,6 @@
 using namespace stage_test;
 
 namespace {
-
-// One border profile: a sinusoid of depth h (periods; 0 flat) or a lamellar groove.
-struct SBorderShape {
-    double depth = 0.0;
-    bool lamellar = false;
-    bool flagFlat = false; // handed to the driver as an absolutely flat border
-};
-
-// The input stack, its border profiles and the driver's output blocks.
-class SeparatingRun {
-public:
-    SeparatingRun(int media, int points, int terms) : s(media), points_(points) {
-        s.in.CollocationPoints() = points;
-        s.in.GreenTerms() = terms;
-        out.Init();
-        shapes.assign(static_cast<size_t>(media - 1), SBorderShape{});
-    }
-    ~SeparatingRun() { out.Release(); }
-
-    void Run(int polarization) {
-        s.in.PolarizationType() = polarization;
-        profiles.clear();
-        std::vector<Profile*> raw;
-        std::unique_ptr<bool[]> flags(new bool[shapes.size()]);
-        for (size_t i = 0; i < shapes.size(); ++i) {
-            const SBorderShape& b = shapes[i];
-            std::unique_ptr<Profile> p;
-            if (b.lamellar) {
-                auto t = std::make_unique<Profile_tra>();
-                EXPECT_TRUE(t->SetLamellar(0.5, b.depth));
-                t->mode = 1; // equal steps of arc length
-                p = std::move(t);
-            } else {
-                auto t = std::make_unique<Profile_sintra>();
-                EXPECT_TRUE(t->SetSinusoidal(b.depth));
-                p = std::move(t);
-            }
-            p->pointCount = points_;
-            p->Discretize();
-            raw.push_back(p.get());
-            profiles.push_back(std::move(p));
-            flags[i] = b.flagFlat;
-        }
-        SStageSolverLink link;
-        link.progress = &progress;
-        link.cacheFlag = cacheFlag;
-        link.nearField = nearFieldOn;
-        const double theta = s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
-        CStageDriver driver(&s.in, &out, &transmitted, &nearField, nullptr, raw.data(), flags.get(),
-                            link, theta, 0.0);
-        driver.SolveSeparating(0, 0, false);
-    }
-    double R(int k) { return out.Efficiency().GetAt(k).GetValue(); }
-    double T(int k) { return transmitted.GetEfficiency(k); }
-    double Balance() { return out.EnergyBalance().GetValue(); }
-    double Absorption() { return out.Absorption().GetValue(); }
-    double SumR() {
-        double sum = 0.0;
-        for (int k = out.GetMinReflectedOrder(); k <= out.GetMaxReflectedOrder(); ++k)
-            sum += R(k);
-        return sum;
-    }
-    double SumT() {
-        double sum = 0.0;
-        for (int k = transmitted.GetFirstOrder(); k <= transmitted.GetLastOrder(); ++k)
-            sum += T(k);
-        return sum;
-    }
-
-    StackInput s;
-    std::vector<SBorderShape> shapes;
-    std::vector<std::unique_ptr<Profile>> profiles;
-    COutParams out;
-    COutParamsForTransmittedOrders transmitted;
-    CNearFieldParams nearField;
-    CSolverProgress progress;
-    int cacheFlag = 0;
-    bool nearFieldOn = false;
-
-private:
-    int points_;
-};
 
 struct SFlatDriverCase {
     const char* name;
@@ -127,7 +39,7 @@ class FlatDriver : public ::testing::TestWithParam<SFlatDriverCase> {};
 TEST_P(FlatDriver, MatchesCharacteristicMatrix) {
     const SFlatDriverCase& c = GetParam();
     const int media = static_cast<int>(c.n.size());
-    SeparatingRun run(media, 16, 2);
+    DriverRun run(media, 16, 2);
     for (int k = 0; k < media; ++k)
         run.s.SetMedium(k, c.n[k].real(), c.n[k].imag());
     for (int k = 1; k + 1 < media; ++k)
@@ -163,41 +75,82 @@ TEST_P(FlatDriver, MatchesCharacteristicMatrix) {
 INSTANTIATE_TEST_SUITE_P(Stacks, FlatDriver, ::testing::ValuesIn(kFlatDriverCases));
 
 // A flat border that is not flagged flat goes through its boundary-integral problem; its
-// reflectance converges to Fresnel's as the points grow (first order with the Green
-// function's analytic terms on: glass 2e-8 → 5e-9, aluminium 5.6e-5 → 2.6e-5 from 64 to 128
-// points).
-TEST(FlatIntegralPath, ConvergesToFresnel) {
-    for (const cd n : {cd(1.5, 0.0), cd(1.2, 7.26)}) {
-        for (int tm = 0; tm < 2; ++tm) {
-            SFilmStack ref;
-            ref.n = {1.0, n};
-            ref.wavelength = 1000.0;
-            ref.theta = 30.0 * kPi / 180.0;
-            cd r, t;
-            ref.Amplitudes(tm == 1, &r, &t);
-            double err[2];
-            std::ostringstream seq;
-            for (int p = 0; p < 2; ++p) {
-                SeparatingRun run(2, p ? 128 : 64, 4);
-                run.s.SetMedium(1, n.real(), n.imag());
-                run.s.in.PolarAngle() = 30.0;
-                run.Run(tm);
-                err[p] = std::fabs(run.R(0) - std::norm(r));
-                seq << (p ? 128 : 64) << ": " << run.R(0) << " ";
-            }
-            const double bound = n.imag() != 0.0 ? 1e-4 : 1e-7;
-            EXPECT_LT(err[1], bound) << seq.str() << " Fresnel " << std::norm(r);
-            EXPECT_LT(err[1], err[0]) << seq.str();
+// reflectance and transmittance converge to the characteristic matrix's as the points grow,
+// at first order.
+struct SFlatIntegralCase {
+    const char* name;
+    std::vector<cd> n;
+    std::vector<double> d; // nm
+    double thetaDeg;
+    double bound; // on |ΔR| and |ΔT| at 128 points
+};
+
+class FlatIntegralPath : public ::testing::TestWithParam<SFlatIntegralCase> {};
+
+TEST_P(FlatIntegralPath, ConvergesToTheCharacteristicMatrix) {
+    const SFlatIntegralCase& c = GetParam();
+    const int media = static_cast<int>(c.n.size());
+    const bool lossySub = c.n.back().imag() != 0.0;
+    for (int tm = 0; tm < 2; ++tm) {
+        SFilmStack ref;
+        ref.n = c.n;
+        ref.d = c.d;
+        ref.wavelength = 1000.0;
+        ref.theta = c.thetaDeg * kPi / 180.0;
+        cd r, t;
+        ref.Amplitudes(tm == 1, &r, &t);
+        const double alpha = 2.0 * kPi / 1000.0 * c.n[0].real() * std::sin(ref.theta);
+        const cd p0 = tm ? c.n[0] * c.n[0] : cd(1.0), ps = tm ? c.n.back() * c.n.back() : cd(1.0);
+        const double T =
+            std::norm(t) * (ref.Beta(media - 1, alpha) / ps / (ref.Beta(0, alpha) / p0)).real();
+        double err[2];
+        std::ostringstream seq;
+        for (int p = 0; p < 2; ++p) {
+            DriverRun run(media, p ? 128 : 64, 4);
+            for (int k = 0; k < media; ++k)
+                run.s.SetMedium(k, c.n[k].real(), c.n[k].imag());
+            for (int k = 1; k + 1 < media; ++k)
+                run.s.SetThickness(k, c.d[k - 1]);
+            run.s.in.PolarAngle() = c.thetaDeg;
+            run.Run(tm);
+            err[p] = std::fabs(run.R(0) - std::norm(r));
+            if (!lossySub)
+                err[p] = std::max(err[p], std::fabs(run.T(0) - T));
+            seq << (p ? 128 : 64) << ": R " << run.R(0) << " T " << (lossySub ? 0.0 : run.T(0))
+                << "; ";
         }
+        const std::string msg = std::string(c.name) + (tm ? " TM " : " TE ") + seq.str() +
+                                "expected R " + std::to_string(std::norm(r)) + " T " +
+                                std::to_string(lossySub ? 0.0 : T);
+        EXPECT_LT(err[1], c.bound) << msg;
+        EXPECT_LT(err[1], err[0]) << msg;
     }
 }
+
+// Measured largest errors at 128 points: glass 1.6e-8, aluminium 3.2e-5, the film 4.8e-5, the
+// film between n = 2 a hundredth of a degree from its light line 1.6e-4 (3.2e-4 at 64).
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, FlatIntegralPath,
+    ::testing::Values(SFlatIntegralCase{"glass", {1.0, 1.5}, {}, 30.0, 1e-7},
+                      SFlatIntegralCase{"aluminium", {1.0, cd(1.2, 7.26)}, {}, 30.0, 1e-4},
+                      SFlatIntegralCase{"film", {1.0, 2.0, 1.5}, {150.0}, 25.0, 2e-4},
+                      SFlatIntegralCase{"near light line",
+                                        {2.0, 1.0, 2.0},
+                                        {1000.0 / (kPi * 1.7320508075688772)},
+                                        29.99,
+                                        3e-4}),
+    [](const ::testing::TestParamInfo<SFlatIntegralCase>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 // The near field of a flat interface: above it U = (1 + r)·e^{iαx}, below V = t·e^{iαx}; the
 // field is continuous (TE: E_z, TM: H_z), and so are ∂u/∂n / μ (TE) and ∂u/∂n / ε (TM).
 TEST(SeparatingNearField, FlatInterfaceFieldsMatch) {
     const cd nb(1.6, 0.05);
     for (int tm = 0; tm < 2; ++tm) {
-        SeparatingRun run(2, 16, 2);
+        DriverRun run(2, 16, 2);
         run.s.SetMedium(1, nb.real(), nb.imag());
         run.s.in.PolarAngle() = 25.0;
         run.s.Layer(1).ProfileOffset().SetValueIn(75.0, LENGTH_UNIT_NM); // a quarter period
@@ -259,7 +212,7 @@ TEST_P(Balance, LosslessGratingConservesEnergy) {
     double errors[2];
     const int* points = c.points;
     for (int p = 0; p < 2; ++p) {
-        SeparatingRun run(2, points[p], 8);
+        DriverRun run(2, points[p], 8);
         run.s.in.Period().SetValueIn(1500.0, LENGTH_UNIT_NM);
         run.s.in.PolarAngle() = 20.0;
         run.s.SetMedium(1, c.nSub, 0.0);
@@ -277,20 +230,23 @@ TEST_P(Balance, LosslessGratingConservesEnergy) {
     EXPECT_LT(errors[1], errors[0] + 1e-12) << seq.str();
 }
 
-// The corners of a lamellar groove slow the convergence: its balance error is some 1.2e-4
-// (TE) and 1.7e-4 (TM) at 256 points and 1e-5 at 512 (bench/separating_convergence_bench).
+// Measured at 64 and 128 points: sinusoid 1.5e-6, 5.9e-7 (TE) and 3.6e-6, 1.8e-6 (TM);
+// lamellar 1.3e-4, 1.9e-5 (TE) and 4.2e-5, 1.3e-5 (TM). The lamellar walls and flats get
+// different point spacings (the rounding of 15 and 49 points), which the points on the corners
+// weigh in their normals; with the plain average of the two normals the lamellar balance was
+// 2.7e-4 at 128 points and 1.2e-4 at 256.
 INSTANTIATE_TEST_SUITE_P(
     Gratings, Balance,
     ::testing::Values(SBalanceCase{"sinusoid TE", false, 0.2, 0, 1.5, {64, 128}, 1e-5},
                       SBalanceCase{"sinusoid TM", false, 0.2, 1, 1.5, {64, 128}, 1e-5},
-                      SBalanceCase{"lamellar TE", true, 0.15, 0, 1.5, {128, 256}, 2e-4},
-                      SBalanceCase{"lamellar TM", true, 0.15, 1, 1.5, {128, 256}, 2e-4}));
+                      SBalanceCase{"lamellar TE", true, 0.15, 0, 1.5, {64, 128}, 5e-5},
+                      SBalanceCase{"lamellar TM", true, 0.15, 1, 1.5, {64, 128}, 5e-5}));
 
 // The Green-function caches change only how values are obtained, not the values.
 TEST(SeparatingCache, GreenCacheOnAndOffAgree) {
     double r[2][2];
     for (int flag = 0; flag < 2; ++flag) {
-        SeparatingRun run(3, 48, 4);
+        DriverRun run(3, 48, 4);
         run.s.SetMedium(1, 1.6, 0.0);
         run.s.SetMedium(2, 1.45, 0.0);
         run.s.SetThickness(1, 400.0);
@@ -313,7 +269,7 @@ TEST(SeparatingCache, GreenCacheOnAndOffAgree) {
 double ReflectanceOf(const std::vector<double>& n, const std::vector<double>& depths,
                      bool equalKeys) {
     const int media = static_cast<int>(n.size());
-    SeparatingRun run(media, 24, 2);
+    DriverRun run(media, 24, 2);
     run.s.in.Period().SetValueIn(1500.0, LENGTH_UNIT_NM);
     for (int k = 0; k < media; ++k)
         run.s.SetMedium(k, n[k], 0.0);

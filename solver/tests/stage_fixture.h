@@ -1,16 +1,27 @@
 // A layer stack for the stage-driver tests: an initialised input whose layers 0 … media − 1
-// are the media of the grating (media − 1 borders), with the light, period and accuracy set,
-// plus an independent reference for flat stacks: the characteristic-matrix (transfer-matrix)
-// method of thin-film optics.
+// are the media of the grating (media − 1 borders), with the light, period and accuracy set;
+// a run of either stage driver on it; and an independent reference for flat stacks: the
+// characteristic-matrix (transfer-matrix) method of thin-film optics.
 #pragma once
 
+#include "kernel/profile_sintra.h"
+#include "kernel/trapezoid.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"
+#include "model/near_field_params.h"
+#include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
 #include "model/units.h"
+#include "solver/abort_flag_slot.h"
+#include "solver/solver_progress.h"
+#include "solver/stage_driver.h"
+#include "solver/stage_driver_penetrating.h"
 
+#include <atomic>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <vector>
 
 namespace stage_test {
@@ -62,6 +73,113 @@ public:
     void SetThickness(int k, double nm) { Layer(k).Shift().SetValueIn(nm, LENGTH_UNIT_NM); }
 
     CInParams in;
+};
+
+// One border profile of a driver run: a sinusoid (1 − cos 2πx)·depth/2 of the given depth in
+// periods (flat at depth 0), or a lamellar ridge half a period wide. Points are spaced as the
+// input's profile builder spaces them for steps of arc length with accelerating convergence on:
+// equal steps along each polygon segment, no half step, so a point sits on every vertex.
+struct SBorderShape {
+    double depth = 0.0;
+    bool lamellar = false;
+    bool flagFlat = false; // handed to the driver as an absolutely flat border
+};
+
+// The per-plane-wave context of a stage driver around a StackInput: output blocks, border
+// profiles, progress record, stop flag and abort-flag slot; Run solves it with either driver.
+// Every layer's "profile horizontal offset" starts at 0, and the Green-function caches are
+// requested (they change how values are found, not the values: SeparatingCache).
+class DriverRun {
+public:
+    // terms: the separating driver's order bound L; the penetrating driver reads the same input
+    // as Green-function terms and gets two per collocation point.
+    DriverRun(int media, int points, int terms) : s(media), points_(points), terms_(terms) {
+        s.in.CollocationPoints() = points;
+        for (int k = 1; k < media; ++k)
+            s.Layer(k).ProfileOffset().SetValueIn(0.0, LENGTH_UNIT_NM);
+        out.Init();
+        shapes.assign(static_cast<size_t>(media - 1), SBorderShape{});
+    }
+    ~DriverRun() { out.Release(); }
+    DriverRun(const DriverRun&) = delete;
+    DriverRun& operator=(const DriverRun&) = delete;
+
+    // θ is the input's "polar angle"; φ in degrees.
+    void Run(int polarization, bool penetrating = false, double phiDeg = 0.0) {
+        s.in.PolarizationType() = polarization;
+        s.in.CalculationMode() = penetrating ? 1 : 0;
+        s.in.GreenTerms() = penetrating ? 2 * points_ : terms_;
+        s.in.AzimuthAngle().SetValueIn(phiDeg, ANGLE_UNIT_DEG);
+        profiles.clear();
+        std::vector<Profile*> raw;
+        std::unique_ptr<bool[]> flags(new bool[shapes.size()]);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const SBorderShape& b = shapes[i];
+            std::unique_ptr<Profile> p;
+            if (b.lamellar) {
+                auto t = std::make_unique<Profile_tra>();
+                t->SetLamellar(0.5, b.depth);
+                t->mode = 1;
+                p = std::move(t);
+            } else {
+                auto t = std::make_unique<Profile_sintra>();
+                t->SetSinusoidal(b.depth);
+                p = std::move(t);
+            }
+            p->pointCount = points_;
+            p->Discretize();
+            raw.push_back(p.get());
+            profiles.push_back(std::move(p));
+            flags[i] = b.flagFlat;
+        }
+        SStageSolverLink link;
+        link.progress = &progress;
+        link.stopRequested = &stop;
+        link.cacheFlag = cacheFlag;
+        link.nearField = nearFieldOn;
+        const double theta = s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+        CStageDriver driver(&s.in, &out, &transmitted, &nearField, nullptr, raw.data(), flags.get(),
+                            link, theta, phiDeg * kPi / 180.0);
+        if (penetrating)
+            SolvePenetratingStage(driver, &slot);
+        else
+            driver.SolveSeparating(0, 0, false);
+    }
+
+    double R(int k) { return out.Efficiency().GetAt(k).GetValue(); }
+    double RTE(int k) { return out.EfficiencyTE().GetAt(k).GetValue(); }
+    double RTM(int k) { return out.EfficiencyTM().GetAt(k).GetValue(); }
+    double T(int k) { return transmitted.GetEfficiency(k); }
+    double Balance() { return out.EnergyBalance().GetValue(); }
+    double Absorption() { return out.Absorption().GetValue(); }
+    double SumR() {
+        double sum = 0.0;
+        for (int k = out.GetMinReflectedOrder(); k <= out.GetMaxReflectedOrder(); ++k)
+            sum += R(k);
+        return sum;
+    }
+    double SumT() {
+        double sum = 0.0;
+        for (int k = transmitted.GetFirstOrder(); k <= transmitted.GetLastOrder(); ++k)
+            sum += T(k);
+        return sum;
+    }
+
+    StackInput s;
+    std::vector<SBorderShape> shapes;
+    std::vector<std::unique_ptr<Profile>> profiles;
+    COutParams out;
+    COutParamsForTransmittedOrders transmitted;
+    CNearFieldParams nearField;
+    CSolverProgress progress;
+    std::atomic<int32_t> stop{0};
+    CAbortFlagSlot slot;
+    int cacheFlag = 1;
+    bool nearFieldOn = false;
+
+private:
+    int points_;
+    int terms_;
 };
 
 // Zero-order reflection and transmission amplitudes of a flat stack by the characteristic
