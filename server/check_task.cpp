@@ -2,9 +2,6 @@
 
 #include "common/storage.h"
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
-#include "model/check_exception.h"
-#include "model/lvx_exception.h"
 #include "model/scan_binary.h"
 #include "model/scan_params.h"
 #include "server/apply_scan_step.h"
@@ -12,8 +9,8 @@
 #include "server/solve_in_params.h"
 #include "server/step_task.h"
 #include "server/task.h"
+#include "server/task_failure.h"
 #include "server/task_computation.h"
-#include "solver/stop_exception.h"
 
 #include <algorithm>
 #include <ctime>
@@ -22,31 +19,6 @@
 
 namespace {
 
-// Turns the exception in flight into the outcome. Every failure ends up there: a check that
-// fails in an unforeseen way is still answered (category 1).
-void StoreFailure(CTaskResult& outcome) {
-    try {
-        throw;
-    } catch (const CLvxException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_LVX;
-        outcome.value = e.GetCode();
-    } catch (const CMemException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_MEMORY;
-        outcome.value = e.GetCode();
-    } catch (const CStopException&) {
-        outcome.stopped = 1;
-    } catch (const CCheckException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_CHECK;
-        outcome.value = e.GetCode();
-    } catch (...) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_UNKNOWN;
-        outcome.value = 0;
-    }
-}
 
 void SingleCheck(CTask& task, ITaskComputation& computation) {
     CTaskResult& outcome = task.outcome;
@@ -62,7 +34,7 @@ void SingleCheck(CTask& task, ITaskComputation& computation) {
         outcome.separatingSolverUsable = separating;
         outcome.virtualMemoryWithCache = static_cast<int32_t>(e.virtualWithCache);
     } catch (...) {
-        StoreFailure(outcome);
+        StoreTaskFailure(outcome, false);
     }
     task.elapsedTime = static_cast<int64_t>(std::time(nullptr)) - task.startTime;
     computation.Reset();
@@ -80,7 +52,7 @@ void ScanningCheck(CTask& task, ITaskComputation& computation) {
     try {
         CheckScanPlan(task.GetInput(), plan);
     } catch (...) {
-        StoreFailure(outcome);
+        StoreTaskFailure(outcome, false);
         return;
     }
     CStepTaskList steps;
@@ -119,7 +91,7 @@ void ScanningCheck(CTask& task, ITaskComputation& computation) {
             RaiseTo(outcome.virtualMemoryWithCache, e.virtualWithCache);
             RaiseTo(outcome.virtualMemoryWithoutCache, e.virtualWithoutCache);
         } catch (...) {
-            StoreFailure(outcome);
+            StoreTaskFailure(outcome, false);
             failed = true;
         }
         computation.Reset();
@@ -150,6 +122,6 @@ void CheckTask(CTask& task, ITaskComputation& computation) {
             ScanningCheck(task, computation);
     } catch (...) {
         // Expanding the plan or serialising the input failed: still an answer for the client.
-        StoreFailure(task.outcome);
+        StoreTaskFailure(task.outcome, false);
     }
 }

@@ -3,11 +3,7 @@
 #include "server/task_server.h"
 
 #include "common/log_session.h"
-#include "common/solv_exception.h"
 #include "common/storage.h"
-#include "kernel/mem_manager.h"
-#include "model/check_exception.h"
-#include "model/lvx_exception.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
@@ -18,6 +14,7 @@
 #include "server/near_field_file.h"
 #include "server/solve_in_params.h"
 #include "server/step_task.h"
+#include "server/task_failure.h"
 #include "solver/stop_exception.h"
 
 #include <algorithm>
@@ -33,35 +30,6 @@ constexpr std::chrono::milliseconds kCoordinatorSlice{250};
 
 int64_t Now() {
     return static_cast<int64_t>(std::time(nullptr));
-}
-
-// The outcome of a failed computation (a stop sets only the stopped flag).
-void StoreSolveFailure(CTaskResult& outcome) {
-    try {
-        throw;
-    } catch (const CStopException&) {
-        outcome.stopped = 1;
-    } catch (const CMemException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_MEMORY;
-        outcome.value = e.GetCode();
-    } catch (const CLvxException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_LVX;
-        outcome.value = e.GetCode();
-    } catch (const CCheckException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_CHECK;
-        outcome.value = e.GetCode();
-    } catch (const CSolvException& e) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_SOLVER;
-        outcome.value = e.GetCode();
-    } catch (...) {
-        outcome.ok = 0;
-        outcome.category = CATEGORY_UNKNOWN;
-        outcome.value = 0;
-    }
 }
 
 // Copies one step's results into the task's own output objects through their byte forms.
@@ -182,7 +150,7 @@ void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation, i
                 computation.Solve(false, 1, false);
         }
     } catch (...) {
-        StoreSolveFailure(task.outcome);
+        StoreTaskFailure(task.outcome, true);
     }
     ReleaseSlots(slot, marked);
     const bool usable = task.outcome.ok != 0 && task.outcome.stopped == 0;
@@ -211,7 +179,7 @@ void CTaskServer::SolveScanning(CTask& task, ITaskComputation& computation, int 
     try {
         CheckScanPlan(task.GetInput(), plan);
     } catch (...) {
-        StoreSolveFailure(task.outcome);
+        StoreTaskFailure(task.outcome, true);
         return;
     }
     CStepTaskList steps;
@@ -234,7 +202,7 @@ void CTaskServer::SolveScanning(CTask& task, ITaskComputation& computation, int 
             computation.Check(&separating);
             task.outcome.separatingSolverUsable = separating;
         } catch (...) {
-            StoreSolveFailure(task.outcome);
+            StoreTaskFailure(task.outcome, true);
             failed = true;
         }
         task.reportedSections = task.reportedSections + computation.GetSectionCount();
@@ -330,7 +298,7 @@ void CTaskServer::SolveScanningSequential(CTask& task, ITaskComputation& computa
             ok = true;
         } catch (...) {
             if (record != nullptr)
-                StoreSolveFailure(record->status);
+                StoreTaskFailure(record->status, true);
         }
         ReleaseSlots(slot, marked);
         if (ok && !written) {
@@ -429,7 +397,7 @@ void CTaskServer::ScanStepThreadProc(SScanRun& run, ITaskComputation& computatio
             ok = true;
         } catch (...) {
             if (record != nullptr)
-                StoreSolveFailure(record->status);
+                StoreTaskFailure(record->status, true);
         }
         if (ok) {
             StampStepResult(input.get(), record);
@@ -509,7 +477,7 @@ void CTaskServer::SolveScanningParallel(CTask& task, int slot, CStorage& stream,
     } catch (...) {
         // Not every worker could be made: the ones started stop, and the task fails.
         startFailed = true;
-        StoreSolveFailure(task.outcome);
+        StoreTaskFailure(task.outcome, true);
         std::lock_guard<std::mutex> lock(m_tasksMutex);
         for (ITaskComputation* c : m_slots[slot]->workers)
             c->RequestStop();
@@ -627,7 +595,7 @@ void CTaskServer::SolverThreadProc(int index) {
         else
             SolveSinglePoint(task, *computation, index);
     } catch (...) {
-        StoreSolveFailure(task.outcome);
+        StoreTaskFailure(task.outcome, true);
     }
     task.elapsedTime = Now() - task.startTime;
     computation->Reset();
