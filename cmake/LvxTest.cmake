@@ -25,6 +25,9 @@ function(lvx_add_test name)
         "LVX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(NOT T_NEEDS_DISPLAY)
         list(PREPEND env "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY")
+    elseif(LVX_SANITIZE)
+        # The toolkit's own libraries keep what they allocate for the life of the process.
+        list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
 
     # The discovered tests' properties pass through a generated script that flattens lists, so
