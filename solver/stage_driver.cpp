@@ -46,6 +46,10 @@ Cmpl ExactBeta(const ScalarPlaneWave& waves, int m) {
     return waves.ScalarPlaneWave::Beta(m);
 }
 
+Cmpl StackBeta(const ScalarPlaneWave& waves, int m, bool exact) {
+    return exact ? ExactBeta(waves, m) : waves.Beta(m);
+}
+
 CStageDriver::CStageDriver(CInParams* input_, COutParams* reflected_,
                            COutParamsForTransmittedOrders* transmitted_,
                            CNearFieldParams* nearField_, void* reserved_, Profile** borderProfiles_,
@@ -207,7 +211,7 @@ void CStageDriver::BuildFlatInterface(CmplMatrix& rAboveTE, CmplMatrix& tDownTE,
                                       CmplMatrix& rAboveTM, CmplMatrix& tDownTM,
                                       CmplMatrix& rBelowTE, CmplMatrix& tUpTE, CmplMatrix& rBelowTM,
                                       CmplMatrix& tUpTM, Grating& grating, int border, int N,
-                                      bool perfect) {
+                                      bool perfect, bool exactBeta) {
     SetStep(1);
     const int size = 2 * N + 1;
     CmplMatrix* all[8] = {&rAboveTE, &tDownTE, &rAboveTM, &tDownTM,
@@ -230,8 +234,8 @@ void CStageDriver::BuildFlatInterface(CmplMatrix& rAboveTE, CmplMatrix& tDownTE,
     const ScalarPlaneWave& wb = *grating.waves[border + 1];
     for (int m = -N; m <= N; ++m) {
         const int j = m + N;
-        const Cmpl ba = ExactBeta(wa, m);
-        const Cmpl bb = ExactBeta(wb, m);
+        const Cmpl ba = StackBeta(wa, m, exactBeta);
+        const Cmpl bb = StackBeta(wb, m, exactBeta);
         // TE: x = β/μ; TM: y = β/ε. Continuity of the field and of ∂_y u/μ (TE), ∂_y u/ε (TM).
         for (int tm = 0; tm < 2; ++tm) {
             const Cmpl xa = ba / (tm ? a.eps : a.mu);

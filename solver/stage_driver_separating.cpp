@@ -82,6 +82,8 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     for (int i = 0; i < B; ++i)
         everyBorderFlagged = everyBorderFlagged && flatFlags[i];
     const bool ownTM = perfect && !everyBorderFlagged;
+    // Which root of β every matrix of the combination takes (StackBeta).
+    const bool exactBeta = everyBorderFlagged;
     // With polar and azimuth exchanged the TE columns are read from TM results and back; the
     // conical TM correction reads the TE amplitudes, which a TM-only run needs as well.
     const bool doTE = wantTE || anglesSwapped || (conical && wantTM && !ownTM);
@@ -237,7 +239,7 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     bool lowestFromBelow = true;
     if (flatFlags[B - 1]) {
         BuildFlatInterface(rTot[0], tTot[0], rTot[1], tTot[1], cur[0].rBelow, cur[0].tUp,
-                           cur[1].rBelow, cur[1].tUp, *grating, B - 1, L, perfect);
+                           cur[1].rBelow, cur[1].tUp, *grating, B - 1, L, perfect, exactBeta);
         AddSteps(98);
         CheckStop();
         condition = 1.0;
@@ -283,7 +285,7 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
             if (flatFlags[m]) {
                 BuildFlatInterface(cur[0].rAbove, cur[0].tDown, cur[1].rAbove, cur[1].tDown,
                                    cur[0].rBelow, cur[0].tUp, cur[1].rBelow, cur[1].tUp, *grating,
-                                   m, L, false);
+                                   m, L, false, exactBeta);
                 AddSteps(99);
                 CheckStop();
                 condition = std::max(1.0, condition);
@@ -298,12 +300,13 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
         AddStage();
         SetStep(1);
         SetStepsInStage(100);
-        // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t).
+        // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t), with the
+        // β of the stack's matrices.
         const ScalarPlaneWave& layer = *grating->waves[m + 1];
         const double t = GetThickness(m + 1);
         P.Fill(Cmpl(0.0, 0.0));
         for (int j = -L; j <= L; ++j) {
-            const Cmpl b = ExactBeta(layer, j);
+            const Cmpl b = StackBeta(layer, j, exactBeta);
             P.At(j + L, j + L) = ExpCmpl(Cmpl(-b.im * t, b.re * t));
         }
         AddSteps(19);

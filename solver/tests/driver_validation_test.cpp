@@ -94,28 +94,24 @@ TEST(DriverAgreement, WellSeparatedBordersGiveTheSameOrders) {
 
 // ---- a film at zero propagation constant ----
 
-// Between two half-spaces of n = 2, a film of n = 1 and thickness 1/(π√3) λ, at 30 degrees:
-// the incidence runs along the film's light line (β = 0 there), and its field is linear in y
-// instead of a pair of plane waves. The closed form of the characteristic matrix in that limit
-// gives TE R = T = 1/2 and TM R = 1/17, T = 16/17. The penetrating driver's integral path
-// gets there, at first order in the end: largest errors 5e-5, 1.1e-5, 4.4e-6, 2.2e-6 from 16
-// to 128 points. (The separating driver's border problems cannot: the two plane waves of the
-// order coincide in the film, so its layer combination is the 0/0 of a singular matrix, and
-// it returns R + T = 3.1 for TE. Its analytic path reaches the limit to 3e-8, FlatDriver, and
-// its border problems converge a hundredth of a degree away from the light line,
-// FlatIntegralPath.)
-TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
-    const double expected[4] = {0.5, 0.5, 1.0 / 17.0, 16.0 / 17.0}; // R, T of TE, then TM
-    std::ostringstream seq;
+// The film of the tests below (n = 1 of thickness 1/(π√3) λ between half-spaces of n = 2, at
+// 30 degrees) solved at each point count by either driver, the separating one with border
+// `analytic` (−1: none) marked absolutely plane; the largest error of TE R, T and TM R, T
+// against 1/2, 1/2, 1/17, 16/17 per count, the figures written into seq.
+std::vector<double> ZeroBetaFilmErrors(const std::vector<int>& points, bool penetrating,
+                                       int analytic, std::ostringstream& seq) {
+    const double expected[4] = {0.5, 0.5, 1.0 / 17.0, 16.0 / 17.0};
     std::vector<double> errors;
-    for (int p : {16, 32, 64, 128}) {
-        DriverRun run(3, p, 0);
+    for (int p : points) {
+        DriverRun run(3, p, penetrating ? 0 : 4);
         run.s.SetMedium(0, 2.0, 0.0);
         run.s.SetMedium(1, 1.0, 0.0);
         run.s.SetMedium(2, 2.0, 0.0);
         run.s.SetThickness(1, 1000.0 / (kPi * std::sqrt(3.0)));
         run.s.in.PolarAngle() = 30.0;
-        run.Run(2, true);
+        if (analytic >= 0)
+            run.shapes[static_cast<size_t>(analytic)].flagFlat = true;
+        run.Run(2, penetrating);
         const double got[4] = {run.RTE(0), run.transmitted.GetEfficiencyTE(0), run.RTM(0),
                                run.transmitted.GetEfficiencyTM(0)};
         double e = 0.0;
@@ -127,10 +123,44 @@ TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
         seq << "\n";
         errors.push_back(e);
     }
+    return errors;
+}
+
+// Between two half-spaces of n = 2, a film of n = 1 and thickness 1/(π√3) λ, at 30 degrees:
+// the incidence runs along the film's light line (β = 0 there), and its field is linear in y
+// instead of a pair of plane waves. The closed form of the characteristic matrix in that limit
+// gives TE R = T = 1/2 and TM R = 1/17, T = 16/17. The penetrating driver's integral path
+// gets there, at first order in the end: largest errors 5e-5, 1.1e-5, 4.4e-6, 2.2e-6 from 16
+// to 128 points. (The separating driver's analytic path reaches the limit to 3e-8, FlatDriver;
+// with both borders solved by their border problems it converges too, FlatIntegralPath, and
+// with one of each, SeparatingMixedBorders below.)
+TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
+    std::ostringstream seq;
+    const std::vector<double> errors = ZeroBetaFilmErrors({16, 32, 64, 128}, true, -1, seq);
     const std::string msg = "TE R, T and TM R, T (1/2, 1/2, 1/17, 16/17):\n" + seq.str();
     for (size_t i = 1; i < errors.size(); ++i)
         EXPECT_LT(errors[i], errors[i - 1]) << msg;
     EXPECT_LT(errors.back(), 5e-6) << msg;
+}
+
+// The same film with one border analytic and the other solved by its border problem: the two
+// plane waves of the order coincide in the film, so the layer's combination is a 0/0 whose limit
+// is reached only when the flat border's matrices, the border problem's and the propagation
+// through the film take one and the same β (the border problem's regularised i·sqrt(1e-15)).
+// With the exact β = 0 in the analytic parts the separating driver returned R + T = 1.92 (top
+// border analytic) and 2.74 (bottom border analytic) for TE, as a success. Largest errors of
+// R and T at 32, 64, 128 points: 3.0e-4, 1.6e-4, 8.2e-5 either way.
+TEST(ZeroBetaFilm, SeparatingMixedBordersConvergeToTheClosedForm) {
+    for (int analytic = 0; analytic < 2; ++analytic) {
+        std::ostringstream seq;
+        const std::vector<double> errors = ZeroBetaFilmErrors({32, 64, 128}, false, analytic, seq);
+        const std::string msg = std::string(analytic ? "bottom" : "top") +
+                                " border analytic; TE R, T and TM R, T (1/2, 1/2, 1/17, 16/17):\n" +
+                                seq.str();
+        for (size_t i = 1; i < errors.size(); ++i)
+            EXPECT_LT(errors[i], errors[i - 1]) << msg;
+        EXPECT_LT(errors.back(), 2e-4) << msg;
+    }
 }
 
 // ---- convergence in the point count ----
