@@ -59,6 +59,14 @@ struct Problem {
     }
     CInParams& in() { return stack.in; }
     CLayerParams& layer(int k) { return stack.Layer(k); }
+    // Border 1 becomes a lamellar groove with its ridge width and depth.
+    void SetLamellar(double ridgeNm, double depthNm) {
+        CBorderParams& b = *in().GetLayerBorder(1);
+        b.ShapeType() = BORDER_LAMELLAR;
+        b.TraDependent() = 0;
+        b.RidgeWidth().SetValueIn(ridgeNm, LENGTH_UNIT_NM);
+        b.Depth().SetValueIn(depthNm, LENGTH_UNIT_NM);
+    }
 
     // The check code word of a fresh CSolver on this input, 0 when it passes.
     int CheckCode(uint8_t* byte = nullptr) {
@@ -234,6 +242,12 @@ TEST(InputCheck, EveryRefusalHasItsCode) {
              p.in().Period().SetValueIn(5e7, LENGTH_UNIT_MKM);
          },
          Code(24, 1), 3},
+        {"lamellar groove spaced by abscissa",
+         [](Problem& p) {
+             p.SetLamellar(150.0, 60.0);
+             p.in().IntegrationStepType() = 0;
+         },
+         Code(28)},
         {"substrate offset at its initial value over a perfect conductor",
          [](Problem& p) {
              p.in().NormalCalculationMode() = 0;
