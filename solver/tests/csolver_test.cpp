@@ -619,6 +619,37 @@ TEST(EnergyTest, BoundsPassAndNaNFails) {
         EXPECT_EQ(IsEnergyBalanceAccepted(c.balance), c.accepted) << c.balance;
 }
 
+TEST(EnergyTest, PlaneWaveBalanceIsTestedBeforeItIsStored) {
+    // What the "energy balance" parameters cannot hold ([0, 10]) is what the energy test
+    // refuses: CSolvException 1, the parameter unchanged. Below 0.1 is stored, for the test of
+    // the whole computation to judge.
+    struct Case {
+        double balance;
+        bool stored;
+    };
+    const Case cases[] = {{10.0, true},          {0.0, true},     {0.05, true},
+                          {1.0, true},           {10.001, false}, {-0.01, false},
+                          {std::nan(""), false}, {1e12, false},   {-HUGE_VAL, false}};
+    for (const Case& c : cases) {
+        COutParams out;
+        out.Init();
+        out.EnergyBalance() = 0.5;
+        if (c.stored) {
+            EXPECT_NO_THROW(StoreEnergyBalance(out.EnergyBalance(), c.balance)) << c.balance;
+            EXPECT_EQ(out.EnergyBalance().GetValue(), c.balance) << c.balance;
+        } else {
+            try {
+                StoreEnergyBalance(out.EnergyBalance(), c.balance);
+                ADD_FAILURE() << c.balance << " was stored";
+            } catch (const CSolvException& e) {
+                EXPECT_EQ(e.GetCode(), 1) << c.balance;
+            }
+            EXPECT_EQ(out.EnergyBalance().GetValue(), 0.5) << c.balance;
+        }
+        out.Release();
+    }
+}
+
 // ---- whole solves ----------------------------------------------------------------------
 
 namespace {
@@ -997,4 +1028,60 @@ TEST(Solve, CurvedGratingUnderConicalPlaneWave) {
     const Outcome o = SolveProblem(p, false, 1, false);
     EXPECT_EQ(o.stages, 19);
     EXPECT_NEAR(o.balance, 1.0, 2e-3);
+}
+
+TEST(Solve, BalanceAboveTenFailsTheEnergyTest) {
+    // A metal lamellar grating four periods deep, solved by the penetrating method with far too
+    // few points (11): the plane wave's balance comes out at 457. The energy test refuses it
+    // with CSolvException 1 (category 9); storing it first failed the computation with the
+    // parameter's range error, CLvxException 3 (category 7). The caller's results are kept.
+    Problem p;
+    p.stack.SetMedium(1, 0.2, 7.0);
+    p.in().Period().SetValueIn(800.0, LENGTH_UNIT_NM);
+    p.in().Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
+    p.in().PolarAngle() = 10.0;
+    p.SetLamellar(400.0, 3200.0);
+    p.in().IntegrationStepType() = 1;
+    p.in().CalculationMode() = 1;
+    p.in().CollocationPoints() = 11;
+    p.in().GreenTerms() = 11;
+    Computation c(p);
+    c.out.EnergyBalance() = 0.75;
+    try {
+        c.s.Solve(false, 1, false);
+        ADD_FAILURE() << "the computation was accepted";
+    } catch (const CSolvException& e) {
+        EXPECT_EQ(e.GetCode(), 1);
+    }
+    EXPECT_EQ(c.out.EnergyBalance().GetValue(), 0.75);
+}
+
+TEST(Solve, OnePolarisationHasItsOwnEnergies) {
+    // TE or TM alone ("type of polarization" 0, 1) reports that polarisation's energies,
+    // whatever the polarization angle ψ: the glass sinusoid conserves energy, so its balance
+    // is 1 and its reflected energy the sum of its orders. The separating driver weighted them
+    // by cos²ψ and sin²ψ, so TM at ψ = 0 (and TE at ψ = 90°) had a balance of 0 and the energy
+    // test refused every such solve.
+    for (int method : {0, 1})
+        for (int type : {0, 1})
+            for (double psi : {0.0, 30.0, 90.0}) {
+                Problem p;
+                p.in().CalculationMode() = method;
+                p.in().PolarizationType() = type;
+                p.in().PolarizationAngle().SetValueIn(psi, ANGLE_UNIT_DEG);
+                if (method == 1)
+                    p.in().GreenTerms() = 32;
+                Computation c(p);
+                const std::string where = std::string(method ? "penetrating" : "separating") +
+                                          (type ? " TM" : " TE") + ", psi " + std::to_string(psi);
+                ASSERT_NO_THROW(c.s.Solve(false, 1, false)) << where;
+                double reflected = 0.0;
+                for (int m = c.out.GetMinReflectedOrder(); m <= c.out.GetMaxReflectedOrder(); ++m)
+                    reflected += c.out.Efficiency().GetAt(m).GetValue();
+                EXPECT_NEAR(c.out.EnergyBalance().GetValue(), 1.0, 2e-3) << where;
+                EXPECT_NEAR(c.out.ReflectedEnergy().GetValue(), reflected, 1e-6) << where;
+                EXPECT_GT(c.out.TransmittedEnergy().GetValue(), 0.9) << where;
+                CRealParam& own = type ? c.out.EnergyBalanceTM() : c.out.EnergyBalanceTE();
+                EXPECT_EQ(own.GetValue(), c.out.EnergyBalance().GetValue()) << where;
+            }
 }

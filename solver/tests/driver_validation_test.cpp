@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -215,6 +216,99 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CollocationPoints,
                              std::replace(n.begin(), n.end(), ' ', '_');
                              return n;
                          });
+
+// ---- absorbing media under grooves of straight segments ----
+
+struct SAbsorbingCase {
+    const char* name;
+    int media;
+    std::function<void(DriverRun&)> make;
+    double bound; // on the largest difference of an absorption or an efficiency
+};
+
+class AbsorbingStack : public ::testing::TestWithParam<SAbsorbingCase> {};
+
+// The separating driver takes the absorption from the flux into the stack through border 0
+// and out of it through the lowest border. Over grooves with corners the Rayleigh expansion of
+// the reflected field diverges on the border itself (its evanescent coefficients grow like
+// e^{|β_k|·depth}); summed there, an echelette in aluminium gave an absorbed flux of 1e12 and
+// the step ended with a parameter error, whatever the absorption of the substrate (k = 0.01
+// too). Taken through the horizontal lines at the highest and the lowest point, where the
+// expansions hold, the flux is the same by the divergence theorem. It is checked against the
+// penetrating driver, whose absorption is the flux of its own boundary fields, and whose orders
+// come from another method. Both polarisations, the orders of the separating driver's first-
+// order convergence; a lossy film on glass also checks the flux leaving into the substrate
+// (TM carries ε₀/ε_sub, as in the transmitted efficiencies: with ε_sub/ε₀ the balance went
+// negative and the step failed). Measured largest differences at 128 points: echelette in
+// aluminium 2.5e-4, lamellar in aluminium 5.1e-4, echelette on a weak absorber 2.3e-5, film
+// 1.5e-4.
+TEST_P(AbsorbingStack, SeparatingAbsorptionIsThePenetratingOne) {
+    const SAbsorbingCase& c = GetParam();
+    std::vector<double> figures[2];
+    std::ostringstream seq;
+    for (int penetrating = 0; penetrating < 2; ++penetrating) {
+        DriverRun run(c.media, 128, 10);
+        c.make(run);
+        ASSERT_NO_THROW(run.Run(2, penetrating != 0)) << c.name;
+        std::vector<double>& f = figures[penetrating];
+        f = {run.out.AbsorptionTE().GetValue(), run.out.AbsorptionTM().GetValue()};
+        for (double e : OrderEfficiencies(run))
+            f.push_back(e);
+        seq << (penetrating ? "  penetrating" : "  separating ") << Row(128, f);
+        EXPECT_GT(f[0], 0.0) << c.name;
+        EXPECT_GT(f[1], 0.0) << c.name;
+    }
+    ASSERT_EQ(figures[0].size(), figures[1].size()) << c.name;
+    EXPECT_LT(LargestDifference(figures[0], figures[1]), c.bound)
+        << c.name << ", absorption TE, TM, then TE, TM of each order:\n"
+        << seq.str();
+}
+
+// The blazed aluminium grating of the examples: 1200 lines/mm at 632.8 nm in Littrow, the
+// echelette blazed at 22.31 degrees; aluminium n = 1.3729 + 7.6177i.
+void AluminiumEchelette(DriverRun& run, cd n) {
+    run.s.SetMedium(1, n.real(), n.imag());
+    run.s.in.Period().SetValueIn(833.3333, LENGTH_UNIT_NM);
+    run.s.in.Wavelength().SetValueIn(632.8, LENGTH_UNIT_NM);
+    run.s.in.PolarAngle() = 22.3139;
+    run.s.in.ReflectedMinusOrder() = -1;
+    run.s.in.ReflectedPlusOrder() = 0;
+    run.shapes[0].blaze = 22.31;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separating, AbsorbingStack,
+    ::testing::Values(
+        SAbsorbingCase{"echelette in aluminium", 2,
+                       [](DriverRun& run) { AluminiumEchelette(run, cd(1.3729, 7.6177)); }, 1e-3},
+        SAbsorbingCase{"lamellar in aluminium", 2,
+                       [](DriverRun& run) {
+                           AluminiumEchelette(run, cd(1.3729, 7.6177));
+                           run.shapes[0].blaze = 0.0;
+                           run.shapes[0].lamellar = true;
+                           run.shapes[0].depth = 0.2;
+                       },
+                       1.5e-3},
+        SAbsorbingCase{"echelette on a weak absorber", 2,
+                       [](DriverRun& run) { AluminiumEchelette(run, cd(1.5, 0.01)); }, 1e-4},
+        SAbsorbingCase{"lossy film on glass", 3,
+                       [](DriverRun& run) {
+                           // Air, a sinusoid, 200 nm of n = 2 + 0.1i, a flat border, glass.
+                           run.s.SetMedium(1, 2.0, 0.1);
+                           run.s.SetMedium(2, 1.5, 0.0);
+                           run.s.SetThickness(1, 200.0);
+                           run.s.in.Period().SetValueIn(800.0, LENGTH_UNIT_NM);
+                           run.s.in.PolarAngle() = 10.0;
+                           run.s.in.ReflectedMinusOrder() = -1;
+                           run.s.in.ReflectedPlusOrder() = 1;
+                           run.shapes[0].depth = 0.05;
+                       },
+                       5e-4}),
+    [](const ::testing::TestParamInfo<SAbsorbingCase>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 // ---- conical incidence ----
 

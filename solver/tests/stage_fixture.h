@@ -76,12 +76,15 @@ public:
 };
 
 // One border profile of a driver run: a sinusoid (1 − cos 2πx)·depth/2 of the given depth in
-// periods (flat at depth 0), or a lamellar ridge half a period wide. Points are spaced as the
-// input's profile builder spaces them for steps of arc length with accelerating convergence on:
-// equal steps along each polygon segment, no half step, so a point sits on every vertex.
+// periods (flat at depth 0), a lamellar ridge half a period wide, or an echelette (a
+// right-angled triangular groove whose long facet rises at the blaze angle, in degrees). Points
+// are spaced as the input's profile builder spaces them for steps of arc length with
+// accelerating convergence on: equal steps along each polygon segment, no half step, so a point
+// sits on every vertex.
 struct SBorderShape {
     double depth = 0.0;
     bool lamellar = false;
+    double blaze = 0.0;    // an echelette when above 0 (its depth follows from the angle)
     bool flagFlat = false; // handed to the driver as an absolutely flat border
 };
 
@@ -116,9 +119,12 @@ public:
         for (size_t i = 0; i < shapes.size(); ++i) {
             const SBorderShape& b = shapes[i];
             std::unique_ptr<Profile> p;
-            if (b.lamellar) {
+            if (b.lamellar || b.blaze > 0.0) {
                 auto t = std::make_unique<Profile_tra>();
-                t->SetLamellar(0.5, b.depth);
+                if (b.blaze > 0.0)
+                    t->SetBlazed(b.blaze);
+                else
+                    t->SetLamellar(0.5, b.depth);
                 t->mode = 1;
                 p = std::move(t);
             } else {
