@@ -57,7 +57,8 @@ CStageDriver::CStageDriver(CInParams* input_, COutParams* reflected_,
                            double polarAngle_, double azimuthAngle_)
     : input(input_), reflected(reflected_), transmitted(transmitted_), nearField(nearField_),
       reserved(reserved_), borderProfiles(borderProfiles_), flatFlags(flatFlags_), solver(solver_),
-      polarAngle(polarAngle_), azimuthAngle(azimuthAngle_) {}
+      polarAngle(polarAngle_), azimuthAngle(azimuthAngle_), lightPolarAngle(polarAngle_),
+      lightAzimuthAngle(azimuthAngle_) {}
 
 // ---- input access
 
@@ -346,8 +347,13 @@ double CStageDriver::CombineLayer(CmplMatrix& rTot, CmplMatrix& tTot, const Cmpl
 
 SConicalFactors CStageDriver::ComputeConicalFactors(double theta, double phi, double psi,
                                                     double inPlaneScale) {
+    return ComputeConicalFactors(theta, phi, theta, psi, inPlaneScale);
+}
+
+SConicalFactors CStageDriver::ComputeConicalFactors(double lightTheta, double lightPhi,
+                                                    double theta, double psi, double inPlaneScale) {
     SConicalFactors f;
-    const double sphi = std::sin(phi), cphi = std::cos(phi), sth = std::sin(theta);
+    const double sphi = std::sin(lightPhi), cphi = std::cos(lightPhi), sth = std::sin(lightTheta);
     f.trueAngle = std::asin(std::sqrt(sphi * sphi + cphi * cphi * sth * sth));
     f.rotation = std::asin(sphi / std::sin(f.trueAngle));
 

@@ -143,6 +143,11 @@ public:
     // at θ with the wave number scaled by inPlaneScale.
     SConicalFactors ComputeConicalFactors(double theta, double phi, double psi,
                                           double inPlaneScale);
+    // The same for light incident at (lightTheta, lightPhi) on a grating solved in the plane of
+    // incidence at the polar angle theta: ρ and τ (true angle and rotation) come from the
+    // light's incidence, the in-plane reference from theta.
+    SConicalFactors ComputeConicalFactors(double lightTheta, double lightPhi, double theta,
+                                          double psi, double inPlaneScale);
 
     // ---- shared helpers of both drivers ----
     int GetLayerCount() const;           // nb
@@ -180,6 +185,13 @@ public:
     SStageSolverLink solver;
     double polarAngle;
     double azimuthAngle;
+    // The incidence of the light in medium 0 (radians), from which the conical correction
+    // takes the true angle of incidence and the rotation of the plane of incidence; the
+    // constructor sets the plane wave's angles. A second pass that solves the grating at the
+    // angles refracted into the substrate keeps the light's own: its transmitted efficiencies
+    // are those of that light.
+    double lightPolarAngle;
+    double lightAzimuthAngle;
 };
 
 // The plane wave of order m of `waves` at point j of profile p in the profile's own

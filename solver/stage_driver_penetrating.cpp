@@ -168,7 +168,7 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
     const bool conical = std::fabs(d.azimuthAngle) > kNull;
     SConicalFactors f;
     if (conical)
-        f = d.ComputeConicalFactors(d.polarAngle, d.azimuthAngle, psi, 1.0);
+        f = d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
 
     grating->SelectMedium(0, false);
     const Cmpl betaInc = grating->CurrentWave()->Beta(c);

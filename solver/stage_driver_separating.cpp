@@ -387,7 +387,8 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
 
     SConicalFactors f;
     if (conical) {
-        f = ComputeConicalFactors(polarAngle, azimuthAngle, psi, std::cos(azimuthAngle));
+        f = ComputeConicalFactors(lightPolarAngle, lightAzimuthAngle, polarAngle, psi,
+                                  std::cos(azimuthAngle));
         AddSteps(30);
     }
     const double rhoIn = f.inPlaneTE;

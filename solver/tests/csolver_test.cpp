@@ -1085,3 +1085,43 @@ TEST(Solve, OnePolarisationHasItsOwnEnergies) {
                 EXPECT_EQ(own.GetValue(), c.out.EnergyBalance().GetValue()) << where;
             }
 }
+
+TEST(Solve, ConicalSecondPassTransmitsWhatFresnelDoes) {
+    // A flat glass surface (a sinusoid of depth 0, solved by the border problems) lit at 15°
+    // under azimuths up to grazing, with conical diffraction: two passes, the second at the
+    // angles refracted into the glass. Every efficiency is Fresnel's at the true angle of
+    // incidence, split between s and p by the azimuth of the plane of incidence, and the balance
+    // is 1. The second pass took its flat-stack correction from the refracted angles as if they
+    // were the light's own in air, and transmitted 0.97 to 0.99 whatever the azimuth: balances
+    // of 1.49 at 85° and 1.99 at 89.99° (TE, both methods), 1.12 at 60° (penetrating TM).
+    // Measured largest deviations: below 1e-6. The separating method's TM balance is 1.0075 at
+    // every azimuth: its conical TM correction takes the TE amplitudes (pinned by
+    // ConicalCorrection in the driver tests), which this test does not judge.
+    const double theta = 15.0;
+    for (int method : {0, 1})
+        for (int type : {0, 1})
+            for (double phi : {30.0, 60.0, 85.0, 89.99}) {
+                Problem p;
+                p.in().GetLayerBorder(1)->SintraDepth().SetValueIn(0.0, LENGTH_UNIT_NM);
+                p.in().CalculationMode() = method;
+                p.in().PolarizationType() = type;
+                if (method == 1)
+                    p.in().GreenTerms() = 32;
+                p.in().PolarAngle() = theta;
+                p.in().AzimuthAngle().SetValueIn(phi, ANGLE_UNIT_DEG);
+                p.in().DiffractionType() = 1;
+                Computation c(p);
+                const std::string where = std::string(method ? "penetrating" : "separating") +
+                                          (type ? " TM" : " TE") + ", phi " + std::to_string(phi);
+                ASSERT_NO_THROW(c.s.Solve(false, 1, false)) << where;
+                EXPECT_EQ(c.s.Progress().GetStages(), method ? 23 : 19) << where; // two passes
+                const SConicalPowers f =
+                    ConicalFresnel(1.5, theta * kPi / 180.0, phi * kPi / 180.0);
+                EXPECT_NEAR(c.out.Efficiency().GetAt(0).GetValue(), f.R[type], 1e-6) << where;
+                EXPECT_NEAR(c.trans.GetEfficiency(0), f.T[type], 1e-6) << where;
+                EXPECT_NEAR(c.out.TransmittedEnergy().GetValue(), f.T[type], 1e-6) << where;
+                if (method == 1 || type == 0) {
+                    EXPECT_NEAR(c.out.EnergyBalance().GetValue(), 1.0, 2e-6) << where;
+                }
+            }
+}

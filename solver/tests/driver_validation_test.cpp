@@ -317,44 +317,6 @@ INSTANTIATE_TEST_SUITE_P(
 const double kTheta = 15.0;
 const double kPhi = std::acos(0.8) * 180.0 / kPi; // 36.87 degrees
 
-// The wave vector k̂ = (cos φ sin θ, −cos φ cos θ, sin φ) meets the normal at the true angle
-// θ_c, cos θ_c = cos φ cos θ, and its plane of incidence crosses the grating at the azimuth
-// γ = atan2(sin φ, cos φ sin θ) from the plane x–y in which the driver solves the grating.
-// TE (TM) is the field whose plane of polarisation is that plane's s (p) direction, so it is
-// cos γ·s − sin γ·p (sin γ·s + cos γ·p) of the true plane of incidence.
-struct SConicalGeometry {
-    double trueAngle, azimuth;
-    SConicalGeometry() {
-        const double t = kTheta * kPi / 180.0, f = kPhi * kPi / 180.0;
-        trueAngle = std::acos(std::cos(f) * std::cos(t));
-        azimuth = std::atan2(std::sin(f), std::cos(f) * std::sin(t));
-    }
-};
-
-// Reflectance and transmittance of s and p at `angle` for one interface, with the power
-// transmitted through a lossless substrate, Re(β_s/p_s)/(β₀/p₀)·|t|².
-struct SInterfacePowers {
-    double Rs, Rp, Ts, Tp;
-};
-
-SInterfacePowers Fresnel(cd n, double angle) {
-    SFilmStack f;
-    f.n = {1.0, n};
-    f.wavelength = 1.0;
-    f.theta = angle;
-    const double alpha = 2.0 * kPi * std::sin(angle);
-    const cd b0 = f.Beta(0, alpha), bs = f.Beta(1, alpha);
-    cd rs, ts, rp, tp;
-    f.Amplitudes(false, &rs, &ts);
-    f.Amplitudes(true, &rp, &tp);
-    SInterfacePowers out;
-    out.Rs = std::norm(rs);
-    out.Rp = std::norm(rp);
-    out.Ts = n.imag() != 0.0 ? 0.0 : std::norm(ts) * (bs / b0).real();
-    out.Tp = n.imag() != 0.0 ? 0.0 : std::norm(tp) * (bs / (n * n) / b0).real();
-    return out;
-}
-
 struct SConicalFlatCase {
     const char* name;
     cd n;
@@ -370,20 +332,20 @@ class ConicalFlatInterface : public ::testing::TestWithParam<SConicalFlatCase> {
 // conserves energy. On the integral paths the in-plane solve carries its discretisation error.
 TEST_P(ConicalFlatInterface, IsFresnelAtTheTrueAngle) {
     const SConicalFlatCase& c = GetParam();
-    const SConicalGeometry g;
+    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     const SInterfacePowers f = Fresnel(c.n, g.trueAngle);
-    const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
+    const SConicalPowers expected = ConicalFresnel(c.n, kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     for (int tm = 0; tm < 2; ++tm) {
         DriverRun run(2, 64, 4);
         run.s.SetMedium(1, c.n.real(), c.n.imag());
         run.s.in.PolarAngle() = kTheta;
         run.shapes[0].flagFlat = c.flagFlat;
         run.Run(tm, c.penetrating, kPhi);
-        const double R = tm ? ss * f.Rs + cc * f.Rp : cc * f.Rs + ss * f.Rp;
+        const double R = expected.R[tm];
         EXPECT_NEAR(run.R(0), R, c.tolerance) << c.name << (tm ? " TM" : " TE");
         EXPECT_GT(std::fabs(R - (tm ? f.Rp : f.Rs)), 10.0 * c.tolerance); // the mixing shows
         if (c.n.imag() == 0.0) {
-            const double T = tm ? ss * f.Ts + cc * f.Tp : cc * f.Ts + ss * f.Tp;
+            const double T = expected.T[tm];
             EXPECT_NEAR(run.T(0), T, c.tolerance) << c.name << (tm ? " TM" : " TE");
             EXPECT_NEAR(run.R(0) + run.T(0), 1.0, 2.0 * c.tolerance) << c.name;
         } else {
@@ -454,7 +416,7 @@ SConicalRuns RunConical(cd n, bool penetrating, bool perfect, int type = 3, bool
 }
 
 TEST(ConicalCorrection, EachDriverRescalesItsInPlaneOrders) {
-    const SConicalGeometry g;
+    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
     const double theta = kTheta * kPi / 180.0;
     struct SCase {
