@@ -124,6 +124,16 @@ bool SetTrapezoidShape(Profile_tra& p, int type, const STrapezoidSizes& s) {
     }
 }
 
+// A trapezoid-family groove with a vertical wall (a lamellar groove's, or any wall at its
+// 89.9999°, the steepest angle an input holds) has no extent along x for that wall: spaced by
+// abscissa the wall gets one point or none, and the solve returns plainly wrong efficiencies (a
+// lamellar grating in glass reflects 0.016 instead of 0.040) with nothing to warn of it. Such a
+// groove is refused as a polygon with a vertical wall is.
+void RefuseVerticalWallByAbscissa(const CInParams& in, const Trapezoid& t, bool measure) {
+    if (!measure && in.IntegrationStepType().GetValue() == 0 && t.HasVerticalWall())
+        throw CCheckException(kCheckNotFunction);
+}
+
 Profile* Finish(std::unique_ptr<Profile_tra> p) {
     p->Discretize();
     Profile_pwl* part = p.release();
@@ -190,6 +200,7 @@ Profile* CInParams::CreateShapeProfile(CBorderParams* border, bool measure, int 
         auto p = std::make_unique<Profile_tra>();
         if (!SetTrapezoidShape(*p, type, ReadTrapezoid(*border, period)))
             return nullptr;
+        RefuseVerticalWallByAbscissa(*this, *p, measure);
         SetFields(*this, *p, measure, measureMode, fine, false, true);
         if (!measure)
             p->SetEquidistant(AcceleratingConvergence().GetValue() != 0);
@@ -291,6 +302,7 @@ Profile* CInParams::CreateRuledProfile(CBorderParams* border, int i, bool measur
     }
     if (!SetTrapezoidShape(*p, type, s))
         return nullptr;
+    RefuseVerticalWallByAbscissa(*this, *p, measure);
     SetFields(*this, *p, measure, measureMode, fine, false, true);
     return Finish(std::move(p));
 }

@@ -10,7 +10,7 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // rounding is the closing vertex, a ridge this narrow is none.
 constexpr double kSamePlace = 1e-12;
 // Wall angle of a lamellar groove: not 90°, so the walls keep a finite slope.
-constexpr double kLamellarWall = 89.9999;
+constexpr double kLamellarWall = Trapezoid::kVerticalWallAngle;
 
 double Cot(double degrees) {
     return 1.0 / std::tan(degrees * kDegree);
@@ -151,6 +151,10 @@ bool Trapezoid::SetTriangular(double left, double right, double depth_) {
 bool Trapezoid::SetBlazed(double blazeAngle) {
     // Apex angle 90°: depth = 1/(cot b + tan b) = sin b·cos b.
     return SetTriangular(blazeAngle, 90.0 - blazeAngle, -1.0);
+}
+
+bool Trapezoid::HasVerticalWall() const {
+    return leftAngle >= kVerticalWallAngle || rightAngle >= kVerticalWallAngle;
 }
 
 void Profile_tra::SetVertices(int count, double* x, double* y) {

@@ -21,6 +21,12 @@ public:
     // Right-angled triangle with the blaze angle on the left wall.
     virtual bool SetBlazed(double blazeAngle);
 
+    // The angle of a lamellar groove's walls, which stand for vertical ones (the 1e-4° they
+    // lean keeps their slope finite). A wall at least this steep is vertical.
+    static constexpr double kVerticalWallAngle = 89.9999;
+    // A wall of the last successful setter is vertical: it has no extent along x.
+    bool HasVerticalWall() const;
+
     double leftAngle = 0.0;
     double rightAngle = 0.0;
     double ridge = 0.0;

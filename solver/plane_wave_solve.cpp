@@ -123,11 +123,12 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
         else
             SolvePenetratingStage(driver, &solver.AbortSlot());
     };
+    const double polarFirst = copy.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+    const double azimuthFirst = copy.in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN);
     {
         CStageDriver driver(&copy.in, item.result.get(), item.transmitted.get(),
                             item.nearField.get(), nullptr, item.profiles.data(), item.flatFlags,
-                            link, copy.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN),
-                            copy.in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN));
+                            link, polarFirst, azimuthFirst);
         solver.Progress().SetStage(1);
         solver.Progress().SetStages(StageCount(copy.in, twoPasses));
         run(driver);
@@ -150,18 +151,29 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     {
         CStageDriver driver(&copy.in, &second.out, item.transmitted.get(), item.nearField.get(),
                             nullptr, item.profiles.data(), item.flatFlags, link, tPolar, tAzimuth);
+        // The light is still the first pass's: its transmitted efficiencies are rescaled to the
+        // flat stack at that light's true angle of incidence and plane of incidence. (The
+        // refracted angles as light of medium 0 would give the transmittance of a steeper
+        // incidence: 0.99 of a glass surface at any azimuth, R + T = 1.49 at 85 degrees.)
+        driver.lightPolarAngle = polarFirst;
+        driver.lightAzimuthAngle = azimuthFirst;
         run(driver);
     }
     COutParams& r = *item.result;
-    r.TransmittedEnergy() = second.out.TransmittedEnergy().GetValue();
-    r.TransmittedEnergyTE() = second.out.TransmittedEnergyTE().GetValue();
-    r.TransmittedEnergyTM() = second.out.TransmittedEnergyTM().GetValue();
-    r.EnergyBalance() = r.TransmittedEnergy().GetValue() + r.ReflectedEnergy().GetValue() +
-                        r.Absorption().GetValue();
-    r.EnergyBalanceTE() = r.TransmittedEnergyTE().GetValue() + r.ReflectedEnergyTE().GetValue() +
-                          r.AbsorptionTE().GetValue();
-    r.EnergyBalanceTM() = r.TransmittedEnergyTM().GetValue() + r.ReflectedEnergyTM().GetValue() +
-                          r.AbsorptionTM().GetValue();
+    const double transmittedEnergy = second.out.TransmittedEnergy().GetValue();
+    const double transmittedTE = second.out.TransmittedEnergyTE().GetValue();
+    const double transmittedTM = second.out.TransmittedEnergyTM().GetValue();
+    // The balances first, as in the drivers: one the energy test refuses fails the plane wave
+    // before the energies change.
+    StoreEnergyBalance(r.EnergyBalance(), transmittedEnergy + r.ReflectedEnergy().GetValue() +
+                                              r.Absorption().GetValue());
+    StoreEnergyBalance(r.EnergyBalanceTE(), transmittedTE + r.ReflectedEnergyTE().GetValue() +
+                                                r.AbsorptionTE().GetValue());
+    StoreEnergyBalance(r.EnergyBalanceTM(), transmittedTM + r.ReflectedEnergyTM().GetValue() +
+                                                r.AbsorptionTM().GetValue());
+    r.TransmittedEnergy() = transmittedEnergy;
+    r.TransmittedEnergyTE() = transmittedTE;
+    r.TransmittedEnergyTM() = transmittedTM;
     r.ConditionNumber() =
         std::max(r.ConditionNumber().GetValue(), second.out.ConditionNumber().GetValue());
     r.CriticalAngles() =

@@ -230,7 +230,13 @@ void CSolver::CopyResults() {
 
 bool IsEnergyBalanceAccepted(double balance) {
     // Written so that a NaN balance fails too.
-    return balance >= 0.1 && balance <= 10.0;
+    return balance >= kEnergyBalanceLowest && balance <= kEnergyBalanceHighest;
+}
+
+void StoreEnergyBalance(CRealParam& target, double balance) {
+    if (!(balance >= 0.0 && balance <= kEnergyBalanceHighest))
+        throw CSolvException(1);
+    target = balance;
 }
 
 void CSolver::SetWorkerStarter(WorkerStarter starter) {

@@ -129,4 +129,13 @@ private:
 
 // The energy test of a finished computation: an energy balance within [0.1, 10], bounds
 // included, is accepted; outside it (or NaN) the solve has lost or made light.
+constexpr double kEnergyBalanceLowest = 0.1;
+constexpr double kEnergyBalanceHighest = 10.0;
 bool IsEnergyBalanceAccepted(double balance);
+
+// Stores one plane wave's balance (or its TE or TM part) into its "energy balance" parameter,
+// which holds [0, 10]. A balance outside that range, or not a number, is one the energy test
+// refuses, so it fails the computation here with the test's CSolvException 1 rather than with
+// the parameter's range error (CLvxException 3). A balance in [0, 0.1) is stored: the test
+// itself judges the balance of the whole computation, which weighs every plane wave.
+void StoreEnergyBalance(CRealParam& target, double balance);

@@ -46,6 +46,10 @@ Cmpl ExactBeta(const ScalarPlaneWave& waves, int m) {
     return waves.ScalarPlaneWave::Beta(m);
 }
 
+Cmpl StackBeta(const ScalarPlaneWave& waves, int m, bool exact) {
+    return exact ? ExactBeta(waves, m) : waves.Beta(m);
+}
+
 CStageDriver::CStageDriver(CInParams* input_, COutParams* reflected_,
                            COutParamsForTransmittedOrders* transmitted_,
                            CNearFieldParams* nearField_, void* reserved_, Profile** borderProfiles_,
@@ -53,7 +57,8 @@ CStageDriver::CStageDriver(CInParams* input_, COutParams* reflected_,
                            double polarAngle_, double azimuthAngle_)
     : input(input_), reflected(reflected_), transmitted(transmitted_), nearField(nearField_),
       reserved(reserved_), borderProfiles(borderProfiles_), flatFlags(flatFlags_), solver(solver_),
-      polarAngle(polarAngle_), azimuthAngle(azimuthAngle_) {}
+      polarAngle(polarAngle_), azimuthAngle(azimuthAngle_), lightPolarAngle(polarAngle_),
+      lightAzimuthAngle(azimuthAngle_) {}
 
 // ---- input access
 
@@ -207,7 +212,7 @@ void CStageDriver::BuildFlatInterface(CmplMatrix& rAboveTE, CmplMatrix& tDownTE,
                                       CmplMatrix& rAboveTM, CmplMatrix& tDownTM,
                                       CmplMatrix& rBelowTE, CmplMatrix& tUpTE, CmplMatrix& rBelowTM,
                                       CmplMatrix& tUpTM, Grating& grating, int border, int N,
-                                      bool perfect) {
+                                      bool perfect, bool exactBeta) {
     SetStep(1);
     const int size = 2 * N + 1;
     CmplMatrix* all[8] = {&rAboveTE, &tDownTE, &rAboveTM, &tDownTM,
@@ -230,8 +235,8 @@ void CStageDriver::BuildFlatInterface(CmplMatrix& rAboveTE, CmplMatrix& tDownTE,
     const ScalarPlaneWave& wb = *grating.waves[border + 1];
     for (int m = -N; m <= N; ++m) {
         const int j = m + N;
-        const Cmpl ba = ExactBeta(wa, m);
-        const Cmpl bb = ExactBeta(wb, m);
+        const Cmpl ba = StackBeta(wa, m, exactBeta);
+        const Cmpl bb = StackBeta(wb, m, exactBeta);
         // TE: x = β/μ; TM: y = β/ε. Continuity of the field and of ∂_y u/μ (TE), ∂_y u/ε (TM).
         for (int tm = 0; tm < 2; ++tm) {
             const Cmpl xa = ba / (tm ? a.eps : a.mu);
@@ -342,8 +347,13 @@ double CStageDriver::CombineLayer(CmplMatrix& rTot, CmplMatrix& tTot, const Cmpl
 
 SConicalFactors CStageDriver::ComputeConicalFactors(double theta, double phi, double psi,
                                                     double inPlaneScale) {
+    return ComputeConicalFactors(theta, phi, theta, psi, inPlaneScale);
+}
+
+SConicalFactors CStageDriver::ComputeConicalFactors(double lightTheta, double lightPhi,
+                                                    double theta, double psi, double inPlaneScale) {
     SConicalFactors f;
-    const double sphi = std::sin(phi), cphi = std::cos(phi), sth = std::sin(theta);
+    const double sphi = std::sin(lightPhi), cphi = std::cos(lightPhi), sth = std::sin(lightTheta);
     f.trueAngle = std::asin(std::sqrt(sphi * sphi + cphi * cphi * sth * sth));
     f.rotation = std::asin(sphi / std::sin(f.trueAngle));
 

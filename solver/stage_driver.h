@@ -116,10 +116,12 @@ public:
     //   R↓ = (x_b − x_a)/(x_a + x_b), T↓↑ = 2x_b/(x_a + x_b).
     // Over a perfect conductor the reflections are the identity and the transmissions 0.
     // Each matrix is given its shape (an owning matrix gets new storage when it has another).
+    // exactBeta: β is the exact root (StackBeta); false in a stack whose other borders are
+    // solved by their border problems, which work with the plane waves' regularised β.
     void BuildFlatInterface(CmplMatrix& rAboveTE, CmplMatrix& tDownTE, CmplMatrix& rAboveTM,
                             CmplMatrix& tDownTM, CmplMatrix& rBelowTE, CmplMatrix& tUpTE,
                             CmplMatrix& rBelowTM, CmplMatrix& tUpTM, Grating& grating, int border,
-                            int N, bool perfect);
+                            int N, bool perfect, bool exactBeta = true);
 
     // The stack with every border flat, zero order only, at incidence `angle` (radians) and
     // the wave number k·d·scale.
@@ -141,6 +143,11 @@ public:
     // at θ with the wave number scaled by inPlaneScale.
     SConicalFactors ComputeConicalFactors(double theta, double phi, double psi,
                                           double inPlaneScale);
+    // The same for light incident at (lightTheta, lightPhi) on a grating solved in the plane of
+    // incidence at the polar angle theta: ρ and τ (true angle and rotation) come from the
+    // light's incidence, the in-plane reference from theta.
+    SConicalFactors ComputeConicalFactors(double lightTheta, double lightPhi, double theta,
+                                          double psi, double inPlaneScale);
 
     // ---- shared helpers of both drivers ----
     int GetLayerCount() const;           // nb
@@ -178,6 +185,13 @@ public:
     SStageSolverLink solver;
     double polarAngle;
     double azimuthAngle;
+    // The incidence of the light in medium 0 (radians), from which the conical correction
+    // takes the true angle of incidence and the rotation of the plane of incidence; the
+    // constructor sets the plane wave's angles. A second pass that solves the grating at the
+    // angles refracted into the substrate keeps the light's own: its transmitted efficiencies
+    // are those of that light.
+    double lightPolarAngle;
+    double lightAzimuthAngle;
 };
 
 // The plane wave of order m of `waves` at point j of profile p in the profile's own
@@ -194,6 +208,19 @@ Cmpl WaveTangentialDerivativeAtPoint(const ScalarPlaneWave& waves, const Profile
 // β of order m of a medium's plane waves without the guard at an exact Rayleigh anomaly (the
 // root the flat-border formulas take).
 Cmpl ExactBeta(const ScalarPlaneWave& waves, int m);
+
+// β of order m as the separating combination of a stack takes it, in the flat-border matrices
+// and the layer propagation alike: the exact root when every border of the stack is an analytic
+// flat one, else the plane waves' own β, with which the border problems are solved.
+//
+// At an exact Rayleigh anomaly of a layer (β_m = 0) the order's two waves coincide, and the
+// combination (I − P R↓ P R_tot)⁻¹ of that layer is a 0/0 whose limit is right only when every
+// matrix and P refer to the same pair of waves. The border problems work with the regularised
+// β = i·sqrt(1e-15) (their Green function needs 1/β); their amplitudes of that order are of
+// size 1/|β|, so P = exp(iβt) with the exact β = 0 beside them is off by |β|t ≈ 1e-8 relative,
+// which those amplitudes turn into an error of order 1 (R + T = 3.1 for a film of n = 1 between
+// n = 2 at its critical angle). Away from an exact anomaly both roots are the same number.
+Cmpl StackBeta(const ScalarPlaneWave& waves, int m, bool exact);
 
 // The phase of z = a + ib in (−π, π]: atan(b/a) for a > 0, shifted by ∓π for a < 0 (− when
 // b < 0), ±π/2 for a = 0 (− when b < 0).

@@ -14,6 +14,7 @@
 #include "solver/debugger_output.h"
 #include "solver/g_results.h"
 #include "solver/my_multilayer_solver.h"
+#include "solver/solver.h"
 #include "solver/solver_progress.h"
 #include "solver/stage_driver.h"
 #include "solver/stop_exception.h"
@@ -167,7 +168,7 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
     const bool conical = std::fabs(d.azimuthAngle) > kNull;
     SConicalFactors f;
     if (conical)
-        f = d.ComputeConicalFactors(d.polarAngle, d.azimuthAngle, psi, 1.0);
+        f = d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
 
     grating->SelectMedium(0, false);
     const Cmpl betaInc = grating->CurrentWave()->Beta(c);
@@ -225,21 +226,6 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
             absorption[p] = results.GetFluxSum(p == 1);
             S[p] += absorption[p];
         }
-    if (!both) {
-        const int p = wantTM ? 1 : 0;
-        if (!conical)
-            out.Absorption() = absorption[p];
-        out.ReflectedEnergy() = R[p];
-    } else {
-        if (!conical) {
-            out.AbsorptionTE() = absorption[0];
-            out.AbsorptionTM() = absorption[1];
-            out.Absorption() = cc * absorption[0] + ss * absorption[1];
-        }
-        out.ReflectedEnergy() = ss * R[1] + cc * R[0];
-        out.ReflectedEnergyTE() = R[0];
-        out.ReflectedEnergyTM() = R[1];
-    }
     // Orders asked for but not computed.
     for (int k = std::min(kFirst, inMinus); k <= std::max(kLast, inPlus); ++k) {
         if (k >= kFirst && k <= kLast)
@@ -302,24 +288,31 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
             to.SetEfficiency(k,
                              conical ? (term[0] * cc + term[1] * ss).Abs() : cc * u[0] + ss * u[1]);
     }
+    // The energies, the balance first: one the energy test refuses fails the computation
+    // before any of them is stored. In conical incidence the absorption is what the rescaled
+    // efficiencies leave of the in-plane balance.
+    if (conical)
+        for (int p = 0; p < 2; ++p)
+            absorption[p] = S[p] - R[p] - T[p];
     if (!both) {
         const int p = wantTM ? 1 : 0;
-        if (conical)
-            out.Absorption() = S[p] - R[p] - T[p];
+        StoreEnergyBalance(out.EnergyBalance(), S[p]);
+        out.ReflectedEnergy() = R[p];
         out.TransmittedEnergy() = T[p];
-        out.EnergyBalance() = S[p];
+        out.Absorption() = absorption[p];
     } else {
-        if (conical) {
-            out.AbsorptionTE() = S[0] - R[0] - T[0];
-            out.AbsorptionTM() = S[1] - R[1] - T[1];
-            out.Absorption() = cc * (S[0] - R[0] - T[0]) + ss * (S[1] - R[1] - T[1]);
-        }
+        StoreEnergyBalance(out.EnergyBalanceTE(), S[0]);
+        StoreEnergyBalance(out.EnergyBalanceTM(), S[1]);
+        StoreEnergyBalance(out.EnergyBalance(), ss * S[1] + cc * S[0]);
+        out.ReflectedEnergy() = ss * R[1] + cc * R[0];
+        out.ReflectedEnergyTE() = R[0];
+        out.ReflectedEnergyTM() = R[1];
         out.TransmittedEnergy() = ss * T[1] + cc * T[0];
-        out.EnergyBalance() = ss * S[1] + cc * S[0];
         out.TransmittedEnergyTE() = T[0];
-        out.EnergyBalanceTE() = S[0];
         out.TransmittedEnergyTM() = T[1];
-        out.EnergyBalanceTM() = S[1];
+        out.AbsorptionTE() = absorption[0];
+        out.AbsorptionTM() = absorption[1];
+        out.Absorption() = cc * absorption[0] + ss * absorption[1];
     }
     if (tLast >= tFirst) {
         const bool first = std::fabs(results.GetAngle(true, tFirst)) > kGrazing;

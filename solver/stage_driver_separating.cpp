@@ -20,6 +20,7 @@
 #include "solver/debugger_output.h"
 #include "solver/interface_solver.h"
 #include "solver/scat_matrix.h"
+#include "solver/solver.h"
 #include "solver/solver_progress.h"
 #include "solver/stage_driver.h"
 
@@ -59,6 +60,47 @@ std::vector<Cmpl> ZeroOrderColumn(const CmplMatrix& m, int L) {
     return v;
 }
 
+// The flux ∫₀¹ Im(u·∂_y ū) dx through one period of the line at height y (in the coordinates of
+// border 0's profile) of the field above border 0,
+//   u = e^{i(α₀x − β₀y)} + Σ_k r_k e^{i(α_k x + β_k y)}.
+// The orders are orthogonal over the period, so the integral is Σ_k Im(u_k·conj(∂_y u_k)) of
+// each order's part u_k(y) alone: exact, with no quadrature.
+double LineFluxAbove(const ScalarPlaneWave& w, const std::vector<Cmpl>& r, int L, double y) {
+    double flux = 0.0;
+    for (int k = -L; k <= L; ++k) {
+        const Cmpl b = w.Beta(k);
+        const Cmpl ib(-b.im, b.re);
+        const Cmpl up = r[static_cast<size_t>(k + L)] * ExpCmpl(ib * y);
+        Cmpl u = up, du = ib * up;
+        if (k == 0) {
+            const Cmpl down = ExpCmpl(ib * -y);
+            u += down;
+            du -= ib * down;
+        }
+        u.MultiplyConjugate(du);
+        flux += u.im;
+    }
+    return flux;
+}
+
+// The same below the lowest border, at height y of its profile, for the transmitted field
+// v = Σ_k t_k e^{i(α_k x − β_k y)}, each order's Im(v_k·conj(∂_y v_k)) scaled by the medium
+// ratio that refers the substrate's flux to medium 0's (μ₀/μ_sub for TE, ε₀/ε_sub for TM, as
+// in the transmitted efficiencies).
+double LineFluxBelow(const ScalarPlaneWave& w, const std::vector<Cmpl>& t, int L, double y,
+                     const Cmpl& ratio) {
+    double flux = 0.0;
+    for (int k = -L; k <= L; ++k) {
+        const Cmpl b = w.Beta(k);
+        const Cmpl ib(-b.im, b.re);
+        Cmpl v = t[static_cast<size_t>(k + L)] * ExpCmpl(ib * -y);
+        const Cmpl dv = ib * v * -1.0;
+        v.MultiplyConjugate(dv);
+        flux += (v * ratio).im;
+    }
+    return flux;
+}
+
 } // namespace
 
 void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwapped) {
@@ -82,6 +124,8 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     for (int i = 0; i < B; ++i)
         everyBorderFlagged = everyBorderFlagged && flatFlags[i];
     const bool ownTM = perfect && !everyBorderFlagged;
+    // Which root of β every matrix of the combination takes (StackBeta).
+    const bool exactBeta = everyBorderFlagged;
     // With polar and azimuth exchanged the TE columns are read from TM results and back; the
     // conical TM correction reads the TE amplitudes, which a TM-only run needs as well.
     const bool doTE = wantTE || anglesSwapped || (conical && wantTM && !ownTM);
@@ -237,7 +281,7 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     bool lowestFromBelow = true;
     if (flatFlags[B - 1]) {
         BuildFlatInterface(rTot[0], tTot[0], rTot[1], tTot[1], cur[0].rBelow, cur[0].tUp,
-                           cur[1].rBelow, cur[1].tUp, *grating, B - 1, L, perfect);
+                           cur[1].rBelow, cur[1].tUp, *grating, B - 1, L, perfect, exactBeta);
         AddSteps(98);
         CheckStop();
         condition = 1.0;
@@ -283,7 +327,7 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
             if (flatFlags[m]) {
                 BuildFlatInterface(cur[0].rAbove, cur[0].tDown, cur[1].rAbove, cur[1].tDown,
                                    cur[0].rBelow, cur[0].tUp, cur[1].rBelow, cur[1].tUp, *grating,
-                                   m, L, false);
+                                   m, L, false, exactBeta);
                 AddSteps(99);
                 CheckStop();
                 condition = std::max(1.0, condition);
@@ -298,12 +342,13 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
         AddStage();
         SetStep(1);
         SetStepsInStage(100);
-        // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t).
+        // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t), with the
+        // β of the stack's matrices.
         const ScalarPlaneWave& layer = *grating->waves[m + 1];
         const double t = GetThickness(m + 1);
         P.Fill(Cmpl(0.0, 0.0));
         for (int j = -L; j <= L; ++j) {
-            const Cmpl b = ExactBeta(layer, j);
+            const Cmpl b = StackBeta(layer, j, exactBeta);
             P.At(j + L, j + L) = ExpCmpl(Cmpl(-b.im * t, b.re * t));
         }
         AddSteps(19);
@@ -342,7 +387,8 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
 
     SConicalFactors f;
     if (conical) {
-        f = ComputeConicalFactors(polarAngle, azimuthAngle, psi, std::cos(azimuthAngle));
+        f = ComputeConicalFactors(lightPolarAngle, lightAzimuthAngle, polarAngle, psi,
+                                  std::cos(azimuthAngle));
         AddSteps(30);
     }
     const double rhoIn = f.inPlaneTE;
@@ -473,110 +519,33 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     reflected->PhaseOfIncidence() = WrapPhase(grating->TopPhase(top.Alpha(0), -betaInc.re));
     AddSteps(10);
 
-    const int Np = topProfile.pointCount;
-    AddStage();
-    SetStepsInStage(50 * Np);
-    SetStep(1);
-    reflected->CriticalAngles() = grating->CriticalAnglesParameter();
-    reflected->ConditionNumber() = condition;
-    reflected->ReflectedEnergyTE() = reflTE;
-    reflected->ReflectedEnergyTM() = reflTM;
-    reflected->ReflectedEnergy() = ss * reflTM + cc * reflTE;
-    reflected->TransmittedEnergyTE() = transTE;
-    reflected->TransmittedEnergyTM() = transTM;
-    reflected->TransmittedEnergy() = ss * transTM + cc * transTE;
-
-    // ---- near field and the flux through the top and the lowest border
-    const bool near = solver.nearField && nearField != nullptr;
-    bool lowerSide = false;
-    if (near) {
-        nearField->filled = 1;
-        nearField->upper.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
-        nearField->twoSides = 0;
-        if (input->NormalCalculationMode().GetValue() == 1) {
-            nearField->twoSides = 1;
-            nearField->lower.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
-            lowerSide = true;
-        }
-    }
+    // ---- the flux through the top and the lowest border, absorption and balance
     const bool lossless = grating->AllMediaLossless();
     const bool transmission = grating->HasTransmission();
-    double fluxTop[2] = {0.0, 0.0}, fluxBottom[2] = {0.0, 0.0};
-    auto store = [](SNearFieldPolarization& a, int j, const Cmpl& u, const Cmpl& dn,
-                    const Cmpl& dt) {
-        a.amplitudeRe.SetAt(u.re, j);
-        a.amplitudeIm.SetAt(u.im, j);
-        a.normalDerivativeRe.SetAt(dn.re, j);
-        a.normalDerivativeIm.SetAt(dn.im, j);
-        a.tangentialDerivativeRe.SetAt(dt.re, j);
-        a.tangentialDerivativeIm.SetAt(dt.im, j);
-    };
-    const Cmpl bottomTE = ms.mu / m0.mu, bottomTM = ms.eps / m0.eps;
-    for (int j = 0; j <= Np; ++j) {
-        if (near) {
-            nearField->upper.collocationX.SetAt(grating->PointX(0, j), j + 1);
-            nearField->upper.collocationY.SetAt(grating->PointY(0, j), j + 1);
-        }
-        for (int tm = 0; tm < 2; ++tm) {
-            if (!(tm ? wantTM : wantTE))
-                continue;
-            const std::vector<Cmpl>& r = tm ? rTM : rTE;
-            // Above border 0: U = incident order 0 going down + Σ_k r(k)·order k going up.
-            Cmpl U = WaveAtPoint(top, topProfile, 0, j, false);
-            Cmpl dU = WaveNormalDerivativeAtPoint(top, topProfile, 0, j, false);
-            Cmpl tU = WaveTangentialDerivativeAtPoint(top, topProfile, 0, j, false);
-            for (int k = -L; k <= L; ++k) {
-                U.AddProduct(at(r, k), WaveAtPoint(top, topProfile, k, j, true));
-                dU.AddProduct(at(r, k), WaveNormalDerivativeAtPoint(top, topProfile, k, j, true));
-                tU.AddProduct(at(r, k),
-                              WaveTangentialDerivativeAtPoint(top, topProfile, k, j, true));
-            }
-            AddSteps(10);
-            if (near)
-                store(tm ? nearField->upper.tm : nearField->upper.te, j + 1, U, dU, tU);
-            if (!lossless && j < Np) {
-                // Downward flux density Im(U·conj ∂U/∂n) times the arc-length weight.
-                Cmpl prod = U;
-                prod.MultiplyConjugate(dU);
-                fluxTop[tm] += topProfile.Jacobian(j) * prod.im;
-            }
-        }
-        if (near && lowerSide) {
-            nearField->lower.collocationX.SetAt(grating->PointX(B - 1, j), j + 1);
-            nearField->lower.collocationY.SetAt(grating->PointY(B - 1, j), j + 1);
-        }
-        for (int tm = 0; tm < 2; ++tm) {
-            if (!(tm ? wantTM : wantTE))
-                continue;
-            const std::vector<Cmpl>& t = tm ? tTM : tTE;
-            // Below the lowest border: V = Σ_k t(k)·order k going down in the substrate.
-            Cmpl V(0.0, 0.0), dV(0.0, 0.0), tV(0.0, 0.0);
-            if (!perfect)
-                for (int k = -L; k <= L; ++k) {
-                    V.AddProduct(at(t, k), WaveAtPoint(sub, lowProfile, k, j, false));
-                    dV.AddProduct(at(t, k),
-                                  WaveNormalDerivativeAtPoint(sub, lowProfile, k, j, false));
-                    tV.AddProduct(at(t, k),
-                                  WaveTangentialDerivativeAtPoint(sub, lowProfile, k, j, false));
-                }
-            AddSteps(10);
-            if (near && lowerSide)
-                store(tm ? nearField->lower.tm : nearField->lower.te, j + 1, V, dV, tV);
-            if (!lossless && transmission && j < Np) {
-                Cmpl prod = V;
-                prod.MultiplyConjugate(dV);
-                prod *= tm ? bottomTM : bottomTE;
-                fluxBottom[tm] += lowProfile.Jacobian(j) * prod.im;
-            }
-        }
-    }
-    // Absorbed power = flux into the stack through border 0 − flux out through the lowest
-    // border, each normalised by the incident flux Re β_inc: ∫ Im(u ∂ū/∂n) ds, ds = J·Δ.
     double absorbedTE = 0.0, absorbedTM = 0.0;
     if (!lossless) {
+        // Absorbed power = flux into the stack through border 0 − flux out of it through the
+        // lowest border, each over the incident flux Re β_inc. The Rayleigh expansions of the
+        // reflected and the transmitted field hold above the highest point of border 0 and
+        // below the lowest point of the lowest border; on the borders themselves they diverge
+        // wherever the groove has corners (their coefficients grow like e^{|β_k|·depth}). So
+        // each flux is taken through the horizontal line at that point, which by the
+        // divergence theorem carries the same flux as the border: only medium 0 (lossless, as
+        // the input check requires) lies between the line and border 0, and the flux at the
+        // bottom is counted only when the substrate is lossless. The absorption is then what
+        // the reflected orders (and, over a lossless substrate, the transmitted ones) leave of
+        // the incident light, as the flux on the border gives wherever its expansion converges
+        // (on smooth grooves the two agree to 1e-7).
+        const Cmpl bottomTE = m0.mu / ms.mu, bottomTM = m0.eps / ms.eps;
+        double fluxTop[2] = {0.0, 0.0}, fluxBottom[2] = {0.0, 0.0};
         for (int tm = 0; tm < 2; ++tm) {
-            fluxTop[tm] = fluxTop[tm] * topProfile.step / betaInc.re;
-            fluxBottom[tm] = -fluxBottom[tm] * lowProfile.step / betaInc.re;
+            if (!(tm ? wantTM : wantTE))
+                continue;
+            fluxTop[tm] = LineFluxAbove(top, tm ? rTM : rTE, L, topProfile.topY) / betaInc.re;
+            if (transmission)
+                fluxBottom[tm] = -LineFluxBelow(sub, tm ? tTM : tTE, L, lowProfile.bottomY,
+                                                tm ? bottomTM : bottomTE) /
+                                 betaInc.re;
         }
         absorbedTE = fluxTop[0] + fluxBottom[0];
         absorbedTM = fluxTop[1] + fluxBottom[1];
@@ -595,12 +564,97 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
         absTE = absorbedTE;
         absTM = absorbedTM;
     }
+    // One polarisation (types 0, 1) has its own figures only; types 2 and 3 weigh TE and TM by
+    // cos²ψ and sin²ψ.
+    auto combined = [&](double te, double tm) {
+        return type == 0 ? te : type == 1 ? tm : cc * te + ss * tm;
+    };
+    // The balances first: one the energy test refuses fails the computation before any
+    // other figure is stored.
+    StoreEnergyBalance(reflected->EnergyBalanceTE(), sumTE);
+    StoreEnergyBalance(reflected->EnergyBalanceTM(), sumTM);
+    StoreEnergyBalance(reflected->EnergyBalance(), combined(sumTE, sumTM));
+
+    const int Np = topProfile.pointCount;
+    AddStage();
+    SetStepsInStage(50 * Np);
+    SetStep(1);
+    reflected->CriticalAngles() = grating->CriticalAnglesParameter();
+    reflected->ConditionNumber() = condition;
+    reflected->ReflectedEnergyTE() = reflTE;
+    reflected->ReflectedEnergyTM() = reflTM;
+    reflected->ReflectedEnergy() = combined(reflTE, reflTM);
+    reflected->TransmittedEnergyTE() = transTE;
+    reflected->TransmittedEnergyTM() = transTM;
+    reflected->TransmittedEnergy() = combined(transTE, transTM);
     reflected->AbsorptionTE() = absTE;
     reflected->AbsorptionTM() = absTM;
-    reflected->Absorption() = cc * absTE + ss * absTM;
-    reflected->EnergyBalanceTE() = sumTE;
-    reflected->EnergyBalanceTM() = sumTM;
-    reflected->EnergyBalance() = cc * sumTE + ss * sumTM;
+    reflected->Absorption() = combined(absTE, absTM);
+
+    // ---- near field on the top side of border 0 and the bottom side of the lowest border
+    if (solver.nearField && nearField != nullptr) {
+        nearField->filled = 1;
+        nearField->upper.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
+        nearField->twoSides = 0;
+        const bool lowerSide = input->NormalCalculationMode().GetValue() == 1;
+        if (lowerSide) {
+            nearField->twoSides = 1;
+            nearField->lower.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
+        }
+        auto store = [](SNearFieldPolarization& a, int j, const Cmpl& u, const Cmpl& dn,
+                        const Cmpl& dt) {
+            a.amplitudeRe.SetAt(u.re, j);
+            a.amplitudeIm.SetAt(u.im, j);
+            a.normalDerivativeRe.SetAt(dn.re, j);
+            a.normalDerivativeIm.SetAt(dn.im, j);
+            a.tangentialDerivativeRe.SetAt(dt.re, j);
+            a.tangentialDerivativeIm.SetAt(dt.im, j);
+        };
+        for (int j = 0; j <= Np; ++j) {
+            nearField->upper.collocationX.SetAt(grating->PointX(0, j), j + 1);
+            nearField->upper.collocationY.SetAt(grating->PointY(0, j), j + 1);
+            for (int tm = 0; tm < 2; ++tm) {
+                if (!(tm ? wantTM : wantTE))
+                    continue;
+                const std::vector<Cmpl>& r = tm ? rTM : rTE;
+                // Above border 0: U = incident order 0 going down + Σ_k r(k)·order k going up.
+                Cmpl U = WaveAtPoint(top, topProfile, 0, j, false);
+                Cmpl dU = WaveNormalDerivativeAtPoint(top, topProfile, 0, j, false);
+                Cmpl tU = WaveTangentialDerivativeAtPoint(top, topProfile, 0, j, false);
+                for (int k = -L; k <= L; ++k) {
+                    U.AddProduct(at(r, k), WaveAtPoint(top, topProfile, k, j, true));
+                    dU.AddProduct(at(r, k),
+                                  WaveNormalDerivativeAtPoint(top, topProfile, k, j, true));
+                    tU.AddProduct(at(r, k),
+                                  WaveTangentialDerivativeAtPoint(top, topProfile, k, j, true));
+                }
+                AddSteps(10);
+                store(tm ? nearField->upper.tm : nearField->upper.te, j + 1, U, dU, tU);
+            }
+            if (lowerSide) {
+                nearField->lower.collocationX.SetAt(grating->PointX(B - 1, j), j + 1);
+                nearField->lower.collocationY.SetAt(grating->PointY(B - 1, j), j + 1);
+            }
+            for (int tm = 0; tm < 2; ++tm) {
+                if (!(tm ? wantTM : wantTE))
+                    continue;
+                const std::vector<Cmpl>& t = tm ? tTM : tTE;
+                // Below the lowest border: V = Σ_k t(k)·order k going down in the substrate.
+                Cmpl V(0.0, 0.0), dV(0.0, 0.0), tV(0.0, 0.0);
+                if (!perfect)
+                    for (int k = -L; k <= L; ++k) {
+                        V.AddProduct(at(t, k), WaveAtPoint(sub, lowProfile, k, j, false));
+                        dV.AddProduct(at(t, k),
+                                      WaveNormalDerivativeAtPoint(sub, lowProfile, k, j, false));
+                        tV.AddProduct(at(t, k), WaveTangentialDerivativeAtPoint(sub, lowProfile, k,
+                                                                                j, false));
+                    }
+                AddSteps(10);
+                if (lowerSide)
+                    store(tm ? nearField->lower.tm : nearField->lower.te, j + 1, V, dV, tV);
+            }
+        }
+    }
 
     SetStep(49 * Np);
     if (solver.progress != nullptr) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -136,6 +137,11 @@ TEST_F(BorderProfileTest, EveryTypeGetsItsPointCountAndSpacing) {
             for (int A : {0, 1}) {
                 t.in.IntegrationStepType() = S;
                 t.in.AcceleratingConvergence() = A;
+                if (type == BORDER_LAMELLAR && S == 0) {
+                    // Its walls are vertical: refused (AVerticalTrapezoidWallIs...).
+                    EXPECT_THROW(Build(false, false), CCheckException);
+                    continue;
+                }
                 auto p = Build(false, false);
                 ASSERT_TRUE(p) << type;
                 EXPECT_EQ(p->pointCount, 300) << type;
@@ -166,6 +172,8 @@ TEST_F(BorderProfileTest, BuildersMakeTheRightProfileKinds) {
                  {4, false, true, false, false, false}, {5, false, true, false, false, false},
                  {6, false, false, true, false, false}, {7, false, false, false, false, true},
                  {8, false, false, false, true, false}, {9, false, false, false, false, true}};
+    // Spaced by arc length, which every groove type admits.
+    t.in.IntegrationStepType() = 1;
     for (const auto& k : kinds) {
         MakeType(k.type);
         auto p = Build(false, false);
@@ -324,6 +332,71 @@ TEST_F(BorderProfileTest, AVerticalWallIsRefusedForSpacingByAbscissa) {
     EXPECT_FALSE(IsPolygonFunctionOfX(3, xc, yc));
     const double xr[4] = {0, 0.5, 0.5, 0.9}, yr[4] = {0, 0.2, 0.2, 0.1};
     EXPECT_TRUE(IsPolygonFunctionOfX(4, xr, yr));
+}
+
+TEST_F(BorderProfileTest, AVerticalTrapezoidWallIsRefusedForSpacingByAbscissa) {
+    // The trapezoid family's vertical walls: a lamellar groove's (89.9999°, leaning only to keep
+    // a finite slope), a trapezoid's or triangle's wall at that angle (the steepest an input
+    // holds), and a lamellar groove ruled on a curved grating. Spaced by abscissa such a wall has
+    // no extent and gets one point or none; each is refused with code 28, as a polygon with a
+    // vertical wall is. A steep wall that is not vertical (89°) is still a function of x and is
+    // built.
+    struct SCase {
+        const char* name;
+        std::function<void(CBorderParams&)> make;
+        bool vertical;
+    };
+    const SCase cases[] = {
+        {"lamellar", [](CBorderParams& b) { MakeLamellar(b, 0.4, 0.2); }, true},
+        {"ruled lamellar",
+         [](CBorderParams& b) {
+             MakeLamellar(b, 0.4, 0.2);
+             b.ProfileChanging() = 1;
+         },
+         true},
+        {"trapezoid with a vertical wall",
+         [](CBorderParams& b) { MakeTrapezoid(b, 89.9999, 60, 0.2, 0.3); }, true},
+        {"triangle with a vertical wall",
+         [](CBorderParams& b) {
+             b.ShapeType() = BORDER_TRIANGULAR;
+             b.TraDependent() = 4;
+             b.LeftAngle() = 30;
+             b.RightAngle() = 89.9999;
+         },
+         true},
+        {"trapezoid with 89 degree walls",
+         [](CBorderParams& b) { MakeTrapezoid(b, 89, 89, 0.4, 0.59); }, false},
+    };
+    for (const SCase& c : cases) {
+        c.make(B());
+        t.in.IntegrationStepType() = 0;
+        for (int A : {0, 1}) {
+            t.in.AcceleratingConvergence() = A;
+            if (!c.vertical) {
+                EXPECT_TRUE(Build(false, false)) << c.name;
+                continue;
+            }
+            try {
+                Build(false, false);
+                ADD_FAILURE() << c.name << ": no refusal";
+            } catch (const CCheckException& e) {
+                EXPECT_EQ(CheckCode_GetIndex(e.GetCode()), 28) << c.name;
+                EXPECT_EQ(CheckCode_GetNumber(e.GetCode()), -1) << c.name;
+            }
+        }
+        // Measured, or spaced by arc length, the groove is built; by arc length its walls
+        // carry their points.
+        EXPECT_TRUE(Build(true, false, 0)) << c.name;
+        t.in.IntegrationStepType() = 1;
+        auto p = Build(false, false);
+        ASSERT_TRUE(p) << c.name;
+        int steep = 0;
+        for (int i = 0; i < p->pointCount; ++i)
+            if (std::fabs(p->NormalY(i)) < 0.02)
+                ++steep;
+        EXPECT_GT(steep, 10) << c.name;
+        B().ProfileChanging() = 0;
+    }
 }
 
 TEST_F(BorderProfileTest, PolygonVerticesAndTheirFunctionTest) {

@@ -59,6 +59,14 @@ struct Problem {
     }
     CInParams& in() { return stack.in; }
     CLayerParams& layer(int k) { return stack.Layer(k); }
+    // Border 1 becomes a lamellar groove with its ridge width and depth.
+    void SetLamellar(double ridgeNm, double depthNm) {
+        CBorderParams& b = *in().GetLayerBorder(1);
+        b.ShapeType() = BORDER_LAMELLAR;
+        b.TraDependent() = 0;
+        b.RidgeWidth().SetValueIn(ridgeNm, LENGTH_UNIT_NM);
+        b.Depth().SetValueIn(depthNm, LENGTH_UNIT_NM);
+    }
 
     // The check code word of a fresh CSolver on this input, 0 when it passes.
     int CheckCode(uint8_t* byte = nullptr) {
@@ -234,6 +242,12 @@ TEST(InputCheck, EveryRefusalHasItsCode) {
              p.in().Period().SetValueIn(5e7, LENGTH_UNIT_MKM);
          },
          Code(24, 1), 3},
+        {"lamellar groove spaced by abscissa",
+         [](Problem& p) {
+             p.SetLamellar(150.0, 60.0);
+             p.in().IntegrationStepType() = 0;
+         },
+         Code(28)},
         {"substrate offset at its initial value over a perfect conductor",
          [](Problem& p) {
              p.in().NormalCalculationMode() = 0;
@@ -603,6 +617,37 @@ TEST(EnergyTest, BoundsPassAndNaNFails) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsEnergyBalanceAccepted(c.balance), c.accepted) << c.balance;
+}
+
+TEST(EnergyTest, PlaneWaveBalanceIsTestedBeforeItIsStored) {
+    // What the "energy balance" parameters cannot hold ([0, 10]) is what the energy test
+    // refuses: CSolvException 1, the parameter unchanged. Below 0.1 is stored, for the test of
+    // the whole computation to judge.
+    struct Case {
+        double balance;
+        bool stored;
+    };
+    const Case cases[] = {{10.0, true},          {0.0, true},     {0.05, true},
+                          {1.0, true},           {10.001, false}, {-0.01, false},
+                          {std::nan(""), false}, {1e12, false},   {-HUGE_VAL, false}};
+    for (const Case& c : cases) {
+        COutParams out;
+        out.Init();
+        out.EnergyBalance() = 0.5;
+        if (c.stored) {
+            EXPECT_NO_THROW(StoreEnergyBalance(out.EnergyBalance(), c.balance)) << c.balance;
+            EXPECT_EQ(out.EnergyBalance().GetValue(), c.balance) << c.balance;
+        } else {
+            try {
+                StoreEnergyBalance(out.EnergyBalance(), c.balance);
+                ADD_FAILURE() << c.balance << " was stored";
+            } catch (const CSolvException& e) {
+                EXPECT_EQ(e.GetCode(), 1) << c.balance;
+            }
+            EXPECT_EQ(out.EnergyBalance().GetValue(), 0.5) << c.balance;
+        }
+        out.Release();
+    }
 }
 
 // ---- whole solves ----------------------------------------------------------------------
@@ -983,4 +1028,100 @@ TEST(Solve, CurvedGratingUnderConicalPlaneWave) {
     const Outcome o = SolveProblem(p, false, 1, false);
     EXPECT_EQ(o.stages, 19);
     EXPECT_NEAR(o.balance, 1.0, 2e-3);
+}
+
+TEST(Solve, BalanceAboveTenFailsTheEnergyTest) {
+    // A metal lamellar grating four periods deep, solved by the penetrating method with far too
+    // few points (11): the plane wave's balance comes out at 457. The energy test refuses it
+    // with CSolvException 1 (category 9); storing it first failed the computation with the
+    // parameter's range error, CLvxException 3 (category 7). The caller's results are kept.
+    Problem p;
+    p.stack.SetMedium(1, 0.2, 7.0);
+    p.in().Period().SetValueIn(800.0, LENGTH_UNIT_NM);
+    p.in().Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
+    p.in().PolarAngle() = 10.0;
+    p.SetLamellar(400.0, 3200.0);
+    p.in().IntegrationStepType() = 1;
+    p.in().CalculationMode() = 1;
+    p.in().CollocationPoints() = 11;
+    p.in().GreenTerms() = 11;
+    Computation c(p);
+    c.out.EnergyBalance() = 0.75;
+    try {
+        c.s.Solve(false, 1, false);
+        ADD_FAILURE() << "the computation was accepted";
+    } catch (const CSolvException& e) {
+        EXPECT_EQ(e.GetCode(), 1);
+    }
+    EXPECT_EQ(c.out.EnergyBalance().GetValue(), 0.75);
+}
+
+TEST(Solve, OnePolarisationHasItsOwnEnergies) {
+    // TE or TM alone ("type of polarization" 0, 1) reports that polarisation's energies,
+    // whatever the polarization angle ψ: the glass sinusoid conserves energy, so its balance
+    // is 1 and its reflected energy the sum of its orders. The separating driver weighted them
+    // by cos²ψ and sin²ψ, so TM at ψ = 0 (and TE at ψ = 90°) had a balance of 0 and the energy
+    // test refused every such solve.
+    for (int method : {0, 1})
+        for (int type : {0, 1})
+            for (double psi : {0.0, 30.0, 90.0}) {
+                Problem p;
+                p.in().CalculationMode() = method;
+                p.in().PolarizationType() = type;
+                p.in().PolarizationAngle().SetValueIn(psi, ANGLE_UNIT_DEG);
+                if (method == 1)
+                    p.in().GreenTerms() = 32;
+                Computation c(p);
+                const std::string where = std::string(method ? "penetrating" : "separating") +
+                                          (type ? " TM" : " TE") + ", psi " + std::to_string(psi);
+                ASSERT_NO_THROW(c.s.Solve(false, 1, false)) << where;
+                double reflected = 0.0;
+                for (int m = c.out.GetMinReflectedOrder(); m <= c.out.GetMaxReflectedOrder(); ++m)
+                    reflected += c.out.Efficiency().GetAt(m).GetValue();
+                EXPECT_NEAR(c.out.EnergyBalance().GetValue(), 1.0, 2e-3) << where;
+                EXPECT_NEAR(c.out.ReflectedEnergy().GetValue(), reflected, 1e-6) << where;
+                EXPECT_GT(c.out.TransmittedEnergy().GetValue(), 0.9) << where;
+                CRealParam& own = type ? c.out.EnergyBalanceTM() : c.out.EnergyBalanceTE();
+                EXPECT_EQ(own.GetValue(), c.out.EnergyBalance().GetValue()) << where;
+            }
+}
+
+TEST(Solve, ConicalSecondPassTransmitsWhatFresnelDoes) {
+    // A flat glass surface (a sinusoid of depth 0, solved by the border problems) lit at 15°
+    // under azimuths up to grazing, with conical diffraction: two passes, the second at the
+    // angles refracted into the glass. Every efficiency is Fresnel's at the true angle of
+    // incidence, split between s and p by the azimuth of the plane of incidence, and the balance
+    // is 1. The second pass took its flat-stack correction from the refracted angles as if they
+    // were the light's own in air, and transmitted 0.97 to 0.99 whatever the azimuth: balances
+    // of 1.49 at 85° and 1.99 at 89.99° (TE, both methods), 1.12 at 60° (penetrating TM).
+    // Measured largest deviations: below 1e-6. The separating method's TM balance is 1.0075 at
+    // every azimuth: its conical TM correction takes the TE amplitudes (pinned by
+    // ConicalCorrection in the driver tests), which this test does not judge.
+    const double theta = 15.0;
+    for (int method : {0, 1})
+        for (int type : {0, 1})
+            for (double phi : {30.0, 60.0, 85.0, 89.99}) {
+                Problem p;
+                p.in().GetLayerBorder(1)->SintraDepth().SetValueIn(0.0, LENGTH_UNIT_NM);
+                p.in().CalculationMode() = method;
+                p.in().PolarizationType() = type;
+                if (method == 1)
+                    p.in().GreenTerms() = 32;
+                p.in().PolarAngle() = theta;
+                p.in().AzimuthAngle().SetValueIn(phi, ANGLE_UNIT_DEG);
+                p.in().DiffractionType() = 1;
+                Computation c(p);
+                const std::string where = std::string(method ? "penetrating" : "separating") +
+                                          (type ? " TM" : " TE") + ", phi " + std::to_string(phi);
+                ASSERT_NO_THROW(c.s.Solve(false, 1, false)) << where;
+                EXPECT_EQ(c.s.Progress().GetStages(), method ? 23 : 19) << where; // two passes
+                const SConicalPowers f =
+                    ConicalFresnel(1.5, theta * kPi / 180.0, phi * kPi / 180.0);
+                EXPECT_NEAR(c.out.Efficiency().GetAt(0).GetValue(), f.R[type], 1e-6) << where;
+                EXPECT_NEAR(c.trans.GetEfficiency(0), f.T[type], 1e-6) << where;
+                EXPECT_NEAR(c.out.TransmittedEnergy().GetValue(), f.T[type], 1e-6) << where;
+                if (method == 1 || type == 0) {
+                    EXPECT_NEAR(c.out.EnergyBalance().GetValue(), 1.0, 2e-6) << where;
+                }
+            }
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,28 +95,24 @@ TEST(DriverAgreement, WellSeparatedBordersGiveTheSameOrders) {
 
 // ---- a film at zero propagation constant ----
 
-// Between two half-spaces of n = 2, a film of n = 1 and thickness 1/(π√3) λ, at 30 degrees:
-// the incidence runs along the film's light line (β = 0 there), and its field is linear in y
-// instead of a pair of plane waves. The closed form of the characteristic matrix in that limit
-// gives TE R = T = 1/2 and TM R = 1/17, T = 16/17. The penetrating driver's integral path
-// gets there, at first order in the end: largest errors 5e-5, 1.1e-5, 4.4e-6, 2.2e-6 from 16
-// to 128 points. (The separating driver's border problems cannot: the two plane waves of the
-// order coincide in the film, so its layer combination is the 0/0 of a singular matrix, and
-// it returns R + T = 3.1 for TE. Its analytic path reaches the limit to 3e-8, FlatDriver, and
-// its border problems converge a hundredth of a degree away from the light line,
-// FlatIntegralPath.)
-TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
-    const double expected[4] = {0.5, 0.5, 1.0 / 17.0, 16.0 / 17.0}; // R, T of TE, then TM
-    std::ostringstream seq;
+// The film of the tests below (n = 1 of thickness 1/(π√3) λ between half-spaces of n = 2, at
+// 30 degrees) solved at each point count by either driver, the separating one with border
+// `analytic` (−1: none) marked absolutely plane; the largest error of TE R, T and TM R, T
+// against 1/2, 1/2, 1/17, 16/17 per count, the figures written into seq.
+std::vector<double> ZeroBetaFilmErrors(const std::vector<int>& points, bool penetrating,
+                                       int analytic, std::ostringstream& seq) {
+    const double expected[4] = {0.5, 0.5, 1.0 / 17.0, 16.0 / 17.0};
     std::vector<double> errors;
-    for (int p : {16, 32, 64, 128}) {
-        DriverRun run(3, p, 0);
+    for (int p : points) {
+        DriverRun run(3, p, penetrating ? 0 : 4);
         run.s.SetMedium(0, 2.0, 0.0);
         run.s.SetMedium(1, 1.0, 0.0);
         run.s.SetMedium(2, 2.0, 0.0);
         run.s.SetThickness(1, 1000.0 / (kPi * std::sqrt(3.0)));
         run.s.in.PolarAngle() = 30.0;
-        run.Run(2, true);
+        if (analytic >= 0)
+            run.shapes[static_cast<size_t>(analytic)].flagFlat = true;
+        run.Run(2, penetrating);
         const double got[4] = {run.RTE(0), run.transmitted.GetEfficiencyTE(0), run.RTM(0),
                                run.transmitted.GetEfficiencyTM(0)};
         double e = 0.0;
@@ -127,10 +124,44 @@ TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
         seq << "\n";
         errors.push_back(e);
     }
+    return errors;
+}
+
+// Between two half-spaces of n = 2, a film of n = 1 and thickness 1/(π√3) λ, at 30 degrees:
+// the incidence runs along the film's light line (β = 0 there), and its field is linear in y
+// instead of a pair of plane waves. The closed form of the characteristic matrix in that limit
+// gives TE R = T = 1/2 and TM R = 1/17, T = 16/17. The penetrating driver's integral path
+// gets there, at first order in the end: largest errors 5e-5, 1.1e-5, 4.4e-6, 2.2e-6 from 16
+// to 128 points. (The separating driver's analytic path reaches the limit to 3e-8, FlatDriver;
+// with both borders solved by their border problems it converges too, FlatIntegralPath, and
+// with one of each, SeparatingMixedBorders below.)
+TEST(ZeroBetaFilm, ConvergesToTheClosedFormOnTheIntegralPath) {
+    std::ostringstream seq;
+    const std::vector<double> errors = ZeroBetaFilmErrors({16, 32, 64, 128}, true, -1, seq);
     const std::string msg = "TE R, T and TM R, T (1/2, 1/2, 1/17, 16/17):\n" + seq.str();
     for (size_t i = 1; i < errors.size(); ++i)
         EXPECT_LT(errors[i], errors[i - 1]) << msg;
     EXPECT_LT(errors.back(), 5e-6) << msg;
+}
+
+// The same film with one border analytic and the other solved by its border problem: the two
+// plane waves of the order coincide in the film, so the layer's combination is a 0/0 whose limit
+// is reached only when the flat border's matrices, the border problem's and the propagation
+// through the film take one and the same β (the border problem's regularised i·sqrt(1e-15)).
+// With the exact β = 0 in the analytic parts the separating driver returned R + T = 1.92 (top
+// border analytic) and 2.74 (bottom border analytic) for TE, as a success. Largest errors of
+// R and T at 32, 64, 128 points: 3.0e-4, 1.6e-4, 8.2e-5 either way.
+TEST(ZeroBetaFilm, SeparatingMixedBordersConvergeToTheClosedForm) {
+    for (int analytic = 0; analytic < 2; ++analytic) {
+        std::ostringstream seq;
+        const std::vector<double> errors = ZeroBetaFilmErrors({32, 64, 128}, false, analytic, seq);
+        const std::string msg = std::string(analytic ? "bottom" : "top") +
+                                " border analytic; TE R, T and TM R, T (1/2, 1/2, 1/17, 16/17):\n" +
+                                seq.str();
+        for (size_t i = 1; i < errors.size(); ++i)
+            EXPECT_LT(errors[i], errors[i - 1]) << msg;
+        EXPECT_LT(errors.back(), 2e-4) << msg;
+    }
 }
 
 // ---- convergence in the point count ----
@@ -186,50 +217,105 @@ INSTANTIATE_TEST_SUITE_P(Drivers, CollocationPoints,
                              return n;
                          });
 
+// ---- absorbing media under grooves of straight segments ----
+
+struct SAbsorbingCase {
+    const char* name;
+    int media;
+    std::function<void(DriverRun&)> make;
+    double bound; // on the largest difference of an absorption or an efficiency
+};
+
+class AbsorbingStack : public ::testing::TestWithParam<SAbsorbingCase> {};
+
+// The separating driver takes the absorption from the flux into the stack through border 0
+// and out of it through the lowest border. Over grooves with corners the Rayleigh expansion of
+// the reflected field diverges on the border itself (its evanescent coefficients grow like
+// e^{|β_k|·depth}); summed there, an echelette in aluminium gave an absorbed flux of 1e12 and
+// the step ended with a parameter error, whatever the absorption of the substrate (k = 0.01
+// too). Taken through the horizontal lines at the highest and the lowest point, where the
+// expansions hold, the flux is the same by the divergence theorem. It is checked against the
+// penetrating driver, whose absorption is the flux of its own boundary fields, and whose orders
+// come from another method. Both polarisations, the orders of the separating driver's first-
+// order convergence; a lossy film on glass also checks the flux leaving into the substrate
+// (TM carries ε₀/ε_sub, as in the transmitted efficiencies: with ε_sub/ε₀ the balance went
+// negative and the step failed). Measured largest differences at 128 points: echelette in
+// aluminium 2.5e-4, lamellar in aluminium 5.1e-4, echelette on a weak absorber 2.3e-5, film
+// 1.5e-4.
+TEST_P(AbsorbingStack, SeparatingAbsorptionIsThePenetratingOne) {
+    const SAbsorbingCase& c = GetParam();
+    std::vector<double> figures[2];
+    std::ostringstream seq;
+    for (int penetrating = 0; penetrating < 2; ++penetrating) {
+        DriverRun run(c.media, 128, 10);
+        c.make(run);
+        ASSERT_NO_THROW(run.Run(2, penetrating != 0)) << c.name;
+        std::vector<double>& f = figures[penetrating];
+        f = {run.out.AbsorptionTE().GetValue(), run.out.AbsorptionTM().GetValue()};
+        for (double e : OrderEfficiencies(run))
+            f.push_back(e);
+        seq << (penetrating ? "  penetrating" : "  separating ") << Row(128, f);
+        EXPECT_GT(f[0], 0.0) << c.name;
+        EXPECT_GT(f[1], 0.0) << c.name;
+    }
+    ASSERT_EQ(figures[0].size(), figures[1].size()) << c.name;
+    EXPECT_LT(LargestDifference(figures[0], figures[1]), c.bound)
+        << c.name << ", absorption TE, TM, then TE, TM of each order:\n"
+        << seq.str();
+}
+
+// The blazed aluminium grating of the examples: 1200 lines/mm at 632.8 nm in Littrow, the
+// echelette blazed at 22.31 degrees; aluminium n = 1.3729 + 7.6177i.
+void AluminiumEchelette(DriverRun& run, cd n) {
+    run.s.SetMedium(1, n.real(), n.imag());
+    run.s.in.Period().SetValueIn(833.3333, LENGTH_UNIT_NM);
+    run.s.in.Wavelength().SetValueIn(632.8, LENGTH_UNIT_NM);
+    run.s.in.PolarAngle() = 22.3139;
+    run.s.in.ReflectedMinusOrder() = -1;
+    run.s.in.ReflectedPlusOrder() = 0;
+    run.shapes[0].blaze = 22.31;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separating, AbsorbingStack,
+    ::testing::Values(
+        SAbsorbingCase{"echelette in aluminium", 2,
+                       [](DriverRun& run) { AluminiumEchelette(run, cd(1.3729, 7.6177)); }, 1e-3},
+        SAbsorbingCase{"lamellar in aluminium", 2,
+                       [](DriverRun& run) {
+                           AluminiumEchelette(run, cd(1.3729, 7.6177));
+                           run.shapes[0].blaze = 0.0;
+                           run.shapes[0].lamellar = true;
+                           run.shapes[0].depth = 0.2;
+                       },
+                       1.5e-3},
+        SAbsorbingCase{"echelette on a weak absorber", 2,
+                       [](DriverRun& run) { AluminiumEchelette(run, cd(1.5, 0.01)); }, 1e-4},
+        SAbsorbingCase{"lossy film on glass", 3,
+                       [](DriverRun& run) {
+                           // Air, a sinusoid, 200 nm of n = 2 + 0.1i, a flat border, glass.
+                           run.s.SetMedium(1, 2.0, 0.1);
+                           run.s.SetMedium(2, 1.5, 0.0);
+                           run.s.SetThickness(1, 200.0);
+                           run.s.in.Period().SetValueIn(800.0, LENGTH_UNIT_NM);
+                           run.s.in.PolarAngle() = 10.0;
+                           run.s.in.ReflectedMinusOrder() = -1;
+                           run.s.in.ReflectedPlusOrder() = 1;
+                           run.shapes[0].depth = 0.05;
+                       },
+                       5e-4}),
+    [](const ::testing::TestParamInfo<SAbsorbingCase>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
+
 // ---- conical incidence ----
 
 // θ = 15°, and φ with cos φ = 0.8, so that the in-plane problem k·d·cos φ is that of a
 // wavelength the input holds exactly (its four decimals of nanometres).
 const double kTheta = 15.0;
 const double kPhi = std::acos(0.8) * 180.0 / kPi; // 36.87 degrees
-
-// The wave vector k̂ = (cos φ sin θ, −cos φ cos θ, sin φ) meets the normal at the true angle
-// θ_c, cos θ_c = cos φ cos θ, and its plane of incidence crosses the grating at the azimuth
-// γ = atan2(sin φ, cos φ sin θ) from the plane x–y in which the driver solves the grating.
-// TE (TM) is the field whose plane of polarisation is that plane's s (p) direction, so it is
-// cos γ·s − sin γ·p (sin γ·s + cos γ·p) of the true plane of incidence.
-struct SConicalGeometry {
-    double trueAngle, azimuth;
-    SConicalGeometry() {
-        const double t = kTheta * kPi / 180.0, f = kPhi * kPi / 180.0;
-        trueAngle = std::acos(std::cos(f) * std::cos(t));
-        azimuth = std::atan2(std::sin(f), std::cos(f) * std::sin(t));
-    }
-};
-
-// Reflectance and transmittance of s and p at `angle` for one interface, with the power
-// transmitted through a lossless substrate, Re(β_s/p_s)/(β₀/p₀)·|t|².
-struct SInterfacePowers {
-    double Rs, Rp, Ts, Tp;
-};
-
-SInterfacePowers Fresnel(cd n, double angle) {
-    SFilmStack f;
-    f.n = {1.0, n};
-    f.wavelength = 1.0;
-    f.theta = angle;
-    const double alpha = 2.0 * kPi * std::sin(angle);
-    const cd b0 = f.Beta(0, alpha), bs = f.Beta(1, alpha);
-    cd rs, ts, rp, tp;
-    f.Amplitudes(false, &rs, &ts);
-    f.Amplitudes(true, &rp, &tp);
-    SInterfacePowers out;
-    out.Rs = std::norm(rs);
-    out.Rp = std::norm(rp);
-    out.Ts = n.imag() != 0.0 ? 0.0 : std::norm(ts) * (bs / b0).real();
-    out.Tp = n.imag() != 0.0 ? 0.0 : std::norm(tp) * (bs / (n * n) / b0).real();
-    return out;
-}
 
 struct SConicalFlatCase {
     const char* name;
@@ -246,20 +332,20 @@ class ConicalFlatInterface : public ::testing::TestWithParam<SConicalFlatCase> {
 // conserves energy. On the integral paths the in-plane solve carries its discretisation error.
 TEST_P(ConicalFlatInterface, IsFresnelAtTheTrueAngle) {
     const SConicalFlatCase& c = GetParam();
-    const SConicalGeometry g;
+    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     const SInterfacePowers f = Fresnel(c.n, g.trueAngle);
-    const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
+    const SConicalPowers expected = ConicalFresnel(c.n, kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     for (int tm = 0; tm < 2; ++tm) {
         DriverRun run(2, 64, 4);
         run.s.SetMedium(1, c.n.real(), c.n.imag());
         run.s.in.PolarAngle() = kTheta;
         run.shapes[0].flagFlat = c.flagFlat;
         run.Run(tm, c.penetrating, kPhi);
-        const double R = tm ? ss * f.Rs + cc * f.Rp : cc * f.Rs + ss * f.Rp;
+        const double R = expected.R[tm];
         EXPECT_NEAR(run.R(0), R, c.tolerance) << c.name << (tm ? " TM" : " TE");
         EXPECT_GT(std::fabs(R - (tm ? f.Rp : f.Rs)), 10.0 * c.tolerance); // the mixing shows
         if (c.n.imag() == 0.0) {
-            const double T = tm ? ss * f.Ts + cc * f.Tp : cc * f.Ts + ss * f.Tp;
+            const double T = expected.T[tm];
             EXPECT_NEAR(run.T(0), T, c.tolerance) << c.name << (tm ? " TM" : " TE");
             EXPECT_NEAR(run.R(0) + run.T(0), 1.0, 2.0 * c.tolerance) << c.name;
         } else {
@@ -330,7 +416,7 @@ SConicalRuns RunConical(cd n, bool penetrating, bool perfect, int type = 3, bool
 }
 
 TEST(ConicalCorrection, EachDriverRescalesItsInPlaneOrders) {
-    const SConicalGeometry g;
+    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
     const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
     const double theta = kTheta * kPi / 180.0;
     struct SCase {

@@ -128,17 +128,24 @@ TEST_P(FlatIntegralPath, ConvergesToTheCharacteristicMatrix) {
 }
 
 // Measured largest errors at 128 points: glass 1.6e-8, aluminium 3.2e-5, the film 4.8e-5, the
-// film between n = 2 a hundredth of a degree from its light line 1.6e-4 (3.2e-4 at 64).
+// film between n = 2 a hundredth of a degree from its light line 1.6e-4 (3.2e-4 at 64), and
+// the same film on its light line, where the order's propagation constant in the film is 0
+// (TE R = T = 1/2, TM R = 1/17), 1.6e-4 (3.2e-4 at 64). On the light line the border problems
+// work with the regularised β = i·sqrt(1e-15) of the film's order; the layer between them must
+// propagate with that same β, or the combination's 0/0 comes out as R + T = 3.1 (TE).
 INSTANTIATE_TEST_SUITE_P(
     Stacks, FlatIntegralPath,
-    ::testing::Values(SFlatIntegralCase{"glass", {1.0, 1.5}, {}, 30.0, 1e-7},
-                      SFlatIntegralCase{"aluminium", {1.0, cd(1.2, 7.26)}, {}, 30.0, 1e-4},
-                      SFlatIntegralCase{"film", {1.0, 2.0, 1.5}, {150.0}, 25.0, 2e-4},
-                      SFlatIntegralCase{"near light line",
-                                        {2.0, 1.0, 2.0},
-                                        {1000.0 / (kPi * 1.7320508075688772)},
-                                        29.99,
-                                        3e-4}),
+    ::testing::Values(
+        SFlatIntegralCase{"glass", {1.0, 1.5}, {}, 30.0, 1e-7},
+        SFlatIntegralCase{"aluminium", {1.0, cd(1.2, 7.26)}, {}, 30.0, 1e-4},
+        SFlatIntegralCase{"film", {1.0, 2.0, 1.5}, {150.0}, 25.0, 2e-4},
+        SFlatIntegralCase{
+            "near light line", {2.0, 1.0, 2.0}, {1000.0 / (kPi * 1.7320508075688772)}, 29.99, 3e-4},
+        SFlatIntegralCase{"on the light line",
+                          {2.0, 1.0, 2.0},
+                          {1000.0 / (kPi * 1.7320508075688772)},
+                          30.0,
+                          3e-4}),
     [](const ::testing::TestParamInfo<SFlatIntegralCase>& info) {
         std::string n = info.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');

@@ -76,12 +76,15 @@ public:
 };
 
 // One border profile of a driver run: a sinusoid (1 − cos 2πx)·depth/2 of the given depth in
-// periods (flat at depth 0), or a lamellar ridge half a period wide. Points are spaced as the
-// input's profile builder spaces them for steps of arc length with accelerating convergence on:
-// equal steps along each polygon segment, no half step, so a point sits on every vertex.
+// periods (flat at depth 0), a lamellar ridge half a period wide, or an echelette (a
+// right-angled triangular groove whose long facet rises at the blaze angle, in degrees). Points
+// are spaced as the input's profile builder spaces them for steps of arc length with
+// accelerating convergence on: equal steps along each polygon segment, no half step, so a point
+// sits on every vertex.
 struct SBorderShape {
     double depth = 0.0;
     bool lamellar = false;
+    double blaze = 0.0;    // an echelette when above 0 (its depth follows from the angle)
     bool flagFlat = false; // handed to the driver as an absolutely flat border
 };
 
@@ -116,9 +119,12 @@ public:
         for (size_t i = 0; i < shapes.size(); ++i) {
             const SBorderShape& b = shapes[i];
             std::unique_ptr<Profile> p;
-            if (b.lamellar) {
+            if (b.lamellar || b.blaze > 0.0) {
                 auto t = std::make_unique<Profile_tra>();
-                t->SetLamellar(0.5, b.depth);
+                if (b.blaze > 0.0)
+                    t->SetBlazed(b.blaze);
+                else
+                    t->SetLamellar(0.5, b.depth);
                 t->mode = 1;
                 p = std::move(t);
             } else {
@@ -224,5 +230,56 @@ struct SFilmStack {
         *t = 2.0 * q0 / den;
     }
 };
+
+// Conical incidence at the polar angle θ and the azimuth φ (radians): the wave vector
+// k̂ = (cos φ sin θ, −cos φ cos θ, sin φ) meets the normal at the true angle θ_c,
+// cos θ_c = cos φ cos θ, and its plane of incidence crosses the grating at the azimuth
+// γ = atan2(sin φ, cos φ sin θ) from the plane x–y in which the drivers solve the grating.
+// TE (TM) is the field whose plane of polarisation is that plane's s (p) direction, so it is
+// cos γ·s − sin γ·p (sin γ·s + cos γ·p) of the true plane of incidence.
+struct SConicalGeometry {
+    double trueAngle, azimuth;
+    SConicalGeometry(double theta, double phi)
+        : trueAngle(std::acos(std::cos(phi) * std::cos(theta))),
+          azimuth(std::atan2(std::sin(phi), std::cos(phi) * std::sin(theta))) {}
+};
+
+// Reflectance and transmittance of s and p at `angle` for one interface from vacuum onto the
+// index n, with the power transmitted through a lossless substrate, Re(β_s/p_s)/(β₀/p₀)·|t|².
+struct SInterfacePowers {
+    double Rs, Rp, Ts, Tp;
+};
+
+inline SInterfacePowers Fresnel(cd n, double angle) {
+    SFilmStack f;
+    f.n = {1.0, n};
+    f.wavelength = 1.0;
+    f.theta = angle;
+    const double alpha = 2.0 * kPi * std::sin(angle);
+    const cd b0 = f.Beta(0, alpha), bs = f.Beta(1, alpha);
+    cd rs, ts, rp, tp;
+    f.Amplitudes(false, &rs, &ts);
+    f.Amplitudes(true, &rp, &tp);
+    SInterfacePowers out;
+    out.Rs = std::norm(rs);
+    out.Rp = std::norm(rp);
+    out.Ts = n.imag() != 0.0 ? 0.0 : std::norm(ts) * (bs / b0).real();
+    out.Tp = n.imag() != 0.0 ? 0.0 : std::norm(tp) * (bs / (n * n) / b0).real();
+    return out;
+}
+
+// The same interface lit at (θ, φ): TE reflects cos²γ·R_s + sin²γ·R_p of the true angle, TM
+// sin²γ·R_s + cos²γ·R_p, and the transmitted order likewise with T_s, T_p (index 0 TE, 1 TM).
+struct SConicalPowers {
+    double R[2], T[2];
+};
+
+inline SConicalPowers ConicalFresnel(cd n, double theta, double phi) {
+    const SConicalGeometry g(theta, phi);
+    const SInterfacePowers f = Fresnel(n, g.trueAngle);
+    const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
+    return {{cc * f.Rs + ss * f.Rp, ss * f.Rs + cc * f.Rp},
+            {cc * f.Ts + ss * f.Tp, ss * f.Ts + cc * f.Tp}};
+}
 
 } // namespace stage_test
