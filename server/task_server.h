@@ -233,6 +233,11 @@ private:
     // of marked slots is the task's thread count. Releasing gives the lent slots back.
     std::vector<int> BorrowSlots(int slot, int n);
     void ReleaseSlots(int slot, const std::vector<int>& marked);
+    // Solves the computation's sections in a pool over the slots it can borrow (serially when
+    // none is free); *marked receives the borrowed slots before the solve, for ReleaseSlots
+    // also after a failure.
+    void SolveSectionsOnBorrowedSlots(ITaskComputation& computation, int slot, int sections,
+                                      std::vector<int>* marked);
     bool IsSlotStopRequested(int slot) const;
     // The slot running the task with that id; -1 for none. Under m_tasksMutex.
     int FindRunningSlot(int32_t taskId) const;

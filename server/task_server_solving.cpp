@@ -110,6 +110,16 @@ void CTaskServer::ReleaseSlots(int slot, const std::vector<int>& marked) {
         Post(DISPATCH_TASKS);
 }
 
+void CTaskServer::SolveSectionsOnBorrowedSlots(ITaskComputation& computation, int slot,
+                                               int sections, std::vector<int>* marked) {
+    *marked = BorrowSlots(slot, sections);
+    const int threads = static_cast<int>(marked->size());
+    if (threads < 2)
+        computation.Solve(false, 1, false);
+    else
+        computation.Solve(true, threads, false);
+}
+
 void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation, int slot) {
     CTask& shared = m_slots[slot]->task; // its counters are what the progress tick reads
     shared.threads = 1;
@@ -133,12 +143,7 @@ void CTaskServer::SolveSinglePoint(CTask& task, ITaskComputation& computation, i
         shared.reportedSections = sections;
         const bool parallel = task.parallelFlag != 0;
         if (sections > 1 && parallel) {
-            marked = BorrowSlots(slot, sections);
-            const int threads = static_cast<int>(marked.size());
-            if (threads < 2)
-                computation.Solve(false, 1, false);
-            else
-                computation.Solve(true, threads, false);
+            SolveSectionsOnBorrowedSlots(computation, slot, sections, &marked);
         } else {
             // The plane waves of the single section: the slots are held even without the
             // parallel flag, as the task's thread count shows.
@@ -286,12 +291,7 @@ void CTaskServer::SolveScanningSequential(CTask& task, ITaskComputation& computa
                 computation.RequestStop();
             const int sections = computation.GetSectionCount();
             if (sections > 1 && task.parallelFlag != 0) {
-                marked = BorrowSlots(slot, sections);
-                const int threads = static_cast<int>(marked.size());
-                if (threads < 2)
-                    computation.Solve(false, 1, false);
-                else
-                    computation.Solve(true, threads, false);
+                SolveSectionsOnBorrowedSlots(computation, slot, sections, &marked);
             } else {
                 computation.Solve(false, 1, false);
             }
