@@ -85,7 +85,6 @@ public:
     // answer; a second forces the close. A signal that arrives while a dialog is open cancels
     // the dialog first and is handled once the main loop runs again.
     void OnTerminationSignal();
-    int GetTerminationSignalCount() const { return m_signalCount; }
     // Called once the close has released everything, just before the window goes.
     void SetOnShutDown(std::function<void()> onShutDown) { m_onShutDown = std::move(onShutDown); }
     bool IsShutDown() const { return m_shutDown; }
