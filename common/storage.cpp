@@ -20,7 +20,9 @@ int RequestBytes(int size, int count) {
 
 CStorage::CStorage(int blockSize) : m_blockSize(blockSize > 0 ? blockSize : kDefaultBlockSize) {}
 
-CStorage::~CStorage() { Clear(); }
+CStorage::~CStorage() {
+    Clear();
+}
 
 int CStorage::AddBlock() {
     auto* block = new (std::nothrow) SStorageBlock;

@@ -48,9 +48,8 @@ void WriteKindFields(CStorage* s, uint16_t kind, const std::string& inputName,
     }
 }
 
-bool ReadKindFields(CWireReader& r, uint16_t kind, std::string& inputName,
-                    std::string& outputName, std::string& text1, std::string& text2,
-                    int32_t& kindValue) {
+bool ReadKindFields(CWireReader& r, uint16_t kind, std::string& inputName, std::string& outputName,
+                    std::string& text1, std::string& text2, int32_t& kindValue) {
     switch (kind) {
     case 1:
         return r.ZString(inputName) && r.ZString(outputName);
@@ -214,8 +213,8 @@ bool CTaskReply::Read(CStorage* s) {
 int CStatusReport::Write(CStorage* s) const {
     const int before = s->GetSize();
     WireWriteU64(s, window);
-    for (int32_t v : {reserved, steps, step, sections, section, planeWaves, planeWave, stages,
-                      stage, percent})
+    for (int32_t v :
+         {reserved, steps, step, sections, section, planeWaves, planeWave, stages, stage, percent})
         WireWriteI32(s, v);
     WireWriteU8(s, stopping);
     WireWriteU8(s, paused);

@@ -60,7 +60,12 @@ enum TaskCategory : int32_t {
 };
 
 // Scan groups of the context pairs.
-enum ScanGroup : int32_t { SCAN_GROUP_REAL = 1, SCAN_GROUP_INT = 2, SCAN_GROUP_LB = 3, SCAN_GROUP_4 = 4 };
+enum ScanGroup : int32_t {
+    SCAN_GROUP_REAL = 1,
+    SCAN_GROUP_INT = 2,
+    SCAN_GROUP_LB = 3,
+    SCAN_GROUP_4 = 4
+};
 
 // The outcome of a check or a computation: 67 bytes on the wire.
 class CTaskResult {

@@ -24,13 +24,27 @@ uint64_t FromLE(const unsigned char* b, int n) {
 
 } // namespace
 
-void WireWriteU8(CStorage* s, uint8_t v) { WriteLE(s, v, 1); }
-void WireWriteU16(CStorage* s, uint16_t v) { WriteLE(s, v, 2); }
-void WireWriteI16(CStorage* s, int16_t v) { WriteLE(s, static_cast<uint16_t>(v), 2); }
-void WireWriteU32(CStorage* s, uint32_t v) { WriteLE(s, v, 4); }
-void WireWriteI32(CStorage* s, int32_t v) { WriteLE(s, static_cast<uint32_t>(v), 4); }
-void WireWriteU64(CStorage* s, uint64_t v) { WriteLE(s, v, 8); }
-void WireWriteI64(CStorage* s, int64_t v) { WriteLE(s, static_cast<uint64_t>(v), 8); }
+void WireWriteU8(CStorage* s, uint8_t v) {
+    WriteLE(s, v, 1);
+}
+void WireWriteU16(CStorage* s, uint16_t v) {
+    WriteLE(s, v, 2);
+}
+void WireWriteI16(CStorage* s, int16_t v) {
+    WriteLE(s, static_cast<uint16_t>(v), 2);
+}
+void WireWriteU32(CStorage* s, uint32_t v) {
+    WriteLE(s, v, 4);
+}
+void WireWriteI32(CStorage* s, int32_t v) {
+    WriteLE(s, static_cast<uint32_t>(v), 4);
+}
+void WireWriteU64(CStorage* s, uint64_t v) {
+    WriteLE(s, v, 8);
+}
+void WireWriteI64(CStorage* s, int64_t v) {
+    WriteLE(s, static_cast<uint64_t>(v), 8);
+}
 
 void WireWriteF64(CStorage* s, double v) {
     uint64_t bits;

@@ -45,6 +45,6 @@ private:
 };
 
 // Installs the text lookups of outcome categories 6 (memory manager), 7 (parameter model) and
-// 8 (input checks) into the task-record texts. Runs by itself at start-up in every program that uses
-// CLvxException; calling it again does no harm.
+// 8 (input checks) into the task-record texts. Runs by itself at start-up in every program that
+// uses CLvxException; calling it again does no harm.
 void InstallModelMessageLookups();

@@ -98,7 +98,7 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* da
               const CExcelChart& layout) {
     lxw_chart* chart =
         workbook_add_chart(workbook, layout.markers ? LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS
-                                                  : LXW_CHART_SCATTER_STRAIGHT);
+                                                    : LXW_CHART_SCATTER_STRAIGHT);
     if (chart == nullptr) {
         return false;
     }
@@ -147,13 +147,15 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* da
         chart_title_off(chart);
     }
     NameChartItem(
-        layout.xTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->x_axis, text); },
+        layout.xTitle, dataSheet,
+        [&](const char* text) { chart_axis_set_name(chart->x_axis, text); },
         [&](const char* sheet, int row, int column) {
             chart_axis_set_name_range(chart->x_axis, sheet, static_cast<lxw_row_t>(row),
                                       static_cast<lxw_col_t>(column));
         });
     NameChartItem(
-        layout.yTitle, dataSheet, [&](const char* text) { chart_axis_set_name(chart->y_axis, text); },
+        layout.yTitle, dataSheet,
+        [&](const char* text) { chart_axis_set_name(chart->y_axis, text); },
         [&](const char* sheet, int row, int column) {
             chart_axis_set_name_range(chart->y_axis, sheet, static_cast<lxw_row_t>(row),
                                       static_cast<lxw_col_t>(column));
@@ -161,7 +163,8 @@ bool AddChart(lxw_workbook* workbook, lxw_worksheet* reportSheet, const char* da
 
     chart_axis_major_gridlines_set_visible(chart->x_axis, layout.grid ? 1 : 0);
     chart_axis_major_gridlines_set_visible(chart->y_axis, layout.grid ? 1 : 0);
-    chart_legend_set_position(chart, layout.legend ? LXW_CHART_LEGEND_RIGHT : LXW_CHART_LEGEND_NONE);
+    chart_legend_set_position(chart,
+                              layout.legend ? LXW_CHART_LEGEND_RIGHT : LXW_CHART_LEGEND_NONE);
     if (layout.reverseX) {
         chart_axis_set_reverse(chart->x_axis);
     }

@@ -9,8 +9,8 @@
 #include "server/solve_in_params.h"
 #include "server/step_task.h"
 #include "server/task.h"
-#include "server/task_failure.h"
 #include "server/task_computation.h"
+#include "server/task_failure.h"
 
 #include <algorithm>
 #include <ctime>
@@ -18,7 +18,6 @@
 #include <memory>
 
 namespace {
-
 
 void SingleCheck(CTask& task, ITaskComputation& computation) {
     CTaskResult& outcome = task.outcome;

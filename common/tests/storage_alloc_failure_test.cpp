@@ -29,8 +29,12 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
         --g_nothrowArraysLeft;
     return std::malloc(n ? n : 1);
 }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1))
         return p;

@@ -145,8 +145,9 @@ TEST(TaskRequest, EmptyNamesOfKindOneAreThreeOneByteStrings) {
 
 TEST(TaskRequest, DefaultsAreThoseOfTheProtocol) {
     const Bytes bytes = Serialise(CTaskRequest());
-    const Bytes expected = Cat({Hex("0000000000000000 ffffffff 00 01 01 00 0000 0000 0000 0000 0000"),
-                                kDefaultResult, Hex("01000000 00")});
+    const Bytes expected =
+        Cat({Hex("0000000000000000 ffffffff 00 01 01 00 0000 0000 0000 0000 0000"), kDefaultResult,
+             Hex("01000000 00")});
     EXPECT_EQ(bytes, expected);
 }
 
@@ -205,8 +206,7 @@ TEST(TaskReply, SerialisesToGoldenBytes) {
     result[6] = 1;
     const Bytes expected = Cat({Hex("0807060504030201 2a000000 01 0600 0200 0100"), result,
                                 kDefaultResult, Hex("06000000 6162636465 00"), Hex("01000000 00"),
-                                Hex("02000000 4f 00"),
-                                Hex("01000000 02000000 03000000 04000000"),
+                                Hex("02000000 4f 00"), Hex("01000000 02000000 03000000 04000000"),
                                 Hex("ffffffff 03000000 01000000 02000000")});
     EXPECT_EQ(Serialise(SampleReply()), expected);
 }
@@ -223,9 +223,8 @@ TEST(TaskReply, ReadsBackEqualWithElapsedTimeRebuilt) {
 TEST(TaskReply, NewReplySendsNoUninitialisedCounts) {
     const Bytes bytes = Serialise(CTaskReply());
     // window, id, flag, three shorts, two outcomes, empty name, zero time, four zero counts
-    const Bytes expected = Cat({Hex("0000000000000000 ffffffff 00 0000 0000 0000"),
-                                kDefaultResult, kDefaultResult, Hex("01000000 00"),
-                                Bytes(16, 0), Bytes(16, 0)});
+    const Bytes expected = Cat({Hex("0000000000000000 ffffffff 00 0000 0000 0000"), kDefaultResult,
+                                kDefaultResult, Hex("01000000 00"), Bytes(16, 0), Bytes(16, 0)});
     EXPECT_EQ(bytes, expected);
 }
 
@@ -294,7 +293,8 @@ constexpr size_t kReplyNameAt = 153;
 
 void PatchInt(Bytes& b, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i)
-        b[at + static_cast<size_t>(i)] = static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
+        b[at + static_cast<size_t>(i)] =
+            static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i));
 }
 
 TEST(RecordReaders, RefuseCorruptedStringCounts) {
@@ -312,8 +312,7 @@ TEST(RecordReaders, RefuseCorruptedStringCounts) {
         for (bool reply : {false, true}) {
             Bytes b = reply ? Serialise(SampleReply()) : Serialise(SampleRequest());
             const size_t at = reply ? kReplyNameAt : kRequestNameAt;
-            const int32_t count =
-                c.count ? c.count : static_cast<int32_t>(b.size() - at - 4 + 1);
+            const int32_t count = c.count ? c.count : static_cast<int32_t>(b.size() - at - 4 + 1);
             PatchInt(b, at, count);
             CStorage s;
             s.Load(b.data(), static_cast<int>(b.size()));

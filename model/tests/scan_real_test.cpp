@@ -107,7 +107,7 @@ TEST(ScanReal, SlotsAreKeptAcrossRemovalsAndTheTableFillsUp) {
     EXPECT_EQ(ints.errorCode, SCAN_ERR_NO_FREE_RANGE);
 }
 
-TEST(ScanReal, StepCountsOfThePartsExamples) {
+TEST(ScanReal, StepCountsOfRisingFallingUnevenAndSingleValueRanges) {
     CScanParams plan;
     ScanReal_InsertRange(&plan, kWavelength, 500, 600, 25, 100, 50, 0, 0, 1, 1);
     ScanReal_InsertRange(&plan, kWavelength, 600, 500, 25, 100, 50, 0, 0, 1, 2);
