@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel/spline.h"
+#include "model/base/spline.h"
 
 // Interpolation in a complex table (a refractive index n + ik over wavelength).
 // kind 0: nearest table point; kind 3: natural cubic spline; any other kind: linear

@@ -1,6 +1,6 @@
 #include "kernel/cubic_spline_curve.h"
 
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "kernel/cmpl.h"
 #include "kernel/gf_with_cache.h"
 #include "kernel/grating_geometry.h"
 #include "kernel/green_function.h"
-#include "kernel/lvx6s_object.h"
 #include "kernel/plane_wave.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 
 #include <memory>
 #include <vector>

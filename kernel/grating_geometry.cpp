@@ -1,6 +1,6 @@
 #include "kernel/grating_geometry.h"
 
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
 #include "kernel/plane_wave.h"
 #include "kernel/profile.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 
 // The quasi-periodic Green function of one medium between the collocation points of the
 // medium's upper border (border 0, or null for the top medium) and lower border (border 1, or

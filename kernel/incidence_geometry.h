@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel/cmpl.h"
+#include "model/base/cmpl.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The optical constants of the media of an input block as the grating equations read them.
 #pragma once
 
-#include "kernel/cmpl.h"
+#include "model/base/cmpl.h"
 
 class CInParams;
 class CLayerParams;

@@ -15,7 +15,7 @@
 // - Every relation reports an impossible configuration through its flag and never throws.
 #pragma once
 
-#include "kernel/cmpl.h"
+#include "model/base/cmpl.h"
 
 // Sines beyond this count as ±1: no angle of incidence or diffraction exists there.
 constexpr double kMountingSineLimit = 0.999999999999;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
 #include "kernel/profile.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 
 #include <cstdint>
 #include <vector>

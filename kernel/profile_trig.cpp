@@ -1,6 +1,6 @@
 #include "kernel/profile_trig.h"
 
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,10 @@
 #include "kernel/ri_library_reader.h"
 
 #include "common/data_folders.h"
-#include "kernel/cmpl.h"
+#include "common/log_session.h"
 #include "kernel/cmpl_interpolator.h"
-#include "kernel/spline.h"
+#include "model/base/cmpl.h"
+#include "model/base/spline.h"
 
 #include <charconv>
 #include <cmath>
@@ -363,4 +364,16 @@ int ReadRefractiveIndexFile(const char* fileName, double wavelength, int layer, 
 
 void ClearRefractiveIndexCache() {
     CRIFileCache::Instance().Clear();
+}
+
+void LogLibraryPath(const char* fileName) {
+    std::string folder;
+    GetRefractiveIndicesFolder(folder);
+    const std::string name = fileName ? fileName : "";
+    std::string path;
+    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
+        path = name;
+    else
+        path = folder + name;
+    CLogLine("Solver") << "Path to RI Library: " << path << logend;
 }

@@ -55,5 +55,9 @@ enum RIReadResult : int {
 int ReadRefractiveIndexFile(const char* fileName, double wavelength, int layer, int lastLayer,
                             double* n, double* k, int interpolation);
 
+// Writes the full path of a layer's library file (as ReadRefractiveIndexFile resolves a name
+// with a folder in it or not) to the Solver log.
+void LogLibraryPath(const char* fileName);
+
 // Forgets every cached file (the next reads go to the files again).
 void ClearRefractiveIndexCache();

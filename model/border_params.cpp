@@ -1,7 +1,7 @@
 #include "model/border_params.h"
 
 #include "common/storage.h"
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 #include "model/block_stream_size.h"
 #include "model/lvx_exception.h"
 

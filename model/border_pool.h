@@ -18,7 +18,7 @@
 // A pool is not copied; an input block is copied through its byte form.
 #pragma once
 
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 
 #include <cstdint>
 

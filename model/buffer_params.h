@@ -18,7 +18,7 @@
 // Element storage comes from the kernel's memory manager; its failures arrive as CMemException.
 #pragma once
 
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/param.h"
 #include "model/real_data.h"
 #include "model/value_views.h"

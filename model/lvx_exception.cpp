@@ -1,7 +1,7 @@
 #include "model/lvx_exception.h"
 
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 
 #include <array>

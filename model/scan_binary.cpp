@@ -3,7 +3,7 @@
 #include "common/storage.h"
 #include "common/task_records.h"
 #include "common/wire.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "model/scan_detail.h"
 #include "model/step_out_params.h"

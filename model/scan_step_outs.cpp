@@ -1,7 +1,7 @@
 // The plan's own lifetime and its step records: construction, copies, reset, the creation and
 // release of the records and the lookups by column and index.
 #include "common/storage.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "model/scan_detail.h"
 #include "model/scan_params.h"

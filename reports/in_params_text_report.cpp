@@ -1,7 +1,7 @@
 #include "reports/in_params_text_report.h"
 
-#include "kernel/mem_manager.h"
 #include "kernel/ri_library_reader.h"
+#include "model/base/mem_manager.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"

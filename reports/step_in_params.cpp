@@ -1,7 +1,7 @@
 #include "reports/step_in_params.h"
 
 #include "kernel/beam_footprint.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/border_params.h"
 #include "model/check_exception.h"
 #include "model/in_params.h"

@@ -1,8 +1,8 @@
 #include "server/apply_scan_step.h"
 
 #include "kernel/beam_footprint.h"
-#include "kernel/cmpl.h"
 #include "kernel/ri_library_reader.h"
+#include "model/base/cmpl.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/check_exception.h"

@@ -2,7 +2,7 @@
 
 #include "common/storage.h"
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"

@@ -1,6 +1,6 @@
 #include "server/task_autosave.h"
 
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "model/task_result_file.h"
 #include "server/solve_in_params.h"

@@ -2,7 +2,7 @@
 
 #include "common/solv_exception.h"
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
 #include "solver/stop_exception.h"

@@ -4,7 +4,7 @@
 #include "common/solv_exception.h"
 #include "common/storage.h"
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
 #include "model/near_field_params.h"

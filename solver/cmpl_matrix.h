@@ -6,8 +6,8 @@
 // storage and whole-matrix operations run as one linear loop. Vectors are one-column matrices.
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 
 #include <cstdint>
 #include <memory>

@@ -13,9 +13,9 @@
 // order 0 is the specular order.
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
 #include "kernel/plane_wave.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 #include "solver/cmpl_matrix.h"
 
 #include <cstdint>

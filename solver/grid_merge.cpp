@@ -1,6 +1,8 @@
 // The merge of a grid of sections or plane waves into its target blocks. Summed values are
 // accumulated in double over the whole grid and stored once, so the display rounding of the
 // targets is applied a single time.
+#include "solver/grid_merge.h"
+
 #include "common/solv_exception.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
@@ -8,7 +10,6 @@
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/units.h"
-#include "solver/section_grid.h"
 
 #include <algorithm>
 #include <vector>

@@ -22,9 +22,9 @@
 // Work storage lives for one Run; a singular system fails the border with CSolvException 1.
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
 #include "kernel/plane_wave.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 #include "solver/cmpl_matrix.h"
 
 #include <cstdint>

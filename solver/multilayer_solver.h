@@ -22,8 +22,8 @@
 // of the second point, and h·J(i) = ds is the arc-length weight of point i.
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 #include "solver/cmpl_matrix.h"
 
 #include <atomic>

@@ -1,12 +1,14 @@
 // The solve of one plane wave on one plane section, with the second pass of conical light
 // that leaves the grating through the bottom medium under other angles.
+#include "solver/plane_wave_solve.h"
+
 #include "common/storage.h"
 #include "model/in_params.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/units.h"
-#include "solver/section_grid.h"
+#include "solver/sect_params.h"
 #include "solver/solver.h"
 #include "solver/stage_driver.h"
 #include "solver/stage_driver_penetrating.h"

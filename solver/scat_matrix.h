@@ -18,8 +18,8 @@
 // with its order bookkeeping; it computes nothing itself.
 #pragma once
 
-#include "kernel/lvx6s_object.h"
 #include "kernel/plane_wave.h"
+#include "model/base/lvx6s_object.h"
 #include "solver/cmpl_matrix.h"
 
 #include <cstdint>

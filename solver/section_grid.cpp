@@ -1,7 +1,11 @@
 // The grid of plane sections of one computation and the grid of plane waves of one section.
 #include "solver/section_grid.h"
+#include "solver/grid_merge.h"
+#include "solver/plane_wave_solve.h"
+#include "solver/worker_pools.h"
 
 #include "common/storage.h"
+#include "kernel/input_check_rules.h"
 #include "kernel/profile.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
@@ -11,7 +15,6 @@
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/profile_params.h"
 #include "model/units.h"
-#include "solver/input_check.h"
 #include "solver/solver.h"
 
 #include <algorithm>
@@ -70,8 +73,6 @@ void CopyInput(const CInParams& from, CInParams& to) {
 }
 
 } // namespace
-
-CSectParams::~CSectParams() = default;
 
 // ---- grid totals -------------------------------------------------------------------------
 

@@ -1,15 +1,13 @@
 #include "solver/solver.h"
 
-#include "common/data_folders.h"
-#include "common/log_session.h"
 #include "common/solv_exception.h"
+#include "kernel/input_check_rules.h"
 #include "kernel/ri_library_reader.h"
 #include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"
 #include "model/near_field_params.h"
 #include "model/units.h"
-#include "solver/input_check.h"
 #include "solver/section_grid.h"
 #include "solver/stop_exception.h"
 
@@ -100,18 +98,6 @@ void CSolver::Reset() {
     FreeNearFieldName();
     ResetProgress();
     m_sectionCount = 0;
-}
-
-void CSolver::LogLibraryPath(const char* fileName) const {
-    std::string folder;
-    GetRefractiveIndicesFolder(folder);
-    const std::string name = fileName ? fileName : "";
-    std::string path;
-    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
-        path = name;
-    else
-        path = folder + name;
-    CLogLine("Solver") << "Path to RI Library: " << path << logend;
 }
 
 void CSolver::ReleaseWorkResults() {

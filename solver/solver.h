@@ -65,8 +65,6 @@ public:
     // across Setup and Reset, and the worker copies of a pool take it over.
     void SetPauseGate(CPauseGate* gate) { m_pauseGate = gate; }
     CPauseGate* GetPauseGate() const { return m_pauseGate; }
-    // Writes the full path of a layer's library file to the Solver log.
-    void LogLibraryPath(const char* fileName) const;
 
     // ---- state read and written by the grids, pools and drivers ----
     CSolverProgress& Progress() { return m_progress; }

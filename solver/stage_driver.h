@@ -20,7 +20,7 @@
 // record, its stop-requested flag and the three of its settings that the drivers read.
 #pragma once
 
-#include "kernel/cmpl.h"
+#include "model/base/cmpl.h"
 
 #include <atomic>
 #include <cstdint>

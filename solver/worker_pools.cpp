@@ -3,10 +3,13 @@
 // progress record and stop flag. The coordinator averages the workers' progress into the
 // computation's solver, forwards a stop request at once and turns the first failed item into
 // the failure of the whole computation.
+#include "solver/worker_pools.h"
+
 #include "common/solv_exception.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
+#include "solver/plane_wave_solve.h"
 #include "solver/section_grid.h"
 #include "solver/solver.h"
 #include "solver/stop_exception.h"

@@ -3,7 +3,7 @@
 // trapezoidal and sine-trapezoidal.
 #include "vestrel/in_params_xml_loader.h"
 
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"

@@ -4,7 +4,7 @@
 
 #include "common/data_folders.h"
 #include "kernel/beam_footprint.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
 #include "model/scan_params.h"

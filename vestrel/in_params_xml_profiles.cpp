@@ -4,7 +4,7 @@
 #include "vestrel/in_params_xml_loader.h"
 
 #include "common/data_folders.h"
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"

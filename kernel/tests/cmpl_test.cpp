@@ -1,4 +1,4 @@
-#include "kernel/cmpl.h"
+#include "model/base/cmpl.h"
 
 #include <gtest/gtest.h>
 

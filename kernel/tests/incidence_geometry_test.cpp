@@ -1,5 +1,5 @@
-#include "kernel/cmpl.h"
 #include "kernel/incidence_geometry.h"
+#include "model/base/cmpl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The kernel's memory manager: array blocks with their size header, refused requests, the
 // process heap, the once-only set-up and the error texts.
 
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "kernel/cmpl_interpolator.h"
-#include "kernel/numerics.h"
-#include "kernel/spline.h"
+#include "model/base/numerics.h"
+#include "model/base/spline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "kernel/numerics.h"
 #include "kernel/profile_cubic_spline.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/profile_trig.h"
+#include "model/base/numerics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The parameter model's error and the outcome texts of categories 6 and 7.
 
 #include "common/task_records.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 
 #include <gtest/gtest.h>

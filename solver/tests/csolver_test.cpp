@@ -3,6 +3,7 @@
 // pools (identical results), with stop and failure propagation.
 
 #include "common/solv_exception.h"
+#include "kernel/input_check_rules.h"
 #include "kernel/profile.h"
 #include "model/border_params.h"
 #include "model/check_exception.h"
@@ -14,12 +15,14 @@
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/profile_params.h"
 #include "model/units.h"
-#include "solver/input_check.h"
+#include "solver/grid_merge.h"
 #include "solver/memory_estimate.h"
+#include "solver/plane_wave_solve.h"
 #include "solver/section_grid.h"
 #include "solver/solver.h"
 #include "solver/stop_exception.h"
 #include "solver/tests/stage_fixture.h"
+#include "solver/worker_pools.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "common/registry.h"
 #include "common/storage.h"
 #include "common/wire.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
 #include "model/scan_binary.h"

@@ -1,7 +1,7 @@
 #include "vestrel/tests/example_inputs.h"
 
 #include "common/solv_exception.h"
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/layer_list.h"

@@ -1,6 +1,6 @@
 #include "vestrel/tests/xml_input_fixtures.h"
 
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"

@@ -1,4 +1,4 @@
-#include "kernel/mem_manager.h"
+#include "model/base/mem_manager.h"
 
 #include "common/task_records.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kernel/lvx6s_object.h"
+#include "model/base/lvx6s_object.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "kernel/spline.h"
+#include "model/base/spline.h"
 
-#include "kernel/cyclic_tridiagonal.h"
+#include "model/base/cyclic_tridiagonal.h"
 
 spline::spline(int periodic_) : periodic(periodic_) {}
 

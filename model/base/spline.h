@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kernel/cmpl.h"
-#include "kernel/lvx6s_object.h"
+#include "model/base/cmpl.h"
+#include "model/base/lvx6s_object.h"
 
 #include <vector>
 

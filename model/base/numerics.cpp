@@ -1,6 +1,6 @@
-#include "kernel/numerics.h"
+#include "model/base/numerics.h"
 
-#include "kernel/cyclic_tridiagonal.h"
+#include "model/base/cyclic_tridiagonal.h"
 
 #include <cmath>
 #include <vector>

@@ -1,0 +1,6 @@
+#include "lower/low.h"
+#include "upper/up.h"
+
+int Low() {
+    return Up() - 1;
+}

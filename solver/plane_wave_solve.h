@@ -1,0 +1,15 @@
+// The solve of one plane wave of one section: its stages by the method the input names, and
+// the angles of its incidence.
+#pragma once
+
+class CSectParams;
+class CSolver;
+
+// Solves one plane wave of one section.
+void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectionS);
+
+// The angle of the vector (x, y) from the x axis, in (−π, π]; ±π/2 on the y axis (π/2 at
+// the origin).
+double VectorAngle(double x, double y);
+// Brings an angle within one turn of (−π, π] into it.
+void WrapAngle(double& a);
