@@ -1,11 +1,11 @@
 #include "kernel/gt_polygon.h"
 
+#include "platform/whole_file.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -116,26 +116,6 @@ bool CGTPolygon::SaveToFile(std::string fileName, double scaleCoefficient, doubl
     }
     line("1 0");
 
-    // Write beside the target and rename over it, so an existing file is never left half
-    // written.
-    std::string temp = fileName + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    // mkstemp makes the file private; keep the mode of a file being replaced, else 0644.
-    struct stat old;
-    fchmod(fd, stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), fileName.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    // An existing file is never left half written: the text replaces it whole or not at all.
+    return platform::WriteWholeFile(fileName, text.data(), text.size(), true);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/file_lock.h"
 #include "platform/known_folders.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -179,21 +180,6 @@ bool ParseValue(const std::string& line, size_t pos, SettingValue& value) {
         }
     }
     return false;
-}
-
-// Writes all of `data` to fd, resuming after partial writes and interruptions.
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -442,27 +428,14 @@ std::string SettingsStore::Serialise(const Document& doc) const {
 }
 
 SettingsStatus SettingsStore::Save(const Document& doc) {
-    const std::string folder = FolderOf(m_path);
     const std::string text = Serialise(doc);
-    std::string temp = folder + "/." + m_path.substr(folder.size() + 1) + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        m_problem = m_path + ": cannot create a temporary file: " + std::strerror(errno);
+    std::error_code error;
+    WholeFileStep step = WholeFileStep::None;
+    if (!WriteWholeFile(m_path, text.data(), text.size(), true, &error, &step)) {
+        m_problem = m_path +
+                    (step == WholeFileStep::Create ? ": cannot create a temporary file: " : ": ") +
+                    std::strerror(error.value());
         return SettingsStatus::IoError;
-    }
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), m_path.c_str()) != 0) {
-        m_problem = m_path + ": " + std::strerror(written ? errno : savedErrno);
-        ::unlink(temp.c_str());
-        return SettingsStatus::IoError;
-    }
-    // Make the rename itself durable, so that a power cut leaves the old or the new file.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return SettingsStatus::Ok;
 }

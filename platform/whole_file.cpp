@@ -47,39 +47,63 @@ int RenameNoReplace(const std::string& temp, const std::string& path) {
     return 0;
 }
 
+// Flushes the temporary file. A writer that opened it by name has written the same file, so
+// its data are flushed through the descriptor kept open here.
+int SyncTemporary(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 } // namespace
 
-bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool replaceExisting,
-                    std::error_code* error) {
+bool WriteWholeFile(const std::string& path, const WholeFileContent& content, bool replaceExisting,
+                    std::error_code* error, WholeFileStep* step) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = FolderOf(path);
     const size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto fail = [error](int code) {
+    if (step != nullptr)
+        *step = WholeFileStep::None;
+    auto fail = [error, step](WholeFileStep at, int code) {
         if (error != nullptr)
             *error = std::error_code(code, std::generic_category());
+        if (step != nullptr)
+            *step = at;
         return false;
     };
     if (name.empty())
-        return fail(EISDIR);
+        return fail(WholeFileStep::Create, EISDIR);
+    // A replaced file keeps its permissions; a new one gets those of any file the user's
+    // programs write for the user to read, 0644 less the umask.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = (folder == "/" ? std::string() : folder) + "/." + name + "." +
                std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-        // Mode 0666 less the umask, as for any file the user's programs create.
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
-            return fail(errno);
+            return fail(WholeFileStep::Create, errno);
     }
     if (fd < 0)
-        return fail(EEXIST);
-    const bool written =
-        WriteAll(fd, static_cast<const unsigned char*>(data), size) && ::fsync(fd) == 0;
-    int code = written ? 0 : errno;
+        return fail(WholeFileStep::Create, EEXIST);
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(WholeFileStep::Create, code);
+    }
+
+    WholeFileStep at = WholeFileStep::Write;
+    int code = content ? content(fd, temp) : 0;
+    if (code == 0) {
+        at = WholeFileStep::Sync;
+        code = SyncTemporary(fd);
+    }
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code == 0) {
+        at = WholeFileStep::Replace;
         if (replaceExisting)
             code = ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
         else
@@ -87,7 +111,7 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool
     }
     if (code != 0) {
         ::unlink(temp.c_str());
-        return fail(code);
+        return fail(at, code);
     }
     // The rename itself made durable, so that a power cut leaves the old or the new file.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -96,6 +120,15 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool
         ::close(dir);
     }
     return true;
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool replaceExisting,
+                    std::error_code* error, WholeFileStep* step) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return WriteWholeFile(
+        path,
+        [bytes, size](int fd, const std::string&) { return WriteAll(fd, bytes, size) ? 0 : errno; },
+        replaceExisting, error, step);
 }
 
 } // namespace platform

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <unistd.h>
 
+#include "platform/whole_file.h"
 #include "reports/xls_reader.h"
 #include "reports/xlsx_reader.h"
 #include "reports/xlsx_writer.h"
@@ -81,29 +81,6 @@ bool FolderIsWritable(const std::filesystem::path& file) {
         folder = ".";
     }
     return std::filesystem::is_directory(folder, ec) && access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-// A new empty file beside `target`, created exclusively so no other file is ever truncated;
-// the process umask gives it the mode any new file of the user gets.
-bool CreateTemporaryBeside(const std::string& target, std::string& temporary) {
-    const std::filesystem::path path(target);
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        const std::filesystem::path candidate =
-            path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp");
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            temporary = candidate.string();
-            return true;
-        }
-        if (errno != EEXIST) {
-            return false;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -543,23 +520,34 @@ int CExcelFile::Save() {
         m_lastError = "no workbook was created";
         return 0;
     }
-    std::string temporary;
-    if (!CreateTemporaryBeside(m_fileName, temporary)) {
-        m_lastError = "no file can be created in the folder";
-        return 0;
-    }
     std::vector<const CExcelSheet*> sheets = {m_sheet.get()};
     if (!m_charts.empty()) {
         sheets.push_back(m_data.get());
     }
-    if (!WriteXlsxWorkbook(temporary, sheets, m_charts)) {
-        std::remove(temporary.c_str());
-        m_lastError = "the workbook cannot be written";
-        return 0;
-    }
-    if (std::rename(temporary.c_str(), m_fileName.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        m_lastError = "the workbook cannot replace the file";
+    // The workbook writer opens the temporary file by its name and writes it in place.
+    platform::WholeFileStep step = platform::WholeFileStep::None;
+    const bool saved = platform::WriteWholeFile(
+        m_fileName,
+        [&](int, const std::string& temporary) {
+            errno = 0;
+            if (WriteXlsxWorkbook(temporary, sheets, m_charts)) {
+                return 0;
+            }
+            return errno != 0 ? errno : EIO;
+        },
+        true, nullptr, &step);
+    if (!saved) {
+        switch (step) {
+        case platform::WholeFileStep::Create:
+            m_lastError = "no file can be created in the folder";
+            break;
+        case platform::WholeFileStep::Replace:
+            m_lastError = "the workbook cannot replace the file";
+            break;
+        default:
+            m_lastError = "the workbook cannot be written";
+            break;
+        }
         return 0;
     }
     return 1;

@@ -1,6 +1,7 @@
 #include "reports/xml_document.h"
 
-#include <atomic>
+#include "platform/whole_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -67,15 +68,6 @@ std::string Cp1251ToUtf8(const char* text) {
         return std::string();
     out.resize(out.size() - outLeft);
     return out;
-}
-
-// A file name beside `path` that no other writer uses.
-std::string TemporaryNameFor(const char* path) {
-    static std::atomic<unsigned> counter{0};
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp.%ld.%u", static_cast<long>(getpid()),
-                  counter.fetch_add(1));
-    return std::string(path) + suffix;
 }
 
 } // namespace
@@ -373,31 +365,19 @@ CXmlNode CXmlDocument::SelectSingleNode(const char* path) const {
 bool CXmlDocument::SaveIndented(const char* path) const {
     if (m_doc == nullptr || path == nullptr || *path == '\0')
         return false;
-    const std::string temporary = TemporaryNameFor(path);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    // A replaced file keeps its permissions.
-    struct stat st {};
-    if (stat(path, &st) == 0 && S_ISREG(st.st_mode))
-        fchmod(fd, st.st_mode & 07777);
-
-    bool ok = false;
-    xmlSaveCtxtPtr save = xmlSaveToFd(fd, kFileEncoding, XML_SAVE_FORMAT);
-    if (save != nullptr) {
-        ok = xmlSaveDoc(save, m_doc) >= 0;
-        if (xmlSaveClose(save) < 0)
-            ok = false;
-    }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    if (close(fd) != 0)
-        ok = false;
-    if (ok && rename(temporary.c_str(), path) != 0)
-        ok = false;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
+    return platform::WriteWholeFile(
+        path,
+        [this](int fd, const std::string&) {
+            bool ok = false;
+            xmlSaveCtxtPtr save = xmlSaveToFd(fd, kFileEncoding, XML_SAVE_FORMAT);
+            if (save != nullptr) {
+                ok = xmlSaveDoc(save, m_doc) >= 0;
+                if (xmlSaveClose(save) < 0)
+                    ok = false;
+            }
+            return ok ? 0 : (errno != 0 ? errno : EIO);
+        },
+        true);
 }
 
 std::string CXmlDocument::SaveToString() const {

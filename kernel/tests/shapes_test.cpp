@@ -1,6 +1,7 @@
 #include "kernel/cubic_spline_curve.h"
 #include "kernel/groove_shape.h"
 #include "kernel/gt_polygon.h"
+#include "platform/tests/write_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,20 @@ TEST_F(TempFolder, PolygonTextFormEndPointsAndPlainHeader) {
                           "0.5 -0.1\r\n"
                           "1 0\r\n");
     EXPECT_FALSE(one.SaveToFile(folder + "/missing/x.ggp", 1.0, 1.0));
+}
+
+TEST_F(TempFolder, PolygonSaveFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    const std::string path = folder + "/old.ggp";
+    ASSERT_TRUE(Polygon({{0.5, 0.2}}).SaveToFile(path, 1.0, 1000.0));
+    const lvxtest::FileState before = lvxtest::FileState::Of(path);
+    CGTPolygon many;
+    for (int i = 1; i < 2000; ++i)
+        many.nodes.push_back({i / 2000.0, 0.1});
+    {
+        lvxtest::ScopedFileSizeLimit limit(before.bytes.size() + 16);
+        EXPECT_FALSE(many.SaveToFile(path, 1.0, 1000.0));
+    }
+    EXPECT_EQ(lvxtest::FileState::Of(path), before);
 }
 
 TEST(CubicSplineCurve, PolygonOfAClosedCurve) {

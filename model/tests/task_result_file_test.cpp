@@ -11,6 +11,7 @@
 #include "model/task_result_file.h"
 #include "model/units.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/write_failure.h"
 #include "stream_bytes.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,21 @@ TEST(TaskResultFile, AFileWrittenAndReadRoundTrips) {
               bytes);
     input.Release();
     EXPECT_FALSE(ReadTaskResultFile(folder.Path() + "/missing.lvx", &read));
+}
+
+TEST(TaskResultFile, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    lvxtest::TempFolder folder;
+    const std::string path = folder.Path() + "/old.lvx";
+    ASSERT_TRUE(WriteTaskResultFile(path, MakeTaskResultFile({1}, 1, 1), false));
+    const lvxtest::FileState before = lvxtest::FileState::Of(path);
+    const std::vector<uint8_t> big = MakeTaskResultFile(std::vector<uint8_t>(64 * 1024, 7), 2, 2);
+    std::error_code error;
+    {
+        lvxtest::ScopedFileSizeLimit limit(before.bytes.size() + 16);
+        EXPECT_FALSE(WriteTaskResultFile(path, big, true, &error));
+    }
+    EXPECT_EQ(error, std::errc::file_too_large);
+    EXPECT_EQ(lvxtest::FileState::Of(path), before);
 }
 
 TEST(TaskResultFile, AnExistingFileIsReplacedOnlyWhenAskedAndNoTemporaryStays) {

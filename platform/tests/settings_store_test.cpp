@@ -11,6 +11,7 @@
 
 #include "platform/settings_store.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/tests/write_failure.h"
 
 using platform::SettingsStatus;
 using platform::SettingsStore;
@@ -249,4 +250,18 @@ TEST_F(SettingsStoreTest, UnwritableFolderFailsWithoutDamage) {
     chmod((tmp.Path() + "/Brenvik Inc.").c_str(), 0700);
     SettingValue v;
     EXPECT_EQ(store.Get("", "x", v), SettingsStatus::Ok);
+}
+
+TEST_F(SettingsStoreTest, ASaveFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    SettingsStore store(kKey);
+    ASSERT_EQ(store.Set("", "Amount of solved tasks", SettingValue::Dword(7)), SettingsStatus::Ok);
+    const lvxtest::FileState before = lvxtest::FileState::Of(store.FilePath());
+    ASSERT_FALSE(before.bytes.empty());
+    {
+        // The new file outgrows what the disk has left.
+        lvxtest::ScopedFileSizeLimit limit(before.bytes.size() + 16);
+        EXPECT_EQ(store.Set("", "lumavex help path", SettingValue::String(std::string(4096, 'p'))),
+                  SettingsStatus::IoError);
+    }
+    EXPECT_EQ(lvxtest::FileState::Of(store.FilePath()), before);
 }

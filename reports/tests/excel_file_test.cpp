@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/tests/write_failure.h"
 #include "reports/excel_file.h"
 #include "reports/tests/workbook_fixtures.h"
 
@@ -287,6 +288,33 @@ TEST(ExcelFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
+}
+
+TEST(ExcelFile, ASaveFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    CTempFolder folder;
+    const std::string path = folder.File("kept.xlsx");
+    {
+        CExcelFile xls;
+        ASSERT_NE(xls.CreateNew(path), 0);
+        ASSERT_NE(xls.SetCellString(0, 0, "old"), 0);
+        ASSERT_NE(xls.Save(), 0);
+    }
+    const lvxtest::FileState before = lvxtest::FileState::Of(path);
+    CExcelFile xls;
+    ASSERT_NE(xls.CreateNew(path), 0);
+    for (int row = 0; row < 2000; ++row) {
+        ASSERT_NE(xls.SetCellDouble(row, 0, row * 1.25), 0);
+        ASSERT_NE(
+            xls.SetCellString(row, 1, "a text long enough to fill the disk " + std::to_string(row)),
+            0);
+    }
+    {
+        // The disk fills up while the workbook is written into its temporary file.
+        lvxtest::ScopedFileSizeLimit limit(before.bytes.size() + 16);
+        EXPECT_EQ(xls.Save(), 0);
+    }
+    EXPECT_EQ(xls.GetLastError(), "the workbook cannot be written");
+    EXPECT_EQ(lvxtest::FileState::Of(path), before);
 }
 
 TEST(ExcelFile, SaveReplacesAnExistingWorkbook) {

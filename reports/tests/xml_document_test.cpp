@@ -3,6 +3,8 @@
 // lookup, exact paths) and safe saving.
 #include "reports/xml_document.h"
 
+#include "platform/tests/write_failure.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -228,3 +230,20 @@ TEST_F(XmlDocumentTest, CommentsAreWrittenAndKept) {
 }
 
 } // namespace
+
+TEST_F(XmlDocumentTest, ASaveFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    const std::string target = Path("kept.xml");
+    CXmlDocument small;
+    small.CreateRoot("r").SetText("old");
+    ASSERT_TRUE(small.SaveIndented(target.c_str()));
+    const lvxtest::FileState before = lvxtest::FileState::Of(target);
+    CXmlDocument big;
+    CXmlNode root = big.CreateRoot("r");
+    for (int i = 0; i < 2000; ++i)
+        root.AppendElement("item").SetText("a value long enough to fill the disk");
+    {
+        lvxtest::ScopedFileSizeLimit limit(before.bytes.size() + 16);
+        EXPECT_FALSE(big.SaveIndented(target.c_str()));
+    }
+    EXPECT_EQ(lvxtest::FileState::Of(target), before);
+}

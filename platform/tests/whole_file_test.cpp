@@ -1,0 +1,115 @@
+// The whole-file writer: the old file survives any failure byte for byte, no temporary file is
+// left, a replaced file keeps its mode and a new one gets 0644 less the umask.
+#include "platform/whole_file.h"
+
+#include "platform/tests/temp_folder.h"
+#include "platform/tests/write_failure.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using lvxtest::FileState;
+using platform::WholeFileStep;
+using platform::WriteWholeFile;
+
+namespace {
+
+bool Write(const std::string& path, const std::string& text) {
+    return WriteWholeFile(path, text.data(), text.size(), true);
+}
+
+} // namespace
+
+TEST(WholeFile, AFailurePartWayLeavesTheOldFileAndNoTemporary) {
+    lvxtest::TempFolder tmp;
+    const std::string path = tmp.Path() + "/target.dat";
+    ASSERT_TRUE(Write(path, "the old content"));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const FileState before = FileState::Of(path);
+    const std::string big(64 * 1024, 'x');
+
+    // A writer that fails after half its bytes (an injected failure).
+    std::error_code error;
+    WholeFileStep step = WholeFileStep::None;
+    EXPECT_FALSE(WriteWholeFile(
+        path,
+        [&](int fd, const std::string&) {
+            return ::write(fd, big.data(), big.size() / 2) < 0 ? errno : EIO;
+        },
+        true, &error, &step));
+    EXPECT_EQ(error.value(), EIO);
+    EXPECT_EQ(step, WholeFileStep::Write);
+    EXPECT_EQ(FileState::Of(path), before);
+
+    // A disk that fills up part way.
+    {
+        lvxtest::ScopedFileSizeLimit limit(1024);
+        EXPECT_FALSE(WriteWholeFile(path, big.data(), big.size(), true, &error, &step));
+    }
+    EXPECT_EQ(error.value(), EFBIG);
+    EXPECT_EQ(step, WholeFileStep::Write);
+    EXPECT_EQ(FileState::Of(path), before);
+}
+
+TEST(WholeFile, ARenameThatFailsLeavesNoTemporary) {
+    lvxtest::TempFolder tmp;
+    const std::string path = tmp.Path() + "/taken";
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((path + "/inside").c_str(), 0755), 0);
+    const FileState before = FileState::Of(path + "/inside");
+    std::error_code error;
+    WholeFileStep step = WholeFileStep::None;
+    EXPECT_FALSE(WriteWholeFile(path, "x", 1, true, &error, &step));
+    EXPECT_EQ(step, WholeFileStep::Replace);
+    EXPECT_EQ(FileState::Of(path + "/inside").folder, before.folder);
+    EXPECT_EQ(FileState::Of(path).folder, (std::set<std::string>{"taken"}));
+}
+
+TEST(WholeFile, AReplacedFileKeepsItsModeAndANewOneFollowsTheUmask) {
+    lvxtest::TempFolder tmp;
+    const std::string kept = tmp.Path() + "/kept";
+    ASSERT_TRUE(Write(kept, "one"));
+    ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+    ASSERT_TRUE(Write(kept, "two"));
+    EXPECT_EQ(FileState::Of(kept).mode, 0600u);
+    EXPECT_EQ(FileState::Of(kept).bytes, "two");
+
+    const mode_t old = ::umask(027);
+    const std::string fresh = tmp.Path() + "/fresh";
+    const bool written = Write(fresh, "new");
+    ::umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(FileState::Of(fresh).mode, 0640u);
+}
+
+TEST(WholeFile, RefusedReplacementNeverTouchesTheTarget) {
+    lvxtest::TempFolder tmp;
+    const std::string path = tmp.Path() + "/mine";
+    ASSERT_TRUE(Write(path, "mine"));
+    const FileState before = FileState::Of(path);
+    std::error_code error;
+    EXPECT_FALSE(WriteWholeFile(path, "theirs", 6, false, &error));
+    EXPECT_EQ(error.value(), EEXIST);
+    EXPECT_EQ(FileState::Of(path), before);
+}
+
+TEST(WholeFile, AWriterByNameFillsTheTemporaryInPlace) {
+    lvxtest::TempFolder tmp;
+    const std::string path = tmp.Path() + "/named";
+    ASSERT_TRUE(WriteWholeFile(
+        path,
+        [](int, const std::string& temporary) {
+            std::FILE* f = std::fopen(temporary.c_str(), "wb");
+            if (f == nullptr)
+                return errno;
+            std::fputs("by name", f);
+            return std::fclose(f) == 0 ? 0 : errno;
+        },
+        true));
+    EXPECT_EQ(FileState::Of(path).bytes, "by name");
+    EXPECT_EQ(FileState::Of(path).folder, (std::set<std::string>{"named"}));
+}
