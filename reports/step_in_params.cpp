@@ -11,12 +11,12 @@
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
+#include "model/scan_step_values.h"
 #include "model/step_out_params.h"
 #include "model/units.h"
 #include "reports/in_params_copy.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace {
@@ -136,192 +136,13 @@ bool ReadScanned(CScanParams* plan, const CTaskResult& s, int i, int column, con
     return true;
 }
 
-// The six trapezoid and sine-trapezoid sizes of every distinct border of the stack marked
-// "resizing for scanning" follow the period: a groove scaled with its period keeps its shape
-// in period units.
-void RescaleBorders(CInParams& c, double oldPeriod, double newPeriod) {
-    if (!(oldPeriod > 0) || oldPeriod == newPeriod)
-        return;
-    const double f = newPeriod / oldPeriod;
-    std::set<int> done;
-    for (int n = 1;; ++n) {
-        const int slot = c.GetBorderIndexByNumber(n);
-        if (slot < 0)
-            break;
-        if (!done.insert(slot).second)
-            continue;
-        CBorderParams* b = c.GetBorderPool().GetAt(slot);
-        if (b->ResizingForScanning().GetValue() != 1)
-            continue;
-        for (CRealParam* p : {&b->RidgeWidth(), &b->BottomWidth(), &b->Depth(),
-                              &b->SintraRidgeWidth(), &b->SintraBottomWidth(), &b->SintraDepth()})
-            p->SetValueIn(p->GetValueIn(LENGTH_UNIT_NM) * f, LENGTH_UNIT_NM);
-    }
-}
-
-// Writes a real kind's value; true when the grooved area must be fitted to the beam again.
-bool WriteRealKind(CInParams& c, int kind, double v) {
-    switch (kind) {
-    case 0:
-        c.WaveFrontRadius().SetValueIn(v, LENGTH_UNIT_NM);
-        return false;
-    case 1:
-        c.Wavelength().SetValueIn(v, LENGTH_UNIT_NM);
-        return false;
-    case 2:
-        c.PolarAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        return true;
-    case 3:
-        c.AzimuthAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        return true;
-    case 4:
-        c.PolarizationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        return false;
-    case 5:
-        c.PhaseDifference().SetValueIn(v, ANGLE_UNIT_DEG);
-        return false;
-    case 6:
-        c.MeridionalRadius().SetValueIn(v, LENGTH_UNIT_NM);
-        return false;
-    case 7:
-        c.SagittalRadius().SetValueIn(v, LENGTH_UNIT_NM);
-        return false;
-    case 8: {
-        // frequency [1/mm] = 10⁶ / period [nm]
-        const double old = c.Period().GetValueIn(LENGTH_UNIT_NM);
-        c.Period().SetValueIn(v, LENGTH_UNIT_NM);
-        c.Frequency().SetValue(1e6 / v);
-        RescaleBorders(c, old, c.Period().GetValueIn(LENGTH_UNIT_NM));
-        return false;
-    }
-    case 9: {
-        const double old = c.Period().GetValueIn(LENGTH_UNIT_NM);
-        c.Frequency().SetValue(v);
-        c.Period().SetValueIn(1e6 / v, LENGTH_UNIT_NM);
-        RescaleBorders(c, old, c.Period().GetValueIn(LENGTH_UNIT_NM));
-        return false;
-    }
-    case 10:
-        c.DeviationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        return false;
-    case 11:
-        c.BeamWidth().SetValueIn(v, LENGTH_UNIT_NM);
-        return true;
-    case 12:
-        c.BeamHeight().SetValueIn(v, LENGTH_UNIT_NM);
-        return true;
-    case 13:
-        c.BeamTurn().SetValueIn(v, ANGLE_UNIT_DEG);
-        return true;
-    case 14:
-        c.AngularDivergence().SetValueIn(v, ANGLE_UNIT_DEG);
-        return false;
-    default:
-        return false;
-    }
-}
-
-void WriteIntKind(CInParams& c, int kind, int v) {
-    switch (kind) {
-    case 0:
-        c.MeridionalSections().SetValue(v);
-        break;
-    case 1:
-        c.SagittalSections().SetValue(v);
-        break;
-    case 2:
-        c.OrderNumber().SetValue(v);
-        break;
-    case 3:
-        c.CollocationPoints().SetValue(v);
-        break;
-    case 4:
-        c.GreenTerms().SetValue(v);
-        break;
-    case 5:
-        c.WaveFrontMeridionalSections().SetValue(v);
-        break;
-    case 6:
-        c.WaveFrontSagittalSections().SetValue(v);
-        break;
-    default:
-        break;
-    }
-}
-
-void WriteLayerKind(CLayerParams& layer, int kind, double v) {
-    switch (kind) {
-    case 0:
-        layer.Shift().SetValueIn(v, LENGTH_UNIT_NM);
-        break;
-    case 1:
-        layer.RefractiveIndexRe().SetValue(v);
-        break;
-    case 2:
-        layer.RefractiveIndexIm().SetValue(v);
-        break;
-    case 3:
-        layer.PermittivityRe().SetValue(v);
-        break;
-    case 4:
-        layer.PermittivityIm().SetValue(v);
-        break;
-    case 5:
-        layer.ProfileOffset().SetValueIn(v, LENGTH_UNIT_NM);
-        break;
-    case 6:
-        layer.PermeabilityRe().SetValue(v);
-        break;
-    case 7:
-        layer.PermeabilityIm().SetValue(v);
-        break;
-    default:
-        break;
-    }
-}
-
-void WriteBorderKind(CBorderParams& b, int kind, double v) {
-    switch (kind) {
-    case 8:
-        b.Depth().SetValueIn(v, LENGTH_UNIT_NM);
-        b.SintraDepth().SetValueIn(v, LENGTH_UNIT_NM);
-        break;
-    case 9:
-        b.RidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
-        b.SintraRidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
-        break;
-    case 10:
-        b.BottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
-        b.SintraBottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
-        break;
-    case 11:
-        b.LeftAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        break;
-    case 12:
-        b.RightAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-        break;
-    case 13:
-        b.LeftSineFrequency().SetValue(v);
-        break;
-    case 14:
-        b.RightSineFrequency().SetValue(v);
-        break;
-    case 15:
-        b.ScaleCoeffPoly().SetValue(v);
-        b.ScaleCoeffTrig().SetValue(v);
-        break;
-    default:
-        break;
-    }
-}
-
-// A layer kind writes into every layer of the item's interval, as the task server does: start,
-// start + step, … up to end, or the start layer alone when the step is 0.
+// A layer kind writes into every layer of the item's interval, a border kind into the border of
+// the item's number, as the task server does.
 void WriteLBKind(CInParams& c, CScanParams* plan, const SScanned& p) {
     if (p.kind >= 8) {
         const int slot = c.GetBorderIndexByNumber(p.item);
         // A border number beyond the stack: the pool refuses the negative slot (code 3).
-        WriteBorderKind(*c.GetBorderPool().GetAt(slot), p.kind, p.value);
+        WriteScanBorderValue(*c.GetBorderPool().GetAt(slot), p.kind, p.value);
         return;
     }
     int start = p.item, end = p.item, step = 0, N = 0, L = 0;
@@ -329,18 +150,7 @@ void WriteLBKind(CInParams& c, CScanParams* plan, const SScanned& p) {
     if (!ScanLB_GetItemHeader(plan, p.kind, p.item, p.scanning, &start, &end, &step, &N, &L, &nOwn,
                               &lOwn))
         start = end = p.item, step = 0;
-    CLayerList& layers = c.GetLayerList();
-    if (step == 0 || (step > 0 && end < start) || (step < 0 && end > start)) {
-        WriteLayerKind(*layers.GetLayer(start), p.kind, p.value);
-        return;
-    }
-    for (int k = start; step > 0 ? k <= end : k >= end; k += step)
-        WriteLayerKind(*layers.GetLayer(k), p.kind, p.value);
-}
-
-bool NeedsBeamFit(const SScanned& p) {
-    return p.group == SCAN_GROUP_REAL &&
-           (p.kind == 2 || p.kind == 3 || p.kind == 11 || p.kind == 12 || p.kind == 13);
+    WriteScanLayerInterval(c, p.kind, start, end, step, p.value);
 }
 
 // Applies the step to `copy` (or, with a null copy, only runs the rule over the step's ranges
@@ -369,9 +179,9 @@ SStepTermCounts ApplyStep(const CTaskResult& s, CScanParams* plan, const CInPara
     for (SScanned& p : scanned) {
         if (copy) {
             if (p.group == SCAN_GROUP_REAL)
-                WriteRealKind(*copy, p.kind, p.value);
+                WriteScanRealValue(*copy, p.kind, p.value);
             else if (p.group == SCAN_GROUP_INT)
-                WriteIntKind(*copy, p.kind, p.intValue);
+                WriteScanIntValue(*copy, p.kind, p.intValue);
             else
                 WriteLBKind(*copy, plan, p);
         }
@@ -386,7 +196,7 @@ SStepTermCounts ApplyStep(const CTaskResult& s, CScanParams* plan, const CInPara
         if (copy) {
             copy->GreenTerms().SetValue(counts.current.L);
             copy->CollocationPoints().SetValue(counts.current.N);
-            if (NeedsBeamFit(p))
+            if (ScanKindMovesBeam(p.group, p.kind))
                 FitGroovedAreaToBeam(copy);
         }
     }

@@ -1,8 +1,6 @@
 #include "server/apply_scan_step.h"
 
-#include "kernel/beam_footprint.h"
-#include "kernel/ri_library_reader.h"
-#include "model/base/cmpl.h"
+#include "kernel/scan_step_dependents.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/check_exception.h"
@@ -15,25 +13,13 @@
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
+#include "model/scan_step_values.h"
 #include "model/step_out_params.h"
 #include "model/term_count_rule.h"
 #include "model/units.h"
 #include "server/step_task.h"
 
-#include <cstdint>
-#include <set>
-#include <string>
-
 namespace {
-
-// Frequencies are in lines per millimetre, periods in nanometres: f = 1e6 / p.
-constexpr double kNmPerMm = 1e6;
-
-// Longest library file name handed to the reader (the reader's name buffer).
-constexpr size_t kMaxFileName = 254;
-
-// Frequency unit index 0: "1/mm", the frequency family's only unit.
-constexpr int kFrequencyPerMm = 0;
 
 // What a range gives a step.
 struct SRangeValues {
@@ -49,43 +35,6 @@ struct SRangeValues {
 // The scanning a column stands for (n for column 50 + n, else 0).
 int ScanningOfColumn(int column) {
     return column >= kScan2DBase ? column - kScan2DBase : 0;
-}
-
-// The six lengths of the trapezoid and sine-trapezoid shapes of every distinct border marked
-// "resizing for scanning" follow the period: a grating scanned in period keeps its groove
-// shape, scaled.
-void RescaleBorders(CInParams& input, double oldPeriod, double newPeriod) {
-    if (!(oldPeriod > 0))
-        return;
-    const double factor = newPeriod / oldPeriod;
-    // Border numbers count a border shared by consecutive layers once; a border that returns
-    // further down the stack has a second number, and is still one border to rescale.
-    std::set<int> done;
-    for (int n = 1;; ++n) {
-        const int slot = input.GetBorderIndexByNumber(n);
-        if (slot < 0)
-            break;
-        if (!done.insert(slot).second)
-            continue;
-        CBorderParams* border = input.GetBorderPool().GetAt(slot);
-        if (border->ResizingForScanning().GetValue() != 1)
-            continue;
-        for (CRealParam* length :
-             {&border->RidgeWidth(), &border->BottomWidth(), &border->Depth(),
-              &border->SintraRidgeWidth(), &border->SintraBottomWidth(), &border->SintraDepth()})
-            length->SetValueIn(length->GetValueIn(LENGTH_UNIT_NM) * factor, LENGTH_UNIT_NM);
-    }
-}
-
-// The layers an item's interval names: start, start + step, ... up to end; the start layer
-// alone for a step of 0 (and for a negative one, which would never reach the end).
-template <class Visit> void ForEachIntervalLayer(int start, int end, int step, Visit visit) {
-    if (step <= 0) {
-        visit(start);
-        return;
-    }
-    for (int64_t k = start; k <= end; k += step)
-        visit(static_cast<int>(k));
 }
 
 class CStepApplier {
@@ -119,16 +68,7 @@ public:
     }
 
     void UpdateDependents() {
-        UpdateLayerOptics();
-        // The mounting fixes the incidence for each wavelength (and order): recompute it for
-        // the step's values. For the general mounting this is the step's polar angle itself.
-        m_input->PolarAngle().SetValueIn(m_input->ComputeIncidenceAngle(0, 0), ANGLE_UNIT_RADIAN);
-        FitGroovedAreaToBeam(m_input);
-        if (m_input->WaveFrontShape().GetValue() != 0) {
-            const int i = (m_input->MeridionalSections().GetValue() - 1) / 2;
-            const int j = (m_input->SagittalSections().GetValue() - 1) / 2;
-            m_input->WaveFrontRadius().SetValueIn(m_input->GetSourceDistance(i, j), LENGTH_UNIT_NM);
-        }
+        UpdateScanStepDependents(*m_input);
         if (CStepOutParams* record = m_step.result) {
             record->polarAngle = m_input->PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
             record->minusAzimuth = -m_input->AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN);
@@ -157,72 +97,7 @@ private:
         else
             ScanReal_GetRangeInUnit(m_plan, kind, m_step.range[dim], unit, &r.start, &r.end,
                                     &r.step, &r.N, &r.L, &nOwn, &r.lOwn, &column, &r.number);
-        const double v = Value(r, dim);
-        CInParams& in = *m_input;
-        switch (kind) {
-        case 0:
-            in.WaveFrontRadius().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 1:
-            in.Wavelength().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 2:
-            in.PolarAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        case 3:
-            in.AzimuthAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            FitGroovedAreaToBeam(m_input);
-            break;
-        case 4:
-            // The parameter's own step in its range: clients read the value back from the
-            // stamped step, which names that step.
-            in.PolarizationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        case 5:
-            in.PhaseDifference().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        case 6:
-            in.MeridionalRadius().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 7:
-            in.SagittalRadius().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 8: {
-            const double oldPeriod = in.Period().GetValueIn(LENGTH_UNIT_NM);
-            in.Period().SetValueIn(v, LENGTH_UNIT_NM);
-            in.Frequency().SetValueIn(kNmPerMm / v, kFrequencyPerMm);
-            RescaleBorders(in, oldPeriod, in.Period().GetValueIn(LENGTH_UNIT_NM));
-            break;
-        }
-        case 9: {
-            const double oldPeriod = in.Period().GetValueIn(LENGTH_UNIT_NM);
-            in.Period().SetValueIn(kNmPerMm / v, LENGTH_UNIT_NM);
-            in.Frequency().SetValue(v);
-            RescaleBorders(in, oldPeriod, in.Period().GetValueIn(LENGTH_UNIT_NM));
-            break;
-        }
-        case 10:
-            in.DeviationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            FitGroovedAreaToBeam(m_input);
-            break;
-        case 11:
-            in.BeamWidth().SetValueIn(v, LENGTH_UNIT_NM);
-            FitGroovedAreaToBeam(m_input);
-            break;
-        case 12:
-            in.BeamHeight().SetValueIn(v, LENGTH_UNIT_NM);
-            FitGroovedAreaToBeam(m_input);
-            break;
-        case 13:
-            in.BeamTurn().SetValueIn(v, ANGLE_UNIT_DEG);
-            FitGroovedAreaToBeam(m_input);
-            break;
-        case 14:
-            in.AngularDivergence().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        default:
-            break;
-        }
+        WriteScanRealValue(*m_input, kind, Value(r, dim));
     }
 
     // Returns the scanned integer.
@@ -236,31 +111,10 @@ private:
         r.end = end;
         r.step = step;
         const int v = start + step * m_step.step[dim];
-        CInParams& in = *m_input;
-        switch (kind) {
-        case 0:
-            in.MeridionalSections().SetValue(v);
-            break;
-        case 1:
-            in.SagittalSections().SetValue(v);
-            break;
-        case 2:
-            in.OrderNumber().SetValue(v);
-            break;
-        case 4:
-            // No step may have more terms than collocation points.
-            if (r.N < end)
-                throw CLvxException(LVX_OUT_OF_RANGE);
-            break;
-        case 5:
-            in.WaveFrontMeridionalSections().SetValue(v);
-            break;
-        case 6:
-            in.WaveFrontSagittalSections().SetValue(v);
-            break;
-        default: // 3: N itself, written with the counts
-            break;
-        }
+        // No step may have more terms than collocation points.
+        if (kind == 4 && r.N < end)
+            throw CLvxException(LVX_OUT_OF_RANGE);
+        WriteScanIntValue(*m_input, kind, v);
         return v;
     }
 
@@ -320,74 +174,12 @@ private:
         default:
             break;
         }
-        ForEachIntervalLayer(start, end, step, [&](int k) {
-            CLayerParams* layer = layers.GetLayer(k);
-            switch (kind) {
-            case 0:
-                layer->Shift().SetValueIn(v, LENGTH_UNIT_NM);
-                break;
-            case 1:
-                layer->RefractiveIndexRe().SetValue(v);
-                break;
-            case 2:
-                layer->RefractiveIndexIm().SetValue(v);
-                break;
-            case 3:
-                layer->PermittivityRe().SetValue(v);
-                break;
-            case 4:
-                layer->PermittivityIm().SetValue(v);
-                break;
-            case 5:
-                layer->ProfileOffset().SetValueIn(v, LENGTH_UNIT_NM);
-                break;
-            case 6:
-                layer->PermeabilityRe().SetValue(v);
-                break;
-            case 7:
-                layer->PermeabilityIm().SetValue(v);
-                break;
-            default:
-                break;
-            }
-        });
+        WriteScanLayerInterval(in, kind, start, end, step, v);
     }
 
     void ApplyBorderKind(int kind, int item, double v) {
-        CBorderParams* border =
-            m_input->GetBorderPool().GetAt(m_input->GetBorderIndexByNumber(item));
-        switch (kind) {
-        case 8:
-            border->Depth().SetValueIn(v, LENGTH_UNIT_NM);
-            border->SintraDepth().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 9:
-            border->RidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
-            border->SintraRidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 10:
-            border->BottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
-            border->SintraBottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
-            break;
-        case 11:
-            border->LeftAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        case 12:
-            border->RightAngle().SetValueIn(v, ANGLE_UNIT_DEG);
-            break;
-        case 13:
-            border->LeftSineFrequency().SetValue(v);
-            break;
-        case 14:
-            border->RightSineFrequency().SetValue(v);
-            break;
-        case 15:
-            border->ScaleCoeffTrig().SetValue(v);
-            border->ScaleCoeffPoly().SetValue(v);
-            break;
-        default:
-            break;
-        }
+        WriteScanBorderValue(*m_input->GetBorderPool().GetAt(m_input->GetBorderIndexByNumber(item)),
+                             kind, v);
     }
 
     // N and L after parameter `dim`, by the rule of its kind.
@@ -407,53 +199,6 @@ private:
         counts = ApplyTermCountRule(dim, t, counts, mode);
         m_input->GreenTerms().SetValue(counts.L);
         m_input->CollocationPoints().SetValue(counts.N);
-    }
-
-    // The refractive index of every layer computed with: from its library file at the step's
-    // wavelength, or n + ik = sqrt(ε) from its permittivity.
-    void UpdateLayerOptics() {
-        CInParams& in = *m_input;
-        const int layers = in.BorderCount().GetValue();
-        int treated = layers;
-        // The penetrating solver with a perfectly conducting substrate never looks at the
-        // substrate's optics.
-        if (in.CalculationMode().GetValue() == 1 && in.ResonanceCalculationMode().GetValue() == 0)
-            --treated;
-        const double wavelength = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
-        for (int i = 0; i < treated; ++i) {
-            CLayerParams* layer = in.GetLayerList().GetLayer(i);
-            double n = 1.0, k = 0.0;
-            if (layer->UseCustomRI().GetValue() == 0) {
-                const char* stored = layer->FileName().GetString();
-                std::string name = stored != nullptr ? stored : "";
-                if (name.size() > kMaxFileName)
-                    name.resize(kMaxFileName);
-                const int result =
-                    ReadRefractiveIndexFile(name.c_str(), wavelength, i, layers - 1, &n, &k,
-                                            layer->InterpolationType().GetValue());
-                // A file that cannot be read leaves the layer transparent for this step; the
-                // step's own input check reports the file.
-                if (result >= RI_READ_NO_FILE && result <= RI_READ_BAD_KIND) {
-                    n = 1.0;
-                    k = 0.0;
-                }
-            } else if (layer->UseCustomPermittivity().GetValue() == 1) {
-                // n + ik = sqrt(ε' + iε''), the principal root (k ≥ 0 for ε'' ≥ 0).
-                const Cmpl root = SqrtCmpl(
-                    Cmpl(layer->PermittivityRe().GetValue(), layer->PermittivityIm().GetValue()));
-                n = root.re;
-                k = root.im;
-                // The medium of incidence must carry the incident wave unattenuated.
-                if (i == 0 && n == 0)
-                    throw CCheckException(18);
-                if (i == 0 && k > 0)
-                    throw CCheckException(16);
-            } else {
-                continue;
-            }
-            layer->RefractiveIndexRe().SetValue(n);
-            layer->RefractiveIndexIm().SetValue(k);
-        }
     }
 
     CScanParams* m_plan;

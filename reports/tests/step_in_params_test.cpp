@@ -2,6 +2,7 @@
 // and terms, the task input left as it was.
 #include "reports/step_in_params.h"
 
+#include "common/storage.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
 #include "text_report_fixtures.h"
@@ -62,6 +63,30 @@ TEST(MakeStepInParams, PeriodScanRescalesOnlyMarkedBorders) {
     EXPECT_DOUBLE_EQ(k.Depth().GetValueIn(LENGTH_UNIT_NM), 200);
     EXPECT_DOUBLE_EQ(k.RidgeWidth().GetValueIn(LENGTH_UNIT_NM), 300);
     EXPECT_EQ(BytesOf(*in), before);
+}
+
+TEST(MakeStepInParams, AStepAtTheInputsOwnPeriodLeavesTheGroovesExactlyAsStored) {
+    auto in = MakeGrating(4);
+    CBorderParams& marked = *in->GetLayerList().GetLayer(1)->GetBorder();
+    marked.ResizingForScanning().SetValue(1);
+    // A length as a stored input may carry it, with digits below those an entry is rounded to:
+    // rescaling by 1 would round it away.
+    const double stored = 300.000012345678;
+    CStorage raw;
+    raw << stored;
+    raw.Rewind();
+    marked.RidgeWidth().Read(&raw);
+    in->Period().SetValueIn(1000, LENGTH_UNIT_NM);
+    in->Frequency().SetValue(1000);
+    CScanParams plan;
+    AddRealRange(plan, 8, SCAN_UNIT_NM, 1000, 1000, 0, 100, 20, false, false);
+    CreateAndStampRecords(plan);
+
+    auto copy = MakeStepInParams(RealStep(plan, 8, 0), &plan, in.get());
+    EXPECT_EQ(
+        copy->GetLayerList().GetLayer(1)->GetBorder()->RidgeWidth().GetValueIn(LENGTH_UNIT_NM),
+        stored);
+    EXPECT_EQ(BytesOf(*copy), BytesOf(*in)) << "the step is the input itself";
 }
 
 TEST(MakeStepInParams, SharedBorderIsRescaledOnce) {

@@ -234,6 +234,29 @@ TEST_F(PeriodScanTest, BordersMarkedForResizingFollowThePeriodOnce) {
     }
 }
 
+TEST_F(PeriodScanTest, AStepAtTheInputsOwnPeriodLeavesTheGroovesExactlyAsStored) {
+    // A length as a stored input may carry it, with digits below those an entry is rounded to
+    // (four decimals of a nanometre): rescaling by 1 would round it away.
+    const double stored = 300.000012345678;
+    CStorage raw;
+    raw << stored;
+    raw.Rewind();
+    a->RidgeWidth().Read(&raw);
+    ASSERT_EQ(a->RidgeWidth().GetValueIn(LENGTH_UNIT_NM), stored);
+    // The input's own period, 1000 nm, by the period and by the frequency 1000 lines/mm.
+    ASSERT_TRUE(ScanReal_InsertRange(&plan, 8, 1, 1, 0, 100, 20, false, false, 8, 1));
+    ASSERT_TRUE(ScanReal_SetUnit(&plan, 8, SCAN_UNIT_MKM));
+    ASSERT_TRUE(ScanReal_InsertRange(&plan, 9, 1000, 1000, 0, 100, 20, false, false, 9, 1));
+    const std::vector<CStepTask> steps = Steps();
+    ASSERT_EQ(steps.size(), 2u);
+    for (const CStepTask& s : steps) {
+        SCOPED_TRACE(s.kind[0]);
+        auto in = Apply(s);
+        ASSERT_EQ(in->Period().GetValueIn(LENGTH_UNIT_NM), 1000);
+        EXPECT_EQ(Lengths(*in, 1)[0], stored);
+    }
+}
+
 TEST_F(ApplyStepTest, TheMountingFixesTheIncidenceOfEveryStep) {
     // Constant deviation δ = 20° in order m = −1: the incident and the diffracted wave stay 20°
     // apart, sin θ + sin(θ − δ) = −m λ / d, whatever the wavelength.
