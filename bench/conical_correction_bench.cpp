@@ -57,7 +57,7 @@ SRun Run(cd nSub, double depth, int points, double wavelength, double theta, dou
     SStageSolverLink link;
     link.progress = &progress;
     const double th = theta * kPi / 180.0, ph = phi * kPi / 180.0;
-    CStageDriver d(&s.in, &out, &tr, &near, nullptr, profiles, flat, link, th, ph);
+    CStageDriver d(&s.in, &out, &tr, &near, profiles, flat, link, th, ph);
     if (penetrating)
         SolvePenetratingStage(d, nullptr);
     else

@@ -60,8 +60,8 @@ SResult Solve(cd nSub, int shape, double depth, int points, int tm, int accelera
     CSolverProgress progress;
     SStageSolverLink link;
     link.progress = &progress;
-    CStageDriver d(&s.in, &out, &transmitted, &near, nullptr, profiles, flat, link,
-                   thetaDeg * kPi / 180.0, 0.0);
+    CStageDriver d(&s.in, &out, &transmitted, &near, profiles, flat, link, thetaDeg * kPi / 180.0,
+                   0.0);
     const auto t0 = std::chrono::steady_clock::now();
     d.SolveSeparating(0, 0, false);
     SResult r;

@@ -69,7 +69,6 @@ protected:
 
     double SegmentEndX(int i) const;
     double SegmentEndY(int i) const;
-    int VertexCount() const { return vertexCount < 0 ? 0 : vertexCount; }
 
 private:
     // Vertex of a polygon given without vertices: a flat line at height 0.

@@ -120,9 +120,6 @@ public:
     CTaskLists& Lists() { return m_lists; }
     const STaskServerOptions& GetOptions() const { return m_options; }
     int32_t GetTaskCounter() const { return m_taskCounter; }
-    size_t GetQueuedPacketCount() const { return m_packets.size(); }
-    // Console clients' output mappings still held (owner thread).
-    size_t GetConsoleOutputCount() const { return m_consoleOutputs.size(); }
     // Check threads started so far (they wait for work until the server ends).
     int GetCheckThreadCount() const;
     // Slots busy now: those running a task and those lent to a running task.

@@ -332,7 +332,7 @@ double InterfaceSolver::SolveTransmissionProblem() {
         DebuggerOutput("incidence_from_above\n");
         SetStageSteps(stageSteps);
         BuildAboveOperator();
-        BuildOrderExcitation(scat->upperOrders, direction != 0);
+        BuildOrderExcitation(scat->upperOrders, false);
         UpperBetas();
         nearBetas = &scat->upperBetas;
         AddSteps(10);
@@ -379,7 +379,7 @@ double InterfaceSolver::SolveTransmissionProblem() {
 
         grating->SelectMedium(b + 1, true);
         BuildBelowOperator();
-        BuildOrderExcitation(scat->lowerOrders, direction == 0);
+        BuildOrderExcitation(scat->lowerOrders, true);
         LowerBetas();
         nearBetas = &scat->lowerBetas;
         AddSteps(10);
@@ -471,7 +471,7 @@ double InterfaceSolver::SolveReflectionProblem() {
     const bool te = scat->te != 0;
     const bool tm = scat->tm != 0;
     grating->SelectMedium(AboveMedium(), true);
-    BuildOrderExcitation(scat->upperOrders, direction != 0);
+    BuildOrderExcitation(scat->upperOrders, false);
     UpperBetas();
     nearBetas = &scat->upperBetas;
     Q.Resize(n, scat->upperCount);

@@ -87,7 +87,6 @@ public:
     void PutSolutionBlock(int row);
     void ProjectReflection(int row, CmplMatrix& R, bool exchange);
 
-    uint8_t direction = 0; // y-sign flag of the incident order waves; nothing sets it
     Grating* grating = nullptr;
     const Profile* borderProfile = nullptr;
     ScatMatrix* scat = nullptr;

@@ -26,8 +26,6 @@ public:
     // A new 33-byte text of the 16 digest bytes as "%02x" each; an empty text before Final.
     std::unique_ptr<char[]> GetHexDigest() const;
 
-    bool IsFinalized() const { return m_finalized != 0; }
-
 private:
     void Transform(const unsigned char block[64]);
 

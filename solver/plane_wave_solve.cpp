@@ -129,8 +129,8 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     const double azimuthFirst = copy.in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN);
     {
         CStageDriver driver(&copy.in, item.result.get(), item.transmitted.get(),
-                            item.nearField.get(), nullptr, item.profiles.data(), item.flatFlags,
-                            link, polarFirst, azimuthFirst);
+                            item.nearField.get(), item.profiles.data(), item.flatFlags, link,
+                            polarFirst, azimuthFirst);
         solver.Progress().SetStage(1);
         solver.Progress().SetStages(StageCount(copy.in, twoPasses));
         run(driver);
@@ -152,7 +152,7 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
                                              LENGTH_UNIT_NM);
     {
         CStageDriver driver(&copy.in, &second.out, item.transmitted.get(), item.nearField.get(),
-                            nullptr, item.profiles.data(), item.flatFlags, link, tPolar, tAzimuth);
+                            item.profiles.data(), item.flatFlags, link, tPolar, tAzimuth);
         // The light is still the first pass's: its transmitted efficiencies are rescaled to the
         // flat stack at that light's true angle of incidence and plane of incidence. (The
         // refracted angles as light of medium 0 would give the transmittance of a steeper

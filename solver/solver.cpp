@@ -65,7 +65,6 @@ void CSolver::Setup(CInParams* input, COutParams* output,
     }
     CacheCounts();
     ResetProgress();
-    m_sectionCount = input ? m_meridionalSections * m_sagittalSections : 0;
 }
 
 void CSolver::SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName) {
@@ -97,7 +96,6 @@ void CSolver::Reset() {
     m_stopRequested.store(0, std::memory_order_release);
     FreeNearFieldName();
     ResetProgress();
-    m_sectionCount = 0;
 }
 
 void CSolver::ReleaseWorkResults() {

@@ -80,13 +80,10 @@ public:
     }
     // Worker copies of a pool take these from the computation's solver.
     void SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName);
-    int GetStoredSectionCount() const { return m_sectionCount; }
     CInParams* GetInput() const { return m_input; }
     COutParams* GetOutput() const { return m_output; }
     COutParamsForTransmittedOrders* GetTransmittedOutput() const { return m_transmitted; }
     CNearFieldParams* GetNearField() const { return m_nearField; }
-    COutParams& WorkResults() { return m_workResults; }
-    COutParamsForTransmittedOrders& WorkTransmitted() { return m_workTransmitted; }
 
     // How this computation's pools start their worker threads: std::thread, unless replaced
     // (tests replace it to see a thread that cannot be created, std::system_error, handled).
@@ -104,7 +101,6 @@ private:
     std::atomic<int32_t> m_stopRequested{0};
     int32_t m_stopped = 0;
     CAbortFlagSlot m_abortSlot;
-    int32_t m_sectionCount = 0;
     CSolverProgress m_progress;
     int32_t m_meridionalSections = 0;
     int32_t m_sagittalSections = 0;

@@ -52,11 +52,11 @@ Cmpl StackBeta(const ScalarPlaneWave& waves, int m, bool exact) {
 
 CStageDriver::CStageDriver(CInParams* input_, COutParams* reflected_,
                            COutParamsForTransmittedOrders* transmitted_,
-                           CNearFieldParams* nearField_, void* reserved_, Profile** borderProfiles_,
+                           CNearFieldParams* nearField_, Profile** borderProfiles_,
                            const bool* flatFlags_, const SStageSolverLink& solver_,
                            double polarAngle_, double azimuthAngle_)
     : input(input_), reflected(reflected_), transmitted(transmitted_), nearField(nearField_),
-      reserved(reserved_), borderProfiles(borderProfiles_), flatFlags(flatFlags_), solver(solver_),
+      borderProfiles(borderProfiles_), flatFlags(flatFlags_), solver(solver_),
       polarAngle(polarAngle_), azimuthAngle(azimuthAngle_), lightPolarAngle(polarAngle_),
       lightAzimuthAngle(azimuthAngle_) {}
 

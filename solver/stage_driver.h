@@ -94,8 +94,8 @@ public:
 
     CStageDriver(CInParams* input, COutParams* reflected,
                  COutParamsForTransmittedOrders* transmitted, CNearFieldParams* nearField,
-                 void* reserved, Profile** borderProfiles, const bool* flatFlags,
-                 const SStageSolverLink& solver, double polarAngle, double azimuthAngle);
+                 Profile** borderProfiles, const bool* flatFlags, const SStageSolverLink& solver,
+                 double polarAngle, double azimuthAngle);
 
     // The separating method: one scattering matrix per border, combined down the stack, with
     // the border cache. sectionM, sectionS: the plane section (for the cache keys);
@@ -179,7 +179,6 @@ public:
     COutParams* reflected;
     COutParamsForTransmittedOrders* transmitted;
     CNearFieldParams* nearField;
-    void* reserved;
     Profile** borderProfiles;
     const bool* flatFlags;
     SStageSolverLink solver;

@@ -77,11 +77,6 @@ int WordIndex(const std::string& text, const char* const* words, int n) {
     return -1;
 }
 
-std::string& SampleProfilePath() {
-    static std::string path;
-    return path;
-}
-
 } // namespace
 
 // ---- object and entry
@@ -91,13 +86,7 @@ CInParamsXMLLoader::CInParamsXMLLoader(CInParams* params, CScanParams* scan)
 
 CInParamsXMLLoader::~CInParamsXMLLoader() = default;
 
-void CInParamsXMLLoader::SetSampleProfilePath(const std::string& path) {
-    SampleProfilePath() = path;
-}
-
 std::string CInParamsXMLLoader::GetSampleProfilePath() {
-    if (!SampleProfilePath().empty())
-        return SampleProfilePath();
     std::string folder;
     GetBorderProfilesFolder(folder);
     return folder + "Sample.ggp";

@@ -60,9 +60,8 @@ public:
     static void LoadFromFile(const char* fileName, CInParams* params, CScanParams* scan);
 
     // The sample polygonal profile whose name an older file's polygon marked "from file" gets
-    // (such files do not carry the polygon's own file name). Empty: "Sample.ggp" in the
-    // border-profile library folder.
-    static void SetSampleProfilePath(const std::string& path);
+    // (such files do not carry the polygon's own file name): "Sample.ggp" in the border-profile
+    // library folder.
     static std::string GetSampleProfilePath();
 
     // The file a File_name text names (rules above); library is the border-profile folder.

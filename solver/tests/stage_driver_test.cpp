@@ -18,7 +18,7 @@ using namespace stage_test;
 namespace {
 
 CStageDriver MakeDriver(CInParams& in, SStageSolverLink link = {}) {
-    return CStageDriver(&in, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, link, 0.0, 0.0);
+    return CStageDriver(&in, nullptr, nullptr, nullptr, nullptr, nullptr, link, 0.0, 0.0);
 }
 
 struct SFlatCase {

@@ -144,8 +144,8 @@ public:
         link.cacheFlag = cacheFlag;
         link.nearField = nearFieldOn;
         const double theta = s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
-        CStageDriver driver(&s.in, &out, &transmitted, &nearField, nullptr, raw.data(), flags.get(),
-                            link, theta, phiDeg * kPi / 180.0);
+        CStageDriver driver(&s.in, &out, &transmitted, &nearField, raw.data(), flags.get(), link,
+                            theta, phiDeg * kPi / 180.0);
         if (penetrating)
             SolvePenetratingStage(driver, &slot);
         else
