@@ -225,6 +225,9 @@ private:
     void SolveScanningSequential(CTask& task, ITaskComputation& computation, int slot,
                                  CStorage& stream, CStepTaskList& steps);
     void SolveScanningParallel(CTask& task, int slot, CStorage& stream, CStepTaskList& steps);
+    bool StartScanWorkers(SScanRun& run, size_t count);
+    bool WatchScanWorkers(SScanRun& run, int stepCount);
+    void PublishAveragedProgress(SScanRun& run);
     void ScanStepThreadProc(SScanRun& run, ITaskComputation& computation);
     // Marks the own slot and up to n - 1 free slots busy for the task of `slot`; the number
     // of marked slots is the task's thread count. Releasing gives the lent slots back.

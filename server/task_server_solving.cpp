@@ -341,6 +341,9 @@ struct CTaskServer::SScanRun {
     bool stepStopped = false; // a worker's step ended stopped
     std::mutex inputLock;
     std::mutex planLock;
+    // The workers' computations and threads (the coordinator's own).
+    std::vector<std::unique_ptr<ITaskComputation>> computations;
+    std::vector<std::thread> workers;
 };
 
 void CTaskServer::ScanStepThreadProc(SScanRun& run, ITaskComputation& computation) {
@@ -423,6 +426,138 @@ void CTaskServer::ScanStepThreadProc(SScanRun& run, ITaskComputation& computatio
     run.changed.notify_all();
 }
 
+namespace {
+
+// The results of the plan's first step, in step order, that produced them; a run without any
+// leaves its outcome "not filled".
+void TakeFirstStepResults(CTask& task, const std::vector<char>& computedOk,
+                          const CStepTaskList& steps) {
+    if (task.outcome.stopped != 0)
+        return;
+    for (const CStepTask& step : steps) {
+        const size_t k = static_cast<size_t>(step.ordinal - 1);
+        if (k < computedOk.size() && computedOk[k] && step.result != nullptr) {
+            CopyStepResults(*step.result, task);
+            return;
+        }
+    }
+    task.outcome.ok = 0;
+    task.outcome.category = CATEGORY_OUT_NOT_FILLED;
+}
+
+} // namespace
+
+// One computation and one thread per borrowed slot. False when not every worker could be made:
+// the ones started are asked to stop, nothing more is handed out, and the task has failed.
+bool CTaskServer::StartScanWorkers(SScanRun& run, size_t count) {
+    const int slot = run.slot;
+    CTask& shared = m_slots[slot]->task;
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            run.computations.push_back(m_options.computationFactory());
+            if (run.computations.back() == nullptr)
+                throw std::runtime_error("no computation");
+            run.computations.back()->SetPauseGate(&m_slots[slot]->pauseGate);
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_tasksMutex);
+            for (auto& c : run.computations)
+                m_slots[slot]->workers.push_back(c.get());
+            if (m_slots[slot]->stopRequested)
+                for (auto& c : run.computations)
+                    c->RequestStop();
+        }
+        shared.threads = static_cast<int32_t>(run.computations.size());
+        shared.doneCounter = 0;
+        for (auto& c : run.computations) {
+            {
+                std::lock_guard<std::mutex> lock(run.lock);
+                ++run.liveWorkers;
+            }
+            ITaskComputation* computation = c.get();
+            try {
+                run.workers.emplace_back(
+                    [this, &run, computation] { ScanStepThreadProc(run, *computation); });
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(run.lock);
+                --run.liveWorkers;
+                throw;
+            }
+        }
+    } catch (...) {
+        StoreTaskFailure(run.task->outcome, true);
+        std::lock_guard<std::mutex> lock(m_tasksMutex);
+        for (ITaskComputation* c : m_slots[slot]->workers)
+            c->RequestStop();
+        std::lock_guard<std::mutex> runLock(run.lock);
+        run.pending.clear();
+        return false;
+    }
+    return true;
+}
+
+// The progress of the slot: the averages over the workers that have a grid.
+void CTaskServer::PublishAveragedProgress(SScanRun& run) {
+    STaskProgress sum{0, 0, 0, 0, 0, 0, 0, 0};
+    int counted = 0;
+    for (auto& c : run.computations) {
+        const STaskProgress p = c->GetProgress();
+        if (p.sections <= 0)
+            continue;
+        sum.stages += p.stages;
+        sum.stage += p.stage;
+        sum.sections += p.sections;
+        sum.section += p.section;
+        sum.planeWaves += p.planeWaves;
+        sum.planeWave += p.planeWave;
+        sum.stepsInStage += p.stepsInStage;
+        sum.step += p.step;
+        ++counted;
+    }
+    std::lock_guard<std::mutex> slotLock(m_tasksMutex);
+    if (counted > 0) {
+        SSlot& s = *m_slots[run.slot];
+        s.averagedProgress = STaskProgress{sum.stages / counted,       sum.stage / counted,
+                                           sum.sections / counted,     sum.section / counted,
+                                           sum.planeWaves / counted,   sum.planeWave / counted,
+                                           sum.stepsInStage / counted, sum.step / counted};
+        s.averaged = true;
+    }
+}
+
+// Coordinates until every worker has ended or a stop came (from the task or from a worker's
+// step); true for a stop, after which nothing more is handed out.
+bool CTaskServer::WatchScanWorkers(SScanRun& run, int stepCount) {
+    CTask& shared = m_slots[run.slot]->task;
+    shared.currentStep = 1;
+    bool stopped = false;
+    std::unique_lock<std::mutex> lock(run.lock);
+    for (;;) {
+        if (run.stepStopped) {
+            stopped = true;
+            break;
+        }
+        if (run.liveWorkers == 0)
+            break;
+        lock.unlock();
+        if (IsSlotStopRequested(run.slot)) {
+            stopped = true;
+            lock.lock();
+            break;
+        }
+        PublishAveragedProgress(run);
+        lock.lock();
+        shared.currentStep = std::min(run.processed + 1, stepCount);
+        run.changed.wait_for(lock, kCoordinatorSlice);
+    }
+    if (stopped) {
+        // Nothing more is taken; the steps in hand are asked to stop by the caller.
+        run.pending.clear();
+        run.stepStopped = true;
+    }
+    return stopped;
+}
+
 // The steps of a plan computed by one scan-step worker per borrowed slot, each worker with its
 // own computation and one thread. This thread coordinates: it shows the workers' averaged
 // progress as the slot's, passes a stop on to every worker, and ends the run when every worker
@@ -439,116 +574,16 @@ void CTaskServer::SolveScanningParallel(CTask& task, int slot, CStorage& stream,
     run.computedOk.assign(steps.size(), 0);
 
     const std::vector<int> marked = BorrowSlots(slot, static_cast<int>(steps.size()));
-    std::vector<std::unique_ptr<ITaskComputation>> computations;
-    std::vector<std::thread> workers;
-    bool startFailed = false;
-    try {
-        for (size_t i = 0; i < marked.size(); ++i) {
-            computations.push_back(m_options.computationFactory());
-            if (computations.back() == nullptr)
-                throw std::runtime_error("no computation");
-            computations.back()->SetPauseGate(&m_slots[slot]->pauseGate);
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_tasksMutex);
-            for (auto& c : computations)
-                m_slots[slot]->workers.push_back(c.get());
-            if (m_slots[slot]->stopRequested)
-                for (auto& c : computations)
-                    c->RequestStop();
-        }
-        shared.threads = static_cast<int32_t>(computations.size());
-        shared.doneCounter = 0;
-        for (auto& c : computations) {
-            {
-                std::lock_guard<std::mutex> lock(run.lock);
-                ++run.liveWorkers;
-            }
-            ITaskComputation* computation = c.get();
-            try {
-                workers.emplace_back(
-                    [this, &run, computation] { ScanStepThreadProc(run, *computation); });
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(run.lock);
-                --run.liveWorkers;
-                throw;
-            }
-        }
-    } catch (...) {
-        // Not every worker could be made: the ones started stop, and the task fails.
-        startFailed = true;
-        StoreTaskFailure(task.outcome, true);
-        std::lock_guard<std::mutex> lock(m_tasksMutex);
-        for (ITaskComputation* c : m_slots[slot]->workers)
-            c->RequestStop();
-        std::lock_guard<std::mutex> runLock(run.lock);
-        run.pending.clear();
-    }
-
-    shared.currentStep = 1;
-    bool stopped = false;
-    {
-        std::unique_lock<std::mutex> lock(run.lock);
-        for (;;) {
-            if (run.stepStopped) {
-                stopped = true;
-                break;
-            }
-            if (run.liveWorkers == 0)
-                break;
-            lock.unlock();
-            if (IsSlotStopRequested(slot)) {
-                stopped = true;
-                lock.lock();
-                break;
-            }
-            // The progress of the slot: the averages over the workers that have a grid.
-            STaskProgress sum{0, 0, 0, 0, 0, 0, 0, 0};
-            int counted = 0;
-            for (auto& c : computations) {
-                const STaskProgress p = c->GetProgress();
-                if (p.sections <= 0)
-                    continue;
-                sum.stages += p.stages;
-                sum.stage += p.stage;
-                sum.sections += p.sections;
-                sum.section += p.section;
-                sum.planeWaves += p.planeWaves;
-                sum.planeWave += p.planeWave;
-                sum.stepsInStage += p.stepsInStage;
-                sum.step += p.step;
-                ++counted;
-            }
-            {
-                std::lock_guard<std::mutex> slotLock(m_tasksMutex);
-                if (counted > 0) {
-                    SSlot& s = *m_slots[slot];
-                    s.averagedProgress =
-                        STaskProgress{sum.stages / counted,       sum.stage / counted,
-                                      sum.sections / counted,     sum.section / counted,
-                                      sum.planeWaves / counted,   sum.planeWave / counted,
-                                      sum.stepsInStage / counted, sum.step / counted};
-                    s.averaged = true;
-                }
-            }
-            lock.lock();
-            shared.currentStep = std::min(run.processed + 1, static_cast<int>(steps.size()));
-            run.changed.wait_for(lock, kCoordinatorSlice);
-        }
-        if (stopped) {
-            // Nothing more is taken; the steps in hand are asked to stop below.
-            run.pending.clear();
-            run.stepStopped = true;
-        }
-    }
+    const bool started = StartScanWorkers(run, marked.size());
+    const bool stopped = WatchScanWorkers(run, static_cast<int>(steps.size()));
     if (stopped) {
-        if (!startFailed)
+        if (started)
             task.outcome.stopped = 1;
         std::lock_guard<std::mutex> lock(m_tasksMutex);
         for (ITaskComputation* c : m_slots[slot]->workers)
             c->RequestStop();
     }
-    for (std::thread& t : workers)
+    for (std::thread& t : run.workers)
         t.join();
     {
         std::lock_guard<std::mutex> lock(m_tasksMutex);
@@ -559,24 +594,8 @@ void CTaskServer::SolveScanningParallel(CTask& task, int slot, CStorage& stream,
     }
     ReleaseSlots(slot, marked);
     shared.currentStep = static_cast<int32_t>(steps.size());
-    if (startFailed)
-        return;
-    // The results of the first step, in step order, that produced them.
-    bool written = false;
-    if (task.outcome.stopped == 0) {
-        for (const CStepTask& step : steps) {
-            const size_t k = static_cast<size_t>(step.ordinal - 1);
-            if (k < run.computedOk.size() && run.computedOk[k] && step.result != nullptr) {
-                CopyStepResults(*step.result, task);
-                written = true;
-                break;
-            }
-        }
-    }
-    if (!written && task.outcome.stopped == 0) {
-        task.outcome.ok = 0;
-        task.outcome.category = CATEGORY_OUT_NOT_FILLED;
-    }
+    if (started)
+        TakeFirstStepResults(task, run.computedOk, steps);
 }
 
 void CTaskServer::SolverThreadProc(int index) {

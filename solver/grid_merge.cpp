@@ -67,88 +67,56 @@ void PrepareGridResults(COutParams& R, COutParamsForTransmittedOrders& X, const 
         *v = 0.0;
 }
 
-void MergeGridResults(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldParams* F,
-                      SectGrid& items, int rows, int columns,
-                      const std::vector<std::vector<double>>& weights, double total, int N,
-                      const CInParams& in) {
+namespace {
+
+// The weighted sums of a grid's items, by order −N … N and for the twelve energies.
+struct SGridSums {
+    std::vector<double> eff, amp, effTE, effTM, tEff, tAmp, tEffTE, tEffTM;
+    double e[12] = {0};
+    double cond = 0.0, shift = 0.0; // the largest condition figure and critical-angle figure
+};
+
+// Adds item `it` with weight w (its share: value · w / total).
+void AddItem(SGridSums& s, CSectParams& it, double w, double total, int N, bool both, int pol) {
+    COutParams& r = *it.result;
+    COutParamsForTransmittedOrders& x = *it.transmitted;
+    const double f = w;
+    for (int p = -N; p <= N; ++p) {
+        const int k = p + N;
+        s.eff[k] += r.Efficiency().GetAt(p).GetValue() * f / total;
+        s.tEff[k] += x.GetEfficiency(p) * f / total;
+        if (both) {
+            s.effTE[k] += r.EfficiencyTE().GetAt(p).GetValue() * f / total;
+            s.effTM[k] += r.EfficiencyTM().GetAt(p).GetValue() * f / total;
+            s.tEffTE[k] += x.GetEfficiencyTE(p) * f / total;
+            s.tEffTM[k] += x.GetEfficiencyTM(p) * f / total;
+        } else {
+            s.amp[k] += r.Amplitude().GetAt(p).GetValue() * f / total;
+            s.tAmp[k] += x.GetAmplitude(p) * f / total;
+            // Every item's share, as the total efficiency: the single polarization's
+            // efficiency is the efficiency.
+            (pol == 1 ? s.tEffTM : s.tEffTE)[k] +=
+                (pol == 1 ? x.GetEfficiencyTM(p) : x.GetEfficiencyTE(p)) * f / total;
+        }
+    }
+    const double vals[12] = {
+        r.AbsorptionTE(), r.EnergyBalanceTE(), r.ReflectedEnergyTE(), r.TransmittedEnergyTE(),
+        r.AbsorptionTM(), r.EnergyBalanceTM(), r.ReflectedEnergyTM(), r.TransmittedEnergyTM(),
+        r.Absorption(),   r.EnergyBalance(),   r.ReflectedEnergy(),   r.TransmittedEnergy()};
+    for (int i = 0; i < 12; ++i)
+        if (both || i >= 8)
+            s.e[i] += vals[i] * f / total;
+    s.cond = std::max(s.cond, r.ConditionNumber().GetValue());
+    s.shift = std::max(s.shift, r.CriticalAngles().GetValue());
+}
+
+// Stores the sums once into the targets, with the central item Z's angles, phases and flags
+// (an order the centre lacks takes the flag the other items give it).
+void StoreGridSums(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldParams* F,
+                   CSectParams& Z, const SGridSums& s, const std::vector<int>& rFlag,
+                   const std::vector<int>& xFlag, int N, const CInParams& in) {
     const bool both = Both(in);
     const int pol = in.PolarizationType().GetValue();
-    const int zr = (rows - 1) / 2, zc = (columns - 1) / 2;
-    const int count = 2 * N + 1;
-    // Every order merged must be an order of the target's reflected range.
-    if (R.GetMinReflectedOrder() > -N || R.GetMaxReflectedOrder() < N)
-        throw CLvxException(LVX_OUT_OF_RANGE);
-
-    struct Sums {
-        std::vector<double> eff, amp, effTE, effTM, tEff, tAmp, tEffTE, tEffTM;
-        double e[12] = {0};
-    } s;
-    s.eff.assign(count, 0);
-    s.amp.assign(count, 0);
-    s.effTE.assign(count, 0);
-    s.effTM.assign(count, 0);
-    s.tEff.assign(count, 0);
-    s.tAmp.assign(count, 0);
-    s.tEffTE.assign(count, 0);
-    s.tEffTM.assign(count, 0);
-    double cond = R.ConditionNumber().GetValue(), shift = R.CriticalAngles().GetValue();
-    std::vector<int> rFlag(count), xFlag(count);
-    for (int p = -N; p <= N; ++p) {
-        rFlag[p + N] = R.OrderFlag().GetAt(p).GetValue();
-        xFlag[p + N] = X.IsInRange(p) ? X.Exists(p) : 0;
-    }
-    CSectParams& Z = *items[zr][zc];
-
-    auto add = [&](CSectParams& it, double w) {
-        COutParams& r = *it.result;
-        COutParamsForTransmittedOrders& x = *it.transmitted;
-        const double f = w; // share = value · weight / T
-        for (int p = -N; p <= N; ++p) {
-            const int k = p + N;
-            s.eff[k] += r.Efficiency().GetAt(p).GetValue() * f / total;
-            s.tEff[k] += x.GetEfficiency(p) * f / total;
-            if (both) {
-                s.effTE[k] += r.EfficiencyTE().GetAt(p).GetValue() * f / total;
-                s.effTM[k] += r.EfficiencyTM().GetAt(p).GetValue() * f / total;
-                s.tEffTE[k] += x.GetEfficiencyTE(p) * f / total;
-                s.tEffTM[k] += x.GetEfficiencyTM(p) * f / total;
-            } else {
-                s.amp[k] += r.Amplitude().GetAt(p).GetValue() * f / total;
-                s.tAmp[k] += x.GetAmplitude(p) * f / total;
-                // Every item's share, as the total efficiency: the single polarization's
-                // efficiency is the efficiency.
-                (pol == 1 ? s.tEffTM : s.tEffTE)[k] +=
-                    (pol == 1 ? x.GetEfficiencyTM(p) : x.GetEfficiencyTE(p)) * f / total;
-            }
-        }
-        const double vals[12] = {
-            r.AbsorptionTE(), r.EnergyBalanceTE(), r.ReflectedEnergyTE(), r.TransmittedEnergyTE(),
-            r.AbsorptionTM(), r.EnergyBalanceTM(), r.ReflectedEnergyTM(), r.TransmittedEnergyTM(),
-            r.Absorption(),   r.EnergyBalance(),   r.ReflectedEnergy(),   r.TransmittedEnergy()};
-        for (int i = 0; i < 12; ++i)
-            if (both || i >= 8)
-                s.e[i] += vals[i] * f / total;
-        cond = std::max(cond, r.ConditionNumber().GetValue());
-        shift = std::max(shift, r.CriticalAngles().GetValue());
-    };
-
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j) {
-            if (i == zr && j == zc)
-                continue;
-            CSectParams& it = *items[i][j];
-            add(it, weights[i][j]);
-            for (int p = -N; p <= N; ++p) {
-                if (it.result->OrderFlag().GetAt(p).GetValue() != 3 &&
-                    Z.result->OrderFlag().GetAt(p).GetValue() == 3)
-                    rFlag[p + N] = 2;
-                if (it.transmitted->Exists(p) != 0 && Z.transmitted->Exists(p) == 0)
-                    xFlag[p + N] = 3;
-            }
-        }
-    add(Z, weights[zr][zc]);
-
-    // Store the sums once, then the central item's values.
     COutParams& z = *Z.result;
     for (int p = -N; p <= N; ++p) {
         const int k = p + N;
@@ -197,8 +165,52 @@ void MergeGridResults(COutParams& R, COutParamsForTransmittedOrders& X, CNearFie
                                     ANGLE_UNIT_RADIAN);
     R.AzimuthTransmitted().SetValueIn(z.AzimuthTransmitted().GetValueIn(ANGLE_UNIT_RADIAN),
                                       ANGLE_UNIT_RADIAN);
-    R.ConditionNumber() = cond;
-    R.CriticalAngles() = shift;
+    R.ConditionNumber() = s.cond;
+    R.CriticalAngles() = s.shift;
     if (F && Z.nearField)
         *F = *Z.nearField;
+}
+
+} // namespace
+
+void MergeGridResults(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldParams* F,
+                      SectGrid& items, int rows, int columns,
+                      const std::vector<std::vector<double>>& weights, double total, int N,
+                      const CInParams& in) {
+    const bool both = Both(in);
+    const int pol = in.PolarizationType().GetValue();
+    const int zr = (rows - 1) / 2, zc = (columns - 1) / 2;
+    const int count = 2 * N + 1;
+    // Every order merged must be an order of the target's reflected range.
+    if (R.GetMinReflectedOrder() > -N || R.GetMaxReflectedOrder() < N)
+        throw CLvxException(LVX_OUT_OF_RANGE);
+
+    SGridSums s;
+    for (std::vector<double>* v :
+         {&s.eff, &s.amp, &s.effTE, &s.effTM, &s.tEff, &s.tAmp, &s.tEffTE, &s.tEffTM})
+        v->assign(count, 0);
+    s.cond = R.ConditionNumber().GetValue();
+    s.shift = R.CriticalAngles().GetValue();
+    std::vector<int> rFlag(count), xFlag(count);
+    for (int p = -N; p <= N; ++p) {
+        rFlag[p + N] = R.OrderFlag().GetAt(p).GetValue();
+        xFlag[p + N] = X.IsInRange(p) ? X.Exists(p) : 0;
+    }
+    CSectParams& Z = *items[zr][zc];
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j) {
+            if (i == zr && j == zc)
+                continue;
+            CSectParams& it = *items[i][j];
+            AddItem(s, it, weights[i][j], total, N, both, pol);
+            for (int p = -N; p <= N; ++p) {
+                if (it.result->OrderFlag().GetAt(p).GetValue() != 3 &&
+                    Z.result->OrderFlag().GetAt(p).GetValue() == 3)
+                    rFlag[p + N] = 2;
+                if (it.transmitted->Exists(p) != 0 && Z.transmitted->Exists(p) == 0)
+                    xFlag[p + N] = 3;
+            }
+        }
+    AddItem(s, Z, weights[zr][zc], total, N, both, pol);
+    StoreGridSums(R, X, F, Z, s, rFlag, xFlag, N, in);
 }

@@ -87,60 +87,136 @@ void StoreNearField(CNearFieldSideParams& side, const GResults& results, const G
     }
 }
 
-} // namespace
+// One penetrating solve, step by step: the grating and its incidence, the kernel's solve of
+// the whole stack, then the reflected and transmitted orders, the energies and the near field.
+class CPenetratingSolve {
+public:
+    CPenetratingSolve(CStageDriver& driver, CAbortFlagSlot* abortSlot)
+        : d(driver), m_abortSlot(abortSlot), in(*driver.input), out(*driver.reflected) {}
 
-void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
-    CInParams& in = *d.input;
-    COutParams& out = *d.reflected;
+    void Run();
+
+private:
+    void PrepareGrating();
+    void SolveStack();
+    void StoreReflectedOrders();
+    void ClearOrdersNotComputed();
+    void StoreTransmittedOrders();
+    void StoreEnergies();
+    void MarkGrazingTransmittedEnds();
+    void StoreNearFields();
+
+    CStageDriver& d;
+    CAbortFlagSlot* m_abortSlot;
+    CInParams& in;
+    COutParams& out;
+
+    int m_B = 0;
+    bool m_perfect = false;
+    int m_points = 0;
+    std::unique_ptr<Grating> m_grating;
+    SMediumConstants m_top, m_sub;
+    int m_c = 0; // the incident order
+    int m_type = 0;
+    bool m_wantTE = false, m_wantTM = false, m_both = false;
+    GResults m_results;
+    // The orders reported: at most Lo on either side.
+    int m_Lo = 0;
+    double m_cc = 0.0, m_ss = 0.0;
+    bool m_conical = false;
+    SConicalFactors m_f;
+    Cmpl m_betaInc{0.0, 0.0};
+    int m_kFirst = 0, m_kLast = -1;
+    int m_inMinus = 0, m_inPlus = -1;
+    int m_tFirst = 0, m_tLast = -1;
+    // The energy sums per polarisation: balance, reflected, transmitted, absorbed.
+    double m_S[2] = {0.0, 0.0}, m_R[2] = {0.0, 0.0}, m_T[2] = {0.0, 0.0};
+    double m_absorption[2] = {0.0, 0.0};
+};
+
+void CPenetratingSolve::Run() {
     d.SetStepsInStage(100);
     d.SetStep(1);
+    PrepareGrating();
+    m_type = in.PolarizationType().GetValue();
+    m_wantTE = m_type != 1;
+    m_wantTM = m_type != 0;
+    m_results.Bind(m_grating.get());
+    m_results.SetOrders(true, m_c);
+    m_results.SetPolarisations(m_wantTE, m_wantTM);
+    d.CheckStop();
+    SolveStack();
 
+    // The orders reported: at most "General number of collocation points" on either side,
+    // three quarters of it for a shallow top border.
+    m_Lo = m_points;
+    if (m_grating->profiles[0]->topY < 0.09)
+        m_Lo = m_Lo * 3 / 4;
+    const double psi = in.PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+    m_cc = std::cos(psi) * std::cos(psi);
+    m_ss = std::sin(psi) * std::sin(psi);
+    m_conical = std::fabs(d.azimuthAngle) > kNull;
+    if (m_conical)
+        m_f =
+            d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
+    m_both = m_type == 2 || m_type == 3;
+
+    StoreReflectedOrders();
+    StoreTransmittedOrders();
+    StoreEnergies();
+    MarkGrazingTransmittedEnds();
+    StoreNearFields();
+
+    char line[96];
+    const CSolverProgress* progress = d.solver.progress;
+    std::snprintf(line, sizeof line, "stages = %d, stages amount=%d\n",
+                  progress != nullptr ? progress->GetStage() : 0,
+                  progress != nullptr ? progress->GetStages() : 0);
+    DebuggerOutput(line);
+}
+
+void CPenetratingSolve::PrepareGrating() {
     const int nb = d.GetLayerCount();
-    const int B = nb - 1;
-    const bool perfect = d.IsPerfectBottom(false);
-    const int points = in.CollocationPoints().GetValue();
+    m_B = nb - 1;
+    m_perfect = d.IsPerfectBottom(false);
+    m_points = in.CollocationPoints().GetValue();
     const double ratio =
-        points > 0 ? static_cast<double>(in.GreenTerms().GetValue()) / points : 0.0;
-    std::unique_ptr<Grating> grating = d.CreateGrating(perfect, ratio);
+        m_points > 0 ? static_cast<double>(in.GreenTerms().GetValue()) / m_points : 0.0;
+    m_grating = d.CreateGrating(m_perfect, ratio);
 
     // Border 0 at the horizontal offset h_1 and depth 0; border i at h_{i+1} and the summed
     // thicknesses of the layers above it. The profiles keep their own shifts.
     double depth = 0.0;
-    for (int i = 0; i < B; ++i) {
+    for (int i = 0; i < m_B; ++i) {
         if (i >= 1)
             depth += d.GetThickness(i);
-        grating->SetBorder(i, d.borderProfiles[i], d.GetHorizontalOffset(i + 1), depth);
+        m_grating->SetBorder(i, d.borderProfiles[i], d.GetHorizontalOffset(i + 1), depth);
     }
 
     // The incidence: α₀ = sin θ · k·d·cos φ · Re N₀, split into the incident order c and the
     // reduced α₀ − 2πc the grating works with.
     const double kd = d.GetKd() * std::cos(d.azimuthAngle);
-    const SMediumConstants top = d.GetMedium(0);
-    const SMediumConstants sub = d.GetMedium(nb - 1);
-    IncidenceGeometry incidence(kd, top.n, sub.n, top.mu, sub.mu, top.sign, sub.sign,
+    m_top = d.GetMedium(0);
+    m_sub = d.GetMedium(nb - 1);
+    IncidenceGeometry incidence(kd, m_top.n, m_sub.n, m_top.mu, m_sub.mu, m_top.sign, m_sub.sign,
                                 d.azimuthAngle, in.Period().GetValueIn(LENGTH_UNIT_NM),
                                 in.Wavelength().GetValueIn(LENGTH_UNIT_NM));
     incidence.SetAngle(d.polarAngle * kDegreesPerRadian);
-    const int c = incidence.GetIndex();
-    grating->SetIncidence(kd, incidence.GetReducedAlpha());
+    m_c = incidence.GetIndex();
+    m_grating->SetIncidence(kd, incidence.GetReducedAlpha());
     d.CheckStop();
-    grating->PrepareWaves();
+    m_grating->PrepareWaves();
+}
 
-    const int type = in.PolarizationType().GetValue();
-    const bool wantTE = type != 1, wantTM = type != 0;
-    GResults results;
-    results.Bind(grating.get());
-    results.SetOrders(true, c);
-    results.SetPolarisations(wantTE, wantTM);
-    d.CheckStop();
-
+// The kernel's solve of the whole stack, with the abort flag published while it runs.
+void CPenetratingSolve::SolveStack() {
     double cond = 0.0;
     {
         CmyMultilayerSolver kernel;
         kernel.SetSolver(d.solver.progress);
         kernel.SetPauseGate(d.solver.pause);
-        CPublishedFlag published(abortSlot, kernel.AbortFlagAddress());
-        kernel.Setup(grating.get(), &results);
+        CPublishedFlag published(m_abortSlot, kernel.AbortFlagAddress());
+        kernel.Setup(m_grating.get(), &m_results);
         if (d.StopRequested()) {
             published.Clear();
             throw CStopException();
@@ -151,58 +227,43 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
     d.CheckStop();
     if (cond == 0.0)
         throw CSolvException(1);
-
     out.ConditionNumber() = cond;
-    out.CriticalAngles() = grating->CriticalAnglesParameter();
+    out.CriticalAngles() = m_grating->CriticalAnglesParameter();
+}
 
-    // The orders reported: at most "General number of collocation points" on either side,
-    // three quarters of it for a shallow top border.
-    int Lo = points;
-    if (grating->profiles[0]->topY < 0.09)
-        Lo = Lo * 3 / 4;
-    const OrderRange rr = results.GetOrderRange(false);
-    const int M = std::max(rr.first, -Lo), N = std::min(rr.last, Lo);
-
-    const double psi = in.PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
-    const double cc = std::cos(psi) * std::cos(psi), ss = std::sin(psi) * std::sin(psi);
-    const bool conical = std::fabs(d.azimuthAngle) > kNull;
-    SConicalFactors f;
-    if (conical)
-        f = d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
-
-    grating->SelectMedium(0, false);
-    const Cmpl betaInc = grating->CurrentWave()->Beta(c);
-
-    const int kFirst = std::max(M, -kOrderBound), kLast = std::min(N, kOrderBound);
-    const int inMinus = in.ReflectedMinusOrder().GetValue();
-    const int inPlus = in.ReflectedPlusOrder().GetValue();
-    const bool both = type == 2 || type == 3;
-    out.SetReflectedOrders(std::min(kFirst, inMinus), std::max(kLast, inPlus), both);
+// Efficiency of order k: |A|²·Re(β_k/β_inc); in conical incidence rescaled by the flat-stack
+// ratio ρ/ρ_in of the true incidence to the in-plane one.
+void CPenetratingSolve::StoreReflectedOrders() {
+    const OrderRange rr = m_results.GetOrderRange(false);
+    const int M = std::max(rr.first, -m_Lo), N = std::min(rr.last, m_Lo);
+    m_grating->SelectMedium(0, false);
+    m_betaInc = m_grating->CurrentWave()->Beta(m_c);
+    m_kFirst = std::max(M, -kOrderBound);
+    m_kLast = std::min(N, kOrderBound);
+    m_inMinus = in.ReflectedMinusOrder().GetValue();
+    m_inPlus = in.ReflectedPlusOrder().GetValue();
+    out.SetReflectedOrders(std::min(m_kFirst, m_inMinus), std::max(m_kLast, m_inPlus), m_both);
     out.UpdateSizes();
 
-    // Efficiency of order k: |A|²·Re(β_k/β_inc); in conical incidence rescaled by the flat-stack
-    // ratio ρ/ρ_in of the true incidence to the in-plane one.
-    double S[2] = {0.0, 0.0}, R[2] = {0.0, 0.0}, T[2] = {0.0, 0.0};
-    double absorption[2] = {0.0, 0.0};
-    const double rhoIn[2] = {f.inPlaneTE, f.inPlaneTM};
-    const double rho[2] = {f.rhoTE, f.rhoTM};
-    const ScalarPlaneWave* topWave = grating->CurrentWave();
-    for (int k = kFirst; k <= kLast; ++k) {
-        const Cmpl Z = topWave->Beta(k + c) / betaInc;
-        const double angle = results.GetAngle(false, k);
+    const double rhoIn[2] = {m_f.inPlaneTE, m_f.inPlaneTM};
+    const double rho[2] = {m_f.rhoTE, m_f.rhoTM};
+    const ScalarPlaneWave* topWave = m_grating->CurrentWave();
+    for (int k = m_kFirst; k <= m_kLast; ++k) {
+        const Cmpl Z = topWave->Beta(k + m_c) / m_betaInc;
+        const double angle = m_results.GetAngle(false, k);
         Put(out.DiffractionAngle(), k, angle);
         out.OrderFlag().GetAt(k).SetValue(std::fabs(angle) < kGrazing ? 1 : 0);
         Cmpl term[2];
         for (int p = 0; p < 2; ++p) {
-            if (!(p == 1 ? wantTM : wantTE))
+            if (!(p == 1 ? m_wantTM : m_wantTE))
                 continue;
-            const Cmpl A = results.GetAmplitude(p == 1, false, k);
+            const Cmpl A = m_results.GetAmplitude(p == 1, false, k);
             const double u = A.Norm() * Z.re;
             term[p] = Quotient(Z * A.Norm(), rhoIn[p]) * rho[p];
-            const double eta = conical ? term[p].Abs() : u;
-            S[p] += u;
-            R[p] += eta;
-            if (!both) {
+            const double eta = m_conical ? term[p].Abs() : u;
+            m_S[p] += u;
+            m_R[p] += eta;
+            if (!m_both) {
                 Put(out.Efficiency(), k, eta);
                 Put(out.Amplitude(), k, A.Abs());
                 Put(out.Phase(), k, A.Arg());
@@ -210,32 +271,37 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
                 Put(p == 1 ? out.EfficiencyTM() : out.EfficiencyTE(), k, eta);
             }
         }
-        if (both) {
-            const double e = conical ? (term[0] * cc + term[1] * ss).Abs()
-                                     : cc * results.GetAmplitude(false, false, k).Norm() * Z.re +
-                                           ss * results.GetAmplitude(true, false, k).Norm() * Z.re;
+        if (m_both) {
+            const double e = m_conical
+                                 ? (term[0] * m_cc + term[1] * m_ss).Abs()
+                                 : m_cc * m_results.GetAmplitude(false, false, k).Norm() * Z.re +
+                                       m_ss * m_results.GetAmplitude(true, false, k).Norm() * Z.re;
             Put(out.Efficiency(), k, e);
         }
     }
-    double phase = results.IncidentPhase();
+    double phase = m_results.IncidentPhase();
     if (phase > 180.0)
         phase -= 360.0;
     out.PhaseOfIncidence() = phase;
     for (int p = 0; p < 2; ++p)
-        if (p == 1 ? wantTM : wantTE) {
-            absorption[p] = results.GetFluxSum(p == 1);
-            S[p] += absorption[p];
+        if (p == 1 ? m_wantTM : m_wantTE) {
+            m_absorption[p] = m_results.GetFluxSum(p == 1);
+            m_S[p] += m_absorption[p];
         }
-    // Orders asked for but not computed.
-    for (int k = std::min(kFirst, inMinus); k <= std::max(kLast, inPlus); ++k) {
-        if (k >= kFirst && k <= kLast)
+    ClearOrdersNotComputed();
+}
+
+// Orders asked for but not computed.
+void CPenetratingSolve::ClearOrdersNotComputed() {
+    for (int k = std::min(m_kFirst, m_inMinus); k <= std::max(m_kLast, m_inPlus); ++k) {
+        if (k >= m_kFirst && k <= m_kLast)
             continue;
-        if (k < inMinus || k > inPlus)
+        if (k < m_inMinus || k > m_inPlus)
             continue;
         out.OrderFlag().GetAt(k).SetValue(3);
         Put(out.Efficiency(), k, 0.0);
         Put(out.DiffractionAngle(), k, 0.0);
-        if (!both) {
+        if (!m_both) {
             Put(out.Amplitude(), k, 0.0);
             Put(out.Phase(), k, 0.0);
         } else {
@@ -243,34 +309,37 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
             Put(out.EfficiencyTM(), k, 0.0);
         }
     }
+}
 
-    // Transmitted orders, into the last medium: the power carries 1/μ (TE) or 1/ε (TM).
-    const OrderRange tr = results.GetOrderRange(true);
-    const int tM = std::max(tr.first, -Lo), tN = std::min(tr.last, Lo);
-    grating->SelectMedium(grating->mediaCount - 1, false);
-    const ScalarPlaneWave* bottomWave = grating->CurrentWave();
-    const int tFirst = std::max(tM, -kOrderBound), tLast = std::min(tN, kOrderBound);
+// Transmitted orders, into the last medium: the power carries 1/μ (TE) or 1/ε (TM).
+void CPenetratingSolve::StoreTransmittedOrders() {
+    const OrderRange tr = m_results.GetOrderRange(true);
+    const int tM = std::max(tr.first, -m_Lo), tN = std::min(tr.last, m_Lo);
+    m_grating->SelectMedium(m_grating->mediaCount - 1, false);
+    const ScalarPlaneWave* bottomWave = m_grating->CurrentWave();
+    m_tFirst = std::max(tM, -kOrderBound);
+    m_tLast = std::min(tN, kOrderBound);
     COutParamsForTransmittedOrders& to = *d.transmitted;
-    to.Allocate(tFirst, tLast, both);
-    const Cmpl ratioC[2] = {top.mu / sub.mu, top.eps / sub.eps};
-    const double ratioR[2] = {top.mu.re / sub.mu.re, top.eps.re / sub.eps.re};
-    const Cmpl iota[2] = {f.inPlaneTransmittanceTE, f.inPlaneTransmittanceTM};
-    const Cmpl tau[2] = {f.tauTE, f.tauTM};
-    for (int k = tFirst; k <= tLast; ++k) {
-        to.SetPolarAngle(k, results.GetAngle(true, k));
-        const Cmpl Z = bottomWave->Beta(k + c) / betaInc;
+    to.Allocate(m_tFirst, m_tLast, m_both);
+    const Cmpl ratioC[2] = {m_top.mu / m_sub.mu, m_top.eps / m_sub.eps};
+    const double ratioR[2] = {m_top.mu.re / m_sub.mu.re, m_top.eps.re / m_sub.eps.re};
+    const Cmpl iota[2] = {m_f.inPlaneTransmittanceTE, m_f.inPlaneTransmittanceTM};
+    const Cmpl tau[2] = {m_f.tauTE, m_f.tauTM};
+    for (int k = m_tFirst; k <= m_tLast; ++k) {
+        to.SetPolarAngle(k, m_results.GetAngle(true, k));
+        const Cmpl Z = bottomWave->Beta(k + m_c) / m_betaInc;
         Cmpl term[2];
         double u[2] = {0.0, 0.0};
         for (int p = 0; p < 2; ++p) {
-            if (!(p == 1 ? wantTM : wantTE))
+            if (!(p == 1 ? m_wantTM : m_wantTE))
                 continue;
-            const Cmpl A = results.GetAmplitude(p == 1, true, k);
+            const Cmpl A = m_results.GetAmplitude(p == 1, true, k);
             u[p] = A.Norm() * Z.re * ratioR[p];
             term[p] = Quotient(Z * A.Norm() * ratioC[p], iota[p]) * tau[p];
-            const double eta = conical ? term[p].Abs() : u[p];
-            S[p] += u[p];
-            T[p] += eta;
-            if (!both) {
+            const double eta = m_conical ? term[p].Abs() : u[p];
+            m_S[p] += u[p];
+            m_T[p] += eta;
+            if (!m_both) {
                 to.SetEfficiency(k, eta);
                 if (p == 1)
                     to.SetEfficiencyTM(k, eta);
@@ -284,66 +353,75 @@ void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
                 to.SetEfficiencyTE(k, eta);
             }
         }
-        if (both)
-            to.SetEfficiency(k,
-                             conical ? (term[0] * cc + term[1] * ss).Abs() : cc * u[0] + ss * u[1]);
+        if (m_both)
+            to.SetEfficiency(k, m_conical ? (term[0] * m_cc + term[1] * m_ss).Abs()
+                                          : m_cc * u[0] + m_ss * u[1]);
     }
-    // The energies, the balance first: one the energy test refuses fails the computation
-    // before any of them is stored. In conical incidence the absorption is what the rescaled
-    // efficiencies leave of the in-plane balance.
-    if (conical)
+}
+
+// The energies, the balance first: one the energy test refuses fails the computation before
+// any of them is stored. In conical incidence the absorption is what the rescaled efficiencies
+// leave of the in-plane balance.
+void CPenetratingSolve::StoreEnergies() {
+    if (m_conical)
         for (int p = 0; p < 2; ++p)
-            absorption[p] = S[p] - R[p] - T[p];
-    if (!both) {
-        const int p = wantTM ? 1 : 0;
-        StoreEnergyBalance(out.EnergyBalance(), S[p]);
-        out.ReflectedEnergy() = R[p];
-        out.TransmittedEnergy() = T[p];
-        out.Absorption() = absorption[p];
+            m_absorption[p] = m_S[p] - m_R[p] - m_T[p];
+    if (!m_both) {
+        const int p = m_wantTM ? 1 : 0;
+        StoreEnergyBalance(out.EnergyBalance(), m_S[p]);
+        out.ReflectedEnergy() = m_R[p];
+        out.TransmittedEnergy() = m_T[p];
+        out.Absorption() = m_absorption[p];
     } else {
-        StoreEnergyBalance(out.EnergyBalanceTE(), S[0]);
-        StoreEnergyBalance(out.EnergyBalanceTM(), S[1]);
-        StoreEnergyBalance(out.EnergyBalance(), ss * S[1] + cc * S[0]);
-        out.ReflectedEnergy() = ss * R[1] + cc * R[0];
-        out.ReflectedEnergyTE() = R[0];
-        out.ReflectedEnergyTM() = R[1];
-        out.TransmittedEnergy() = ss * T[1] + cc * T[0];
-        out.TransmittedEnergyTE() = T[0];
-        out.TransmittedEnergyTM() = T[1];
-        out.AbsorptionTE() = absorption[0];
-        out.AbsorptionTM() = absorption[1];
-        out.Absorption() = cc * absorption[0] + ss * absorption[1];
+        StoreEnergyBalance(out.EnergyBalanceTE(), m_S[0]);
+        StoreEnergyBalance(out.EnergyBalanceTM(), m_S[1]);
+        StoreEnergyBalance(out.EnergyBalance(), m_ss * m_S[1] + m_cc * m_S[0]);
+        out.ReflectedEnergy() = m_ss * m_R[1] + m_cc * m_R[0];
+        out.ReflectedEnergyTE() = m_R[0];
+        out.ReflectedEnergyTM() = m_R[1];
+        out.TransmittedEnergy() = m_ss * m_T[1] + m_cc * m_T[0];
+        out.TransmittedEnergyTE() = m_T[0];
+        out.TransmittedEnergyTM() = m_T[1];
+        out.AbsorptionTE() = m_absorption[0];
+        out.AbsorptionTM() = m_absorption[1];
+        out.Absorption() = m_cc * m_absorption[0] + m_ss * m_absorption[1];
     }
-    if (tLast >= tFirst) {
-        const bool first = std::fabs(results.GetAngle(true, tFirst)) > kGrazing;
-        const bool last = std::fabs(results.GetAngle(true, tLast)) > kGrazing;
-        if (first && last) {
-            to.SetExists(tFirst, 2);
-            to.SetExists(tLast, 2);
-        } else if (first) {
-            to.SetExists(tFirst, 2);
-        } else if (last) {
-            to.SetExists(tLast, 2);
-        }
-    }
+}
 
-    // Near field on the top side of border 0 (incident wave included) and, over a finite
-    // conductor, on the bottom side of the lowest border.
-    if (d.solver.nearField && d.nearField != nullptr) {
-        CNearFieldParams& nf = *d.nearField;
-        nf.filled = 1;
-        StoreNearField(nf.upper, results, *grating, 0, 0, true, wantTE, wantTM);
-        nf.twoSides = 0;
-        if (in.ResonanceCalculationMode().GetValue() == 1) {
-            nf.twoSides = 1;
-            StoreNearField(nf.lower, results, *grating, B - 1, 1, false, wantTE, wantTM);
-        }
+// The outermost transmitted orders beyond grazing are marked so.
+void CPenetratingSolve::MarkGrazingTransmittedEnds() {
+    if (m_tLast < m_tFirst)
+        return;
+    COutParamsForTransmittedOrders& to = *d.transmitted;
+    const bool first = std::fabs(m_results.GetAngle(true, m_tFirst)) > kGrazing;
+    const bool last = std::fabs(m_results.GetAngle(true, m_tLast)) > kGrazing;
+    if (first && last) {
+        to.SetExists(m_tFirst, 2);
+        to.SetExists(m_tLast, 2);
+    } else if (first) {
+        to.SetExists(m_tFirst, 2);
+    } else if (last) {
+        to.SetExists(m_tLast, 2);
     }
+}
 
-    char line[96];
-    const CSolverProgress* progress = d.solver.progress;
-    std::snprintf(line, sizeof line, "stages = %d, stages amount=%d\n",
-                  progress != nullptr ? progress->GetStage() : 0,
-                  progress != nullptr ? progress->GetStages() : 0);
-    DebuggerOutput(line);
+// Near field on the top side of border 0 (incident wave included) and, over a finite
+// conductor, on the bottom side of the lowest border.
+void CPenetratingSolve::StoreNearFields() {
+    if (!d.solver.nearField || d.nearField == nullptr)
+        return;
+    CNearFieldParams& nf = *d.nearField;
+    nf.filled = 1;
+    StoreNearField(nf.upper, m_results, *m_grating, 0, 0, true, m_wantTE, m_wantTM);
+    nf.twoSides = 0;
+    if (in.ResonanceCalculationMode().GetValue() == 1) {
+        nf.twoSides = 1;
+        StoreNearField(nf.lower, m_results, *m_grating, m_B - 1, 1, false, m_wantTE, m_wantTM);
+    }
+}
+
+} // namespace
+
+void SolvePenetratingStage(CStageDriver& d, CAbortFlagSlot* abortSlot) {
+    CPenetratingSolve(d, abortSlot).Run();
 }

@@ -101,66 +101,241 @@ double LineFluxBelow(const ScalarPlaneWave& w, const std::vector<Cmpl>& t, int L
     return flux;
 }
 
-} // namespace
+// How one polarisation's efficiency of an order is formed.
+enum class OrderMode {
+    Plain,   // the order's own amplitude
+    Swapped, // polar and azimuth angle exchanged: the other polarisation's amplitude
+    Conical, // the in-plane amplitude rescaled by the conical factors
+};
 
-void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwapped) {
-    SetStepsInStage(100);
-    SetStep(1);
-    const int nb = GetLayerCount();
-    const int B = nb - 1;
-    const bool perfect = IsPerfectBottom(true);
-    const int L = input->GreenTerms().GetValue();
-    const int size = 2 * L + 1;
-    const int type = input->PolarizationType().GetValue();
-    const bool wantTE = type != 1, wantTM = type != 0;
-    const bool both = type == 2 || type == 3;
-    const double psi = input->PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
-    const double cc = std::cos(psi) * std::cos(psi), ss = std::sin(psi) * std::sin(psi);
-    const bool conical = std::fabs(azimuthAngle) > kConicalThreshold;
+// One polarisation's efficiency of one order (reflected or transmitted), added to its energy
+// sum: the plain value, the other polarisation's with exchanged angles, or in conical incidence
+// the rescaled in-plane value (0 where the in-plane reference vanishes) while the sum counts the
+// in-plane value itself.
+Cmpl OrderEfficiency(OrderMode mode, const Cmpl& plain, const Cmpl& swapped, const Cmpl& inPlane,
+                     bool referenceNull, const Cmpl& rescaled, double& sum) {
+    switch (mode) {
+    case OrderMode::Swapped:
+        sum += swapped.Abs();
+        return swapped;
+    case OrderMode::Conical: {
+        const Cmpl e = referenceNull ? Cmpl(0.0, 0.0) : rescaled;
+        sum += inPlane.Abs();
+        return e;
+    }
+    default:
+        sum += plain.Abs();
+        return plain;
+    }
+}
+
+// Amplitude a of order k referred to the point (x, y): a·exp(−i(α_k x + β_k y)), with the α and
+// β of the medium the order travels in.
+Cmpl ReferAmplitude(const ScalarPlaneWave& w, int k, double x, double y, const Cmpl& a) {
+    const Cmpl phase = w.Beta(k) * y + w.Alpha(k) * x;
+    return ExpCmpl(Cmpl(phase.im, -phase.re)) * a;
+}
+
+// One separating solve, step by step: the grating and its order tables, the border stack from
+// the lowest border up, then the efficiencies of the reflected and transmitted orders, the
+// energies and the near field.
+class CSeparatingSolve {
+public:
+    CSeparatingSolve(CStageDriver& driver, int sectionM, int sectionS, bool anglesSwapped);
+
+    void Run();
+
+private:
+    void PrepareGrating();
+    void PrepareReflectedOrders();
+    void PrepareTransmittedOrders();
+    void PrepareMatrices();
+    double SolveBorder(int border, bool fromBelowAtLast);
+    void TakeBorder(bool lowest);
+    CBorderCash CacheEntry(const CmplMatrix& rA0, const CmplMatrix& tD0, const CmplMatrix& rA1,
+                           const CmplMatrix& tD1);
+    void SolveLowestBorder(CCashBorderTree& cache);
+    void SolveUpperBorder(int m, CCashBorderTree& cache);
+    void StoreReflectedOrders();
+    void StoreTransmittedOrders();
+    void StoreEnergies();
+    void StoreNearField();
+
+    OrderMode Mode() const {
+        return m_anglesSwapped ? OrderMode::Swapped
+                               : (m_conical ? OrderMode::Conical : OrderMode::Plain);
+    }
+    Cmpl At(const std::vector<Cmpl>& v, int k) const { return v[static_cast<size_t>(k + m_L)]; }
+
+    CStageDriver& d;
+    const int m_sectionM, m_sectionS;
+    const bool m_anglesSwapped;
+
+    // The switches of the solve.
+    int m_B = 0;
+    bool m_perfect = false;
+    int m_L = 0;
+    int m_size = 0;
+    int m_type = 0;
+    bool m_wantTE = false, m_wantTM = false, m_both = false;
+    double m_psi = 0.0, m_cc = 0.0, m_ss = 0.0;
+    bool m_conical = false;
+    bool m_ownTM = false;
+    bool m_exactBeta = false;
+    bool m_doTE = false, m_doTM = false;
+    bool m_iterative = false;
+
+    // The grating and the orders of its top and bottom media.
+    std::unique_ptr<Grating> m_grating;
+    const ScalarPlaneWave* m_top = nullptr;
+    const ScalarPlaneWave* m_sub = nullptr;
+    int m_lastMedium = 0;
+    int m_krFirst = 0, m_krLast = -1;
+    int m_ktFirst = 0, m_ktLast = -1;
+
+    // Running totals below the current layer, the current border's matrices, per polarisation.
+    CmplMatrix m_rTot[2], m_tTot[2];
+    SBorderBlocks m_cur[2];
+    CmplMatrix m_P;
+    ScatMatrix m_scat;
+    InterfaceSolver m_problem;
+    double m_condition = 1.0;
+    bool m_everyFlat = true;
+
+    // The zero-order columns of the totals, and the figures the results are made of.
+    std::vector<Cmpl> m_rTE, m_tTE, m_rTM, m_tTM;
+    const Profile* m_topProfile = nullptr;
+    const Profile* m_lowProfile = nullptr;
+    SConicalFactors m_f;
+    SMediumConstants m_m0, m_ms;
+    Cmpl m_betaInc{0.0, 0.0};
+    double m_reflTE = 0.0, m_reflTM = 0.0, m_transTE = 0.0, m_transTM = 0.0;
+    double m_sumTE = 0.0, m_sumTM = 0.0;
+    Cmpl m_e0{0.0, 0.0}, m_c0{0.0, 0.0}, m_d0{0.0, 0.0}, m_b0{0.0, 0.0};
+};
+
+CSeparatingSolve::CSeparatingSolve(CStageDriver& driver, int sectionM, int sectionS,
+                                   bool anglesSwapped)
+    : d(driver), m_sectionM(sectionM), m_sectionS(sectionS), m_anglesSwapped(anglesSwapped) {}
+
+void CSeparatingSolve::Run() {
+    d.SetStepsInStage(100);
+    d.SetStep(1);
+    const int nb = d.GetLayerCount();
+    m_B = nb - 1;
+    m_perfect = d.IsPerfectBottom(true);
+    m_L = d.input->GreenTerms().GetValue();
+    m_size = 2 * m_L + 1;
+    m_type = d.input->PolarizationType().GetValue();
+    m_wantTE = m_type != 1;
+    m_wantTM = m_type != 0;
+    m_both = m_type == 2 || m_type == 3;
+    m_psi = d.input->PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+    m_cc = std::cos(m_psi) * std::cos(m_psi);
+    m_ss = std::sin(m_psi) * std::sin(m_psi);
+    m_conical = std::fabs(d.azimuthAngle) > CStageDriver::kConicalThreshold;
     // Over a perfect conductor with some border solved by its problem the conical TM reflection
     // corrects with its own amplitudes, else with the TE ones (a border served by the cache was
     // solved by its problem, so "some" is decided by the flat flags).
     bool everyBorderFlagged = true;
-    for (int i = 0; i < B; ++i)
-        everyBorderFlagged = everyBorderFlagged && flatFlags[i];
-    const bool ownTM = perfect && !everyBorderFlagged;
+    for (int i = 0; i < m_B; ++i)
+        everyBorderFlagged = everyBorderFlagged && d.flatFlags[i];
+    m_ownTM = m_perfect && !everyBorderFlagged;
     // Which root of β every matrix of the combination takes (StackBeta).
-    const bool exactBeta = everyBorderFlagged;
+    m_exactBeta = everyBorderFlagged;
     // With polar and azimuth exchanged the TE columns are read from TM results and back; the
     // conical TM correction reads the TE amplitudes, which a TM-only run needs as well.
-    const bool doTE = wantTE || anglesSwapped || (conical && wantTM && !ownTM);
-    const bool doTM = wantTM || anglesSwapped;
-    const bool iterative = solver.algorithm == 1;
+    m_doTE = m_wantTE || m_anglesSwapped || (m_conical && m_wantTM && !m_ownTM);
+    m_doTM = m_wantTM || m_anglesSwapped;
+    m_iterative = d.solver.algorithm == 1;
 
-    // ---- set-up
-    std::unique_ptr<Grating> grating = CreateGrating(perfect, 0.5);
+    PrepareGrating();
+    PrepareReflectedOrders();
+    PrepareTransmittedOrders();
+    PrepareMatrices();
+
+    // ---- the lowest border, then the borders above, each combined with the layer below it
+    d.AddStage();
+    d.SetStep(1);
+    d.SetStepsInStage(50);
+    CCashBorderTree cache(d.input, m_sectionM, m_sectionS);
+    cache.Build(m_B - (m_perfect ? 1 : 0));
+    SolveLowestBorder(cache);
+    for (int m = m_B - 2; m >= 0; --m)
+        SolveUpperBorder(m, cache);
+    d.AddStage();
+    d.SetStepsInStage(100);
+    d.SetStep(0);
+
+    // ---- results
+    m_rTE = ZeroOrderColumn(m_rTot[0], m_L);
+    m_tTE = ZeroOrderColumn(m_tTot[0], m_L);
+    m_rTM = ZeroOrderColumn(m_rTot[1], m_L);
+    m_tTM = ZeroOrderColumn(m_tTot[1], m_L);
+    m_grating->SelectMedium(0, false);
+    m_topProfile = m_grating->LowerBorder();
+    m_lowProfile = d.borderProfiles[m_B - 1];
+    d.AddSteps(15);
+    d.AddSteps(15);
+    if (m_conical) {
+        m_f = d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, m_psi,
+                                      std::cos(d.azimuthAngle));
+        d.AddSteps(30);
+    }
+    m_m0 = d.GetMedium(0);
+    m_ms = d.GetMedium(m_lastMedium);
+    m_betaInc = ExactBeta(*m_top, 0);
+    StoreReflectedOrders();
+    StoreTransmittedOrders();
+    // Phase of the incident wave at the highest point of border 0 (which lies at depth 0).
+    d.reflected->PhaseOfIncidence() =
+        WrapPhase(m_grating->TopPhase(m_top->Alpha(0), -m_betaInc.re));
+    d.AddSteps(10);
+    StoreEnergies();
+    StoreNearField();
+
+    d.SetStep(49 * m_topProfile->pointCount);
+    if (d.solver.progress != nullptr) {
+        char text[96];
+        std::snprintf(text, sizeof text, "stages = %d, stages amount=%d\n",
+                      d.solver.progress->GetStage(), d.solver.progress->GetStages());
+        DebuggerOutput(text);
+    }
+}
+
+void CSeparatingSolve::PrepareGrating() {
+    m_grating = d.CreateGrating(m_perfect, 0.5);
     // Every border carries its horizontal offset in its profile's own shift: the border
     // matrices see offsets only through it, so no border is placed with an x-offset of its own.
     double depth = 0.0;
-    for (int i = 0; i < B; ++i) {
+    for (int i = 0; i < m_B; ++i) {
         if (i >= 1)
-            depth += GetThickness(i);
-        borderProfiles[i]->SetHorizontalShift(GetHorizontalOffset(i + 1));
-        grating->SetBorder(i, borderProfiles[i], 0.0, depth);
+            depth += d.GetThickness(i);
+        d.borderProfiles[i]->SetHorizontalShift(d.GetHorizontalOffset(i + 1));
+        m_grating->SetBorder(i, d.borderProfiles[i], 0.0, depth);
     }
     // In conical incidence the grating is solved in the plane of incidence with k·d·cos φ.
-    const double kd = GetKd() * std::cos(azimuthAngle);
-    grating->SetIncidence(kd, std::sin(polarAngle) * kd * GetIncidenceIndex().re);
-    CheckStop();
-    grating->PrepareWaves();
-    SetStep(50);
+    const double kd = d.GetKd() * std::cos(d.azimuthAngle);
+    m_grating->SetIncidence(kd, std::sin(d.polarAngle) * kd * d.GetIncidenceIndex().re);
+    d.CheckStop();
+    m_grating->PrepareWaves();
+    d.SetStep(50);
+}
 
-    grating->SelectMedium(0, false);
-    const ScalarPlaneWave& top = *grating->CurrentWave();
-    const OrderRange topRange = top.OrderRange();
-    const int inMinus = input->ReflectedMinusOrder().GetValue();
-    const int inPlus = input->ReflectedPlusOrder().GetValue();
+// The reflected side's orders cleared and flagged, with their angles.
+void CSeparatingSolve::PrepareReflectedOrders() {
+    COutParams* reflected = d.reflected;
+    m_grating->SelectMedium(0, false);
+    m_top = m_grating->CurrentWave();
+    const OrderRange topRange = m_top->OrderRange();
+    const int inMinus = d.input->ReflectedMinusOrder().GetValue();
+    const int inPlus = d.input->ReflectedPlusOrder().GetValue();
     reflected->SetReflectedOrders(std::min(std::max(topRange.first, -5000), inMinus),
-                                  std::max(std::min(topRange.last, 5000), inPlus), both);
+                                  std::max(std::min(topRange.last, 5000), inPlus), m_both);
     reflected->UpdateSizes();
     reflected->ConditionNumber() = 0.0;
     for (int k = inMinus; k <= inPlus; ++k) {
-        if (both) {
+        if (m_both) {
             Put(reflected->Efficiency(), k, 0.0);
             Put(reflected->EfficiencyTE(), k, 0.0);
             Put(reflected->EfficiencyTM(), k, 0.0);
@@ -182,10 +357,10 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
           &reflected->CriticalAngles()})
         *v = 0.0;
 
-    const int krFirst = std::max({-L, topRange.first, -5000});
-    const int krLast = std::min({topRange.last, 5000, L});
-    for (int k = krFirst; k <= krLast; ++k) {
-        const double angle = top.Angle(k, false);
+    m_krFirst = std::max({-m_L, topRange.first, -5000});
+    m_krLast = std::min({topRange.last, 5000, m_L});
+    for (int k = m_krFirst; k <= m_krLast; ++k) {
+        const double angle = m_top->Angle(k, false);
         if (angle == kNoAngle) {
             // No real angle: the order is flagged beyond grazing; its angle stays 0, the
             // parameter's range holds no marker value.
@@ -195,108 +370,109 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
         reflected->OrderFlag().GetAt(k).SetValue(std::fabs(angle) > kGrazing ? 0 : 1);
         Put(reflected->DiffractionAngle(), k, angle);
     }
-    AddSteps(25);
+    d.AddSteps(25);
+}
 
-    const int lastMedium = grating->mediaCount - 1;
-    grating->SelectMedium(lastMedium, false);
-    const ScalarPlaneWave& sub = *grating->CurrentWave();
-    const OrderRange subRange = sub.OrderRange();
-    int ktFirst = std::max({-L, subRange.first, -5000});
-    int ktLast = std::min({subRange.last, 5000, L});
-    if (perfect) {
-        ktFirst = 0;
-        ktLast = -1;
+// The transmitted side's orders (none over a perfect conductor), cleared, with their angles.
+void CSeparatingSolve::PrepareTransmittedOrders() {
+    m_lastMedium = m_grating->mediaCount - 1;
+    m_grating->SelectMedium(m_lastMedium, false);
+    m_sub = m_grating->CurrentWave();
+    const OrderRange subRange = m_sub->OrderRange();
+    m_ktFirst = std::max({-m_L, subRange.first, -5000});
+    m_ktLast = std::min({subRange.last, 5000, m_L});
+    if (m_perfect) {
+        m_ktFirst = 0;
+        m_ktLast = -1;
     }
-    transmitted->Allocate(ktFirst, ktLast, both);
-    for (int l = ktFirst; l <= ktLast; ++l) {
+    COutParamsForTransmittedOrders* transmitted = d.transmitted;
+    transmitted->Allocate(m_ktFirst, m_ktLast, m_both);
+    for (int l = m_ktFirst; l <= m_ktLast; ++l) {
         transmitted->SetEfficiency(l, 0.0);
         transmitted->SetEfficiencyTE(l, 0.0);
         transmitted->SetEfficiencyTM(l, 0.0);
         transmitted->SetPolarAngle(l, 0.0);
         transmitted->SetAmplitude(l, 0.0);
         transmitted->SetPhase(l, 0.0);
-        const double angle = sub.Angle(l, false);
+        const double angle = m_sub->Angle(l, false);
         transmitted->SetExists(l, std::fabs(angle) > kGrazing ? 2 : 1);
         if (angle != kNoAngle)
             transmitted->SetPolarAngle(l, angle);
     }
-    CheckStop();
-    AddSteps(25);
+    d.CheckStop();
+    d.AddSteps(25);
+}
 
-    // Running totals below the current layer, the current border's matrices, per polarisation.
-    CmplMatrix rTot[2], tTot[2];
-    SBorderBlocks cur[2];
+void CSeparatingSolve::PrepareMatrices() {
     for (int tm = 0; tm < 2; ++tm) {
-        for (CmplMatrix* m : {&rTot[tm], &tTot[tm], &cur[tm].rAbove, &cur[tm].tDown,
-                              &cur[tm].rBelow, &cur[tm].tUp}) {
-            m->Resize(size, size);
+        for (CmplMatrix* m : {&m_rTot[tm], &m_tTot[tm], &m_cur[tm].rAbove, &m_cur[tm].tDown,
+                              &m_cur[tm].rBelow, &m_cur[tm].tUp}) {
+            m->Resize(m_size, m_size);
             m->Fill(Cmpl(0.0, 0.0));
         }
     }
-    CmplMatrix P(size, size);
-    ScatMatrix scat;
-    InterfaceSolver problem;
-    CheckStop();
+    m_P.Resize(m_size, m_size);
+    d.CheckStop();
+}
 
-    double condition = 1.0;
-    bool everyFlat = true;
-    auto solveBorder = [&](int border, bool fromBelowAtLast) {
-        grating->SelectMedium(border, false);
-        scat.Bind(grating.get(), border + 1, fromBelowAtLast);
-        scat.te = doTE ? 1 : 0;
-        scat.tm = doTM ? 1 : 0;
-        scat.SetOrderRanges(-L, L, -L, L);
-        AddSteps(4);
-        problem.Bind(&scat, solver.progress, iterative);
-        AddSteps(45);
-        const double growth = problem.Run();
-        CheckStop();
-        everyFlat = false;
-        return growth;
-    };
-    auto takeBorder = [&](bool lowest) {
-        for (int tm = 0; tm < 2; ++tm) {
-            if (!(tm ? doTM : doTE))
-                continue;
-            CopyMatrix(lowest ? rTot[tm] : cur[tm].rAbove, scat.ReflectionAbove(tm));
-            if (!(lowest && perfect))
-                CopyMatrix(lowest ? tTot[tm] : cur[tm].tDown, scat.TransmissionDown(tm));
-            CopyMatrix(cur[tm].rBelow, scat.ReflectionBelow(tm));
-            CopyMatrix(cur[tm].tUp, scat.TransmissionUp(tm));
-        }
-    };
-    auto cacheEntry = [&](const CmplMatrix& rA0, const CmplMatrix& tD0, const CmplMatrix& rA1,
-                          const CmplMatrix& tD1) {
-        const CmplMatrix* slots[CBorderCash::kSlotCount] = {
-            &rA0, &cur[0].rBelow, &tD0, &cur[0].tUp, &rA1, &cur[1].rBelow, &tD1, &cur[1].tUp};
-        return CBorderCash(slots);
-    };
+// The border's own boundary-integral problem; returns its growth figure.
+double CSeparatingSolve::SolveBorder(int border, bool fromBelowAtLast) {
+    m_grating->SelectMedium(border, false);
+    m_scat.Bind(m_grating.get(), border + 1, fromBelowAtLast);
+    m_scat.te = m_doTE ? 1 : 0;
+    m_scat.tm = m_doTM ? 1 : 0;
+    m_scat.SetOrderRanges(-m_L, m_L, -m_L, m_L);
+    d.AddSteps(4);
+    m_problem.Bind(&m_scat, d.solver.progress, m_iterative);
+    d.AddSteps(45);
+    const double growth = m_problem.Run();
+    d.CheckStop();
+    m_everyFlat = false;
+    return growth;
+}
 
-    // ---- the lowest border
-    AddStage();
-    SetStep(1);
-    SetStepsInStage(50);
-    CCashBorderTree cache(input, sectionM, sectionS);
-    cache.Build(B - (perfect ? 1 : 0));
+// The solved border's matrices as the current border's (the lowest one's reflection and
+// transmission from above start the totals).
+void CSeparatingSolve::TakeBorder(bool lowest) {
+    for (int tm = 0; tm < 2; ++tm) {
+        if (!(tm ? m_doTM : m_doTE))
+            continue;
+        CopyMatrix(lowest ? m_rTot[tm] : m_cur[tm].rAbove, m_scat.ReflectionAbove(tm));
+        if (!(lowest && m_perfect))
+            CopyMatrix(lowest ? m_tTot[tm] : m_cur[tm].tDown, m_scat.TransmissionDown(tm));
+        CopyMatrix(m_cur[tm].rBelow, m_scat.ReflectionBelow(tm));
+        CopyMatrix(m_cur[tm].tUp, m_scat.TransmissionUp(tm));
+    }
+}
+
+CBorderCash CSeparatingSolve::CacheEntry(const CmplMatrix& rA0, const CmplMatrix& tD0,
+                                         const CmplMatrix& rA1, const CmplMatrix& tD1) {
+    const CmplMatrix* slots[CBorderCash::kSlotCount] = {
+        &rA0, &m_cur[0].rBelow, &tD0, &m_cur[0].tUp, &rA1, &m_cur[1].rBelow, &tD1, &m_cur[1].tUp};
+    return CBorderCash(slots);
+}
+
+void CSeparatingSolve::SolveLowestBorder(CCashBorderTree& cache) {
     bool lowestFromBelow = true;
-    if (flatFlags[B - 1]) {
-        BuildFlatInterface(rTot[0], tTot[0], rTot[1], tTot[1], cur[0].rBelow, cur[0].tUp,
-                           cur[1].rBelow, cur[1].tUp, *grating, B - 1, L, perfect, exactBeta);
-        AddSteps(98);
-        CheckStop();
-        condition = 1.0;
+    if (d.flatFlags[m_B - 1]) {
+        d.BuildFlatInterface(m_rTot[0], m_tTot[0], m_rTot[1], m_tTot[1], m_cur[0].rBelow,
+                             m_cur[0].tUp, m_cur[1].rBelow, m_cur[1].tUp, *m_grating, m_B - 1, m_L,
+                             m_perfect, m_exactBeta);
+        d.AddSteps(98);
+        d.CheckStop();
+        m_condition = 1.0;
     } else {
         // The lowest border's response from below matters only to an equal border higher up;
         // FOM runs skip it.
-        lowestFromBelow = !iterative;
-        condition = std::max(solveBorder(B - 1, lowestFromBelow), 1.0);
-        takeBorder(true);
+        lowestFromBelow = !m_iterative;
+        m_condition = std::max(SolveBorder(m_B - 1, lowestFromBelow), 1.0);
+        TakeBorder(true);
     }
-    if (!perfect) {
+    if (!m_perfect) {
         CBorderCash* unused = nullptr;
-        cache.Get(B - 1, unused);
+        cache.Get(m_B - 1, unused);
         if (lowestFromBelow) {
-            const CBorderCash entry = cacheEntry(rTot[0], tTot[0], rTot[1], tTot[1]);
+            const CBorderCash entry = CacheEntry(m_rTot[0], m_tTot[0], m_rTot[1], m_tTot[1]);
             cache.Store(&entry);
         } else {
             // Without its matrices from below the border cannot serve another: the next border
@@ -304,224 +480,159 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
             cache.Store(nullptr);
         }
     }
+}
 
-    // ---- the borders above, each combined with the layer below it
-    for (int m = B - 2; m >= 0; --m) {
-        AddStage();
-        SetStep(1);
-        SetStepsInStage(50);
-        CBorderCash* hit = nullptr;
-        const bool found = cache.Get(m, hit);
-        if (found) {
-            for (int tm = 0; tm < 2; ++tm) {
-                if (!(tm ? doTM : doTE))
-                    continue;
-                const int o = tm ? CBorderCash::kReflectAboveTM : CBorderCash::kReflectAboveTE;
-                CopyMatrix(cur[tm].rAbove, hit->GetMatrix(o + 0));
-                CopyMatrix(cur[tm].rBelow, hit->GetMatrix(o + 1));
-                CopyMatrix(cur[tm].tDown, hit->GetMatrix(o + 2));
-                CopyMatrix(cur[tm].tUp, hit->GetMatrix(o + 3));
-            }
-            AddStage(2);
-        } else {
-            if (flatFlags[m]) {
-                BuildFlatInterface(cur[0].rAbove, cur[0].tDown, cur[1].rAbove, cur[1].tDown,
-                                   cur[0].rBelow, cur[0].tUp, cur[1].rBelow, cur[1].tUp, *grating,
-                                   m, L, false, exactBeta);
-                AddSteps(99);
-                CheckStop();
-                condition = std::max(1.0, condition);
-            } else {
-                condition = std::max(solveBorder(m, false), condition);
-                takeBorder(false);
-            }
-            const CBorderCash entry =
-                cacheEntry(cur[0].rAbove, cur[0].tDown, cur[1].rAbove, cur[1].tDown);
-            cache.Store(&entry);
-        }
-        AddStage();
-        SetStep(1);
-        SetStepsInStage(100);
-        // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t), with the
-        // β of the stack's matrices.
-        const ScalarPlaneWave& layer = *grating->waves[m + 1];
-        const double t = GetThickness(m + 1);
-        P.Fill(Cmpl(0.0, 0.0));
-        for (int j = -L; j <= L; ++j) {
-            const Cmpl b = StackBeta(layer, j, exactBeta);
-            P.At(j + L, j + L) = ExpCmpl(Cmpl(-b.im * t, b.re * t));
-        }
-        AddSteps(19);
+// Border m from the cache, as a flat border or by its problem, then combined with the layer
+// below it and the totals under that.
+void CSeparatingSolve::SolveUpperBorder(int m, CCashBorderTree& cache) {
+    d.AddStage();
+    d.SetStep(1);
+    d.SetStepsInStage(50);
+    CBorderCash* hit = nullptr;
+    const bool found = cache.Get(m, hit);
+    if (found) {
         for (int tm = 0; tm < 2; ++tm) {
-            if (!(tm ? doTM : doTE))
+            if (!(tm ? m_doTM : m_doTE))
                 continue;
-            if (CombineLayer(rTot[tm], tTot[tm], cur[tm].rAbove, cur[tm].tDown, cur[tm].rBelow,
-                             cur[tm].tUp, P, iterative) == 0.0)
-                throw CSolvException(1);
-            AddSteps(tm ? 10 : 70);
+            const int o = tm ? CBorderCash::kReflectAboveTM : CBorderCash::kReflectAboveTE;
+            CopyMatrix(m_cur[tm].rAbove, hit->GetMatrix(o + 0));
+            CopyMatrix(m_cur[tm].rBelow, hit->GetMatrix(o + 1));
+            CopyMatrix(m_cur[tm].tDown, hit->GetMatrix(o + 2));
+            CopyMatrix(m_cur[tm].tUp, hit->GetMatrix(o + 3));
         }
-        if (found)
-            cache.Store(nullptr);
+        d.AddStage(2);
+    } else {
+        if (d.flatFlags[m]) {
+            d.BuildFlatInterface(m_cur[0].rAbove, m_cur[0].tDown, m_cur[1].rAbove, m_cur[1].tDown,
+                                 m_cur[0].rBelow, m_cur[0].tUp, m_cur[1].rBelow, m_cur[1].tUp,
+                                 *m_grating, m, m_L, false, m_exactBeta);
+            d.AddSteps(99);
+            d.CheckStop();
+            m_condition = std::max(1.0, m_condition);
+        } else {
+            m_condition = std::max(SolveBorder(m, false), m_condition);
+            TakeBorder(false);
+        }
+        const CBorderCash entry =
+            CacheEntry(m_cur[0].rAbove, m_cur[0].tDown, m_cur[1].rAbove, m_cur[1].tDown);
+        cache.Store(&entry);
     }
-    AddStage();
-    SetStepsInStage(100);
-    SetStep(0);
-
-    // ---- results
-    const std::vector<Cmpl> rTE = ZeroOrderColumn(rTot[0], L), tTE = ZeroOrderColumn(tTot[0], L);
-    const std::vector<Cmpl> rTM = ZeroOrderColumn(rTot[1], L), tTM = ZeroOrderColumn(tTot[1], L);
-    auto at = [L](const std::vector<Cmpl>& v, int k) { return v[static_cast<size_t>(k + L)]; };
-
-    grating->SelectMedium(0, false);
-    const Profile& topProfile = *grating->LowerBorder();
-    const Profile& lowProfile = *borderProfiles[B - 1];
-    // Amplitudes referred to the highest point of border 0 (reflected) and the lowest point
-    // of the lowest border (transmitted): a·exp(−i(α_k x + β_k y)), with the α and β of the
-    // medium each order travels in.
-    auto refer = [](const ScalarPlaneWave& w, int k, double x, double y, const Cmpl& a) {
-        const Cmpl phase = w.Beta(k) * y + w.Alpha(k) * x;
-        return ExpCmpl(Cmpl(phase.im, -phase.re)) * a;
-    };
-    AddSteps(15);
-    AddSteps(15);
-
-    SConicalFactors f;
-    if (conical) {
-        f = ComputeConicalFactors(lightPolarAngle, lightAzimuthAngle, polarAngle, psi,
-                                  std::cos(azimuthAngle));
-        AddSteps(30);
+    d.AddStage();
+    d.SetStep(1);
+    d.SetStepsInStage(100);
+    // Propagation through medium m + 1 of thickness t_{m+1}: P = diag exp(iβ_j t), with the
+    // β of the stack's matrices.
+    const ScalarPlaneWave& layer = *m_grating->waves[m + 1];
+    const double t = d.GetThickness(m + 1);
+    m_P.Fill(Cmpl(0.0, 0.0));
+    for (int j = -m_L; j <= m_L; ++j) {
+        const Cmpl b = StackBeta(layer, j, m_exactBeta);
+        m_P.At(j + m_L, j + m_L) = ExpCmpl(Cmpl(-b.im * t, b.re * t));
     }
-    const double rhoIn = f.inPlaneTE;
+    d.AddSteps(19);
+    for (int tm = 0; tm < 2; ++tm) {
+        if (!(tm ? m_doTM : m_doTE))
+            continue;
+        if (CStageDriver::CombineLayer(m_rTot[tm], m_tTot[tm], m_cur[tm].rAbove, m_cur[tm].tDown,
+                                       m_cur[tm].rBelow, m_cur[tm].tUp, m_P, m_iterative) == 0.0)
+            throw CSolvException(1);
+        d.AddSteps(tm ? 10 : 70);
+    }
+    if (found)
+        cache.Store(nullptr);
+}
+
+void CSeparatingSolve::StoreReflectedOrders() {
+    COutParams* reflected = d.reflected;
+    const double rhoIn = m_f.inPlaneTE;
     const bool rhoNull = std::fabs(rhoIn) <= kNull;
-
-    const SMediumConstants m0 = GetMedium(0);
-    const SMediumConstants ms = GetMedium(lastMedium);
-    const Cmpl betaInc = ExactBeta(top, 0);
-    double reflTE = 0.0, reflTM = 0.0, transTE = 0.0, transTM = 0.0, sumTE = 0.0, sumTM = 0.0;
-    Cmpl e0(0.0, 0.0), c0(0.0, 0.0), d0(0.0, 0.0), b0(0.0, 0.0);
-    for (int k = krFirst; k <= krLast; ++k) {
-        const Cmpl Z = ExactBeta(top, k) / betaInc;
-        const double nTE = at(rTE, k).Norm(), nTM = at(rTM, k).Norm();
-        const double nQ = ownTM ? nTM : nTE;
+    const OrderMode mode = Mode();
+    for (int k = m_krFirst; k <= m_krLast; ++k) {
+        const Cmpl Z = ExactBeta(*m_top, k) / m_betaInc;
+        const double nTE = At(m_rTE, k).Norm(), nTM = At(m_rTM, k).Norm();
+        const double nQ = m_ownTM ? nTM : nTE;
         Cmpl e(0.0, 0.0), c(0.0, 0.0);
-        if (wantTE) {
-            if (anglesSwapped) {
-                e = Z * nTM;
-                sumTE += e.Abs();
-            } else if (conical) {
-                e = rhoNull ? Cmpl(0.0, 0.0) : Z * (nTE / rhoIn * f.rhoTE);
-                sumTE += (Z * nTE).Abs();
-            } else {
-                e = Z * nTE;
-                sumTE += e.Abs();
-            }
-        }
-        if (wantTM) {
-            if (anglesSwapped) {
-                c = Z * nTE;
-                sumTM += c.Abs();
-            } else if (conical) {
-                c = rhoNull ? Cmpl(0.0, 0.0) : Z * (nQ / rhoIn * f.rhoTM);
-                sumTM += (Z * nQ).Abs();
-            } else {
-                c = Z * nTM;
-                sumTM += c.Abs();
-            }
-        }
-        reflTE += e.Abs();
-        reflTM += c.Abs();
+        if (m_wantTE)
+            e = OrderEfficiency(mode, Z * nTE, Z * nTM, Z * nTE, rhoNull,
+                                Z * (nTE / rhoIn * m_f.rhoTE), m_sumTE);
+        if (m_wantTM)
+            c = OrderEfficiency(mode, Z * nTM, Z * nTE, Z * nQ, rhoNull,
+                                Z * (nQ / rhoIn * m_f.rhoTM), m_sumTM);
+        m_reflTE += e.Abs();
+        m_reflTM += c.Abs();
         if (k == 0) {
-            e0 = e;
-            c0 = c;
+            m_e0 = e;
+            m_c0 = c;
         }
-        if (type == 0) {
-            const Cmpl a = refer(top, k, topProfile.topX, topProfile.topY, at(rTE, k));
-            Put(reflected->Efficiency(), k, e.Abs());
-            Put(reflected->Amplitude(), k, a.Abs());
-            Put(reflected->Phase(), k, WrapPhase(PhaseOf(a)));
-        } else if (type == 1) {
-            const Cmpl a = refer(top, k, topProfile.topX, topProfile.topY, at(rTM, k));
-            Put(reflected->Efficiency(), k, c.Abs());
+        if (m_type == 0 || m_type == 1) {
+            const std::vector<Cmpl>& r = m_type == 0 ? m_rTE : m_rTM;
+            const Cmpl a =
+                ReferAmplitude(*m_top, k, m_topProfile->topX, m_topProfile->topY, At(r, k));
+            Put(reflected->Efficiency(), k, (m_type == 0 ? e : c).Abs());
             Put(reflected->Amplitude(), k, a.Abs());
             Put(reflected->Phase(), k, WrapPhase(PhaseOf(a)));
         } else {
             Put(reflected->EfficiencyTE(), k, e.Abs());
             Put(reflected->EfficiencyTM(), k, c.Abs());
-            double eff = (e * cc + c * ss).Abs();
-            if (conical && !anglesSwapped && everyFlat && k == 0)
-                eff = f.rhoPsi;
+            double eff = (e * m_cc + c * m_ss).Abs();
+            if (m_conical && !m_anglesSwapped && m_everyFlat && k == 0)
+                eff = m_f.rhoPsi;
             Put(reflected->Efficiency(), k, eff);
         }
     }
-    AddSteps(15);
+    d.AddSteps(15);
+}
 
-    const Cmpl teRatio = m0.mu / ms.mu, tmRatio = m0.eps / ms.eps;
-    const bool iotaTENull = f.inPlaneTransmittanceTE.Abs() <= kNull;
-    const bool iotaTMNull = f.inPlaneTransmittanceTM.Abs() <= kNull;
-    for (int l = ktFirst; l <= ktLast; ++l) {
-        const Cmpl Z = ExactBeta(sub, l) / betaInc;
-        const double nTE = at(tTE, l).Norm(), nTM = at(tTM, l).Norm();
-        Cmpl d(0.0, 0.0), b(0.0, 0.0);
-        if (wantTE) {
-            if (anglesSwapped) {
-                d = Z * tmRatio * nTM;
-                sumTE += d.Abs();
-            } else if (conical) {
-                d = iotaTENull ? Cmpl(0.0, 0.0)
-                               : Z * teRatio * nTE / f.inPlaneTransmittanceTE * f.tauTE;
-                sumTE += (Z * teRatio * nTE).Abs();
-            } else {
-                d = Z * teRatio * nTE;
-                sumTE += d.Abs();
-            }
-        }
-        if (wantTM) {
-            if (anglesSwapped) {
-                b = Z * teRatio * nTE;
-                sumTM += b.Abs();
-            } else if (conical) {
-                b = iotaTMNull ? Cmpl(0.0, 0.0)
-                               : Z * tmRatio * nTM / f.inPlaneTransmittanceTM * f.tauTM;
-                sumTM += (Z * tmRatio * nTM).Abs();
-            } else {
-                b = Z * tmRatio * nTM;
-                sumTM += b.Abs();
-            }
-        }
-        transTE += d.Abs();
-        transTM += b.Abs();
+void CSeparatingSolve::StoreTransmittedOrders() {
+    COutParamsForTransmittedOrders* transmitted = d.transmitted;
+    const Cmpl teRatio = m_m0.mu / m_ms.mu, tmRatio = m_m0.eps / m_ms.eps;
+    const bool iotaTENull = m_f.inPlaneTransmittanceTE.Abs() <= kNull;
+    const bool iotaTMNull = m_f.inPlaneTransmittanceTM.Abs() <= kNull;
+    const OrderMode mode = Mode();
+    for (int l = m_ktFirst; l <= m_ktLast; ++l) {
+        const Cmpl Z = ExactBeta(*m_sub, l) / m_betaInc;
+        const double nTE = At(m_tTE, l).Norm(), nTM = At(m_tTM, l).Norm();
+        Cmpl dd(0.0, 0.0), b(0.0, 0.0);
+        if (m_wantTE)
+            dd = OrderEfficiency(
+                mode, Z * teRatio * nTE, Z * tmRatio * nTM, Z * teRatio * nTE, iotaTENull,
+                Z * teRatio * nTE / m_f.inPlaneTransmittanceTE * m_f.tauTE, m_sumTE);
+        if (m_wantTM)
+            b = OrderEfficiency(
+                mode, Z * tmRatio * nTM, Z * teRatio * nTE, Z * tmRatio * nTM, iotaTMNull,
+                Z * tmRatio * nTM / m_f.inPlaneTransmittanceTM * m_f.tauTM, m_sumTM);
+        m_transTE += dd.Abs();
+        m_transTM += b.Abs();
         if (l == 0) {
-            d0 = d;
-            b0 = b;
+            m_d0 = dd;
+            m_b0 = b;
         }
         // Transmitted amplitudes carry the substrate's own α and β.
-        if (type == 0) {
-            const Cmpl g = refer(sub, l, lowProfile.bottomX, lowProfile.bottomY, at(tTE, l));
-            transmitted->SetEfficiency(l, d.Abs());
-            transmitted->SetEfficiencyTE(l, d.Abs());
-            transmitted->SetAmplitude(l, g.Abs());
-            transmitted->SetPhase(l, WrapPhase(PhaseOf(g)) * kDegreesPerRadian);
-        } else if (type == 1) {
-            const Cmpl g = refer(sub, l, lowProfile.bottomX, lowProfile.bottomY, at(tTM, l));
-            transmitted->SetEfficiency(l, b.Abs());
-            transmitted->SetEfficiencyTM(l, b.Abs());
+        if (m_type == 0 || m_type == 1) {
+            const std::vector<Cmpl>& t = m_type == 0 ? m_tTE : m_tTM;
+            const Cmpl g =
+                ReferAmplitude(*m_sub, l, m_lowProfile->bottomX, m_lowProfile->bottomY, At(t, l));
+            const double eff = (m_type == 0 ? dd : b).Abs();
+            transmitted->SetEfficiency(l, eff);
+            if (m_type == 0)
+                transmitted->SetEfficiencyTE(l, eff);
+            else
+                transmitted->SetEfficiencyTM(l, eff);
             transmitted->SetAmplitude(l, g.Abs());
             transmitted->SetPhase(l, WrapPhase(PhaseOf(g)) * kDegreesPerRadian);
         } else {
-            transmitted->SetEfficiencyTE(l, d.Abs());
+            transmitted->SetEfficiencyTE(l, dd.Abs());
             transmitted->SetEfficiencyTM(l, b.Abs());
-            transmitted->SetEfficiency(l, (d * cc + b * ss).Abs());
+            transmitted->SetEfficiency(l, (dd * m_cc + b * m_ss).Abs());
         }
     }
-    AddSteps(15);
+    d.AddSteps(15);
+}
 
-    // Phase of the incident wave at the highest point of border 0 (which lies at depth 0).
-    reflected->PhaseOfIncidence() = WrapPhase(grating->TopPhase(top.Alpha(0), -betaInc.re));
-    AddSteps(10);
-
-    // ---- the flux through the top and the lowest border, absorption and balance
-    const bool lossless = grating->AllMediaLossless();
-    const bool transmission = grating->HasTransmission();
+// The flux through the top and the lowest border, absorption and balance.
+void CSeparatingSolve::StoreEnergies() {
+    const bool lossless = m_grating->AllMediaLossless();
+    const bool transmission = m_grating->HasTransmission();
     double absorbedTE = 0.0, absorbedTM = 0.0;
     if (!lossless) {
         // Absorbed power = flux into the stack through border 0 − flux out of it through the
@@ -536,30 +647,31 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
         // the reflected orders (and, over a lossless substrate, the transmitted ones) leave of
         // the incident light, as the flux on the border gives wherever its expansion converges
         // (on smooth grooves the two agree to 1e-7).
-        const Cmpl bottomTE = m0.mu / ms.mu, bottomTM = m0.eps / ms.eps;
+        const Cmpl bottomTE = m_m0.mu / m_ms.mu, bottomTM = m_m0.eps / m_ms.eps;
         double fluxTop[2] = {0.0, 0.0}, fluxBottom[2] = {0.0, 0.0};
         for (int tm = 0; tm < 2; ++tm) {
-            if (!(tm ? wantTM : wantTE))
+            if (!(tm ? m_wantTM : m_wantTE))
                 continue;
-            fluxTop[tm] = LineFluxAbove(top, tm ? rTM : rTE, L, topProfile.topY) / betaInc.re;
+            fluxTop[tm] =
+                LineFluxAbove(*m_top, tm ? m_rTM : m_rTE, m_L, m_topProfile->topY) / m_betaInc.re;
             if (transmission)
-                fluxBottom[tm] = -LineFluxBelow(sub, tm ? tTM : tTE, L, lowProfile.bottomY,
-                                                tm ? bottomTM : bottomTE) /
-                                 betaInc.re;
+                fluxBottom[tm] = -LineFluxBelow(*m_sub, tm ? m_tTM : m_tTE, m_L,
+                                                m_lowProfile->bottomY, tm ? bottomTM : bottomTE) /
+                                 m_betaInc.re;
         }
         absorbedTE = fluxTop[0] + fluxBottom[0];
         absorbedTM = fluxTop[1] + fluxBottom[1];
     }
-    sumTE += absorbedTE;
-    sumTM += absorbedTM;
+    m_sumTE += absorbedTE;
+    m_sumTM += absorbedTM;
 
     double absTE, absTM;
-    if (everyFlat) {
-        absTE = 1.0 - e0.re - d0.re;
-        absTM = 1.0 - c0.re - b0.re;
-    } else if (conical) {
-        absTE = sumTE - reflTE - transTE;
-        absTM = sumTM - reflTM - transTM;
+    if (m_everyFlat) {
+        absTE = 1.0 - m_e0.re - m_d0.re;
+        absTM = 1.0 - m_c0.re - m_b0.re;
+    } else if (m_conical) {
+        absTE = m_sumTE - m_reflTE - m_transTE;
+        absTM = m_sumTM - m_reflTM - m_transTM;
     } else {
         absTE = absorbedTE;
         absTM = absorbedTM;
@@ -567,100 +679,107 @@ void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwappe
     // One polarisation (types 0, 1) has its own figures only; types 2 and 3 weigh TE and TM by
     // cos²ψ and sin²ψ.
     auto combined = [&](double te, double tm) {
-        return type == 0 ? te : type == 1 ? tm : cc * te + ss * tm;
+        return m_type == 0 ? te : m_type == 1 ? tm : m_cc * te + m_ss * tm;
     };
+    COutParams* reflected = d.reflected;
     // The balances first: one the energy test refuses fails the computation before any
     // other figure is stored.
-    StoreEnergyBalance(reflected->EnergyBalanceTE(), sumTE);
-    StoreEnergyBalance(reflected->EnergyBalanceTM(), sumTM);
-    StoreEnergyBalance(reflected->EnergyBalance(), combined(sumTE, sumTM));
+    StoreEnergyBalance(reflected->EnergyBalanceTE(), m_sumTE);
+    StoreEnergyBalance(reflected->EnergyBalanceTM(), m_sumTM);
+    StoreEnergyBalance(reflected->EnergyBalance(), combined(m_sumTE, m_sumTM));
 
-    const int Np = topProfile.pointCount;
-    AddStage();
-    SetStepsInStage(50 * Np);
-    SetStep(1);
-    reflected->CriticalAngles() = grating->CriticalAnglesParameter();
-    reflected->ConditionNumber() = condition;
-    reflected->ReflectedEnergyTE() = reflTE;
-    reflected->ReflectedEnergyTM() = reflTM;
-    reflected->ReflectedEnergy() = combined(reflTE, reflTM);
-    reflected->TransmittedEnergyTE() = transTE;
-    reflected->TransmittedEnergyTM() = transTM;
-    reflected->TransmittedEnergy() = combined(transTE, transTM);
+    const int Np = m_topProfile->pointCount;
+    d.AddStage();
+    d.SetStepsInStage(50 * Np);
+    d.SetStep(1);
+    reflected->CriticalAngles() = m_grating->CriticalAnglesParameter();
+    reflected->ConditionNumber() = m_condition;
+    reflected->ReflectedEnergyTE() = m_reflTE;
+    reflected->ReflectedEnergyTM() = m_reflTM;
+    reflected->ReflectedEnergy() = combined(m_reflTE, m_reflTM);
+    reflected->TransmittedEnergyTE() = m_transTE;
+    reflected->TransmittedEnergyTM() = m_transTM;
+    reflected->TransmittedEnergy() = combined(m_transTE, m_transTM);
     reflected->AbsorptionTE() = absTE;
     reflected->AbsorptionTM() = absTM;
     reflected->Absorption() = combined(absTE, absTM);
+}
 
-    // ---- near field on the top side of border 0 and the bottom side of the lowest border
-    if (solver.nearField && nearField != nullptr) {
-        nearField->filled = 1;
-        nearField->upper.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
-        nearField->twoSides = 0;
-        const bool lowerSide = input->NormalCalculationMode().GetValue() == 1;
+// The near field on the top side of border 0 and the bottom side of the lowest border.
+void CSeparatingSolve::StoreNearField() {
+    CNearFieldParams* nearField = d.nearField;
+    if (!d.solver.nearField || nearField == nullptr)
+        return;
+    const int Np = m_topProfile->pointCount;
+    const ScalarPlaneWave& top = *m_top;
+    const ScalarPlaneWave& sub = *m_sub;
+    const Profile& topProfile = *m_topProfile;
+    const Profile& lowProfile = *m_lowProfile;
+    nearField->filled = 1;
+    nearField->upper.Allocate(Np, m_wantTE ? 1 : 0, m_wantTM ? 1 : 0);
+    nearField->twoSides = 0;
+    const bool lowerSide = d.input->NormalCalculationMode().GetValue() == 1;
+    if (lowerSide) {
+        nearField->twoSides = 1;
+        nearField->lower.Allocate(Np, m_wantTE ? 1 : 0, m_wantTM ? 1 : 0);
+    }
+    auto store = [](SNearFieldPolarization& a, int j, const Cmpl& u, const Cmpl& dn,
+                    const Cmpl& dt) {
+        a.amplitudeRe.SetAt(u.re, j);
+        a.amplitudeIm.SetAt(u.im, j);
+        a.normalDerivativeRe.SetAt(dn.re, j);
+        a.normalDerivativeIm.SetAt(dn.im, j);
+        a.tangentialDerivativeRe.SetAt(dt.re, j);
+        a.tangentialDerivativeIm.SetAt(dt.im, j);
+    };
+    const int L = m_L;
+    for (int j = 0; j <= Np; ++j) {
+        nearField->upper.collocationX.SetAt(m_grating->PointX(0, j), j + 1);
+        nearField->upper.collocationY.SetAt(m_grating->PointY(0, j), j + 1);
+        for (int tm = 0; tm < 2; ++tm) {
+            if (!(tm ? m_wantTM : m_wantTE))
+                continue;
+            const std::vector<Cmpl>& r = tm ? m_rTM : m_rTE;
+            // Above border 0: U = incident order 0 going down + Σ_k r(k)·order k going up.
+            Cmpl U = WaveAtPoint(top, topProfile, 0, j, false);
+            Cmpl dU = WaveNormalDerivativeAtPoint(top, topProfile, 0, j, false);
+            Cmpl tU = WaveTangentialDerivativeAtPoint(top, topProfile, 0, j, false);
+            for (int k = -L; k <= L; ++k) {
+                U.AddProduct(At(r, k), WaveAtPoint(top, topProfile, k, j, true));
+                dU.AddProduct(At(r, k), WaveNormalDerivativeAtPoint(top, topProfile, k, j, true));
+                tU.AddProduct(At(r, k),
+                              WaveTangentialDerivativeAtPoint(top, topProfile, k, j, true));
+            }
+            d.AddSteps(10);
+            store(tm ? nearField->upper.tm : nearField->upper.te, j + 1, U, dU, tU);
+        }
         if (lowerSide) {
-            nearField->twoSides = 1;
-            nearField->lower.Allocate(Np, wantTE ? 1 : 0, wantTM ? 1 : 0);
+            nearField->lower.collocationX.SetAt(m_grating->PointX(m_B - 1, j), j + 1);
+            nearField->lower.collocationY.SetAt(m_grating->PointY(m_B - 1, j), j + 1);
         }
-        auto store = [](SNearFieldPolarization& a, int j, const Cmpl& u, const Cmpl& dn,
-                        const Cmpl& dt) {
-            a.amplitudeRe.SetAt(u.re, j);
-            a.amplitudeIm.SetAt(u.im, j);
-            a.normalDerivativeRe.SetAt(dn.re, j);
-            a.normalDerivativeIm.SetAt(dn.im, j);
-            a.tangentialDerivativeRe.SetAt(dt.re, j);
-            a.tangentialDerivativeIm.SetAt(dt.im, j);
-        };
-        for (int j = 0; j <= Np; ++j) {
-            nearField->upper.collocationX.SetAt(grating->PointX(0, j), j + 1);
-            nearField->upper.collocationY.SetAt(grating->PointY(0, j), j + 1);
-            for (int tm = 0; tm < 2; ++tm) {
-                if (!(tm ? wantTM : wantTE))
-                    continue;
-                const std::vector<Cmpl>& r = tm ? rTM : rTE;
-                // Above border 0: U = incident order 0 going down + Σ_k r(k)·order k going up.
-                Cmpl U = WaveAtPoint(top, topProfile, 0, j, false);
-                Cmpl dU = WaveNormalDerivativeAtPoint(top, topProfile, 0, j, false);
-                Cmpl tU = WaveTangentialDerivativeAtPoint(top, topProfile, 0, j, false);
+        for (int tm = 0; tm < 2; ++tm) {
+            if (!(tm ? m_wantTM : m_wantTE))
+                continue;
+            const std::vector<Cmpl>& t = tm ? m_tTM : m_tTE;
+            // Below the lowest border: V = Σ_k t(k)·order k going down in the substrate.
+            Cmpl V(0.0, 0.0), dV(0.0, 0.0), tV(0.0, 0.0);
+            if (!m_perfect)
                 for (int k = -L; k <= L; ++k) {
-                    U.AddProduct(at(r, k), WaveAtPoint(top, topProfile, k, j, true));
-                    dU.AddProduct(at(r, k),
-                                  WaveNormalDerivativeAtPoint(top, topProfile, k, j, true));
-                    tU.AddProduct(at(r, k),
-                                  WaveTangentialDerivativeAtPoint(top, topProfile, k, j, true));
+                    V.AddProduct(At(t, k), WaveAtPoint(sub, lowProfile, k, j, false));
+                    dV.AddProduct(At(t, k),
+                                  WaveNormalDerivativeAtPoint(sub, lowProfile, k, j, false));
+                    tV.AddProduct(At(t, k),
+                                  WaveTangentialDerivativeAtPoint(sub, lowProfile, k, j, false));
                 }
-                AddSteps(10);
-                store(tm ? nearField->upper.tm : nearField->upper.te, j + 1, U, dU, tU);
-            }
-            if (lowerSide) {
-                nearField->lower.collocationX.SetAt(grating->PointX(B - 1, j), j + 1);
-                nearField->lower.collocationY.SetAt(grating->PointY(B - 1, j), j + 1);
-            }
-            for (int tm = 0; tm < 2; ++tm) {
-                if (!(tm ? wantTM : wantTE))
-                    continue;
-                const std::vector<Cmpl>& t = tm ? tTM : tTE;
-                // Below the lowest border: V = Σ_k t(k)·order k going down in the substrate.
-                Cmpl V(0.0, 0.0), dV(0.0, 0.0), tV(0.0, 0.0);
-                if (!perfect)
-                    for (int k = -L; k <= L; ++k) {
-                        V.AddProduct(at(t, k), WaveAtPoint(sub, lowProfile, k, j, false));
-                        dV.AddProduct(at(t, k),
-                                      WaveNormalDerivativeAtPoint(sub, lowProfile, k, j, false));
-                        tV.AddProduct(at(t, k), WaveTangentialDerivativeAtPoint(sub, lowProfile, k,
-                                                                                j, false));
-                    }
-                AddSteps(10);
-                if (lowerSide)
-                    store(tm ? nearField->lower.tm : nearField->lower.te, j + 1, V, dV, tV);
-            }
+            d.AddSteps(10);
+            if (lowerSide)
+                store(tm ? nearField->lower.tm : nearField->lower.te, j + 1, V, dV, tV);
         }
     }
+}
 
-    SetStep(49 * Np);
-    if (solver.progress != nullptr) {
-        char text[96];
-        std::snprintf(text, sizeof text, "stages = %d, stages amount=%d\n",
-                      solver.progress->GetStage(), solver.progress->GetStages());
-        DebuggerOutput(text);
-    }
+} // namespace
+
+void CStageDriver::SolveSeparating(int sectionM, int sectionS, bool anglesSwapped) {
+    CSeparatingSolve(*this, sectionM, sectionS, anglesSwapped).Run();
 }
