@@ -1,5 +1,6 @@
 #include "wire.h"
 
+#include "little_endian.h"
 #include "storage.h"
 
 #include <algorithm>
@@ -10,16 +11,12 @@ namespace {
 
 void WriteLE(CStorage* s, uint64_t v, int n) {
     unsigned char b[8];
-    for (int i = 0; i < n; ++i)
-        b[i] = static_cast<unsigned char>(v >> (8 * i));
+    StoreLittleEndian(b, v, n);
     s->Write(b, 1, n);
 }
 
 uint64_t FromLE(const unsigned char* b, int n) {
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i)
-        v |= static_cast<uint64_t>(b[i]) << (8 * i);
-    return v;
+    return LoadLittleEndian(b, n);
 }
 
 } // namespace
