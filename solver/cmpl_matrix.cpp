@@ -1,5 +1,7 @@
 #include "solver/cmpl_matrix.h"
 
+#include "kernel/dense_algebra.h"
+
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -90,6 +92,7 @@ void CmplMatrix::AddToDiagonal(const Cmpl& z) {
 }
 
 void CmplMatrix::Multiply(const CmplMatrix& a, const CmplMatrix& b) {
+    const Cmpl one(1.0, 0.0), zero(0.0, 0.0);
     if (&a == this && &b == this) {
         // this := this²: both factors are overwritten as the product forms, so multiply a copy.
         CmplMatrix copy(m_rows, m_cols);
@@ -97,50 +100,42 @@ void CmplMatrix::Multiply(const CmplMatrix& a, const CmplMatrix& b) {
         Multiply(copy, copy);
         return;
     }
+    // In place, the factor that is this matrix is copied a band at a time (rows for a right
+    // multiplication, columns for a left one), so the work storage stays a small multiple of
+    // one band whatever the size.
+    constexpr int kBand = 64;
     if (&a == this) {
-        // Right multiplication in place, row by row: row_i := row_i · b (b is cols x cols).
-        std::vector<Cmpl> row(static_cast<size_t>(m_cols));
-        for (int i = 0; i < m_rows; ++i) {
-            Cmpl* out = m_data + static_cast<int64_t>(i) * m_cols;
-            std::copy(out, out + m_cols, row.begin());
-            std::fill(out, out + m_cols, Cmpl(0.0, 0.0));
-            for (int k = 0; k < m_cols; ++k) {
-                const Cmpl rk = row[static_cast<size_t>(k)];
-                const Cmpl* bk = b.m_data + static_cast<int64_t>(k) * b.m_cols;
-                for (int j = 0; j < m_cols; ++j)
-                    out[j].AddProduct(rk, bk[j]);
-            }
+        // Right multiplication: rows r … r + h − 1 := (those rows) · b, b square of size cols.
+        std::vector<Cmpl> band(static_cast<size_t>(std::min(kBand, std::max(m_rows, 1))) *
+                               static_cast<size_t>(m_cols));
+        for (int r = 0; r < m_rows; r += kBand) {
+            const int h = std::min(kBand, m_rows - r);
+            Cmpl* rows = m_data + static_cast<int64_t>(r) * m_cols;
+            std::copy(rows, rows + static_cast<int64_t>(h) * m_cols, band.data());
+            dense::Gemm(false, false, h, m_cols, m_cols, one, band.data(), m_cols, b.m_data,
+                        b.m_cols, zero, rows, m_cols);
         }
         return;
     }
     if (&b == this) {
-        // Left multiplication in place, column by column: col_i := a · col_i (a is rows x rows).
-        std::vector<Cmpl> col(static_cast<size_t>(m_rows));
-        for (int i = 0; i < m_cols; ++i) {
-            for (int k = 0; k < m_rows; ++k)
-                col[static_cast<size_t>(k)] = At(k, i);
-            for (int j = 0; j < m_rows; ++j) {
-                const Cmpl* aj = a.m_data + static_cast<int64_t>(j) * a.m_cols;
-                Cmpl sum(0.0, 0.0);
-                for (int k = 0; k < m_rows; ++k)
-                    sum.AddProduct(aj[k], col[static_cast<size_t>(k)]);
-                At(j, i) = sum;
+        // Left multiplication: columns c … c + w − 1 := a · (those columns), a square of size
+        // rows.
+        std::vector<Cmpl> band(static_cast<size_t>(m_rows) *
+                               static_cast<size_t>(std::min(kBand, std::max(m_cols, 1))));
+        for (int c = 0; c < m_cols; c += kBand) {
+            const int w = std::min(kBand, m_cols - c);
+            for (int i = 0; i < m_rows; ++i) {
+                const Cmpl* src = m_data + static_cast<int64_t>(i) * m_cols + c;
+                std::copy(src, src + w, band.data() + static_cast<int64_t>(i) * w);
             }
+            dense::Gemm(false, false, m_rows, w, m_rows, one, a.m_data, a.m_cols, band.data(), w,
+                        zero, m_data + c, m_cols);
         }
         return;
     }
-    // (i, j) := Σ_k a(i, k) b(k, j), accumulated a row of b at a time for contiguous access.
-    for (int i = 0; i < m_rows; ++i) {
-        Cmpl* out = m_data + static_cast<int64_t>(i) * m_cols;
-        std::fill(out, out + m_cols, Cmpl(0.0, 0.0));
-        const Cmpl* ai = a.m_data + static_cast<int64_t>(i) * a.m_cols;
-        for (int k = 0; k < a.m_cols; ++k) {
-            const Cmpl aik = ai[k];
-            const Cmpl* bk = b.m_data + static_cast<int64_t>(k) * b.m_cols;
-            for (int j = 0; j < m_cols; ++j)
-                out[j].AddProduct(aik, bk[j]);
-        }
-    }
+    // (i, j) := Σ_k a(i, k) b(k, j) over the shape this matrix already has.
+    dense::Gemm(false, false, m_rows, m_cols, a.m_cols, one, a.m_data, a.m_cols, b.m_data, b.m_cols,
+                zero, m_data, m_cols);
 }
 
 void CmplMatrix::Scale(const CmplMatrix& m, const Cmpl& z) {
@@ -197,23 +192,20 @@ Cmpl ScaledInverse(const Cmpl& z) {
     return Cmpl(r / d, -1.0 / d);
 }
 
-} // namespace
-
-double CmplMatrix::SolveGauss(CmplMatrix& A, CmplMatrix& B) {
-    const int n = A.m_rows;
-    const int unknowns = A.m_cols;
-    const int nb = B.m_cols;
-    assert(B.m_rows == n && unknowns <= n);
+// Elimination with the pivot permutation kept as an index (rows of A and B never move), for
+// systems of more equations than unknowns, which LAPACK's square factorisation does not serve:
+// the pivot rule, growth figure and singular outcome are those of SolveGauss.
+double EliminateByRows(Cmpl* aData, int n, int unknowns, Cmpl* bData, int nb) {
 
     // p[f]: the row of A (and B) that holds equation position f; rows are never moved.
     std::vector<int> p(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         p[static_cast<size_t>(i)] = i;
     auto rowA = [&](int position) {
-        return A.m_data + static_cast<int64_t>(p[static_cast<size_t>(position)]) * unknowns;
+        return aData + static_cast<int64_t>(p[static_cast<size_t>(position)]) * unknowns;
     };
     auto rowB = [&](int position) {
-        return B.m_data + static_cast<int64_t>(p[static_cast<size_t>(position)]) * nb;
+        return bData + static_cast<int64_t>(p[static_cast<size_t>(position)]) * nb;
     };
 
     double e = 1.0;
@@ -222,9 +214,8 @@ double CmplMatrix::SolveGauss(CmplMatrix& A, CmplMatrix& B) {
         // equal magnitudes the earliest position in the current order is kept.
         int best = f;
         double g =
-            f < n
-                ? A.m_data[static_cast<int64_t>(p[static_cast<size_t>(f)]) * unknowns + f].AbsSum()
-                : 0.0;
+            f < n ? aData[static_cast<int64_t>(p[static_cast<size_t>(f)]) * unknowns + f].AbsSum()
+                  : 0.0;
         for (int r = f + 1; r < n; ++r) {
             const double magnitude = rowA(r)[f].AbsSum();
             if (magnitude > g) {
@@ -277,7 +268,7 @@ double CmplMatrix::SolveGauss(CmplMatrix& A, CmplMatrix& B) {
     // cycles of p with one spare row.
     std::vector<Cmpl> spare(static_cast<size_t>(nb));
     std::vector<char> placed(static_cast<size_t>(n), 0);
-    auto rowOf = [&](int r) { return B.m_data + static_cast<int64_t>(r) * nb; };
+    auto rowOf = [&](int r) { return bData + static_cast<int64_t>(r) * nb; };
     for (int start = 0; start < n; ++start) {
         if (placed[static_cast<size_t>(start)])
             continue;
@@ -294,6 +285,49 @@ double CmplMatrix::SolveGauss(CmplMatrix& A, CmplMatrix& B) {
             k = from;
         }
     }
+    return e;
+}
+
+} // namespace
+
+double CmplMatrix::SolveGauss(CmplMatrix& A, CmplMatrix& B) {
+    const int n = A.m_rows;
+    const int unknowns = A.m_cols;
+    const int nb = B.m_cols;
+    assert(B.m_rows == n && unknowns <= n);
+    if (unknowns != n)
+        return EliminateByRows(A.m_data, n, unknowns, B.m_data, nb);
+    if (n == 0)
+        return 1.0;
+
+    // LAPACK factors column-major storage: transposed in place, the row-major A is A held
+    // column-major, so ZGETRF's row interchanges are the row pivoting of the elimination (its
+    // pivot is the first candidate of largest |re| + |im| in the current row order, as here).
+    A.Transpose(A);
+    std::vector<int> pivots(static_cast<size_t>(n));
+    dense::Getrf(n, A.m_data, n, pivots.data());
+
+    // The pivots are U's diagonal, each the value its column had when it was chosen. The
+    // growth figure is the largest pivot or inverse pivot; a pivot column with only exact zeros
+    // (or a NaN) left leaves an exact zero (or a NaN) there: A is singular.
+    double e = 1.0;
+    for (int f = 0; f < n; ++f) {
+        const double g = A.m_data[static_cast<int64_t>(f) * n + f].AbsSum();
+        if (!(g > 0.0))
+            return 0.0;
+        e = std::max(1.0 / g, std::max(g, e));
+    }
+
+    // B := U⁻¹ L⁻¹ Pᵀ B: the interchanges in their order, then the two triangles.
+    for (int f = 0; f < n; ++f) {
+        const int r = pivots[static_cast<size_t>(f)];
+        if (r != f)
+            std::swap_ranges(B.m_data + static_cast<int64_t>(f) * nb,
+                             B.m_data + static_cast<int64_t>(f + 1) * nb,
+                             B.m_data + static_cast<int64_t>(r) * nb);
+    }
+    dense::TriangularSolve(true, true, false, n, nb, A.m_data, n, B.m_data, nb);
+    dense::TriangularSolve(false, false, false, n, nb, A.m_data, n, B.m_data, nb);
     return e;
 }
 

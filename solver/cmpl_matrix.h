@@ -1,9 +1,10 @@
 // CmplMatrix: the dense complex matrix of the multilayer solver and its two linear solvers.
 //
 // Every boundary-integral system, scattering block, state matrix and excitation vector of the
-// solver is one of these. Storage is row-major and contiguous (element (i, j) at
-// data[i * cols + j]) so that a sub-block can be addressed as a view on another matrix's
-// storage and whole-matrix operations run as one linear loop. Vectors are one-column matrices.
+// solver is one of these. Products and eliminations run on BLAS and LAPACK (dense_algebra.h).
+// Storage is row-major and contiguous (element (i, j) at data[i * cols + j]) so that a sub-block
+// can be addressed as a view on another matrix's storage and whole-matrix operations run as one
+// linear loop. Vectors are one-column matrices.
 #pragma once
 
 #include "model/base/cmpl.h"
@@ -74,13 +75,15 @@ public:
     // already has the shape m.Cols() x m.Rows().
     void Transpose(const CmplMatrix& m);
 
-    // SolveGauss: solves A X = B by Gaussian elimination with partial pivoting.
-    //   A  (in/out) n x n system matrix; overwritten by its eliminated form.
+    // SolveGauss: solves A X = B by Gaussian elimination with partial pivoting (LAPACK's
+    // blocked LU, ZGETRF, for a square A).
+    //   A  (in/out) n x m system matrix, m <= n unknowns; overwritten by its eliminated form
+    //      (for a square A its LU factors, held column-major).
     //   B  (in/out) n x k right-hand sides; replaced by the solutions X = A^-1 B.
     // Pivots are chosen by the magnitude |re| + |im|; of equal candidates the earliest in the
     // current row order wins. Returns the growth figure e = max(1, max over pivots g of
     // max(g, 1/g)), the solver's conditioning figure of the system, or 0 when a pivot column
-    // has only exact zeros (or a NaN pivot) left: A is singular and B holds partial results.
+    // has only exact zeros (or a NaN pivot) left: A is singular and B is unusable.
     static double SolveGauss(CmplMatrix& A, CmplMatrix& B);
 
     // SolveFom: restarted full orthogonalisation (FOM) with Arnoldi cycles.
