@@ -164,3 +164,26 @@ Cmpl GF_withCache::DerivativeAtFirst10(int i, int j) {
                       border1->NormalX(i), border1->NormalY(i), 1);
     return LookupDerivative([&] { return GreenFunction::DerivativeAtFirst10(i, j); });
 }
+
+void GF_withCache::FillScaledMatrices(int a, int b, Cmpl* values, int64_t valueStride,
+                                      int derivativeKind, Cmpl* derivatives,
+                                      int64_t derivativeStride) {
+    // The families of the attachment that answer from the shared maps, with their limits.
+    const int bit = a == b ? (a == 0 ? 1 : 2) : 4;
+    const int limit = a == b ? orders[a] : orders[2];
+    bool shared = false;
+    if (Cached(bit)) {
+        const bool both = border0 != nullptr && border1 != nullptr;
+        const int family[3][2] = {{1, border0 != nullptr ? orders[0] : limit},
+                                  {2, border1 != nullptr ? orders[1] : limit},
+                                  {4, both ? orders[2] : limit}};
+        for (const auto& f : family)
+            shared = shared || (Cached(f[0]) && f[1] != limit);
+    }
+    if (shared)
+        FillScaledByElements(a, b, values, valueStride, derivativeKind, derivatives,
+                             derivativeStride);
+    else
+        GreenFunction::FillScaledMatrices(a, b, values, valueStride, derivativeKind, derivatives,
+                                          derivativeStride);
+}

@@ -46,7 +46,8 @@ public:
 // terms, so a value summed for one border may be returned for the other or for a cross pair
 // with the same offset (summed with the order limit of the request that first computed it).
 // Diagonal values are never cached. The maps are emptied at every Attach and Detach and grow
-// without bound in between.
+// without bound in between; the whole-matrix fills of the solver (FillScaledMatrices) form
+// their matrices as products and leave them empty, unless the sharing below needs them.
 class GF_withCache : public GreenFunction {
 public:
     GF_withCache() = default;
@@ -64,6 +65,13 @@ public:
     Cmpl Value10(int i, int j) override;
     Cmpl DerivativeAtSecond10(int i, int j) override;
     Cmpl DerivativeAtFirst10(int i, int j) override;
+
+    // Whole matrices as products, as the base class forms them, unless this request's values
+    // may be answered from entries that another family summed with a different order limit
+    // (the borders of the medium have different point counts and share the cache): then
+    // element by element through the cache, so that cached values equal summed ones.
+    void FillScaledMatrices(int a, int b, Cmpl* values, int64_t valueStride, int derivativeKind,
+                            Cmpl* derivatives, int64_t derivativeStride) override;
 
     // Cache-mode bits of the next attachment.
     void SetCacheMode(int mode) { cacheMode = mode; }

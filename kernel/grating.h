@@ -51,6 +51,8 @@ public:
     void SetCurvatureTerms(bool on) { green->noCurvatureTerm = on ? 0 : 1; }
     void SetSeriesAcceleration(bool on) { green->noTailEstimate = on ? 0 : 1; }
     void SetDerivativeAsymptotics(bool on) { green->noAlpha0Term = on ? 0 : 1; }
+    // Threads the Green-function matrices of one medium may be filled on (at least 1).
+    void SetThreads(int n) { green->threads = n > 1 ? n : 1; }
     // Sets up every medium's plane waves for the present materials and incidence, gives each
     // inner medium its layer thickness and horizontal offset, and leaves no medium selected.
     void PrepareWaves();
@@ -94,6 +96,15 @@ public:
     Cmpl ValueUpperLower(int i, int j) { return green->ScaledValue01(i, j); }
     Cmpl DnSecondUpperLower(int i, int j) { return green->ScaledDnSecond01(i, j); }
     Cmpl ValueLowerUpper(int i, int j) { return green->ScaledValue10(i, j); }
+    // Whole matrices of these values at once (GreenFunction::FillScaledMatrices): rows are the
+    // points of border a, columns those of border b (0 the selected medium's upper border, 1
+    // its lower border); values and the derivatives of kind 1 (normal at the row's point) or 2
+    // (at the column's point), each row-major with its row stride, either may be null.
+    void GreenMatrices(int a, int b, Cmpl* values, int64_t valueStride, int derivativeKind,
+                       Cmpl* derivatives, int64_t derivativeStride) {
+        green->FillScaledMatrices(a, b, values, valueStride, derivativeKind, derivatives,
+                                  derivativeStride);
+    }
     double JumpUpper(int i, double x) const { return green->CornerCorrection(0, i, x); }
     double JumpLower(int i, double x) const { return green->CornerCorrection(1, i, x); }
 

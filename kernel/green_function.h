@@ -5,6 +5,8 @@
 #include "model/base/cmpl.h"
 #include "model/base/lvx6s_object.h"
 
+#include <cstdint>
+
 // The quasi-periodic Green function of one medium between the collocation points of the
 // medium's upper border (border 0, or null for the top medium) and lower border (border 1, or
 // null for the bottom medium), summed as a Rayleigh series over the diffraction orders with the
@@ -67,6 +69,28 @@ public:
     Cmpl ScaledDnSecond01(int i, int j);
     Cmpl ScaledValue10(int i, int j);
 
+    // FillScaledMatrices: whole matrices of one pair of the attached borders at once, the
+    // scaled slots above for every point i of border a (rows) and every point j of border b
+    // (columns):
+    //   values       (out) row-major, row stride valueStride: the scaled value of (i, j)
+    //                (ScaledValue for a = b, ScaledValue01 for a = 0, b = 1, ScaledValue10
+    //                for a = 1, b = 0); null when not wanted.
+    //   derivativeKind  1 the normal derivative at the first point, 2 at the second.
+    //   derivatives  (out) row-major, row stride derivativeStride: that derivative times the
+    //                step of border b; null when not wanted.
+    // The sums over the orders run as matrix products (green_function_matrix.cpp); diagonal
+    // values and tails are those of Evaluate. The same values as the slots, to rounding and
+    // to terms below the series' cut-off, which the products sum where the series stops.
+    virtual void FillScaledMatrices(int a, int b, Cmpl* values, int64_t valueStride,
+                                    int derivativeKind, Cmpl* derivatives,
+                                    int64_t derivativeStride);
+    // The same matrices from the virtual slots, element by element (a cache answers through
+    // them).
+    void FillScaledByElements(int a, int b, Cmpl* values, int64_t valueStride, int derivativeKind,
+                              Cmpl* derivatives, int64_t derivativeStride);
+    // The virtual slot of kind 0 (value), 1 or 2 (derivatives) for points i of a and j of b.
+    Cmpl Slot(int kind, int a, int i, int b, int j);
+
     const Profile* Border(int b) const { return b == 0 ? border0 : border1; }
 
     // Options, each switching a term off when non-zero: the logarithmic terms and the
@@ -77,6 +101,8 @@ public:
     int noCurvatureTerm = 0;
     int noTailEstimate = 0;
     int noAlpha0Term = 0;
+    // Threads the whole-matrix fills may use (the computation's own, this one included).
+    int threads = 1;
     // Rayleigh orders per border point; the grating attaches with trunc(points · this).
     double ordersPerPoint = 1000.0;
     // Order limits of border 0, border 1 and the cross terms.

@@ -157,11 +157,12 @@ void InterfaceSolver::BuildAboveOperator() {
     // weights: W(j, i) = J(i)·D⁺(j, i) + ½δ_ji, W(j, n + i) = J(i)·S⁺(j, i), the discrete form of
     //   ½u(x_j) + ∫ u ∂G⁺(x_j, y)/∂n_y ds_y + ∫ G⁺(x_j, y)·(−∂_n u) ds_y.
     W.Resize(n, 2 * n);
+    grating->GreenMatrices(1, 1, &W.At(0, n), 2 * n, 2, &W.At(0, 0), 2 * n);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const double J = borderProfile->Jacobian(i);
-            W.At(j, i) = J * grating->DnSecondLower(j, i);
-            W.At(j, n + i) = J * grating->ValueLower(j, i);
+            W.At(j, i) *= J;
+            W.At(j, n + i) *= J;
         }
         W.At(j, j) += 0.5;
     }
@@ -173,11 +174,10 @@ void InterfaceSolver::BuildBelowUnknowns() {
     // layer below the border: u⁻ = S⁻σ and, from below, −∂_n u⁻ = −D′⁻σ + σ/(2J):
     //   A(j, i) = S⁻(j, i),  A(n + j, i) = −D′⁻(j, i) + ½/J(i)·δ_ji.
     A.Resize(2 * n, n);
+    grating->GreenMatrices(0, 0, &A.At(0, 0), n, 1, &A.At(n, 0), n);
     for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            A.At(j, i) = grating->ValueUpper(j, i);
-            A.At(n + j, i) = -grating->DnFirstUpper(j, i);
-        }
+        for (int i = 0; i < n; ++i)
+            A.At(n + j, i) = -A.At(n + j, i);
         A.At(n + j, j) += grating->JumpUpper(j, 0.5);
     }
 }
@@ -203,12 +203,11 @@ void InterfaceSolver::BuildAboveUnknowns() {
     //   A(n + j, i) = D′⁺(j, i) + ½/J(i)·δ_ji.
     if (A.Rows() != 2 * n || A.Cols() != n)
         A.Resize(2 * n, n);
+    grating->GreenMatrices(1, 1, valueBlockComputed ? nullptr : &A.At(0, 0), n, 1, &A.At(n, 0), n);
     for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            if (!valueBlockComputed)
-                A.At(j, i) = -grating->ValueLower(j, i);
-            A.At(n + j, i) = grating->DnFirstLower(j, i);
-        }
+        if (!valueBlockComputed)
+            for (int i = 0; i < n; ++i)
+                A.At(j, i) = -A.At(j, i);
         A.At(n + j, j) += grating->JumpLower(j, 0.5);
     }
 }
@@ -219,12 +218,14 @@ void InterfaceSolver::BuildBelowOperator() {
     //   ½u(x_j) − ∫ u ∂G⁻(x_j, y)/∂n_y ds_y − ∫ G⁻(x_j, y)·(−∂_n u) ds_y.
     if (W.Rows() != n || W.Cols() != 2 * n)
         W.Resize(n, 2 * n);
+    grating->GreenMatrices(0, 0, valueBlockComputed ? nullptr : &W.At(0, n), 2 * n, 2, &W.At(0, 0),
+                           2 * n);
     for (int j = 0; j < n; ++j) {
         for (int i = 0; i < n; ++i) {
             const double J = borderProfile->Jacobian(i);
-            W.At(j, i) = -J * grating->DnSecondUpper(j, i);
+            W.At(j, i) *= -J;
             if (!valueBlockComputed)
-                W.At(j, n + i) = -J * grating->ValueUpper(j, i);
+                W.At(j, n + i) *= -J;
         }
         W.At(j, j) += 0.5;
     }
@@ -416,20 +417,18 @@ void InterfaceSolver::BuildDirichletOperator() {
     // The scattered field of a perfect conductor as a single layer in the medium above,
     // u_s = S⁺σ; TE (u = 0 on the border) asks u_s = −ψ:  −S⁺σ = ψ.
     A.Resize(n, n);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i)
-            A.At(j, i) = -grating->ValueLower(j, i);
+    grating->GreenMatrices(1, 1, A.Data(), n, 0, nullptr, 0);
+    for (int64_t k = 0; k < A.Count(); ++k)
+        A.Data()[k] = -A.Data()[k];
 }
 
 void InterfaceSolver::BuildNeumannOperator() {
     // The normal derivative of the same single layer from above, ∂_n u_s = (D′⁺ + ½/J)σ; TM
     // (∂_n u = 0 on the border) asks (D′⁺ + ½/J)σ = −∂_n ψ.
     A.Resize(n, n);
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i)
-            A.At(j, i) = grating->DnFirstLower(j, i);
+    grating->GreenMatrices(1, 1, nullptr, 0, 1, A.Data(), n);
+    for (int j = 0; j < n; ++j)
         A.At(j, j) += grating->JumpLower(j, 0.5);
-    }
 }
 
 void InterfaceSolver::TakeExcitationBlock(int row) {

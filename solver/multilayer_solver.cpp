@@ -148,11 +148,8 @@ double MultilayerSolver::SolveBottom() {
     grating->SelectMedium(grating->mediaCount - 1, true);
     auto S = View(*work, n, n, 0);
     auto K = View(*work, n, n, static_cast<int64_t>(n) * n);
+    grating->GreenMatrices(0, 0, S->Data(), n, 1, K->Data(), n);
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            K->At(i, j) = grating->DnFirstUpper(i, j);
-            S->At(i, j) = grating->ValueUpper(i, j);
-        }
         K->At(i, i) += grating->JumpUpper(i, -0.5);
         for (int p = 0; p < 2; ++p) {
             if (!On(p))
@@ -198,11 +195,12 @@ bool MultilayerSolver::BuildLowerGreens() {
     work->Resize(n, 2 * n);
     CmplMatrix& W = *work;
     OnStageSteps(n);
+    grating->GreenMatrices(1, 1, &W.At(0, 0), 2 * n, 2, &W.At(0, n), 2 * n);
     for (int i = 0; i < n; ++i) {
         const double J = L->Jacobian(i);
         for (int j = 0; j < n; ++j) {
-            W.At(j, i) = J * grating->ValueLower(j, i);
-            W.At(j, n + i) = J * grating->DnSecondLower(j, i);
+            W.At(j, i) *= J;
+            W.At(j, n + i) *= J;
         }
         W.At(i, n + i) += 0.5;
         OnStep();
@@ -236,11 +234,12 @@ bool MultilayerSolver::BuildUpwardGreens() {
     work->Resize(nU, 2 * nL);
     CmplMatrix& W = *work;
     OnStageSteps(nL);
+    grating->GreenMatrices(0, 1, &W.At(0, 0), 2 * nL, 2, &W.At(0, nL), 2 * nL);
     for (int i = 0; i < nL; ++i) {
         const double J = L->Jacobian(i);
         for (int j = 0; j < nU; ++j) {
-            W.At(j, i) = J * grating->ValueUpperLower(j, i);
-            W.At(j, nL + i) = J * grating->DnSecondUpperLower(j, i);
+            W.At(j, i) *= J;
+            W.At(j, nL + i) *= J;
         }
         OnStep();
     }
@@ -267,11 +266,9 @@ double MultilayerSolver::SolveDownwardGreen() {
     auto XTM = View(*work, nL, nU, static_cast<int64_t>(nU) * nL);
     CmplMatrix& X = teOn ? *XTE : *XTM;
     OnStageSteps(nL);
-    for (int i = 0; i < nL; ++i) {
-        for (int j = 0; j < nU; ++j)
-            X.At(i, j) = grating->ValueLowerUpper(i, j);
+    grating->GreenMatrices(1, 0, X.Data(), nU, 0, nullptr, 0);
+    for (int i = 0; i < nL; ++i)
         OnStep();
-    }
     if (OnProgress(4, 0, 0))
         return 0.0;
     double g1 = 0.0, g2 = 0.0;
@@ -346,11 +343,8 @@ double MultilayerSolver::SolveTopResolvent() {
     auto S = View(*work, n, n, 0);
     auto D = View(*work, n, n, static_cast<int64_t>(n) * n);
     OnStageSteps(n);
+    grating->GreenMatrices(0, 0, S->Data(), n, 2, D->Data(), n);
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
-            S->At(i, j) = grating->ValueUpper(i, j);
-            D->At(i, j) = grating->DnSecondUpper(i, j);
-        }
         D->At(i, i) += grating->JumpUpper(i, 0.5);
         OnStep();
     }

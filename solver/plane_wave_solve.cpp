@@ -118,6 +118,7 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     link.algorithm = solver.GetAlgorithm();
     link.cacheFlag = solver.GetCacheFlag();
     link.nearField = solver.GetNearFieldName() != nullptr;
+    link.threads = solver.GetInnerThreads();
     const bool separating = copy.in.CalculationMode().GetValue() == 0;
     auto run = [&](CStageDriver& driver) {
         if (separating)

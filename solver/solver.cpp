@@ -93,6 +93,7 @@ void CSolver::Reset() {
     m_nearField = nullptr;
     m_abortSlot.Clear();
     m_stopped = 0;
+    m_innerThreads = 1;
     m_stopRequested.store(0, std::memory_order_release);
     FreeNearFieldName();
     ResetProgress();
@@ -291,7 +292,9 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
         throw;
     }
 
-    // 6. The grid of sections and plane waves.
+    // 6. The grid of sections and plane waves. A serial solve gives its workers to the work
+    // inside each plane wave; pools run every item on one thread.
+    m_innerThreads = !parallel && workers > 1 ? workers : 1;
     try {
         GratingSolveContext context;
         context.Bind(&in, &m_workResults, &m_workTransmitted, m_nearField, this);

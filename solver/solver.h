@@ -51,8 +51,10 @@ public:
     // solver cannot serve the problem. Resolves the refractive index of every layer into the
     // input and caches the section counts actually needed. Throws CCheckException.
     void Check(uint8_t* separating);
-    // The computation: serial (false, 1, false); sections over N workers (true, N, false); the
-    // plane waves of a single section over N workers (true, N, true).
+    // The computation: serial (false, 1, false); one plane wave at a time with the work inside
+    // it (the Green-function matrices) on N threads (false, N, false); sections over N workers
+    // (true, N, false); the plane waves of a single section over N workers (true, N, true),
+    // each plane wave then on one thread.
     void Solve(bool parallel, int workers, bool overPlaneWaves);
     // Asks the computation to stop. True when the request also reached a running kernel solve.
     bool RequestStop();
@@ -74,6 +76,8 @@ public:
     bool IsStopped() const { return m_stopped != 0; }
     CAbortFlagSlot& AbortSlot() { return m_abortSlot; }
     int GetAlgorithm() const { return m_algorithm; }
+    // Threads the work inside one plane wave may use: the workers of a serial Solve, else 1.
+    int GetInnerThreads() const { return m_innerThreads; }
     int GetCacheFlag() const { return m_cacheFlag; }
     const char* GetNearFieldName() const {
         return m_hasNearFieldName ? m_nearFieldName.c_str() : nullptr;
@@ -107,6 +111,7 @@ private:
     int32_t m_meridionalWaves = 0;
     int32_t m_sagittalWaves = 0;
     int32_t m_algorithm = 0;
+    int32_t m_innerThreads = 1;
     int32_t m_cacheFlag = 0;
     bool m_hasNearFieldName = false;
     std::string m_nearFieldName;

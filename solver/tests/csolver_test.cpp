@@ -758,6 +758,26 @@ TEST(Solve, WaveFrontSerialAndSectionPoolAgree) {
     EXPECT_EQ(serial.tEff, pooled.tEff);
 }
 
+// One plane wave with its Green-function matrices filled on several threads gives the
+// efficiencies of the one-thread solve, to the bit, for both solvers.
+TEST(Solve, ThreadsInsideOnePlaneWaveChangeNoFigure) {
+    for (int mode = 0; mode < 2; ++mode) {
+        SCOPED_TRACE(mode == 0 ? "separating" : "penetrating");
+        Problem p;
+        p.SetLamellar(150.0, 80.0);
+        p.in().IntegrationStepType() = 1;
+        p.in().CollocationPoints() = 96;
+        p.in().CalculationMode() = mode;
+        p.in().PolarizationType() = 2;
+        const Outcome one = SolveProblem(p, false, 1, false);
+        const Outcome four = SolveProblem(p, false, 4, false);
+        ASSERT_FALSE(one.eff.empty());
+        EXPECT_EQ(one.eff, four.eff);
+        EXPECT_EQ(one.tEff, four.tEff);
+        EXPECT_EQ(one.balance, four.balance);
+    }
+}
+
 TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
     Problem p;
     CurvedGrating(p, 3);
