@@ -1,7 +1,8 @@
 // Assembly of every Green-function value and normal derivative of one medium: the matrix
 // elements of a layer between a trapezoidal border and a sine-trapezoidal border below it
 // (both with equally spaced abscissas, flat ridges and lands), for borders of 128 to 1024
-// points, with the plain Green function and with the offset cache.
+// points, with the plain Green function and with the offset cache element by element, and as
+// whole matrices formed by matrix products (GreenFunction::FillScaledMatrices).
 //
 // Per border of N points: N² values, N² derivatives at the first and N² at the second point;
 // across the layer 2·N² values and N² derivatives, 9·N² elements in all. Points at equal height
@@ -14,6 +15,8 @@
 #include <benchmark/benchmark.h>
 
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -22,7 +25,8 @@ constexpr double kOrderFactor = 1.0;
 
 void GreenAssembly(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const int greenKind = static_cast<int>(state.range(1)); // 1: GF_withCache
+    // 0 GreenFunction, 1 GF_withCache (element by element), 2 the matrices as products.
+    const int greenKind = static_cast<int>(state.range(1));
     Profile_tra upper;
     upper.Set(60.0, 60.0, 0.3, -1.0, 0.2);
     upper.pointCount = n;
@@ -35,7 +39,7 @@ void GreenAssembly(benchmark::State& state) {
     lower.mode = 0;
     lower.Discretize();
 
-    Grating g(2, false, 0, greenKind);
+    Grating g(2, false, greenKind == 2 ? 1 : 0, greenKind == 2 ? 0 : greenKind);
     g.SetBorder(0, &upper, 0.0, 0.0);
     g.SetBorder(1, &lower, 0.3, 0.5);
     g.SetIndex(1, Cmpl(1.5, 0.0));
@@ -44,6 +48,24 @@ void GreenAssembly(benchmark::State& state) {
     g.SetOrderFactor(kOrderFactor);
     g.PrepareWaves();
 
+    if (greenKind == 2) {
+        // The whole matrices as products, on one thread: the same nine families.
+        std::vector<Cmpl> v(static_cast<size_t>(n) * n), d(v.size());
+        for (auto _ : state) {
+            g.SelectMedium(1, true);
+            Cmpl sum(0.0, 0.0);
+            for (const auto& [a, b, kind] :
+                 {std::tuple{0, 0, 1}, std::tuple{0, 0, 2}, std::tuple{1, 1, 1},
+                  std::tuple{1, 1, 2}, std::tuple{0, 1, 2}, std::tuple{1, 0, 0}}) {
+                g.GreenMatrices(a, b, kind == 2 && a == b ? nullptr : v.data(), n, kind,
+                                kind == 0 ? nullptr : d.data(), n);
+                sum += v[1] + d[1];
+            }
+            benchmark::DoNotOptimize(sum);
+        }
+        state.counters["elements"] = 9.0 * n * n;
+        return;
+    }
     for (auto _ : state) {
         g.SelectMedium(1, false); // a fresh attachment: the cache starts empty
         Cmpl sum(0.0, 0.0);
@@ -69,7 +91,7 @@ void GreenAssembly(benchmark::State& state) {
 
 BENCHMARK(GreenAssembly)
     ->ArgNames({"points", "cache"})
-    ->ArgsProduct({{128, 256, 512, 1024}, {0, 1}})
+    ->ArgsProduct({{128, 256, 512, 1024}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
