@@ -4,11 +4,11 @@
 // ridge half the period, wavelength 0.55 period at 15 degrees, TE and TM, both solvers, and both
 // point spacings the input offers ("type of integration step": equal steps of the abscissa,
 // equal steps of the arc length), the largest difference over the orders −2 … 2 of R and T from
-// the reference as the point count doubles from 25 to 1600, with 10 terms (orders) as the
-// examples take. The reference has 40 harmonics (80 and 40 extrapolated for the metal in TM):
-// its own error, some 1e-5, is where the tables level off. Each computation is one CSolver run
-// (set-up, input check, solve). The metal in TM converges as 1/N in both methods; its reference
-// is the coupled-wave limit 2R(N) − R(N/2) (see rcwa_test.cpp).
+// the reference as the point count doubles from 25 to 1600 (terms below). The reference has 40
+// harmonics (80 and 40 extrapolated for the metal in TM): its own error, some 1e-5, is where the
+// tables level off. Each computation is one CSolver run (set-up, input check, solve). The metal in
+// TM converges as 1/N in both methods; its reference is the coupled-wave limit 2R(N) − R(N/2) (see
+// rcwa_test.cpp).
 #include "common/solv_exception.h"
 #include "kernel/trapezoid.h"
 #include "model/check_exception.h"
@@ -17,6 +17,7 @@
 #include "solver/tests/rcwa_reference.h"
 #include "solver/tests/stage_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -47,7 +48,11 @@ std::unique_ptr<StackInput> Input(const SGrating& g, bool tm, int method, int sp
     in.CalculationMode() = method;
     in.IntegrationStepType() = spacing;
     in.CollocationPoints() = points;
-    in.GreenTerms() = 10; // as the examples take it
+    // Separating: the orders of the scattering matrices, 10 as the examples take. Penetrating:
+    // the orders of its Green-function series as well, which must grow with the points (they
+    // must stay below the point count): half an order per point, as the separating solver's
+    // own series takes them.
+    in.GreenTerms() = method == 0 ? 10 : std::max(10, points / 2);
     in.ReflectedMinusOrder() = -2;
     in.ReflectedPlusOrder() = 2;
     in.TransmittedMinusOrder() = -2;
