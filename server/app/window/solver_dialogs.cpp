@@ -316,6 +316,12 @@ void CSolverDialogs::ShowMessage(const std::string& text, const std::string& cap
     case EMessageIcon::Information:
         style |= wxICON_INFORMATION;
         break;
+    case EMessageIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    case EMessageIcon::None:
+        style |= wxICON_NONE;
+        break;
     }
     wxMessageDialog dialog(m_parent, ToWx(text), ToWx(caption), style);
     dialog.ShowModal();

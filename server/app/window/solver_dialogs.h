@@ -5,6 +5,8 @@
 // while a dialog is open; whatever a question was about is looked up again afterwards.
 #pragma once
 
+#include "common/message_reporter.h" // EMessageIcon
+
 #include <string>
 
 class wxWindow;
@@ -26,8 +28,6 @@ struct SOptionsAnswer {
     std::string resultsFolder;
     std::string autosaveFolder;
 };
-
-enum class EMessageIcon { Error, Warning, Information };
 
 class ISolverDialogs {
 public:

@@ -1,0 +1,5 @@
+# The small toolkit-free helpers the windows share: the message reporter, the decimal helpers of
+# logarithmic axes, MulDiv, the font faces and the string table.
+lvx_add_test(common_utility_tests
+    SOURCES message_reporter_test.cpp utilities_test.cpp
+    LIBS lvx_common)
