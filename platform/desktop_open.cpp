@@ -2,6 +2,8 @@
 
 #include "platform/process.h"
 
+#include <cctype>
+
 namespace platform {
 
 namespace {
@@ -24,6 +26,34 @@ void AppendEncoded(std::string& url, const std::string& part, bool keepSlash) {
     }
 }
 
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    static_cast<unsigned char>(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// A web address the viewer may take: its scheme, a host part, and only printable characters
+// (a blank or a control character would be split or misread by the helpers xdg-open runs).
+bool IsWebAddress(const std::string& url) {
+    size_t start = 0;
+    if (StartsWithNoCase(url, "http://"))
+        start = 7;
+    else if (StartsWithNoCase(url, "https://"))
+        start = 8;
+    else
+        return false;
+    if (url.size() <= start || url[start] == '/')
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string FileUrl(const std::string& path, const std::string& fragment) {
@@ -36,8 +66,12 @@ std::string FileUrl(const std::string& path, const std::string& fragment) {
     return url;
 }
 
+bool IsViewerUrl(const std::string& url) {
+    return url.rfind("file:///", 0) == 0 || IsWebAddress(url);
+}
+
 bool OpenWithDesktopViewer(const std::string& url) {
-    if (url.rfind("file:///", 0) != 0)
+    if (!IsViewerUrl(url))
         return false;
     return StartProgramFromPath("xdg-open", {url}, true);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,7 +145,7 @@ TEST(DesktopOpen, FileUrlEncodesEverythingThatIsNotPlain) {
     EXPECT_EQ(platform::FileUrl("/h/\xc3\xa9.htm"), "file:///h/%C3%A9.htm");
 }
 
-TEST(DesktopOpen, ViewerGetsTheUrlAsOneArgumentAndOnlyFileUrls) {
+TEST(DesktopOpen, ViewerGetsFileUrlsAndWebAddressesAsOneArgument) {
     lvxtest::TempFolder tmp;
     // A stand-in viewer on PATH that records its arguments.
     const std::string fake = tmp.Path() + "/xdg-open";
@@ -153,12 +154,24 @@ TEST(DesktopOpen, ViewerGetsTheUrlAsOneArgumentAndOnlyFileUrls) {
                         << "/seen\"\n";
     chmod(fake.c_str(), 0755);
     lvxtest::ScopedEnv path("PATH", tmp.Path());
-    EXPECT_FALSE(platform::OpenWithDesktopViewer("--help"));
-    EXPECT_FALSE(platform::OpenWithDesktopViewer("http://example.invalid/"));
-    const std::string url = platform::FileUrl("/doc/Lumavex Help/index.htm", "top");
-    ASSERT_TRUE(platform::OpenWithDesktopViewer(url));
-    ASSERT_TRUE(WaitForFile(tmp.Path() + "/seen"));
-    EXPECT_EQ(ReadFile(tmp.Path() + "/seen"), "1\n" + url + "\n");
+    // Anything that could be taken for an option, another scheme, or split by the desktop's
+    // helpers is refused before anything starts.
+    for (const char* refused :
+         {"--help", "-http://x", "ftp://example.invalid/", "javascript:alert(1)", "http://",
+          "https:///etc/passwd", "http://a b/", "http://a\tb/", "http://a\nb/", "file:/etc/passwd",
+          "/etc/passwd", ""}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(platform::OpenWithDesktopViewer(refused));
+    }
+    for (const std::string& url : {platform::FileUrl("/doc/Lumavex Help/index.htm", "top"),
+                                   std::string("http://example.invalid/a?b=c&d=%20e;f"),
+                                   std::string("HTTPS://example.invalid/Path#part")}) {
+        SCOPED_TRACE(url);
+        std::remove((tmp.Path() + "/seen").c_str());
+        ASSERT_TRUE(platform::OpenWithDesktopViewer(url));
+        ASSERT_TRUE(WaitForFile(tmp.Path() + "/seen"));
+        EXPECT_EQ(ReadFile(tmp.Path() + "/seen"), "1\n" + url + "\n");
+    }
 }
 
 class CrashHandler : public ::testing::TestWithParam<const char*> {};
