@@ -5,7 +5,9 @@
 # source root, with a trailing "/tests" removed): `ctest -L common` runs the common tests.
 #
 # Every test runs with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR
-# pointed into the build tree, so no test can touch a user's settings or data.
+# pointed into the build tree, so no test can touch a user's settings or data. A test that
+# NEEDS_DISPLAY runs on an X display of its own (cmake/with-private-display.sh), so that tests
+# running side by side never see each other's windows; the others run without a display.
 function(lvx_add_test name)
     cmake_parse_arguments(T "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -32,7 +34,11 @@ function(lvx_add_test name)
 
     # The discovered tests' properties pass through a generated script that flattens lists, so
     # the environment is set by running each test (and the discovery) through env(1).
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "/usr/bin/env;${env}")
+    set(runner "/usr/bin/env;${env}")
+    if(T_NEEDS_DISPLAY)
+        set(runner "${PROJECT_SOURCE_DIR}/cmake/with-private-display.sh;${runner}")
+    endif()
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${runner}")
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

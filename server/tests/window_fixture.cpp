@@ -1,44 +1,11 @@
 #include "server/tests/window_fixture.h"
 
+#include "common/ui/tests/gui_test_support.h"
 #include "platform/message_queue.h"
-
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-
-#include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The wx application of the test program, set up once.
-class CWxTestEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "solver_window_tests";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display";
-        wxTheApp->OnInit();
-        m_loop = new wxGUIEventLoop;
-        wxEventLoopBase::SetActive(m_loop);
-    }
-    void TearDown() override {
-        wxEventLoopBase::SetActive(nullptr);
-        delete m_loop;
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-    static wxEventLoopBase* Loop() { return m_loop; }
-
-private:
-    static inline wxEventLoopBase* m_loop = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const g_wx =
-    ::testing::AddGlobalTestEnvironment(new CWxTestEnvironment);
 
 template <class T> std::optional<T> TakeFront(std::deque<std::optional<T>>& answers) {
     if (answers.empty())
@@ -122,6 +89,7 @@ SolverWindowTest::~SolverWindowTest() {
         m_frame->Destroy();
     }
     PumpUntil([this] { return !m_frame; }, 2s); // a closed frame goes at idle time
+    m_bridgePump.reset();
     m_bridge.reset();
     m_server.reset();
 }
@@ -135,6 +103,10 @@ void SolverWindowTest::Start(int slots, bool dispatching) {
     m_server = std::make_unique<CTaskServer>(o);
     m_server->SetDispatching(dispatching);
     m_bridge = std::make_unique<CMessageQueueBridge>();
+    m_bridgePump = std::make_unique<lvxtest::CPumpHook>([this] {
+        if (m_bridge != nullptr)
+            m_bridge->DispatchPending();
+    });
     settings.solversAmount = static_cast<uint32_t>(slots);
     m_frame = new CMainFrame(*m_server, settings, dialogs, m_news, false);
     m_frame->SetOnShutDown([this] { m_shutDown = true; });
@@ -148,23 +120,7 @@ void SolverWindowTest::Pump(std::chrono::milliseconds duration) {
 
 bool SolverWindowTest::PumpUntil(const std::function<bool()>& done,
                                  std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    for (;;) {
-        // The toolkit's events (timers and the bridge's descriptor among them), then the calls
-        // queued with CallAfter, then idle time (which deletes closed windows).
-        for (int i = 0; i < 100 && loop->Pending(); ++i)
-            loop->Dispatch();
-        if (m_bridge != nullptr)
-            m_bridge->DispatchPending();
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        if (done())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
+    return lvxtest::PumpUntil(done, timeout);
 }
 
 std::optional<CTaskReply>

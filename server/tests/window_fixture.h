@@ -1,12 +1,15 @@
-// The Solver's window in the test process: a wx application set up once for the test program,
-// the task server core on the test's (main) thread with a scripted computation, its message
-// queue bridged into the wx loop, the frame and view over it, scripted dialog answers, and a
-// test client. Tests drive the frame's and view's commands directly and pump the loop until
-// what they wait for has happened.
+// The Solver's window in the test process, on the suite's window test support
+// (common/ui/tests/gui_test_support.h: the wx application set up once for the test program,
+// the pumping, the modal dialogs answered by script): the task server core on the test's (main)
+// thread with a scripted computation, its message queue bridged into the wx loop, the frame and
+// view over it, scripted answers of the Solver's own questions, and a test client. Tests drive
+// the frame's and view's commands directly and pump the loop until what they wait for has
+// happened.
 #pragma once
 
 #include "common/storage.h"
 #include "common/ui/message_queue_bridge.h"
+#include "common/ui/tests/gui_test_support.h"
 #include "server/app/window/main_frame.h"
 #include "server/app/window/solver_dialogs.h"
 #include "server/app/window/solver_view.h"
@@ -61,8 +64,8 @@ protected:
 
     // Makes the server (with `slots` slots, dispatching as given) and the frame.
     void Start(int slots = 1, bool dispatching = true);
-    // Handles what the loop has (timers, the bridge, queued calls, idle) until `done` holds;
-    // false after the time-out.
+    // lvxtest::PumpUntil, the bridge's queue included: until `done` holds; false after the
+    // time-out.
     bool PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     void Pump(std::chrono::milliseconds duration);
@@ -95,7 +98,8 @@ private:
     CTaskListNews m_news; // outlives the server's threads
     std::unique_ptr<CTaskServer> m_server;
     std::unique_ptr<CMessageQueueBridge> m_bridge;
-    wxWeakRef<CMainFrame> m_frame; // null once the closed frame is gone
+    std::unique_ptr<lvxtest::CPumpHook> m_bridgePump; // the bridge served in every pump round
+    wxWeakRef<CMainFrame> m_frame;                    // null once the closed frame is gone
     bool m_shutDown = false;
     std::vector<std::unique_ptr<platform::SharedMapping>> m_inputs;
 };

@@ -696,56 +696,9 @@ TEST_F(WindowTest, ASecondTerminationSignalForcesTheClose) {
 
 // ---- the real dialogs, answered while they are shown
 
-namespace {
-
-// Runs `act` on the next modal dialog other than `except` once it is shown. A timer looks for
-// it: timers are served in every nested loop, also in one opened from a timer's own handler.
-class CModalPoller : public wxTimer {
-public:
-    CModalPoller(std::function<void(wxDialog*)> act, wxDialog* except)
-        : m_act(std::move(act)), m_except(except) {
-        Start(20);
-    }
-    void Notify() override {
-        for (wxWindow* w : wxTopLevelWindows) {
-            auto* dialog = dynamic_cast<wxDialog*>(w);
-            if (dialog != nullptr && dialog != m_except && dialog->IsModal()) {
-                Stop();
-                m_act(dialog);
-                return;
-            }
-        }
-    }
-
-private:
-    std::function<void(wxDialog*)> m_act;
-    wxDialog* m_except;
-};
-
-std::vector<std::unique_ptr<CModalPoller>>& Pollers() {
-    static std::vector<std::unique_ptr<CModalPoller>> pollers;
-    return pollers;
-}
-
-void OnNextModal(std::function<void(wxDialog*)> act, wxDialog* except = nullptr) {
-    Pollers().push_back(std::make_unique<CModalPoller>(std::move(act), except));
-}
-
-template <class T> std::vector<T*> ChildrenOf(wxWindow* parent) {
-    std::vector<T*> found;
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* c = dynamic_cast<T*>(child))
-            found.push_back(c);
-    return found;
-}
-
-void Click(wxDialog* dialog, int id) {
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(dialog->FindWindow(id));
-    dialog->ProcessWindowEvent(click);
-}
-
-} // namespace
+using lvxtest::ChildrenOf;
+using lvxtest::ClickButton;
+using lvxtest::OnNextModal;
 
 TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
     Start(1);
@@ -757,7 +710,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0]->GetValue(), "old name");
         texts[0]->SetValue("new name");
-        Click(d, wxID_OK);
+        ClickButton(d, wxID_OK);
     });
     std::string name = "old name";
     EXPECT_TRUE(real.AskRenameTask(name));
@@ -766,7 +719,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
     OnNextModal([](wxDialog* d) {
         EXPECT_EQ(d->GetTitle(), "Lumavex problem saving");
         EXPECT_EQ(d->FindWindow(wxID_CANCEL)->GetLabel(), "Don't save");
-        Click(d, wxID_CANCEL);
+        ClickButton(d, wxID_CANCEL);
     });
     EXPECT_FALSE(real.AskSaveTaskName(name));
 
@@ -779,7 +732,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
         EXPECT_EQ(groups[1]->GetSelection(), 0);
         groups[0]->SetSelection(2);
         groups[1]->SetSelection(1);
-        Click(d, wxID_OK);
+        ClickButton(d, wxID_OK);
     });
     SCloseDialogAnswer answer;
     EXPECT_TRUE(real.AskCloseChoices(answer));
@@ -793,7 +746,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
         ASSERT_EQ(texts.size(), 3u); // threads, results, autosave
         EXPECT_EQ(texts[0]->GetValue(), "2");
         EXPECT_FALSE(texts[0]->IsEnabled()); // a task runs
-        Click(d, wxID_OK);
+        ClickButton(d, wxID_OK);
     });
     SOptionsAnswer options;
     options.threads = 2;
@@ -806,7 +759,7 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
         auto texts = ChildrenOf<wxTextCtrl>(d);
         ASSERT_EQ(texts.size(), 3u);
         texts[0]->SetValue("5");
-        Click(d, wxID_OK);
+        ClickButton(d, wxID_OK);
     });
     EXPECT_TRUE(real.AskOptions(options, true));
     EXPECT_EQ(options.threads, 5);
@@ -819,22 +772,18 @@ TEST_F(WindowTest, TheRealDialogsGiveTheirAnswers) {
             if (b->GetLabel() == "System Info...")
                 info = b;
         ASSERT_NE(info, nullptr);
-        OnNextModal(
-            [](wxDialog* system) {
-                auto lists = ChildrenOf<wxListCtrl>(system);
-                ASSERT_EQ(lists.size(), 1u);
-                bool memory = false;
-                for (long i = 0; i < lists[0]->GetItemCount(); ++i)
-                    memory = memory || lists[0]->GetItemText(i) == "Memory";
-                EXPECT_TRUE(memory);
-                system->EndModal(wxID_OK);
-            },
-            about);
-        wxCommandEvent click(wxEVT_BUTTON, info->GetId());
-        click.SetEventObject(info);
-        info->ProcessWindowEvent(click); // returns once the system information is closed
+        OnNextModal([](wxDialog* system) {
+            auto lists = ChildrenOf<wxListCtrl>(system);
+            ASSERT_EQ(lists.size(), 1u);
+            bool memory = false;
+            for (long i = 0; i < lists[0]->GetItemCount(); ++i)
+                memory = memory || lists[0]->GetItemText(i) == "Memory";
+            EXPECT_TRUE(memory);
+            system->EndModal(wxID_OK);
+        });
+        ClickButton(about, info->GetId()); // returns once the system information is closed
         about->EndModal(wxID_OK);
     });
     real.ShowAbout();
-    Pollers().clear();
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
 }
