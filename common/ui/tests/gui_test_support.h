@@ -86,7 +86,8 @@ void OnNextModal(std::function<void(wxDialog*)> act);
 void AnswerNextModal(int result, std::function<void(wxDialog*)> inspect = {});
 // The next dialog is a file dialog: `path` is chosen in it as a person would (typed into an
 // open dialog, entered as the name of a save dialog) and the dialog confirmed; an empty path
-// cancels it. ASCII paths only (they are typed).
+// cancels it. ASCII paths only (they are typed). A save dialog takes the path without the
+// desktop's question whether to replace an existing file.
 void AnswerNextFileDialog(const std::string& path);
 // Script entries no dialog has taken yet; ForgetModalScript drops them.
 size_t PendingModalScript();
