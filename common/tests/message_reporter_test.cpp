@@ -56,9 +56,9 @@ TEST(MessageReporter, WithoutAReporterTheTextGoesToTheErrorStreamAndTheDefaultAn
         CCapturedErrors errors;
         EXPECT_EQ(ReportMessage(Box(c.buttons, c.asked)), c.answered);
         const std::string text = errors.Text();
-        EXPECT_EQ(text.rfind("Lumavex: The calculations for your problem\nwill be lost, continue?\n",
-                             0),
-                  0u)
+        EXPECT_EQ(
+            text.rfind("Lumavex: The calculations for your problem\nwill be lost, continue?\n", 0),
+            0u)
             << text;
         if (c.buttons != EMessageButtons::Ok) { // a question says what was taken for the answer
             EXPECT_NE(text.find(std::string("answered ") + AnswerName(c.answered)),

@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -23,14 +23,27 @@ TEST(DecimalHelpers, ExponentAndMantissaOfTheAxisValues) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const SDecimalCase cases[] = {
-        {12345, 4, 1.2345},   {0.004, -3, 4},  {1, 0, 1},          {9.5, 0, 9.5},
-        {10, 1, 1},           {0.1, -1, 1},    {0.999, -1, 9.99},  {-5, -10, 1},
-        {0, -10, 1},          {-0.0, -10, 1},  {nan, -10, 1},      {inf, -10, 1},
-        {-inf, -10, 1},       {1e300, 300, 1}, {1e-300, -300, 1},
+        {12345, 4, 1.2345},
+        {0.004, -3, 4},
+        {1, 0, 1},
+        {9.5, 0, 9.5},
+        {10, 1, 1},
+        {0.1, -1, 1},
+        {0.999, -1, 9.99},
+        {-5, -10, 1},
+        {0, -10, 1},
+        {-0.0, -10, 1},
+        {nan, -10, 1},
+        {inf, -10, 1},
+        {-inf, -10, 1},
+        {1e300, 300, 1},
+        {1e-300, -300, 1},
         // Decades that repeated multiplication by 10 would put a decade too low, and the
         // double just below one, which is that decade to a double's 15 digits; a number a
         // little further below belongs to the decade under it.
-        {1e-12, -12, 1},      {1e-14, -14, 1}, {std::nextafter(1e-12, 0.0), -12, 1},
+        {1e-12, -12, 1},
+        {1e-14, -14, 1},
+        {std::nextafter(1e-12, 0.0), -12, 1},
         {9.9999999999999e-13, -13, 9.9999999999999},
         {4.9406564584124654e-324, -324, 4.94065645841247}, // the smallest subnormal
     };
@@ -67,20 +80,24 @@ struct SMulDivCase {
 TEST(MulDiv, RoundsToTheNearestAndReportsWhatCannotBeRepresented) {
     const int32_t big = std::numeric_limits<int32_t>::max();
     const SMulDivCase cases[] = {
-        {30, 600, 72, 250},     // a 30-point page header at 600 pixels per inch
-        {14, 600, 72, 117},     // 116.67: the footer
-        {3, 600, 504, 4},       // 3.57: the header rule
-        {2, 600, 504, 2},       // 2.38: the footer rule
-        {250, 600, 1000, 150},  // a quarter inch
-        {5, 1, 2, 3},           // halves away from zero
-        {-5, 1, 2, -3},         {5, -1, 2, -3}, {-5, -1, -2, -3}, {1, 1, 3, 0}, {2, 1, 3, 1},
-        {big, 3, 4, 1610612735}, // the product needs 64 bits, the quotient does not
-        {big, 2, 1, -1},        // the quotient does not fit
-        {7, 7, 0, -1},          // nothing to divide by
+        {30, 600, 72, 250},      // a 30-point page header at 600 pixels per inch
+        {14, 600, 72, 117},      // 116.67: the footer
+        {3, 600, 504, 4},        // 3.57: the header rule
+        {2, 600, 504, 2},        // 2.38: the footer rule
+        {250, 600, 1000, 150},   // a quarter inch
+        {5, 1, 2, 3},            // halves away from zero
+        {-5, 1, 2, -3},          // ... whatever the signs
+        {5, -1, 2, -3},          //
+        {-5, -1, -2, -3},        //
+        {1, 1, 3, 0},            // a third down
+        {2, 1, 3, 1},            // two thirds up
+        {big, 3, 4, 1610612735}, // the product needs 64 bits, the quotient not
+        {big, 2, 1, -1},         // the quotient does not fit
+        {7, 7, 0, -1},           // nothing to divide by
     };
     for (const SMulDivCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.number << " * " << c.numerator << " / "
-                                        << c.denominator);
+        SCOPED_TRACE(testing::Message()
+                     << c.number << " * " << c.numerator << " / " << c.denominator);
         EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.result);
     }
 }

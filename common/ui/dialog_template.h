@@ -54,16 +54,16 @@ enum class EDialogControlKind {
 };
 
 enum EDialogControlFlag : uint32_t {
-    kDlgHidden = 1u << 0,       // created without being shown
-    kDlgDisabled = 1u << 1,     // created disabled
-    kDlgGroup = 1u << 2,        // starts a group of radio buttons
-    kDlgSameRow = 1u << 3,      // sizer layout: right of the control before
-    kDlgAlignCenter = 1u << 4,  // text centred in its rectangle
-    kDlgAlignRight = 1u << 5,   // text right-aligned in its rectangle
-    kDlgReadOnly = 1u << 6,     // edit that can be read but not typed into
-    kDlgMultiline = 1u << 7,    // edit of several lines
-    kDlgSorted = 1u << 8,       // list kept in alphabetical order
-    kDlgMultiSelect = 1u << 9,  // list box where several entries can be selected
+    kDlgHidden = 1u << 0,      // created without being shown
+    kDlgDisabled = 1u << 1,    // created disabled
+    kDlgGroup = 1u << 2,       // starts a group of radio buttons
+    kDlgSameRow = 1u << 3,     // sizer layout: right of the control before
+    kDlgAlignCenter = 1u << 4, // text centred in its rectangle
+    kDlgAlignRight = 1u << 5,  // text right-aligned in its rectangle
+    kDlgReadOnly = 1u << 6,    // edit that can be read but not typed into
+    kDlgMultiline = 1u << 7,   // edit of several lines
+    kDlgSorted = 1u << 8,      // list kept in alphabetical order
+    kDlgMultiSelect = 1u << 9, // list box where several entries can be selected
 };
 
 // A rectangle in dialog units: left, top, width, height.
@@ -83,8 +83,8 @@ struct SDialogControl {
     std::string text;
     std::optional<SDialogRect> rect; // absent: placed by the sizer layout
     uint32_t flags = 0;
-    std::vector<std::string> items; // entries of drop-down lists, combo and list boxes
-    std::string className;          // Custom
+    std::vector<std::string> items;       // entries of drop-down lists, combo and list boxes
+    std::string className;                // Custom
     std::vector<SDialogControl> children; // sizer layout: the controls a group box holds
 };
 

@@ -35,8 +35,10 @@ int LineHeight(wxDC& dc, const wxFont& font) {
 wxFont MakeFont(const std::string& faceName, double points, SFontStyle style) {
     const SFontFace face = MapFontFace(faceName);
     wxFontInfo info(points);
-    info.Family(FamilyOf(face.family)).Bold(style.bold).Italic(style.italic).Underlined(
-        style.underlined);
+    info.Family(FamilyOf(face.family))
+        .Bold(style.bold)
+        .Italic(style.italic)
+        .Underlined(style.underlined);
     return wxFont(info);
 }
 
@@ -59,7 +61,7 @@ wxFont MakeDeviceFont(wxDC& dc, int pixelsPerInch, const std::string& faceName, 
     // Line height of the face per point, in points (about 1.2).
     const double linePerPoint = onScreen / kReference * 72.0 / screenPpi;
     const double wanted = linePerPoint * pixelsPerInch / 72.0; // device pixels per point
-    const double drawn = onDc / kReference;                      // what the DC gives one
+    const double drawn = onDc / kReference;                    // what the DC gives one
     return MakeFont(faceName, std::max(0.1, points * wanted / drawn), style);
 }
 

@@ -134,12 +134,14 @@ CPrintDlgGood::CPrintDlgGood(wxWindow* parent, const wxPrintDialogData& data) : 
     // Typing a page number chooses the range of pages, as it would anywhere.
     for (int id : {kPrintFromEdit, kPrintToEdit})
         Bind(
-            wxEVT_TEXT, [this](wxCommandEvent&) {
+            wxEVT_TEXT,
+            [this](wxCommandEvent&) {
                 Child<wxRadioButton>(this, kPrintPagesRadio)->SetValue(true);
             },
             id);
     // "&Setup..." opens no printer set-up of its own.
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) {}, kPrintSetupButton);
+    Bind(
+        wxEVT_BUTTON, [](wxCommandEvent&) {}, kPrintSetupButton);
     Bind(wxEVT_BUTTON, &CPrintDlgGood::OnOk, this, wxID_OK);
     GetSizer()->SetSizeHints(this);
     CentreOnParent();

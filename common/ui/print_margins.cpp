@@ -148,8 +148,8 @@ void CPrintMargins::Load(CRegistry& registry, const SDeviceMetrics* printer) {
             MulDiv(p.physicalHeight - p.printableHeight - p.offsetY, 1000, p.pixelsPerInchY);
     } else {
         printer = nullptr;
-        m_minimum = SPrintRect{kNoPrinterMinimum, kNoPrinterMinimum, kNoPrinterMinimum,
-                               kNoPrinterMinimum};
+        m_minimum =
+            SPrintRect{kNoPrinterMinimum, kNoPrinterMinimum, kNoPrinterMinimum, kNoPrinterMinimum};
     }
     uint32_t left = 0, right = 0, top = 0, bottom = 0;
     if (registry.ReadDword(CRegistry::DwordLeftMargin, &left) &&
@@ -177,8 +177,7 @@ void CPrintMargins::Save(CRegistry& registry) const {
     registry.WriteDword(CRegistry::DwordRightMargin, static_cast<uint32_t>(m_margins.right));
     registry.WriteDword(CRegistry::DwordTopMargin, static_cast<uint32_t>(m_margins.top));
     registry.WriteDword(CRegistry::DwordBottomMargin, static_cast<uint32_t>(m_margins.bottom));
-    registry.WriteDword(CRegistry::DwordPrintOptions,
-                        (m_header ? 1u : 0u) + (m_footer ? 2u : 0u));
+    registry.WriteDword(CRegistry::DwordPrintOptions, (m_header ? 1u : 0u) + (m_footer ? 2u : 0u));
 }
 
 void CPrintMargins::SetMargins(const SPrintRect& margins) {
@@ -208,8 +207,7 @@ int CPrintMargins::GetFooterHeight(const SDeviceMetrics& device) const {
     return m_footer ? MulDiv(kFooterPoints, device.pixelsPerInchY, 72) : 0;
 }
 
-SPrintRect CPrintMargins::GetPrintRect(const SDeviceMetrics& device,
-                                       const SPrintInfo& info) const {
+SPrintRect CPrintMargins::GetPrintRect(const SDeviceMetrics& device, const SPrintInfo& info) const {
     // The drawing rectangle starts at the unprintable border already: only what a margin asks
     // beyond it moves the edges.
     SPrintRect r = info.drawRect;
@@ -299,12 +297,10 @@ void ToPageSetupData(const CPrintMargins& margins, wxPageSetupDialogData& data) 
 void FromPageSetupData(const wxPageSetupDialogData& data, CPrintMargins& margins) {
     const SPrintRect old = margins.GetMargins();
     const auto take = [](int millimetres, int thousandths) {
-        return millimetres == ToMillimetres(thousandths) ? thousandths
-                                                         : ToThousandths(millimetres);
+        return millimetres == ToMillimetres(thousandths) ? thousandths : ToThousandths(millimetres);
     };
     const wxPoint topLeft = data.GetMarginTopLeft();
     const wxPoint bottomRight = data.GetMarginBottomRight();
     margins.SetMargins(SPrintRect{take(topLeft.x, old.left), take(topLeft.y, old.top),
-                                  take(bottomRight.x, old.right),
-                                  take(bottomRight.y, old.bottom)});
+                                  take(bottomRight.x, old.right), take(bottomRight.y, old.bottom)});
 }

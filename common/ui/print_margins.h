@@ -33,8 +33,8 @@ class wxPrintout;
 struct SDeviceMetrics {
     int pixelsPerInchX = 0;
     int pixelsPerInchY = 0;
-    int offsetX = 0; // the unprintable border at the left of the sheet
-    int offsetY = 0; // ... and at its top
+    int offsetX = 0;       // the unprintable border at the left of the sheet
+    int offsetY = 0;       // ... and at its top
     int physicalWidth = 0; // the whole sheet
     int physicalHeight = 0;
     int printableWidth = 0; // the part the device can print on

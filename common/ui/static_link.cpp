@@ -54,8 +54,8 @@ CStaticLink::FBeep CStaticLink::SetBeep(FBeep beep) {
     return previous;
 }
 
-CStaticLink::CStaticLink(wxWindow* parent, wxWindowID id, const wxString& label,
-                         const wxPoint& pos, const wxSize& size, long style)
+CStaticLink::CStaticLink(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos,
+                         const wxSize& size, long style)
     : wxGenericStaticText(parent, id, label, pos, size, style) {
     SetFont(GetFont().Underlined());
     SetForegroundColour(m_colour);

@@ -84,8 +84,7 @@ CMessageBoxDialog::CMessageBoxDialog(wxWindow* parent, const SMessageBox& box) {
     if (!art.empty()) {
         const wxBitmap picture = wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX);
         if (picture.IsOk())
-            body->Add(new wxStaticBitmap(this, kIconId, picture), 0, wxRIGHT | wxALIGN_TOP,
-                      margin);
+            body->Add(new wxStaticBitmap(this, kIconId, picture), 0, wxRIGHT | wxALIGN_TOP, margin);
     }
     auto* text = new wxStaticText(this, kTextId, ToWx(box.text));
     text->Wrap(WrapWidth(parent));

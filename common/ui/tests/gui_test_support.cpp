@@ -33,6 +33,10 @@ namespace {
 // How long a dialog may stay open after its action ran, and how long a file dialog may take to
 // take a path, before the test is failed and the dialog cancelled.
 constexpr auto kDialogGrace = 5s;
+constexpr auto kFileDialogGrace = 12s;
+// A path typed into an open dialog that is still open this long after is typed again: the
+// desktop's chooser may not have taken the keyboard yet when the first keys came.
+constexpr auto kRetypeAfter = 1500ms;
 // How often the actions look at their dialogs.
 constexpr int kTickMs = 20;
 
@@ -50,8 +54,8 @@ enum class EEntryKind { Act, Answer, File };
 struct SEntry {
     EEntryKind kind = EEntryKind::Act;
     std::function<void(wxDialog*)> act; // Act, and the inspection of Answer
-    int result = wxID_CANCEL;          // Answer
-    std::string path;                  // File
+    int result = wxID_CANCEL;           // Answer
+    std::string path;                   // File
 };
 
 std::deque<SEntry>& Script() {
@@ -103,6 +107,10 @@ public:
             Begin();
             return;
         }
+        if (m_typed && now - m_typedAt > kRetypeAfter) {
+            TypePath();
+            return;
+        }
         if (m_entry.kind == EEntryKind::File && !m_confirmed) {
             auto* files = dynamic_cast<wxFileDialog*>(m_dialog);
             if (files != nullptr && files->HasFlag(wxFD_SAVE) &&
@@ -113,7 +121,7 @@ public:
                 return;
             }
         }
-        if (now - m_since > kDialogGrace) {
+        if (now - m_since > (m_entry.kind == EEntryKind::File ? kFileDialogGrace : kDialogGrace)) {
             ADD_FAILURE() << "the dialog \"" << TitleOf(m_dialog)
                           << "\" was still open after its scripted answer; cancelled";
             wxDialog* dialog = m_dialog;
@@ -147,11 +155,7 @@ private:
                 // The name of a save dialog can be set; it is confirmed once the dialog holds it.
                 files->SetPath(wxString::FromUTF8(m_entry.path.c_str()));
             } else {
-                // An open dialog takes a typed path.
-                wxUIActionSimulator keys;
-                keys.Text(m_entry.path.c_str());
-                keys.Char(WXK_RETURN);
-                m_confirmed = true;
+                TypePath();
             }
             break;
         }
@@ -160,8 +164,21 @@ private:
         }
     }
 
+    // An open dialog takes a typed path: the location field (Ctrl+L, which selects what it
+    // holds, so a second attempt replaces the first), the path, Enter.
+    void TypePath() {
+        wxUIActionSimulator keys;
+        keys.Char('l', wxMOD_CONTROL);
+        keys.Text(m_entry.path.c_str());
+        keys.Char(WXK_RETURN);
+        m_typed = true;
+        m_typedAt = std::chrono::steady_clock::now();
+    }
+
     wxDialog* m_dialog;
     SEntry m_entry;
+    bool m_typed = false;
+    std::chrono::steady_clock::time_point m_typedAt;
     bool m_started = false;
     bool m_confirmed = false;
     int m_shownTicks = 0;
@@ -225,8 +242,8 @@ public:
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                               const wxString& cond, const wxString& msg) {
             ADD_FAILURE_AT(file.utf8_str(), line)
-                << "toolkit assertion \"" << cond.utf8_str() << "\" failed in "
-                << func.utf8_str() << ": " << msg.utf8_str();
+                << "toolkit assertion \"" << cond.utf8_str() << "\" failed in " << func.utf8_str()
+                << ": " << msg.utf8_str();
         });
         wxTheApp->OnInit();
         // The toolkit's log goes to the error stream: its window would be a modal dialog.
@@ -449,9 +466,9 @@ wxRect InkBounds(const wxImage& image, const wxRect& area, int threshold) {
 
 std::string SaveScreenshot(const wxImage& image, const std::string& name) {
     const char* folder = std::getenv("LVX_SCREENSHOT_DIR");
-    const std::filesystem::path dir =
-        folder != nullptr && *folder != '\0' ? std::filesystem::path(folder)
-                                             : std::filesystem::current_path() / "screenshots";
+    const std::filesystem::path dir = folder != nullptr && *folder != '\0'
+                                          ? std::filesystem::path(folder)
+                                          : std::filesystem::current_path() / "screenshots";
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     const std::string path = (dir / (name + ".png")).string();

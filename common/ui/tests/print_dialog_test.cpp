@@ -61,18 +61,24 @@ TEST(PrintDialog, ShowsTheListedControlsAndReturnsTheRangeChosen) {
         std::set<std::string> seen;
         for (wxWindow* w : lvxtest::VisibleDescendants(d))
             seen.insert(Seen(w));
-        const std::set<std::string> listed = {
-            "1075 [Printer]",         "1088 System Default",
-            "1091 &Quality:",         "1136 <list>",
-            "1040 Print to Fi&le",    "1072 [Print Range]",
-            "1056 &All",              "1058 &Pages",
-            "1089 &From:",            "1152 <edit>",
-            "1090 &To:",              "1153 <edit>",
-            std::to_string(wxID_OK) + " OK", std::to_string(wxID_CANCEL) + " Cancel"};
+        const std::set<std::string> listed = {"1075 [Printer]",
+                                              "1088 System Default",
+                                              "1091 &Quality:",
+                                              "1136 <list>",
+                                              "1040 Print to Fi&le",
+                                              "1072 [Print Range]",
+                                              "1056 &All",
+                                              "1058 &Pages",
+                                              "1089 &From:",
+                                              "1152 <edit>",
+                                              "1090 &To:",
+                                              "1153 <edit>",
+                                              std::to_string(wxID_OK) + " OK",
+                                              std::to_string(wxID_CANCEL) + " Cancel"};
         EXPECT_EQ(seen, listed);
-        for (int id : {kPrintSetupButton, kPrintHelpButton, kPrintCollateCheck,
-                       kPrintSelectionRadio, kPrintCollateIcon, kPrintCopiesLabel,
-                       kPrintPrinterName, kPrintCopiesEdit}) {
+        for (int id :
+             {kPrintSetupButton, kPrintHelpButton, kPrintCollateCheck, kPrintSelectionRadio,
+              kPrintCollateIcon, kPrintCopiesLabel, kPrintPrinterName, kPrintCopiesEdit}) {
             wxWindow* w = d->FindWindow(id);
             ASSERT_NE(w, nullptr) << id;
             EXPECT_FALSE(w->IsShown()) << id;
@@ -87,8 +93,7 @@ TEST(PrintDialog, ShowsTheListedControlsAndReturnsTheRangeChosen) {
             EXPECT_TRUE(client.Contains(r)) << Seen(w);
             EXPECT_GE(r.height, w->GetBestSize().y) << Seen(w);
             const bool edit = dynamic_cast<wxTextCtrl*>(w) != nullptr;
-            EXPECT_GE(r.width, edit ? w->GetTextExtent("00000").x : w->GetBestSize().x)
-                << Seen(w);
+            EXPECT_GE(r.width, edit ? w->GetTextExtent("00000").x : w->GetBestSize().x) << Seen(w);
         }
         EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(d->GetScreenRect()));
         lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "print_dialog_1317");
@@ -127,8 +132,10 @@ TEST(PrintDialog, ARangeOutsideThePagesIsRefusedAndTheDialogStays) {
         const char* says;
     };
     const SCase refused[] = {
-        {"7", "7", "between 1 and 5"},  {"0", "3", "between 1 and 5"},
-        {"two", "3", "between 1 and 5"}, {"", "3", "between 1 and 5"},
+        {"7", "7", "between 1 and 5"},
+        {"0", "3", "between 1 and 5"},
+        {"two", "3", "between 1 and 5"},
+        {"", "3", "between 1 and 5"},
         {"4", "2", "'From' page cannot come after the 'To' page"},
         {"99999999999", "3", "between 1 and 5"},
     };

@@ -56,10 +56,17 @@ SDeviceMetrics Letter600() {
 TEST_F(PrintMarginsTest, LoadTakesTheStoredMarginsAboveTheMinimaAndTheOptions) {
     using R = CRegistry;
     const SLoadCase cases[] = {
-        {"no printer, nothing stored", {}, {}, {250, 250, 250, 250}, {250, 250, 250, 250}, true,
+        {"no printer, nothing stored",
+         {},
+         {},
+         {250, 250, 250, 250},
+         {250, 250, 250, 250},
+         true,
          true},
         {"all four stored",
-         {{R::DwordLeftMargin, 1000}, {R::DwordRightMargin, 750}, {R::DwordTopMargin, 500},
+         {{R::DwordLeftMargin, 1000},
+          {R::DwordRightMargin, 750},
+          {R::DwordTopMargin, 500},
           {R::DwordBottomMargin, 1250}},
          {},
          {1000, 500, 750, 1250},
@@ -67,7 +74,9 @@ TEST_F(PrintMarginsTest, LoadTakesTheStoredMarginsAboveTheMinimaAndTheOptions) {
          true,
          true},
         {"below the minimum: raised",
-         {{R::DwordLeftMargin, 100}, {R::DwordRightMargin, 0}, {R::DwordTopMargin, 300},
+         {{R::DwordLeftMargin, 100},
+          {R::DwordRightMargin, 0},
+          {R::DwordTopMargin, 300},
           {R::DwordBottomMargin, 249}},
          {},
          {250, 300, 250, 250},
@@ -81,12 +90,27 @@ TEST_F(PrintMarginsTest, LoadTakesTheStoredMarginsAboveTheMinimaAndTheOptions) {
          {250, 250, 250, 250},
          true,
          true},
-        {"options 2: footer only", {{R::DwordPrintOptions, 2}}, {}, {250, 250, 250, 250},
-         {250, 250, 250, 250}, false, true},
-        {"options 1: header only", {{R::DwordPrintOptions, 1}}, {}, {250, 250, 250, 250},
-         {250, 250, 250, 250}, true, false},
-        {"options 0: neither", {{R::DwordPrintOptions, 0}}, {}, {250, 250, 250, 250},
-         {250, 250, 250, 250}, false, false},
+        {"options 2: footer only",
+         {{R::DwordPrintOptions, 2}},
+         {},
+         {250, 250, 250, 250},
+         {250, 250, 250, 250},
+         false,
+         true},
+        {"options 1: header only",
+         {{R::DwordPrintOptions, 1}},
+         {},
+         {250, 250, 250, 250},
+         {250, 250, 250, 250},
+         true,
+         false},
+        {"options 0: neither",
+         {{R::DwordPrintOptions, 0}},
+         {},
+         {250, 250, 250, 250},
+         {250, 250, 250, 250},
+         false,
+         false},
         // The minima of the printer: 100 / 600 inch = 167 thousandths at the left, 120 / 600 =
         // 200 at the top; the right one rounded as a whole (167) and again by parts at the end
         // (8500 - 167 - 8167 = 166): the margins keep 167.
@@ -140,7 +164,7 @@ TEST_F(PrintMarginsTest, SaveStoresEachMarginAtItsValueAndTheOptions) {
 
 TEST(PrintMargins, BandsAndPrintRectangleAt600PixelsPerInch) {
     const SDeviceMetrics device = MetricsOfSheet(600, 4800, 6600);
-    CPrintMargins margins; // minima 0
+    CPrintMargins margins;                           // minima 0
     EXPECT_EQ(margins.GetHeaderHeight(device), 250); // 30 points
     EXPECT_EQ(margins.GetFooterHeight(device), 117); // 14 points: 116.67 rounded
     // Minima of a quarter inch, margins of half an inch: a quarter inch (150 pixels) more on
@@ -203,8 +227,8 @@ wxSize TextSize(wxDC& dc, const std::string& text, const wxFont& font) {
     return wxSize(w, h);
 }
 
-SLayout Expected(const CPrintMargins& margins, const SDeviceMetrics& device,
-                 const SPrintInfo& info, const std::string& date, const std::string& page) {
+SLayout Expected(const CPrintMargins& margins, const SDeviceMetrics& device, const SPrintInfo& info,
+                 const std::string& date, const std::string& page) {
     wxBitmap probe(8, 8);
     wxMemoryDC dc(probe);
     const int ppi = device.pixelsPerInchY;
@@ -219,16 +243,16 @@ SLayout Expected(const CPrintMargins& margins, const SDeviceMetrics& device,
     l.owner = wxRect(l.header.right - owner.x, l.header.top, owner.x, owner.y);
     // The title ends where the owner line starts.
     const wxSize title = TextSize(dc, margins.GetTitle(), titleFont);
-    l.title = wxRect(l.header.left, l.header.top, std::min(title.x, l.owner.x - l.header.left),
-                     title.y);
+    l.title =
+        wxRect(l.header.left, l.header.top, std::min(title.x, l.owner.x - l.header.left), title.y);
     const int subtitleTop = l.header.top + TextSize(dc, "Hg", titleFont).y + MulDiv(3, ppi, 72);
     const wxSize subtitle = TextSize(dc, margins.GetSubtitle(), smallMono);
     l.subtitle = wxRect(l.header.left, subtitleTop, subtitle.x, subtitle.y);
     const wxSize dateSize = TextSize(dc, date, smallMono);
     l.date = wxRect(l.footer.left, l.footer.bottom - dateSize.y, dateSize.x, dateSize.y);
     const wxSize pageSize = TextSize(dc, page, smallMono);
-    l.page = wxRect(l.footer.right - pageSize.x, l.footer.bottom - pageSize.y, pageSize.x,
-                    pageSize.y);
+    l.page =
+        wxRect(l.footer.right - pageSize.x, l.footer.bottom - pageSize.y, pageSize.x, pageSize.y);
     // Rules: 3 points (25 pixels) from the band's edge, 3/504 and 2/504 inch wide (4 and 2).
     l.headerRule = l.header.bottom - 25;
     l.headerRuleWidth = 4;
@@ -325,10 +349,10 @@ TEST_F(PrintDecorationTest, HeaderAndFooterPutEachTextAndRuleInItsPlaceAndNothin
                "footer rule");
     // Each text has ink in its box...
     const std::pair<const char*, wxRect> texts[] = {{"owner line", l.owner},
-                                                   {"title", l.title},
-                                                   {"subtitle", l.subtitle},
-                                                   {"date", l.date},
-                                                   {"page", l.page}};
+                                                    {"title", l.title},
+                                                    {"subtitle", l.subtitle},
+                                                    {"date", l.date},
+                                                    {"page", l.page}};
     for (const auto& [what, box] : texts) {
         EXPECT_GT(box.width, 100) << what;
         EXPECT_GT(lvxtest::CountInk(page, box), box.width / 4) << what;
@@ -344,8 +368,8 @@ TEST_F(PrintDecorationTest, HeaderAndFooterPutEachTextAndRuleInItsPlaceAndNothin
     EXPECT_EQ(StrayInk(page, l.header, l.headerRule - 2, 4, {l.owner, l.title, l.subtitle}), 0);
     EXPECT_EQ(StrayInk(page, l.footer, l.footerRule - 1, 2, {l.date, l.page}), 0);
     const int all = lvxtest::CountInk(page, wxRect(0, 0, page.GetWidth(), page.GetHeight()));
-    const int inBands = lvxtest::CountInk(page, l.header.ToWx()) +
-                        lvxtest::CountInk(page, l.footer.ToWx());
+    const int inBands =
+        lvxtest::CountInk(page, l.header.ToWx()) + lvxtest::CountInk(page, l.footer.ToWx());
     EXPECT_EQ(all, inBands) << "ink outside the header and footer bands";
 }
 
@@ -361,10 +385,10 @@ TEST_F(PrintDecorationTest, AnOwnerLineWiderThanTheBandIsDrawnAloneFromTheLeft) 
     wxBitmap probe(8, 8);
     wxMemoryDC dc(probe);
     const int ownerRow = TextSize(dc, "W", MakeDeviceFont(dc, 600, "MS Sans Serif", 8)).y;
-    EXPECT_EQ(lvxtest::CountInk(page, wxRect(l.header.left, l.header.top + ownerRow + 1,
-                                             l.header.Width(),
-                                             l.headerRule - 2 - (l.header.top + ownerRow + 1))),
-              0);
+    EXPECT_EQ(
+        lvxtest::CountInk(page, wxRect(l.header.left, l.header.top + ownerRow + 1, l.header.Width(),
+                                       l.headerRule - 2 - (l.header.top + ownerRow + 1))),
+        0);
 }
 
 TEST(PrintMargins, DeviceFontsArePointsOfTheDeviceNotOfTheScreen) {

@@ -88,10 +88,10 @@ TEST(ShadowDC, BlitToPutsTheSurfacesPixelsOnTheTarget) {
     int differ = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 60; ++x) {
-            const wxColour want = x < size.x && y < size.y
-                                      ? wxColour(pattern.GetRed(x, y), pattern.GetGreen(x, y),
-                                                 pattern.GetBlue(x, y))
-                                      : *wxGREEN;
+            const wxColour want =
+                x < size.x && y < size.y
+                    ? wxColour(pattern.GetRed(x, y), pattern.GetGreen(x, y), pattern.GetBlue(x, y))
+                    : *wxGREEN;
             differ += lvxtest::PixelAt(copied, x, y) == want ? 0 : 1;
         }
     EXPECT_EQ(differ, 0);
@@ -190,8 +190,7 @@ TEST(StaticLink, OpenLinkHandsWebAddressesAndExistingFilesToTheViewer) {
     lvxtest::TempFolder tmp;
     // A stand-in viewer on PATH that records its argument.
     const std::string viewer = tmp.Path() + "/xdg-open";
-    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << tmp.Path()
-                          << "/seen\"\n";
+    std::ofstream(viewer) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << tmp.Path() << "/seen\"\n";
     std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
     lvxtest::ScopedEnv path("PATH", tmp.Path());
     const std::string file = tmp.Path() + "/Read me.txt";
@@ -201,8 +200,7 @@ TEST(StaticLink, OpenLinkHandsWebAddressesAndExistingFilesToTheViewer) {
     EXPECT_FALSE(OpenLink(tmp.Path() + "/missing.txt")) << "a missing file beeps";
     EXPECT_FALSE(OpenLink("--help"));
     EXPECT_FALSE(OpenLink(""));
-    const std::string expected =
-        "https://example.invalid/a?b=c\n" + platform::FileUrl(file) + "\n";
+    const std::string expected = "https://example.invalid/a?b=c\n" + platform::FileUrl(file) + "\n";
     std::string seen;
     for (int i = 0; i < 300 && seen.size() < expected.size(); ++i) {
         std::this_thread::sleep_for(10ms);
@@ -248,14 +246,26 @@ TEST(MessageBox, ShowsTheCaptionTextAndButtonsAskedForAndAnswersTheButtonPressed
     CScopedMessageReporter scope(&reporter);
     const SBoxCase cases[] = {
         {EMessageButtons::Ok, EMessageAnswer::Ok, EMessageIcon::Error, {"OK"}, EMessageAnswer::Ok},
-        {EMessageButtons::OkCancel, EMessageAnswer::Cancel, EMessageIcon::Warning,
-         {"OK", "Cancel"}, EMessageAnswer::Ok},
-        {EMessageButtons::YesNo, EMessageAnswer::No, EMessageIcon::Question, {"&Yes", "&No"},
+        {EMessageButtons::OkCancel,
+         EMessageAnswer::Cancel,
+         EMessageIcon::Warning,
+         {"OK", "Cancel"},
+         EMessageAnswer::Ok},
+        {EMessageButtons::YesNo,
+         EMessageAnswer::No,
+         EMessageIcon::Question,
+         {"&Yes", "&No"},
          EMessageAnswer::Yes},
-        {EMessageButtons::YesNoCancel, EMessageAnswer::Yes, EMessageIcon::Information,
-         {"&Yes", "&No", "Cancel"}, EMessageAnswer::No},
-        {EMessageButtons::YesNoCancel, EMessageAnswer::Cancel, EMessageIcon::None,
-         {"&Yes", "&No", "Cancel"}, EMessageAnswer::Cancel},
+        {EMessageButtons::YesNoCancel,
+         EMessageAnswer::Yes,
+         EMessageIcon::Information,
+         {"&Yes", "&No", "Cancel"},
+         EMessageAnswer::No},
+        {EMessageButtons::YesNoCancel,
+         EMessageAnswer::Cancel,
+         EMessageIcon::None,
+         {"&Yes", "&No", "Cancel"},
+         EMessageAnswer::Cancel},
     };
     int n = 0;
     for (const SBoxCase& c : cases) {
