@@ -5,7 +5,10 @@
 // first test (a GoogleTest environment): the wx application, an active event loop, the image
 // handlers (PNG), and a watch over every modal dialog. Without a display every test of the
 // program is skipped with the reason. Register the program with
-// lvx_add_test(... LIBS lvx_common_ui_testing ... NEEDS_DISPLAY).
+// lvx_add_test(... LIBS <the libraries it tests> lvx_common_ui_testing NEEDS_DISPLAY): each of
+// its tests then runs on an Xvfb display of its own (cmake/with-private-display.sh), and the
+// layering check sees the tested libraries named (it does not look through the support, an
+// object library).
 //
 // A test drives the windows directly and pumps the toolkit's loop until what it waits for has
 // happened:

@@ -4,5 +4,5 @@
 lvx_add_test(common_ui_tests
     SOURCES print_margins_test.cpp dialog_template_test.cpp print_dialog_test.cpp
             window_utilities_test.cpp
-    LIBS lvx_common_ui_testing
+    LIBS lvx_common_ui lvx_common_ui_testing
     NEEDS_DISPLAY)
