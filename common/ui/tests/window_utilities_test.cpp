@@ -169,6 +169,7 @@ TEST_F(StaticLinkTest, AFailedOpenBeepsAndStaysBlue) {
     EXPECT_EQ(link->GetCurrentColour(), wxColour(0, 0, 255));
     EXPECT_GT(PixelsOf(wxColour(0, 0, 255)), 20);
     EXPECT_EQ(PixelsOf(wxColour(128, 0, 128)), 0);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "static_link_unvisited");
 }
 
 TEST_F(StaticLinkTest, TheStringTableWinsAndASuccessfulOpenTurnsPurple) {
@@ -180,6 +181,7 @@ TEST_F(StaticLinkTest, TheStringTableWinsAndASuccessfulOpenTurnsPurple) {
     EXPECT_EQ(link->GetCurrentColour(), wxColour(128, 0, 128));
     EXPECT_GT(PixelsOf(wxColour(128, 0, 128)), 20) << "the text is drawn purple";
     EXPECT_EQ(PixelsOf(wxColour(0, 0, 255)), 0);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "static_link_visited");
     // The link is kept: a second click opens the same address.
     SetStringResource(1266, "https://example.invalid/other");
     Click();
