@@ -1,6 +1,7 @@
 #include "server/app/window/solver_dialogs.h"
 
 #include "common/helper_programs.h"
+#include "common/ui/wx_text.h"
 #include "platform/known_folders.h"
 #include "platform/system_info.h"
 #include "server/app/system_info_text.h"
@@ -19,14 +20,6 @@
 #include <wx/valnum.h>
 
 namespace {
-
-wxString ToWx(const std::string& text) {
-    return wxString::FromUTF8(text.c_str());
-}
-
-std::string FromWx(const wxString& text) {
-    return std::string(text.utf8_str());
-}
 
 // F1 opens the dialog's page of the help.
 void BindHelpKey(wxDialog* dialog, ISolverDialogs* dialogs, const char* topic) {
