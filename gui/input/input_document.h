@@ -1,0 +1,16 @@
+// IInputDocument: what the edit operations of the input need of the project document.
+//
+// The project document (the interactive program's document) implements it; the period and
+// wavelength operations mark it modified through it, and tests implement it in a line.
+#pragma once
+
+class CLvxInParams;
+
+class IInputDocument {
+public:
+    virtual ~IInputDocument() = default;
+    // The project's input.
+    virtual CLvxInParams& GetInParams() = 0;
+    // Marks the project modified (true) or saved (false).
+    virtual void SetModifiedFlag(bool modified) = 0;
+};

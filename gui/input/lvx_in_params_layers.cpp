@@ -1,0 +1,128 @@
+// The layer copy and the reordering of the layer list after the tree was rearranged.
+#include "common/storage.h"
+#include "gui/input/lvx_in_params.h"
+#include "gui/input/report_exception.h"
+#include "model/base/mem_manager.h"
+#include "model/layer_params.h"
+#include "model/lvx_exception.h"
+#include "model/unit_copy.h"
+
+#include <vector>
+
+namespace {
+
+// Layer src onto layer dst of `in` through the layer's byte form (the border slot is not part
+// of it), then the display units; with shareBorder 1 and neither index 0 (layer 0 has no
+// border), dst takes one reference to the border of src and drops its own.
+void CopyLayerInto(CInParams& in, int src, int dst, int shareBorder) {
+    if (src == dst)
+        return;
+    const CLayerList& layers = in.GetLayerList();
+    CLayerParams* from = layers.GetLayer(src);
+    CLayerParams* to = layers.GetLayer(dst);
+    CStorage stream(CStorage::kDefaultBlockSize);
+    from->Write(&stream);
+    stream.Rewind();
+    to->Read(&stream);
+    CopyRealUnits(*to, *from);
+    if (shareBorder == 1 && src != 0 && dst != 0)
+        to->SetBorder(from->GetBorderIndex());
+}
+
+// The layer part (border pool and layers) of `from` into `to`, replacing all of it or, on a
+// failure, nothing; then the display units, which the byte form does not carry.
+void CopyLayerPart(CInParams& to, CInParams& from) {
+    CStorage stream(CStorage::kDefaultBlockSize);
+    from.GetLayerList().Write(&stream);
+    stream.Rewind();
+    to.GetLayerList().Read(&stream);
+    CopyLayerUnits(to, from);
+}
+
+// The number of kept layers k when the non-negative entries of `map` are exactly 0 … k − 1 and
+// layer 0 is kept; CLvxException 3 otherwise.
+int KeptLayers(std::span<const int> map) {
+    const int n = static_cast<int>(map.size());
+    std::vector<int> source(map.size(), -1);
+    int kept = 0;
+    for (int l = 0; l < n; ++l) {
+        const int to = map[static_cast<size_t>(l)];
+        if (to < -1 || to >= n)
+            throw CLvxException(LVX_OUT_OF_RANGE);
+        if (to < 0)
+            continue;
+        if (source[static_cast<size_t>(to)] != -1)
+            throw CLvxException(LVX_OUT_OF_RANGE);
+        source[static_cast<size_t>(to)] = l;
+        ++kept;
+    }
+    for (int t = 0; t < kept; ++t)
+        if (source[static_cast<size_t>(t)] == -1)
+            throw CLvxException(LVX_OUT_OF_RANGE);
+    if (n == 0 || map[0] < 0)
+        throw CLvxException(LVX_OUT_OF_RANGE);
+    return kept;
+}
+
+} // namespace
+
+bool CLvxInParams::CopyLayerParams(int src, int dst, int shareBorder) {
+    try {
+        CopyLayerInto(*this, src, dst, shareBorder);
+    } catch (const CLvxException& e) {
+        ReportKernelException(e);
+        return false;
+    } catch (const CMemException& e) {
+        ReportMemException(e);
+        return false;
+    }
+    return true;
+}
+
+bool CLvxInParams::ApplyLayerMap(const int* map) {
+    return ApplyLayerMap(std::span<const int>(map, static_cast<size_t>(GetLayerList().GetCount())));
+}
+
+bool CLvxInParams::ApplyLayerMap(std::span<const int> map) {
+    try {
+        const int n = GetLayerList().GetCount();
+        if (static_cast<int>(map.size()) != n)
+            throw CLvxException(LVX_OUT_OF_RANGE);
+        const int kept = KeptLayers(map);
+
+        // The new list is built apart, on a copy of the layer part, and takes the place of the
+        // present one only once it is complete: a failure half-way leaves the project's layers,
+        // borders and reference counts as they were.
+        CInParams scratch;
+        scratch.Init();
+        CopyLayerPart(scratch, *this);
+        CLayerList& layers = scratch.GetLayerList();
+
+        // n temporary layers just before the layer with index n, which moves to index 2n and
+        // is never copied over; they hold its border until they take the border of the layer
+        // copied into them.
+        const int lastSlot = layers.GetLayer(n)->GetBorderIndex();
+        for (int j = 0; j < n; ++j)
+            layers.InsertLayerWithBorder(n + j, lastSlot);
+        for (int l = 0; l < n; ++l)
+            if (map[static_cast<size_t>(l)] >= 0)
+                CopyLayerInto(scratch, l, n + map[static_cast<size_t>(l)], 1);
+        for (int l = 0; l < kept; ++l)
+            CopyLayerInto(scratch, n + l, l, 1);
+        // The temporaries, last first, then the old layers beyond the kept ones: each deletion
+        // drops the layer's border reference and lowers "number of borders".
+        for (int index = 2 * n - 1; index >= n; --index)
+            layers.RemoveNode(layers.GetNode(index - 1));
+        for (int index = n - 1; index >= kept; --index)
+            layers.RemoveNode(layers.GetNode(index - 1));
+
+        CopyLayerPart(*this, scratch);
+    } catch (const CLvxException& e) {
+        ReportKernelException(e);
+        return false;
+    } catch (const CMemException& e) {
+        ReportMemException(e);
+        return false;
+    }
+    return true;
+}

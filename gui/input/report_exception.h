@@ -1,0 +1,12 @@
+// The two error boxes with which every handler of the input views, pages, tree and commands
+// shows a failure of the parameter model or of the memory manager: caption "Lumavex", error
+// icon, OK, no owner window, through the program's message reporter. They change no state.
+#pragma once
+
+class CLvxException;
+class CMemException;
+
+// "LVX Kernel ERROR:\n" and the text of the exception's code.
+void ReportKernelException(const CLvxException& e);
+// "Memory manager reports:\n" and the text of the exception's code.
+void ReportMemException(const CMemException& e);
