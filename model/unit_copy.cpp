@@ -49,11 +49,11 @@ void CopyBorderUnits(CBorderParams& to, const CBorderParams& from) {
 }
 
 void CopyLayerUnits(CInParams& to, const CInParams& from) {
-    const CLayerList& source = from.GetLayerList();
-    const CLayerList& target = to.GetLayerList();
-    const int layers = std::min(source.GetCount(), target.GetCount());
-    for (int k = 0; k <= layers; ++k)
-        CopyRealUnits(*target.GetLayer(k), *source.GetLayer(k));
+    // Both lists walked side by side: a lookup by index walks the list each time.
+    LayerIterator source(from.GetLayerList(), true);
+    for (LayerIterator target(to.GetLayerList(), true); target.HasMore() && source.HasMore();
+         target.Next(), source.Next())
+        CopyRealUnits(*target.GetItem(), *source.GetItem());
     const CBorderPool& pool = from.GetBorderPool();
     const int slots = std::min(pool.GetCapacity(), to.GetBorderPool().GetCapacity());
     for (int slot = 0; slot < slots; ++slot)

@@ -139,9 +139,9 @@ void RescaleRelativeLengths(IInputDocument* doc, double ratio, int unit) {
     // typed.
     if (unit != LENGTH_UNIT_INVERSE_WAVELENGTH && in.Wavelength().GetUnit() == unit)
         Scale(in.Wavelength(), LENGTH_UNIT_M, ratio);
-    for (CRealParam* p : {&in.WaveFrontRadius(), &in.BeamWidth(), &in.BeamHeight(),
-                          &in.GroovedWidth(), &in.GrooveHeight(), &in.MeridionalRadius(),
-                          &in.SagittalRadius()})
+    for (CRealParam* p :
+         {&in.WaveFrontRadius(), &in.BeamWidth(), &in.BeamHeight(), &in.GroovedWidth(),
+          &in.GrooveHeight(), &in.MeridionalRadius(), &in.SagittalRadius()})
         if (p->GetUnit() == unit)
             Scale(*p, LENGTH_UNIT_M, ratio);
     if (std::fabs(ratio - 1.0) <= 1e-15)
@@ -201,9 +201,9 @@ void ApplyWavelengthText(IInputDocument* doc, const char* text) {
             continue;
         library = true;
         double n = 0.0, k = 0.0;
-        const int result = ReadRefractiveIndexFile(
-            layer->FileName().GetString(), lambda, i, count - 1, &n, &k,
-            RIInterpolationKind(layer->InterpolationType().GetValue()));
+        const int result =
+            ReadRefractiveIndexFile(layer->FileName().GetString(), lambda, i, count - 1, &n, &k,
+                                    RIInterpolationKind(layer->InterpolationType().GetValue()));
         if (result == RI_READ_OK || result == RI_READ_EXTRAPOLATED) {
             layer->RefractiveIndexRe().SetValueIn(n, REAL_UNIT_PLAIN);
             layer->RefractiveIndexIm().SetValueIn(k, REAL_UNIT_PLAIN);

@@ -310,10 +310,9 @@ CBorderParams* CLvxInParams::GetPoolBorder(int slot) const {
 
 bool CLvxInParams::ComputeEchelleIncidence(int border, double* angle) const {
     const SLayerMedium top = GetTopMedium(*this);
-    return SolveLittrowAngle(AzimuthRad(*this), WavelengthNm(*this), PeriodNm(*this), top.n, top.k,
-                             top.muRe, top.muIm, top.signFlag,
-                             GetPoolBorder(border)->LeftAngle().GetValueIn(ANGLE_UNIT_RADIAN),
-                             angle);
+    return SolveLittrowAngle(
+        AzimuthRad(*this), WavelengthNm(*this), PeriodNm(*this), top.n, top.k, top.muRe, top.muIm,
+        top.signFlag, GetPoolBorder(border)->LeftAngle().GetValueIn(ANGLE_UNIT_RADIAN), angle);
 }
 
 int CLvxInParams::GetEchelleOrder() const {
@@ -403,8 +402,8 @@ void CLvxInParams::UpdateEchelleBlazeLists() {
         m_blazeSelection = *entry;
         LeftFacetAngle().SetUnit(ANGLE_UNIT_DEG);
         if (mounting == kMountingBlazed) {
-            LeftFacetAngle().SetValue(GetLayerBorder(entry->index)->LeftAngle().GetValueIn(
-                ANGLE_UNIT_DEG));
+            LeftFacetAngle().SetValue(
+                GetLayerBorder(entry->index)->LeftAngle().GetValueIn(ANGLE_UNIT_DEG));
             OrderNumber() = entry->index;
         }
     }
@@ -568,8 +567,7 @@ bool CheckGratingShape(const CInParams* in) {
 double GetSectionCoordinate(const CInParams* in, int k, int, bool relative) {
     const bool periodGiven = in->PeriodFrequencyChoice().GetValue() == 1;
     const int unit = periodGiven ? LENGTH_UNIT_MKM : LENGTH_UNIT_MM;
-    const double x =
-        k * in->GroovedWidth().GetValueIn(unit) / in->MeridionalSections().GetValue();
+    const double x = k * in->GroovedWidth().GetValueIn(unit) / in->MeridionalSections().GetValue();
     // The groove spacing of a varied-line-space grating changes quadratically across it.
     const double v = in->PeriodA().GetValue() * x * x + in->PeriodB().GetValue() * x;
     const double centre = periodGiven ? in->Period().GetValueIn(unit) : in->Frequency().GetValue();

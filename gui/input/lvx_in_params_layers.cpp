@@ -11,8 +11,19 @@
 
 namespace {
 
-// Layer src onto layer dst of `in` through the layer's byte form (the border slot is not part
-// of it), then the display units; with shareBorder 1 and neither index 0 (layer 0 has no
+// The values of layer `from` onto layer `to` through the layer's byte form (the border slot is
+// not part of it), then the display units.
+void CopyLayerValues(CLayerParams& to, CLayerParams& from) {
+    if (&to == &from)
+        return;
+    CStorage stream(CStorage::kDefaultBlockSize);
+    from.Write(&stream);
+    stream.Rewind();
+    to.Read(&stream);
+    CopyRealUnits(to, from);
+}
+
+// Layer src onto layer dst of `in`; with shareBorder 1 and neither index 0 (layer 0 has no
 // border), dst takes one reference to the border of src and drops its own.
 void CopyLayerInto(CInParams& in, int src, int dst, int shareBorder) {
     if (src == dst)
@@ -20,13 +31,18 @@ void CopyLayerInto(CInParams& in, int src, int dst, int shareBorder) {
     const CLayerList& layers = in.GetLayerList();
     CLayerParams* from = layers.GetLayer(src);
     CLayerParams* to = layers.GetLayer(dst);
-    CStorage stream(CStorage::kDefaultBlockSize);
-    from->Write(&stream);
-    stream.Rewind();
-    to->Read(&stream);
-    CopyRealUnits(*to, *from);
+    CopyLayerValues(*to, *from);
     if (shareBorder == 1 && src != 0 && dst != 0)
         to->SetBorder(from->GetBorderIndex());
+}
+
+// Every layer of a list by index, 0 … count, in one walk.
+std::vector<CLayerParams*> LayersByIndex(const CLayerList& layers) {
+    std::vector<CLayerParams*> all;
+    all.reserve(static_cast<size_t>(layers.GetCount()) + 1);
+    for (LayerIterator it(layers, true); it.HasMore(); it.Next())
+        all.push_back(it.GetItem());
+    return all;
 }
 
 // The layer part (border pool and layers) of `from` into `to`, replacing all of it or, on a
@@ -97,24 +113,31 @@ bool CLvxInParams::ApplyLayerMap(std::span<const int> map) {
         scratch.Init();
         CopyLayerPart(scratch, *this);
         CLayerList& layers = scratch.GetLayerList();
-
-        // n temporary layers just before the layer with index n, which moves to index 2n and
-        // is never copied over; they hold its border until they take the border of the layer
-        // copied into them.
-        const int lastSlot = layers.GetLayer(n)->GetBorderIndex();
-        for (int j = 0; j < n; ++j)
-            layers.InsertLayerWithBorder(n + j, lastSlot);
+        const std::vector<CLayerParams*> old = LayersByIndex(layers);
+        std::vector<int> source(static_cast<size_t>(kept), -1);
         for (int l = 0; l < n; ++l)
             if (map[static_cast<size_t>(l)] >= 0)
-                CopyLayerInto(scratch, l, n + map[static_cast<size_t>(l)], 1);
-        for (int l = 0; l < kept; ++l)
-            CopyLayerInto(scratch, n + l, l, 1);
-        // The temporaries, last first, then the old layers beyond the kept ones: each deletion
-        // drops the layer's border reference and lowers "number of borders".
-        for (int index = 2 * n - 1; index >= n; --index)
-            layers.RemoveNode(layers.GetNode(index - 1));
-        for (int index = n - 1; index >= kept; --index)
-            layers.RemoveNode(layers.GetNode(index - 1));
+                source[static_cast<size_t>(map[static_cast<size_t>(l)])] = l;
+
+        // Behind the old layers come the kept layers 1 … k − 1 in their new order, each on the
+        // border of its old layer, then the layer with index n on its own; layer 0 takes the
+        // values of the layer mapped to it, and the old nodes go, first to last, each
+        // dropping its border reference. Layer 0 has no border: a layer that comes from it
+        // takes the border of the layer with index n, the border every new layer starts on.
+        // Every step adds at the end or removes at the front of the list, so a list of any
+        // length is rebuilt in one pass; one that cannot take the extra layers fails inside
+        // the build with the count's range error.
+        const int lastSlot = old[static_cast<size_t>(n)]->GetBorderIndex();
+        for (int t = 1; t <= kept; ++t) {
+            const int l = t < kept ? source[static_cast<size_t>(t)] : n;
+            CLayerParams& from = *old[static_cast<size_t>(l)];
+            CLayerParams* to = layers.InsertLayerWithBorder(
+                layers.GetCount() + 1, l == 0 ? lastSlot : from.GetBorderIndex());
+            CopyLayerValues(*to, from);
+        }
+        CopyLayerValues(*old[0], *old[static_cast<size_t>(source[0])]);
+        for (int l = 1; l <= n; ++l)
+            layers.RemoveNode(layers.First());
 
         CopyLayerPart(*this, scratch);
     } catch (const CLvxException& e) {

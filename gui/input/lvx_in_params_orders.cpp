@@ -100,8 +100,7 @@ bool TransmittedLine(const CInParams& in, double theta, double etaTop, double et
     if (!in.GetTransmittedAzimuth(phiT, nullptr))
         return false;
     // GetTransmittedPolar at the polar angle θ, without changing the block's polar angle.
-    const double sinThetaT =
-        std::sin(theta * kDegree) * std::cos(AzimuthRad(in)) / std::cos(*phiT);
+    const double sinThetaT = std::sin(theta * kDegree) * std::cos(AzimuthRad(in)) / std::cos(*phiT);
     if (!(std::fabs(sinThetaT) <= 1.0))
         return false;
     *e = sinThetaT * etaTop / etaLast;
@@ -121,8 +120,8 @@ int CLvxInParams::GetMaxPropagatingOrder() const {
         return 0;
 
     int reflectedMin = 0, reflectedMax = 0;
-    ReflectedRange(std::sin(theta * kDegree), lambda / (std::cos(phi) * d * top.re),
-                   &reflectedMin, &reflectedMax);
+    ReflectedRange(std::sin(theta * kDegree), lambda / (std::cos(phi) * d * top.re), &reflectedMin,
+                   &reflectedMax);
     int largest = std::max(reflectedMax, -reflectedMin);
 
     double e = 0.0, f = 0.0, phiT = 0.0;
@@ -178,9 +177,9 @@ void CLvxInParams::UpdateBeamFootprint(int) {
     if (found) {
         double width = 0.0, height = 0.0;
         ::ComputeBeamFootprint(BeamWidth().GetValueIn(LENGTH_UNIT_MM),
-                             BeamHeight().GetValueIn(LENGTH_UNIT_MM),
-                             BeamTurn().GetValueIn(ANGLE_UNIT_RADIAN), BeamShapeType().GetValue(),
-                             theta, AzimuthRad(*this), &width, &height);
+                               BeamHeight().GetValueIn(LENGTH_UNIT_MM),
+                               BeamTurn().GetValueIn(ANGLE_UNIT_RADIAN), BeamShapeType().GetValue(),
+                               theta, AzimuthRad(*this), &width, &height);
         GroovedWidth().SetValueIn(width, LENGTH_UNIT_MM);
         GrooveHeight().SetValueIn(height, LENGTH_UNIT_MM);
     }
@@ -195,7 +194,8 @@ void CLvxInParams::UpdateGaussianWaveFrontRadius() {
             app.SaveWaveFrontRadius(WaveFrontRadius());
         // The beam of divergence α that spreads over the grooved width W seen at θ: its radius
         // is the width across the beam, W·cos θ, over 2·tan α.
-        const double radius = GroovedWidth().GetValueIn(LENGTH_UNIT_NM) * std::cos(PolarRad(*this)) /
+        const double radius = GroovedWidth().GetValueIn(LENGTH_UNIT_NM) *
+                              std::cos(PolarRad(*this)) /
                               (2.0 * std::tan(AngularDivergence().GetValueIn(ANGLE_UNIT_RADIAN)));
         WaveFrontRadius().SetValueIn(radius, LENGTH_UNIT_NM);
     } else if (app.GetLastWaveFrontShape() == kGaussianWaveFront) {
@@ -249,8 +249,8 @@ bool CLvxInParams::IsOrderTableStale(double incidence) {
 bool CLvxInParams::ComputeOrderTable(double incidence) {
     CacheOrderTableInputs(incidence);
     const SOrderTableInputs& c = m_cached;
-    const Cmpl top = EffectiveIndex(c.topIndexRe, c.topIndexIm, c.topMuRe, c.topMuIm,
-                                    c.topSign == 1 ? 0 : 1);
+    const Cmpl top =
+        EffectiveIndex(c.topIndexRe, c.topIndexIm, c.topMuRe, c.topMuIm, c.topSign == 1 ? 0 : 1);
     const Cmpl last = EffectiveIndex(c.lastIndexRe, c.lastIndexIm, c.lastMuRe, c.lastMuIm,
                                      c.lastSign == 1 ? 0 : 1);
 
@@ -322,8 +322,7 @@ bool CLvxInParams::BuildDiffractionScene(IDiffractionScene* scene) {
         ComputeOrderTable(theta);
         UpdateOrderSelectionRanges();
         scene->RemoveAllOrders();
-        scene->SetIncidentRadiation(-theta, m_cached.azimuth, delta, psi,
-                                    kIncidentRadiationColor);
+        scene->SetIncidentRadiation(-theta, m_cached.azimuth, delta, psi, kIncidentRadiationColor);
         SDiffractionOrder order;
         order.polarizationAngle = delta;
         order.phaseDifference = psi;
