@@ -1,2 +1,4 @@
 # Readers of gui/input/: the order selection record and a task's " Orders.dat" side file.
 lvx_add_fuzzer(orders_file SOURCES orders_file_fuzz.cpp LIBS lvx_gui_input)
+# The editor's block behind the input (its state, as task files and the Solver return it).
+lvx_add_fuzzer(lvx_in_params_extra SOURCES lvx_in_params_extra_fuzz.cpp LIBS lvx_gui_input)

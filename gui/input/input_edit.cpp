@@ -8,7 +8,6 @@
 #include "gui/input/report_exception.h"
 #include "kernel/input_check_rules.h"
 #include "kernel/ri_library_reader.h"
-#include "model/base/mem_manager.h"
 #include "model/border_params.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
@@ -33,20 +32,6 @@ public:
     CStatusBlock(const CStatusBlock&) = delete;
     CStatusBlock& operator=(const CStatusBlock&) = delete;
 };
-
-// Runs `body`; a parameter-model or memory failure is shown and gives false.
-bool Reported(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const CLvxException& e) {
-        ReportKernelException(e);
-        return false;
-    } catch (const CMemException& e) {
-        ReportMemException(e);
-        return false;
-    }
-    return true;
-}
 
 // value (in `unit`) × ratio, set back in the same unit.
 void Scale(CRealParam& param, int unit, double ratio) {
@@ -93,7 +78,7 @@ void ComplexSqrt(double re, double im, double* n, double* k) {
 }
 
 bool UpdatePermittivityFromIndex(CLayerParams* layer) {
-    return Reported([layer] {
+    return RunReported([layer] {
         double re = 0.0, im = 0.0;
         ComplexSquare(layer->RefractiveIndexRe().GetValueIn(REAL_UNIT_PLAIN),
                       layer->RefractiveIndexIm().GetValueIn(REAL_UNIT_PLAIN), &re, &im);
@@ -105,7 +90,7 @@ bool UpdatePermittivityFromIndex(CLayerParams* layer) {
 // ---- border copy
 
 bool CopyBorderParams(CInParams* in, int src, int dst) {
-    return Reported([in, src, dst] {
+    return RunReported([in, src, dst] {
         CBorderParams* from = in->GetBorderPool().GetBorder(src);
         CBorderParams* to = in->GetBorderPool().GetBorder(dst);
         if (from == to)

@@ -2,7 +2,6 @@
 #include "common/storage.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/report_exception.h"
-#include "model/base/mem_manager.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
 #include "model/unit_copy.h"
@@ -83,16 +82,7 @@ int KeptLayers(std::span<const int> map) {
 } // namespace
 
 bool CLvxInParams::CopyLayerParams(int src, int dst, int shareBorder) {
-    try {
-        CopyLayerInto(*this, src, dst, shareBorder);
-    } catch (const CLvxException& e) {
-        ReportKernelException(e);
-        return false;
-    } catch (const CMemException& e) {
-        ReportMemException(e);
-        return false;
-    }
-    return true;
+    return RunReported([&] { CopyLayerInto(*this, src, dst, shareBorder); });
 }
 
 bool CLvxInParams::ApplyLayerMap(const int* map) {
@@ -100,7 +90,7 @@ bool CLvxInParams::ApplyLayerMap(const int* map) {
 }
 
 bool CLvxInParams::ApplyLayerMap(std::span<const int> map) {
-    try {
+    return RunReported([&] {
         const int n = GetLayerList().GetCount();
         if (static_cast<int>(map.size()) != n)
             throw CLvxException(LVX_OUT_OF_RANGE);
@@ -140,12 +130,5 @@ bool CLvxInParams::ApplyLayerMap(std::span<const int> map) {
             layers.RemoveNode(layers.First());
 
         CopyLayerPart(*this, scratch);
-    } catch (const CLvxException& e) {
-        ReportKernelException(e);
-        return false;
-    } catch (const CMemException& e) {
-        ReportMemException(e);
-        return false;
-    }
-    return true;
+    });
 }

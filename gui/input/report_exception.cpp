@@ -30,3 +30,16 @@ void ReportKernelException(const CLvxException& e) {
 void ReportMemException(const CMemException& e) {
     ReportError(std::string("Memory manager reports:\n") + e.GetMessage());
 }
+
+bool RunReported(const std::function<void()>& body) {
+    try {
+        body();
+    } catch (const CLvxException& e) {
+        ReportKernelException(e);
+        return false;
+    } catch (const CMemException& e) {
+        ReportMemException(e);
+        return false;
+    }
+    return true;
+}

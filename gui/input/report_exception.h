@@ -3,6 +3,8 @@
 // icon, OK, no owner window, through the program's message reporter. They change no state.
 #pragma once
 
+#include <functional>
+
 class CLvxException;
 class CMemException;
 
@@ -10,3 +12,7 @@ class CMemException;
 void ReportKernelException(const CLvxException& e);
 // "Memory manager reports:\n" and the text of the exception's code.
 void ReportMemException(const CMemException& e);
+
+// Runs `body`; a parameter-model or memory-manager exception is shown with its box and gives
+// false. The form of every operation that reports its own failures.
+bool RunReported(const std::function<void()>& body);

@@ -54,9 +54,10 @@ TEST(ErrorBoxes, WithoutAReporterGoToTheErrorStream) {
 
 TEST(InputEdit, UnitNamesAreLookedUpExactly) {
     const std::pair<const char*, int> names[] = {
-        {"A", 0},   {"nm", 1},    {"mkm", 2}, {"mm", 3},     {"m", 4},  {"1/d", 5},
-        {"1/wavelength", 6},      {"eV", 7},  {"deg", 0},    {"grad", 1}, {"radian", 2},
-        {"cm", -1}, {"Deg", -1},  {"", -1},   {"nm ", -1},   {"MM", -1},
+        {"A", 0},    {"nm", 1},   {"mkm", 2},          {"mm", 3},
+        {"m", 4},    {"1/d", 5},  {"1/wavelength", 6}, {"eV", 7},
+        {"deg", 0},  {"grad", 1}, {"radian", 2},       {"cm", -1},
+        {"Deg", -1}, {"", -1},    {"nm ", -1},         {"MM", -1},
     };
     for (auto [name, id] : names)
         EXPECT_EQ(UnitIdFromName(name), id) << '"' << name << '"';
@@ -68,8 +69,8 @@ TEST(InputEdit, TheIndexOfAPermittivityIsTheRootWithNonNegativeParts) {
         double re, im, n, k;
     };
     const Case cases[] = {
-        {-4, 0, 0, 2}, {3, 4, 2, 1}, {3, -4, 2, 1}, {2.25, 0, 1.5, 0}, {0, 0, 0, 0},
-        {-4, 1e-21, 0, 2}, // below 1e-20 the imaginary part counts as 0
+        {-4, 0, 0, 2}, {3, 4, 2, 1},      {3, -4, 2, 1}, {2.25, 0, 1.5, 0},
+        {0, 0, 0, 0},  {-4, 1e-21, 0, 2}, // below 1e-20 the imaginary part counts as 0
     };
     for (const Case& c : cases) {
         double n = -1, k = -1;
@@ -371,15 +372,12 @@ TEST(PeriodRescale, DoublingThePeriodDoublesEachBorderOnceAndKeepsRelativeLength
         EXPECT_DOUBLE_EQ(in.Period().GetValueIn(LENGTH_UNIT_NM), 2000);
         ExpectNear(p.Sizes(1), Times(first, 2));
         ExpectNear(p.Sizes(2), Times(second, 2)); // a shared border once
-        EXPECT_NEAR(in.GetLayerList().GetLayer(1)->Shift().GetValueIn(LENGTH_UNIT_NM), 600,
-                    1e-9);
-        EXPECT_NEAR(in.GetLayerList().GetLayer(2)->Shift().GetValueIn(LENGTH_UNIT_NM), 300,
-                    1e-9)
+        EXPECT_NEAR(in.GetLayerList().GetLayer(1)->Shift().GetValueIn(LENGTH_UNIT_NM), 600, 1e-9);
+        EXPECT_NEAR(in.GetLayerList().GetLayer(2)->Shift().GetValueIn(LENGTH_UNIT_NM), 300, 1e-9)
             << "shown in nm, it stays";
         EXPECT_NEAR(in.BeamWidth().GetValueIn(LENGTH_UNIT_MM), 2 * beam, 1e-12);
         EXPECT_NEAR(in.BeamWidth().GetValue(), relative, 1e-12);
-        EXPECT_EQ(pane.Count("All borders have been resized according to new period/frequency"),
-                  1);
+        EXPECT_EQ(pane.Count("All borders have been resized according to new period/frequency"), 1);
         EXPECT_EQ(p.doc.marks, given ? 1 : 0);
 
         // The same period again: nothing moves, no notice.

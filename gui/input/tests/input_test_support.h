@@ -60,8 +60,8 @@ public:
         incidentPolar = polar;
         incidentAzimuth = azimuth;
         incidentColour = colour;
-        calls.push_back("Incident " + std::to_string(polar) + " " + std::to_string(azimuth) +
-                        " " + std::to_string(delta) + " " + std::to_string(psi));
+        calls.push_back("Incident " + std::to_string(polar) + " " + std::to_string(azimuth) + " " +
+                        std::to_string(delta) + " " + std::to_string(psi));
     }
     void SetOrder(int order, bool label, const SDiffractionOrder& d, bool reflected) override {
         orders.push_back({order, label, reflected, d});

@@ -55,8 +55,8 @@ TEST(LvxInParamsOrders, ReflectedAndTransmittedOrdersFollowTheGratingEquation) {
         EXPECT_EQ(hi, c.reflectedMax);
         EXPECT_EQ(in.GetOrderDirection(0, true), 40.0);
         for (int m = lo; m <= hi; ++m)
-            EXPECT_NEAR(in.GetOrderDirection(m, true),
-                        AsinDeg(std::sin(40 * kDegree) + 0.8 * m), 1e-10)
+            EXPECT_NEAR(in.GetOrderDirection(m, true), AsinDeg(std::sin(40 * kDegree) + 0.8 * m),
+                        1e-10)
                 << m;
         in.GetTransmittedRange(lo, hi);
         EXPECT_EQ(lo, c.transmittedMin);
@@ -206,7 +206,8 @@ TEST(LvxInParamsCandidates, ABorderSharedByTwoLayersIsOneEchelleAndTwoBlazeEntri
 
     const CLvxInParams::SComboContent combo = in.FillBlazeCombo();
     ASSERT_EQ(combo.items.size(), 3u);
-    EXPECT_EQ(combo.items[2], "(3) " + std::string(in.GetLayerBorder(3)->LeftAngle().FormatWithUnit()));
+    EXPECT_EQ(combo.items[2],
+              "(3) " + std::string(in.GetLayerBorder(3)->LeftAngle().FormatWithUnit()));
     EXPECT_EQ(combo.selected, 0);
     ASSERT_TRUE(in.SelectBlazeEntry(combo.items[2]));
     EXPECT_EQ(in.OrderNumber().GetValue(), 3) << "the blazed layer";

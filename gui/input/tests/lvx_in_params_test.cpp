@@ -98,8 +98,7 @@ TEST(LvxInParamsDefaults, ANewProjectIsTheGeneralMountingAt40DegreesWithoutNotic
     EXPECT_EQ(in.GreenTerms().GetValue(), 50);
     // The grooved area the 10 mm × 10 mm beam lights at 40°: 10 / cos 40° by 10 / cos 0°.
     // (stored to the 5 decimals the width shows in mm)
-    EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 10.0 / std::cos(40 * kDegree),
-                5e-6);
+    EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 10.0 / std::cos(40 * kDegree), 5e-6);
     EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 13.0541, 5e-5);
     EXPECT_NEAR(in.GrooveHeight().GetValueIn(LENGTH_UNIT_MM), 10.0, 1e-12);
     EXPECT_EQ(in.GroovedWidth().GetUnit(), LENGTH_UNIT_MM);
@@ -383,6 +382,37 @@ TEST(LvxInParamsShape, AGratingSurfaceMustSpanTheGroovedArea) {
     in.GroovedWidth().SetValueIn(41, LENGTH_UNIT_MM);
     in.ConcaveShape() = 0;
     EXPECT_FALSE(CheckGratingShape(&in));
+}
+
+TEST(LvxInParamsSections, TheLocalPeriodOfAVariedLineSpaceGratingGrowsQuadratically) {
+    // Section 2 of 5 across 10 mm lies 4 mm from the centre; the spacing there is the central
+    // one plus A·x² + B·x, x in the unit of the given quantity (mkm for the period, mm for the
+    // frequency).
+    CLvxInParams in;
+    NewProject(in, 2);
+    in.GroovedWidth().SetValueIn(10, LENGTH_UNIT_MM);
+    in.MeridionalSections() = 5;
+    in.PeriodFrequencyChoice() = 1;
+    in.PeriodA() = 1e-7;
+    in.PeriodB() = 1e-4;
+    EXPECT_NEAR(GetSectionCoordinate(&in, 2, 0, false), 1.0 + 1e-7 * 4000 * 4000 + 1e-4 * 4000,
+                1e-9);
+    EXPECT_NEAR(GetSectionCoordinate(&in, -2, 0, true), 1.0 + 1e-7 * 4000 * 4000 - 1e-4 * 4000,
+                1e-9);
+    in.PeriodFrequencyChoice() = 0;
+    in.PeriodA() = 1;
+    in.PeriodB() = 2;
+    EXPECT_NEAR(GetSectionCoordinate(&in, 2, 0, false), 1000.0 + 16 + 8, 1e-9);
+    EXPECT_NEAR(GetSectionCoordinate(&in, 2, 0, true), 1024.0 / 1000.0, 1e-12);
+    EXPECT_NEAR(GetSectionCoordinate(&in, 0, 0, true), 1.0, 1e-15);
+
+    // The current section stays on the grating when the count shrinks.
+    in.SetCurrentSections(2, -7);
+    EXPECT_EQ(in.GetCurrentMeridionalSection(), 2);
+    EXPECT_EQ(in.GetCurrentSagittalSection(), 0) << "one sagittal section";
+    in.MeridionalSections() = 3;
+    in.ClampCurrentSections();
+    EXPECT_EQ(in.GetCurrentMeridionalSection(), 1);
 }
 
 } // namespace
