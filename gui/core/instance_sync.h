@@ -1,0 +1,43 @@
+// What an instance does with a sync packet from another instance (MISYNC_MESSAGE, handed on by
+// the main frame's reply queue): a result added to the shared results folder appears in the
+// Results tab; graphs, order report settings or tables that another instance saved for the
+// result shown here are offered for reloading, or else this instance's copies are detached so
+// that its next save writes them again instead of overwriting the other instance's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The calls the shell makes on the Results tab of the project pane; the Results tab fulfils it.
+class IResultsTab {
+public:
+    virtual ~IResultsTab() = default;
+    // Inserts and selects a result item of that name.
+    virtual void AddResultItem(const std::string& name) = 0;
+    // Reread the current result's side files and rebuild their items.
+    virtual void ReloadGraphsItems() = 0;
+    virtual void ReloadGraphs3DItems() = 0;
+    virtual void ReloadOrderReportItems() = 0;
+    virtual void ReloadTablesItems() = 0;
+};
+
+// What the sync needs of the document's results store (the current result).
+class ISyncResultsStore {
+public:
+    virtual ~ISyncResultsStore() = default;
+    // The name of the loaded result.
+    virtual std::string GetTaskName() const = 0;
+    // Mark the graph or table list modified and empty every item's stored name, so that the
+    // items are saved again as new entries.
+    virtual void DetachGraphsFromFile() = 0;
+    virtual void DetachTablesFromFile() = 0;
+    virtual void SetOrderSettingsModified() = 0;
+};
+
+// The receiver of a sync packet. Questions go through the program's message reporter;
+// reloadRightPane makes the right-pane view reload its controls from the data. Packets that
+// are not well formed are dropped. Returns 0, the answer to the sending instance.
+int OnInstanceSync(const uint8_t* bytes, size_t size, ISyncResultsStore& store, IResultsTab& tab,
+                   const std::function<void()>& reloadRightPane);
