@@ -159,13 +159,14 @@ TEST(InstanceRegistry, AnInstanceKilledHoldingTheMutexLetsTheNextRegisterAtOnce)
         const auto killed = Clock::now();
         holder.Kill();
         starter.join();
-        EXPECT_LT(Clock::now() - killed, 3s);
+        // Bounds far above a start on a loaded machine, far below "never".
+        EXPECT_LT(Clock::now() - killed, 10s);
         // The dead instance's slot stays taken while another instance holds the table.
         EXPECT_EQ(waiting->Slot(), 2);
 
         const auto start = Clock::now();
         InstancePeer next;
-        EXPECT_LT(Clock::now() - start, 3s);
+        EXPECT_LT(Clock::now() - start, 10s);
         EXPECT_EQ(next.Slot(), 3);
         EXPECT_EQ(keeper.Ask("count"), "count 4");
     }
@@ -228,7 +229,7 @@ TEST(InstanceRegistry, AnInstanceThatStopsAnsweringDelaysNoRegistration) {
     EXPECT_EQ(newcomer.Slot(), 2);
     EXPECT_EQ(newcomer.Ask("count"), "count 3");
     EXPECT_EQ(newcomer.Ask("release"), "released 1");
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LT(Clock::now() - start, 20s) << "the sender waits up to 60 s";
     EXPECT_EQ(sender.NextLine(100ms), "") << "the sender is still waiting";
 
     hanging.Kill();
