@@ -215,6 +215,11 @@ int COutParamsForTransmittedOrders::Load(CStorage* stream) {
     ParamReadInt(stream, first);
     ParamReadInt(stream, lastOrder);
     ReadByte(stream, both);
+    // Orders lie within −10000 … 10000 (the input's order limits); the readers walk a range
+    // order by order, and a range out to ±2^31 would hold them for seconds a record.
+    if (first < -kOrderLimit || first > kOrderLimit || lastOrder < -kOrderLimit ||
+        lastOrder > kOrderLimit)
+        throw CLvxException(LVX_ILLEGAL_FORMAT);
     // A writer stores only allocated records, whose range is never empty; an empty range
     // still has its reserved byte behind it.
     const int64_t count = static_cast<int64_t>(lastOrder) - first + 1;

@@ -72,8 +72,9 @@ public:
 
     // The stream form above; each returns the byte count of its last stream call.
     int Store(CStorage* stream) const;
-    // Free, then the stream form. A record whose arrays the stream does not hold fails with
-    // CLvxException 1 before anything is allocated, and stays empty.
+    // Free, then the stream form. A record whose arrays the stream does not hold, or whose
+    // first or last order lies outside −10000 … 10000, fails with CLvxException 1 before
+    // anything is allocated, and stays empty.
     int Load(CStorage* stream);
 
 private:

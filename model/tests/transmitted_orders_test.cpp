@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 // A record for orders -2..1 whose entries tell which array and order they belong to.
@@ -172,6 +178,57 @@ TEST(TransmittedOrders, DamagedStreamsFailBeforeAllocating) {
     r.Load(&e);
     EXPECT_FALSE(r.IsAllocated());
     EXPECT_EQ(e.GetRemaining(), 0);
+}
+
+// A reader walks a record's range order by order (the existing range first): orders outside
+// the limits of the input (-10000 ... 10000) are refused when read, not walked for seconds.
+TEST(TransmittedOrders, OrdersBeyondTheOrderLimitsAreRefusedWhenRead) {
+    struct {
+        int first;
+        int last;
+        bool accepted;
+    } cases[] = {
+        {INT32_MIN, INT32_MIN, false}, {-10001, -10001, false}, {10001, 10001, false},
+        {9999, 10001, false},          {-10001, -9999, false},  {-10000, -10000, true},
+        {10000, 10000, true},          {-3, 4, true},
+    };
+    for (const auto& c : cases) {
+        Bytes b = {1};
+        PutI32(b, c.first);
+        PutI32(b, c.last);
+        b.push_back(1); // both polarizations: 36 bytes an order
+        b.resize(b.size() + 36 * static_cast<size_t>(c.last - c.first + 1) + 1, 0);
+        CStorage s;
+        LoadBytes(s, b);
+        COutParamsForTransmittedOrders r;
+        const int code = LvxCode([&] { r.Load(&s); });
+        EXPECT_EQ(code, c.accepted ? -1 : LVX_ILLEGAL_FORMAT) << c.first << " ... " << c.last;
+        EXPECT_EQ(r.IsAllocated(), c.accepted) << c.first << " ... " << c.last;
+    }
+}
+
+// The record a fuzzer found: one order at -2^31 that does not exist, which sent the
+// existing-range walk through two billion orders.
+TEST(TransmittedOrders, TheFarRangeRecordOfTheRegressionCorpusIsRefused) {
+    const char* source = std::getenv("LVX_TEST_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::ifstream in(std::string(source) +
+                         "/fuzz/corpus/transmitted_orders/transmitted_orders_far_range.bin",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(b.size(), 47u);
+    CStorage s;
+    LoadBytes(s, b);
+    COutParamsForTransmittedOrders r;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = LvxCode([&] {
+        r.Load(&s);
+        int first = 0, last = 0;
+        r.GetExistingRange(&first, &last);
+    });
+    EXPECT_EQ(code, LVX_ILLEGAL_FORMAT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 } // namespace
