@@ -10,8 +10,14 @@
 namespace {
 
 void WriteTimeSpan(CStorage* s, int64_t seconds) {
+    // The longest span the form holds: 2^31 - 1 days and the seconds of a day less one. A
+    // span read from a packet can be longer (each field up to 2^31 - 1), and its day count
+    // must not wrap into a negative one.
+    constexpr int64_t kLongest = int64_t{INT32_MAX} * 86400 + 86399;
     if (seconds < 0)
         seconds = 0;
+    if (seconds > kLongest)
+        seconds = kLongest;
     WireWriteI32(s, static_cast<int32_t>(seconds / 86400));
     WireWriteI32(s, static_cast<int32_t>(seconds % 86400 / 3600));
     WireWriteI32(s, static_cast<int32_t>(seconds % 3600 / 60));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -218,6 +220,20 @@ TEST(TaskReply, ReadsBackEqualWithElapsedTimeRebuilt) {
     ASSERT_TRUE(back.Read(&s));
     EXPECT_EQ(back, SampleReply());
     EXPECT_EQ(back.elapsedSeconds, 93784);
+}
+
+// A span read from a packet may hold up to 2^31 - 1 in every field, more than 2^31 - 1 days
+// together: it is written as the longest span the form holds, never with a day count wrapped
+// into a negative one.
+TEST(TaskReply, ASpanLongerThanTheFormHoldsIsWrittenAsTheLongest) {
+    const Bytes longest = Hex("ffffff7f 17000000 3b000000 3b000000");
+    for (int64_t seconds : {int64_t{INT32_MAX} * 86400 + 86399,
+                            int64_t{INT32_MAX} * (86400 + 3600 + 60 + 1), INT64_MAX}) {
+        CStatusReport st;
+        st.elapsedSeconds = seconds;
+        const Bytes bytes = Serialise(st);
+        EXPECT_EQ(Bytes(bytes.end() - 16, bytes.end()), longest) << seconds;
+    }
 }
 
 TEST(TaskReply, NewReplySendsNoUninitialisedCounts) {
