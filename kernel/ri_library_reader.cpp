@@ -210,7 +210,9 @@ std::shared_ptr<SRITable> ParseTable(std::FILE* file, bool ari) {
     return table;
 }
 
-// The full path of a library file name, or empty for no name.
+// The full path of a library file name, or empty for no name and for a relative name that is
+// not one plain file name: a name from an input file or a client ("../../x", "a/b.ri") must
+// not reach outside the library folder.
 std::string ResolvePath(const char* fileName) {
     const std::string name = fileName;
     if (name.front() == '/')
@@ -226,6 +228,8 @@ std::string ResolvePath(const char* fileName) {
         SplitLibraryFileName(fileName, folder, fullPath, storedName);
         return fullPath;
     }
+    if (name.find('/') != std::string::npos || name == "." || name == "..")
+        return std::string();
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder + name;
@@ -290,6 +294,8 @@ int ReadRefractiveIndexFile(const char* fileName, double wavelength, int layer, 
     if (fileName == nullptr || fileName[0] == '\0')
         return RI_READ_NO_FILE;
     const std::string path = ResolvePath(fileName);
+    if (path.empty())
+        return RI_READ_NO_FILE;
     const std::shared_ptr<const SRITable> table = LoadTable(path);
     if (!table)
         return RI_READ_NO_FILE;

@@ -43,10 +43,12 @@ enum RIReadResult : int {
     RI_READ_EXTRAPOLATED = 4, // n and k delivered, the wavelength lies outside the table
 };
 
-// fileName: a name relative to the refractive-index library folder ("Lumavex RI Libraries
+// fileName: the name of a file in the refractive-index library folder ("Lumavex RI Libraries
 //   Path", its default folder when the value is missing or names no folder), or an absolute
-//   path, used unchanged without consulting the folder. A name written on Windows (with a
-//   backslash or a drive letter) is looked up by its file name in the library folder.
+//   path, used unchanged without consulting the folder. A name that is not absolute must be
+//   one plain file name: one with a '/', or "." or "..", could lead out of the folder and is
+//   refused (code 1). A name written on Windows (with a backslash or a drive letter) is looked
+//   up by its file name in the library folder.
 // wavelength: in nanometres, the unit of the file's first column.
 // layer: index of the layer (0 = medium of incidence); lastLayer: index of the substrate.
 // n, k: receive the values for results 0 and 4 and are left unchanged otherwise (either may

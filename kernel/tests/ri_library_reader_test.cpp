@@ -283,6 +283,26 @@ TEST_F(RIReaderTest, NamesAndFolders) {
     std::remove(inDefault.c_str());
 }
 
+// A name from an input file or a client is one file of the library folder: no name leads out
+// of the folder, however it is made up.
+TEST_F(RIReaderTest, NamesThatLeadOutOfTheLibraryFolderAreRefused) {
+    fs::create_directories(folder + "/library");
+    fs::create_directories(folder + "/library/sub");
+    ASSERT_TRUE(CRegistry().WritePath(CRegistry::PathRILibraries, (folder + "/library/").c_str()));
+    Write("outside.ri", kGlass);
+    Write("library/sub/nested.ri", kGlass);
+    Write("library/inside.ri", kGlass);
+    double n = 0, k = 0;
+    for (const char* name :
+         {"../outside.ri", "sub/../../outside.ri", "./inside.ri", "sub/nested.ri", ".."}) {
+        EXPECT_EQ(Read(name, 550, kLinear, &n, &k), RI_READ_NO_FILE) << name;
+    }
+    EXPECT_EQ(Read("inside.ri", 550, kLinear, &n, &k), RI_READ_OK);
+    // A name from Windows keeps only its last part, inside the folder.
+    EXPECT_EQ(Read("..\\outside.ri", 550, kLinear, &n, &k), RI_READ_NO_FILE);
+    EXPECT_EQ(Read("C:\\x\\..\\inside.ri", 550, kLinear, &n, &k), RI_READ_OK);
+}
+
 TEST_F(RIReaderTest, ARewrittenFileIsReadAgain) {
     Write("glass.ri", kGlass);
     Age("glass.ri");
