@@ -45,41 +45,30 @@ bool CExcelSheet::Set(int row, int column, CExcelCell cell) {
     }
     if (cell.kind == CExcelCell::Kind::Empty) {
         auto it = m_rows.find(row);
-        if (it == m_rows.end() || column >= static_cast<int>(it->second.size())) {
-            return true;
-        }
-        if (it->second[column].kind != CExcelCell::Kind::Empty) {
+        if (it != m_rows.end() && it->second.erase(column) != 0) {
             --m_cellCount;
-        }
-        it->second[column] = CExcelCell();
-        // Trim trailing empties so that the last row and column stay exact.
-        Row& cells = it->second;
-        while (!cells.empty() && cells.back().kind == CExcelCell::Kind::Empty) {
-            cells.pop_back();
-        }
-        if (cells.empty()) {
-            m_rows.erase(it);
+            if (it->second.empty()) {
+                m_rows.erase(it);
+            }
         }
         return true;
     }
     Row& cells = m_rows[row];
-    if (column >= static_cast<int>(cells.size())) {
-        cells.resize(static_cast<size_t>(column) + 1);
-    }
-    if (cells[column].kind == CExcelCell::Kind::Empty) {
+    auto [at, added] = cells.insert_or_assign(column, std::move(cell));
+    (void)at;
+    if (added) {
         ++m_cellCount;
     }
-    cells[column] = std::move(cell);
     return true;
 }
 
 const CExcelCell* CExcelSheet::Find(int row, int column) const {
     auto it = m_rows.find(row);
-    if (it == m_rows.end() || column < 0 || column >= static_cast<int>(it->second.size())) {
+    if (it == m_rows.end()) {
         return nullptr;
     }
-    const CExcelCell& cell = it->second[column];
-    return cell.kind == CExcelCell::Kind::Empty ? nullptr : &cell;
+    auto cell = it->second.find(column);
+    return cell == it->second.end() ? nullptr : &cell->second;
 }
 
 int CExcelSheet::GetLastRow() const {
@@ -89,7 +78,7 @@ int CExcelSheet::GetLastRow() const {
 int CExcelSheet::GetLastColumn() const {
     int last = -1;
     for (const auto& [row, cells] : m_rows) {
-        last = std::max(last, static_cast<int>(cells.size()) - 1);
+        last = std::max(last, cells.rbegin()->first);
     }
     return last;
 }

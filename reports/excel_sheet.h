@@ -2,8 +2,10 @@
 // between the first cell write and the moment the workbook is written, or after a workbook
 // has been read.
 //
-// A sheet is sparse: rows are kept in index order, each row as a vector over its columns, so
-// that a report of many short rows costs little and the writer can emit rows in file order.
+// A sheet is sparse: rows are kept in index order, each row as the cells it holds in column
+// order, so that a report of many short rows costs little, a cell far to the right costs no
+// more than any other (a workbook read from elsewhere may put one in column 16383 of every
+// row), and the writer can emit rows and cells in file order.
 // Indices are those of the sheet grid of the workbook format: rows 0 .. 1048575, columns
 // 0 .. 16383; the sheet refuses anything outside.
 #pragma once
@@ -11,7 +13,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <vector>
 
 struct CExcelCell {
     enum class Kind : uint8_t {
@@ -67,7 +68,8 @@ public:
     int GetLastColumn() const;
     size_t GetCellCount() const { return m_cellCount; }
 
-    using Row = std::vector<CExcelCell>;
+    // The cells of one row by column; never an empty cell.
+    using Row = std::map<int, CExcelCell>;
     const std::map<int, Row>& GetRows() const { return m_rows; }
 
     void Clear();

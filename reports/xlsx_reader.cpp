@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -18,8 +20,9 @@ namespace {
 // millions of cells, far beyond any table the suite reads, and the cap stops a zip bomb
 // before it fills memory.
 constexpr uint64_t kMaxPartBytes = 256ull * 1024 * 1024;
-// The most cells we keep: about 250 MB of cell records.
-constexpr size_t kMaxCells = 4u * 1024 * 1024;
+// The most cells we keep: some 150 MB of cell records, far beyond the tables the suite reads
+// back (index and profile tables of thousands of rows, exported reports).
+constexpr size_t kMaxCells = 1024 * 1024;
 
 // Built-in number formats (ECMA-376, 18.8.30): 1 "0" marks the integers our writer stores, 46
 // "[h]:mm:ss" an elapsed time.
@@ -816,9 +819,17 @@ bool ReadPackage(const std::string& path, CExcelSheet& sheet, std::string& error
 
 bool ReadXlsxWorkbook(const std::string& path, CExcelSheet& sheet, std::string& error) {
     sheet.Clear();
-    if (!ReadPackage(path, sheet, error)) {
-        sheet.Clear();
-        return false;
+    bool ok = false;
+    try {
+        ok = ReadPackage(path, sheet, error);
+    } catch (const std::bad_alloc&) {
+        // The parts and cells are bounded, but the machine may still have less memory.
+        error = "there is not enough memory to read the workbook";
+    } catch (const std::length_error&) {
+        error = "there is not enough memory to read the workbook";
     }
-    return true;
+    if (!ok) {
+        sheet.Clear();
+    }
+    return ok;
 }

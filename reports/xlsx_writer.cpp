@@ -57,8 +57,7 @@ void NameChartItem(const CExcelChartText& item, const char* dataSheet, SetName s
 bool WriteCells(lxw_worksheet* worksheet, const CExcelSheet& sheet, lxw_format* integerFormat,
                 lxw_format* durationFormat) {
     for (const auto& [row, cells] : sheet.GetRows()) {
-        for (size_t column = 0; column < cells.size(); ++column) {
-            const CExcelCell& cell = cells[column];
+        for (const auto& [column, cell] : cells) {
             const auto r = static_cast<lxw_row_t>(row);
             const auto c = static_cast<lxw_col_t>(column);
             lxw_error error = LXW_NO_ERROR;
