@@ -34,11 +34,13 @@ constexpr size_t kMaxTitleBytes = 4096;
 std::atomic<int64_t> g_sendTimeoutMs{30000};
 std::atomic<uint32_t> g_nextSerial{1};
 
-// The endpoints of this process, for posting by handle from any thread.
+// The endpoints of this process, for posting by handle from any thread. Never destroyed: an
+// endpoint held by a static object of a program is destroyed at exit, possibly after any
+// static table would be.
 std::mutex g_localLock;
 std::map<EndpointHandle, std::weak_ptr<MessageQueue>>& LocalEndpoints() {
-    static std::map<EndpointHandle, std::weak_ptr<MessageQueue>> endpoints;
-    return endpoints;
+    static auto* endpoints = new std::map<EndpointHandle, std::weak_ptr<MessageQueue>>();
+    return *endpoints;
 }
 
 int32_t PidOf(EndpointHandle h) {

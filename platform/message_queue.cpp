@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -16,9 +17,19 @@ namespace platform {
 
 namespace {
 
-// Connections being read at once by one thread. Beyond it new ones are closed unread, so a
-// flood of stalled senders cannot exhaust the receiver's descriptors.
+// Connections being read at once by one thread. Beyond it new ones are closed unread (once no
+// idle one can make room), so a flood of stalled senders cannot exhaust the receiver's
+// descriptors.
 constexpr size_t kMaxIncoming = 256;
+// The bytes all connections of one thread may hold before they are complete: four packets of
+// the largest size. A buffer grows as its bytes arrive (never to the size a header merely
+// announces), so only bytes really sent count.
+constexpr size_t kMaxBytesInFlight = 4 * static_cast<size_t>(kMaxPacketBytes);
+// A buffer grows by at least this much, and at least doubles, up to the frame's size.
+constexpr size_t kGrowStep = 64 * 1024;
+// A connection that has sent nothing for this long, with its frame unfinished, gives way when
+// new connections or bytes need room: a sender of ours writes its whole frame at once.
+constexpr std::chrono::milliseconds kIdleAfter(1000);
 
 [[noreturn]] void ThrowErrno(const char* what) {
     throw std::system_error(errno, std::generic_category(), what);
@@ -52,23 +63,48 @@ struct MessageQueue::Incoming {
     bool headerRead = false;
     FrameHeader header;
     Clock::time_point deadline;
+    Clock::time_point lastProgress;
+    bool paused = false; // not watched until the thread's buffers have room again
 
-    enum class Progress { More, Complete, Drop };
+    using Progress = ReadProgress;
 
-    Progress Read() {
+    size_t Expected() const {
+        return headerRead ? kFrameHeaderSize + static_cast<size_t>(header.size) : kFrameHeaderSize;
+    }
+
+    // Reads what has arrived. The buffer may grow by at most `room` bytes (lowered by what it
+    // grew); NeedRoom when it must grow further before more can be read.
+    Progress Read(size_t& room) {
         for (;;) {
-            if (have == bytes.size()) {
+            if (have == Expected()) {
                 if (headerRead)
                     return Progress::Complete;
                 if (!DecodeFrameHeader(bytes.data(), header))
                     return Progress::Drop;
                 headerRead = true;
-                bytes.resize(kFrameHeaderSize + header.size);
                 continue;
+            }
+            if (have == bytes.size()) {
+                // Grown only for bytes that are there: a sender that announced a large frame
+                // and sends nothing more costs nothing more.
+                uint8_t probe = 0;
+                const ssize_t waiting = ::recv(fd.Get(), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+                if (waiting < 0 && errno == EINTR)
+                    continue;
+                if (waiting < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return Progress::More;
+                if (waiting <= 0)
+                    return Progress::Drop;
+                const size_t want = std::min(Expected(), std::max(have * 2, have + kGrowStep));
+                if (want - bytes.size() > room)
+                    return Progress::NeedRoom;
+                room -= want - bytes.size();
+                bytes.resize(want);
             }
             ssize_t n = ::recv(fd.Get(), bytes.data() + have, bytes.size() - have, 0);
             if (n > 0) {
                 have += static_cast<size_t>(n);
+                lastProgress = Clock::now();
             } else if (n == 0) {
                 return Progress::Drop; // the sender went away before finishing
             } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -77,6 +113,14 @@ struct MessageQueue::Incoming {
                 return Progress::Drop;
             }
         }
+    }
+
+    // Idle: nothing arrived for a while and nothing waits unread in the socket.
+    bool Idle(Clock::time_point now) const {
+        if (paused || now - lastProgress < kIdleAfter)
+            return false;
+        uint8_t probe = 0;
+        return ::recv(fd.Get(), &probe, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
     }
 };
 
@@ -183,18 +227,82 @@ void MessageQueue::Accept(int listenFd, EndpointHandle target) {
             SendReply(raw, ReplyStatus::Refused, 0);
             continue;
         }
-        if (m_incoming.size() >= kMaxIncoming)
+        if (m_incoming.size() >= kMaxIncoming && !DropIdle(1, 0))
             continue;
         auto c = std::make_unique<Incoming>();
         c->target = target;
         c->peer.uid = cred.uid;
         c->peer.pid = cred.pid;
         // However short the send time-out is set, a large packet gets a second to arrive.
-        c->deadline = Clock::now() + std::max<std::chrono::milliseconds>(
-                                         GetSendTimeout(), std::chrono::milliseconds(1000));
+        c->lastProgress = Clock::now();
+        c->deadline = c->lastProgress + std::max<std::chrono::milliseconds>(
+                                            GetSendTimeout(), std::chrono::milliseconds(1000));
         WatchFd(m_ioEpoll.Get(), raw);
         c->fd = std::move(fd);
+        m_inFlight += c->bytes.size();
         m_incoming[raw] = std::move(c);
+    }
+}
+
+void MessageQueue::Forget(std::map<int, std::unique_ptr<Incoming>>::iterator it) {
+    if (!it->second->paused)
+        epoll_ctl(m_ioEpoll.Get(), EPOLL_CTL_DEL, it->first, nullptr);
+    m_inFlight -= it->second->bytes.size();
+    m_incoming.erase(it);
+}
+
+bool MessageQueue::DropIdle(size_t connections, size_t bytes) {
+    const Clock::time_point now = Clock::now();
+    std::vector<std::pair<Clock::time_point, int>> idle;
+    for (const auto& [fd, c] : m_incoming)
+        if (c->Idle(now))
+            idle.emplace_back(c->lastProgress, fd);
+    // The longest silent first.
+    std::sort(idle.begin(), idle.end());
+    size_t freedConnections = 0;
+    size_t freedBytes = 0;
+    for (const auto& [since, fd] : idle) {
+        if (freedConnections >= connections && freedBytes >= bytes)
+            break;
+        auto it = m_incoming.find(fd);
+        freedBytes += it->second->bytes.size();
+        ++freedConnections;
+        Forget(it);
+    }
+    return freedConnections >= connections && freedBytes >= bytes;
+}
+
+MessageQueue::ReadProgress MessageQueue::Advance(Incoming& c) {
+    for (int attempt = 0;; ++attempt) {
+        size_t room = kMaxBytesInFlight > m_inFlight ? kMaxBytesInFlight - m_inFlight : 0;
+        const size_t before = c.bytes.size();
+        const ReadProgress p = c.Read(room);
+        m_inFlight += c.bytes.size() - before;
+        if (p != ReadProgress::NeedRoom || attempt > 0)
+            return p;
+        // Make room from senders that have stopped sending; failing that, this one waits
+        // (unwatched, its bytes stay in the socket) until a complete or dropped frame frees
+        // some.
+        const size_t grow =
+            std::min(c.Expected(), std::max(c.have * 2, c.have + kGrowStep)) - c.bytes.size();
+        const size_t left = kMaxBytesInFlight > m_inFlight ? kMaxBytesInFlight - m_inFlight : 0;
+        c.paused = true; // not a candidate for its own room
+        const bool made = DropIdle(0, grow > left ? grow - left : 0);
+        c.paused = false;
+        if (!made)
+            return p;
+    }
+}
+
+void MessageQueue::ResumePaused() {
+    for (auto& [fd, c] : m_incoming) {
+        if (!c->paused)
+            continue;
+        const size_t room = kMaxBytesInFlight > m_inFlight ? kMaxBytesInFlight - m_inFlight : 0;
+        if (room < kGrowStep)
+            return;
+        c->paused = false;
+        WatchFd(m_ioEpoll.Get(), fd);
     }
 }
 
@@ -221,12 +329,10 @@ void MessageQueue::Answer(Incoming& c) {
 void MessageQueue::ExpireIncoming() {
     Clock::time_point now = Clock::now();
     for (auto it = m_incoming.begin(); it != m_incoming.end();) {
-        if (it->second->deadline <= now) {
-            epoll_ctl(m_ioEpoll.Get(), EPOLL_CTL_DEL, it->first, nullptr);
-            it = m_incoming.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (it->second->deadline <= now)
+            Forget(it);
+        it = next;
     }
 }
 
@@ -243,17 +349,28 @@ void MessageQueue::ServeIo() {
             continue;
         }
         auto c = m_incoming.find(fd);
-        if (c == m_incoming.end())
+        if (c == m_incoming.end() || c->second->paused)
             continue;
-        Incoming::Progress p = c->second->Read();
-        if (p == Incoming::Progress::More)
+        ReadProgress p = Advance(*c->second);
+        if (p == ReadProgress::More)
             continue;
-        epoll_ctl(m_ioEpoll.Get(), EPOLL_CTL_DEL, fd, nullptr);
-        if (p == Incoming::Progress::Complete)
-            ready.push_back(std::move(c->second));
-        m_incoming.erase(c);
+        if (p == ReadProgress::NeedRoom) {
+            c->second->paused = true;
+            epoll_ctl(m_ioEpoll.Get(), EPOLL_CTL_DEL, fd, nullptr);
+            continue;
+        }
+        if (p == ReadProgress::Complete) {
+            std::unique_ptr<Incoming> done = std::move(c->second);
+            epoll_ctl(m_ioEpoll.Get(), EPOLL_CTL_DEL, fd, nullptr);
+            m_inFlight -= done->bytes.size();
+            m_incoming.erase(c);
+            ready.push_back(std::move(done));
+        } else {
+            Forget(c);
+        }
     }
     ExpireIncoming();
+    ResumePaused();
     for (auto& c : ready)
         Answer(*c);
 }

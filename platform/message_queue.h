@@ -101,7 +101,17 @@ private:
     void RewakeIfPending();
     void ServeIo();
     void Accept(int listenFd, EndpointHandle target);
+    enum class ReadProgress { More, Complete, Drop, NeedRoom };
+    // Reads a connection within the bound of bytes in flight, making room from idle ones.
+    ReadProgress Advance(Incoming& connection);
     void Answer(Incoming& connection);
+    // Closes connections whose senders have stopped sending, the longest silent first, until
+    // `connections` of them and `bytes` of their buffers are freed; false when there are not
+    // enough such connections (those there are are closed all the same).
+    bool DropIdle(size_t connections, size_t bytes);
+    // Watches again the connections that waited for room, as far as there is room.
+    void ResumePaused();
+    void Forget(std::map<int, std::unique_ptr<Incoming>>::iterator it);
     bool DispatchPosted(int* quitCode);
     void ExpireIncoming();
     int TimeoutMs(Clock::time_point limit) const;
@@ -112,6 +122,7 @@ private:
     std::map<EndpointHandle, Entry> m_endpoints;
     std::map<int, EndpointHandle> m_listeners;
     std::map<int, std::unique_ptr<Incoming>> m_incoming;
+    size_t m_inFlight = 0; // bytes of the buffers of m_incoming
     std::mutex m_postLock;
     std::deque<Posted> m_posted;
 };

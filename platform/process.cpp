@@ -1,6 +1,9 @@
 #include "platform/process.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +73,26 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 bool StartProgramFromPath(const std::string& program, const std::vector<std::string>& arguments,
                           bool detached, int* pid, int* error) {
     return Spawn(program, arguments, true, detached, pid, error);
+}
+
+bool HasProcessEnded(int pid) {
+    if (pid <= 0)
+        return true;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    // The state is the first field after the command in parentheses, which may itself hold
+    // blanks and parentheses: it follows the last ')'.
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (f == nullptr)
+        return false;
+    char text[512];
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = '\0';
+    const char* close = std::strrchr(text, ')');
+    if (close == nullptr || close[1] != ' ')
+        return false;
+    return close[2] == 'Z' || close[2] == 'X';
 }
 
 bool WaitProgram(int pid, int* exitCode) {

@@ -22,6 +22,10 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
 bool StartProgramFromPath(const std::string& program, const std::vector<std::string>& arguments,
                           bool detached, int* pid = nullptr, int* error = nullptr);
 
+// True when no live process has this id any more: none has it, or the one that had it has
+// ended and waits only to be collected by its parent (a zombie, which still answers kill 0).
+bool HasProcessEnded(int pid);
+
 // Waits for a child started without detaching. exitCode: the exit status, or 128 + the
 // signal that ended it. False when pid is not a child of ours.
 bool WaitProgram(int pid, int* exitCode);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,23 +12,28 @@ namespace platform {
 namespace {
 
 // Creates `path` with mode 0700 when missing, then checks what is there: lstat, so that a
-// symbolic link planted in a shared /tmp is refused rather than followed.
-bool MakePrivateFolder(const std::string& path) {
+// symbolic link planted in a shared /tmp is refused rather than followed. Empty when the
+// folder is fit, else why not.
+std::string MakePrivateFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return std::string("it cannot be made: ") + std::strerror(errno);
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
-        return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())
-        return false;
+        return std::string("it cannot be examined: ") + std::strerror(errno);
+    if (S_ISLNK(st.st_mode))
+        return "it is a symbolic link";
+    if (!S_ISDIR(st.st_mode))
+        return "it is not a folder";
+    if (st.st_uid != geteuid())
+        return "it belongs to another user (uid " + std::to_string(st.st_uid) + ")";
     if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
+        return std::string("its access cannot be limited to its owner: ") + std::strerror(errno);
+    return std::string();
 }
 
 } // namespace
 
-std::string RuntimeDir() {
+std::string RuntimeDir(std::string* problem) {
     const char* xdg = std::getenv("XDG_RUNTIME_DIR");
     std::string path;
     struct stat xdgStat {};
@@ -41,7 +47,14 @@ std::string RuntimeDir() {
     } else {
         path = "/tmp/lumavex-" + std::to_string(static_cast<unsigned long long>(geteuid()));
     }
-    return MakePrivateFolder(path) ? path : std::string();
+    const std::string why = MakePrivateFolder(path);
+    if (problem != nullptr)
+        *problem = why.empty() ? std::string() : path + ": " + why;
+    return why.empty() ? path : std::string();
+}
+
+std::string RuntimeDir() {
+    return RuntimeDir(nullptr);
 }
 
 } // namespace platform

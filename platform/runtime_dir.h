@@ -13,5 +13,8 @@ namespace platform {
 // The runtime folder without a trailing '/', created when missing. An empty string when the
 // folder cannot be made or is not safe (another owner, a symbolic link, not a directory).
 std::string RuntimeDir();
+// The same; when the folder cannot be used, *problem (when given) tells which folder and why
+// ("/tmp/lumavex-1000: it belongs to another user"), else it is cleared.
+std::string RuntimeDir(std::string* problem);
 
 } // namespace platform

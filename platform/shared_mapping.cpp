@@ -4,13 +4,19 @@
 #include "platform/path_lock.h"
 #include "platform/runtime_dir.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -20,12 +26,16 @@ namespace {
 // this long belongs to a process that has stopped.
 constexpr std::chrono::milliseconds kGuardTimeout(10000);
 
-// The longest file name in a folder (NAME_MAX), for the shared-memory object in /dev/shm and
-// for the holders file.
+// The longest file name in a folder (NAME_MAX), for the holders file.
 constexpr size_t kMaxFileName = 255;
 
+// Where the system keeps its POSIX shared-memory objects.
+constexpr const char* kSharedMemoryFolder = "/dev/shm";
+
+// The holders file names the shared-memory object: "/" + the user's prefix + 16 hex digits.
+constexpr size_t kMaxObjectName = 128;
+
 struct Names {
-    std::string object;
     std::string guard;
     std::string holders;
 };
@@ -37,11 +47,9 @@ int MakeNames(const std::string& name, Names& names) {
     if (dir.empty())
         return EACCES;
     std::string encoded = EncodeIpcName(name);
-    std::string object = SharedMapping::ObjectPrefix() + encoded;
     std::string holders = "map-" + encoded + ".holders";
-    if (object.size() > kMaxFileName || holders.size() > kMaxFileName)
+    if (holders.size() > kMaxFileName)
         return ENAMETOOLONG;
-    names.object = "/" + object;
     names.guard = dir + "/map-" + encoded + ".guard";
     names.holders = dir + "/" + holders;
     return 0;
@@ -60,10 +68,67 @@ void DropGuard(PathLock& guard) {
     guard.Release();
 }
 
-// Removes a name that no live process holds.
-void RemoveName(const Names& names) {
-    ::shm_unlink(names.object.c_str());
-    ::unlink(names.holders.c_str());
+// The object name a holders file records; empty when it records none of this user's.
+std::string ReadObjectName(int holdersFd) {
+    char text[kMaxObjectName + 1];
+    const ssize_t n = ::pread(holdersFd, text, kMaxObjectName, 0);
+    if (n <= 0)
+        return std::string();
+    std::string object(text, static_cast<size_t>(n));
+    // The file lies in the user's own folder, but only a name of the user's own prefix is
+    // ever removed or opened through it.
+    const std::string prefix = "/" + SharedMapping::ObjectPrefix();
+    if (prefix.size() == 1 || object.compare(0, prefix.size(), prefix) != 0 ||
+        object.find('/', 1) != std::string::npos)
+        return std::string();
+    return object;
+}
+
+bool WriteObjectName(int holdersFd, const std::string& object) {
+    // Only processes of this machine read it, and the page cache outlives any of them.
+    return ::ftruncate(holdersFd, 0) == 0 && ::pwrite(holdersFd, object.data(), object.size(), 0) ==
+                                                 static_cast<ssize_t>(object.size());
+}
+
+// A name no other user can foresee: 64 random bits from the kernel.
+bool RandomObjectName(std::string& object) {
+    uint64_t bits = 0;
+    size_t got = 0;
+    while (got < sizeof bits) {
+        const ssize_t n = ::getrandom(reinterpret_cast<char*>(&bits) + got, sizeof bits - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += static_cast<size_t>(n);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(bits));
+    object = "/" + SharedMapping::ObjectPrefix() + hex;
+    return true;
+}
+
+// Opens an object the holders file named and checks that it is the user's own: another user
+// who made an object of that name first must not be handed to the program as ours.
+int OpenOwnObject(const std::string& object, int flags, ScopedFd& fd, struct stat& st) {
+    fd.Reset(::shm_open(object.c_str(), flags, 0));
+    if (!fd.Valid())
+        return errno;
+    if (::fstat(fd.Get(), &st) != 0)
+        return errno;
+    if (st.st_uid != ::geteuid())
+        return EPERM;
+    if (st.st_size <= 0)
+        return EIO;
+    return 0;
+}
+
+// Removes a name that no live process holds: its object and its holders file.
+void RemoveName(int holdersFd, const std::string& holdersPath) {
+    const std::string object = ReadObjectName(holdersFd);
+    if (!object.empty())
+        ::shm_unlink(object.c_str());
+    ::unlink(holdersPath.c_str());
 }
 
 } // namespace
@@ -98,27 +163,44 @@ std::unique_ptr<SharedMapping> SharedMapping::Create(const std::string& name, si
     }
     bool created = false;
     ScopedFd object;
+    std::string objectName;
     size_t realSize = size;
     if (::flock(holders.Get(), LOCK_EX | LOCK_NB) == 0) {
         // Nobody holds this name: it is new, or what is left of processes that ended without
-        // closing. Either way the block starts empty.
-        ::shm_unlink(names.object.c_str());
-        object.Reset(::shm_open(names.object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600));
-        if (!object.Valid() || ::fchmod(object.Get(), 0600) != 0 ||
-            ::ftruncate(object.Get(), static_cast<off_t>(size)) != 0 ||
-            ::flock(holders.Get(), LOCK_SH) != 0) {
-            int e = errno;
-            RemoveName(names);
+        // closing. Either way the block starts empty, under a name of its own: the old object
+        // goes, and the new one is recorded before it exists, so that no object of ours is
+        // ever left that no holders file names.
+        const std::string old = ReadObjectName(holders.Get());
+        if (!old.empty())
+            ::shm_unlink(old.c_str());
+        int e = 0;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!RandomObjectName(objectName) || !WriteObjectName(holders.Get(), objectName)) {
+                e = errno != 0 ? errno : EIO;
+                break;
+            }
+            object.Reset(::shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600));
+            e = object.Valid() ? 0 : errno;
+            if (e != EEXIST)
+                break; // EEXIST: someone has that name; draw another
+        }
+        if (e == 0 && (::fchmod(object.Get(), 0600) != 0 ||
+                       ::ftruncate(object.Get(), static_cast<off_t>(size)) != 0 ||
+                       ::flock(holders.Get(), LOCK_SH) != 0))
+            e = errno;
+        if (e != 0) {
+            RemoveName(holders.Get(), names.holders);
             DropGuard(guard);
             return Failed<SharedMapping>(error, e);
         }
         created = true;
     } else if (errno == EWOULDBLOCK) {
         struct stat st {};
-        object.Reset(::shm_open(names.object.c_str(), O_RDWR, 0));
-        if (!object.Valid() || ::fstat(object.Get(), &st) != 0 || st.st_size <= 0 ||
-            ::flock(holders.Get(), LOCK_SH) != 0) {
-            int e = object.Valid() && st.st_size <= 0 ? EIO : errno;
+        objectName = ReadObjectName(holders.Get());
+        int e = objectName.empty() ? EIO : OpenOwnObject(objectName, O_RDWR, object, st);
+        if (e == 0 && ::flock(holders.Get(), LOCK_SH) != 0)
+            e = errno;
+        if (e != 0) {
             DropGuard(guard);
             return Failed<SharedMapping>(error, e);
         }
@@ -132,9 +214,9 @@ std::unique_ptr<SharedMapping> SharedMapping::Create(const std::string& name, si
     void* data = ::mmap(nullptr, realSize, PROT_READ | PROT_WRITE, MAP_SHARED, object.Get(), 0);
     if (data == MAP_FAILED) {
         int e = errno;
-        holders.Reset();
         if (created)
-            RemoveName(names);
+            RemoveName(holders.Get(), names.holders);
+        holders.Reset();
         DropGuard(guard);
         return Failed<SharedMapping>(error, e);
     }
@@ -142,7 +224,7 @@ std::unique_ptr<SharedMapping> SharedMapping::Create(const std::string& name, si
 
     std::unique_ptr<SharedMapping> m(new SharedMapping());
     m->m_name = name;
-    m->m_object = names.object;
+    m->m_object = objectName;
     m->m_guard = names.guard;
     m->m_holders = names.holders;
     m->m_holdersFd = std::move(holders);
@@ -168,14 +250,12 @@ std::unique_ptr<SharedMapping> SharedMapping::Open(const std::string& name, Acce
     ScopedFd holders(::open(names.holders.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (!holders.Valid()) {
         int e = errno;
-        if (e == ENOENT)
-            ::shm_unlink(names.object.c_str()); // a creator that died between its steps
         DropGuard(guard);
         return Failed<SharedMapping>(error, e);
     }
     if (::flock(holders.Get(), LOCK_EX | LOCK_NB) == 0) {
         // No live holder: the name is stale.
-        RemoveName(names);
+        RemoveName(holders.Get(), names.holders);
         DropGuard(guard);
         return Failed<SharedMapping>(error, ENOENT);
     }
@@ -185,23 +265,23 @@ std::unique_ptr<SharedMapping> SharedMapping::Open(const std::string& name, Acce
         return Failed<SharedMapping>(error, e);
     }
     const bool writable = access == Access::ReadWrite;
-    ScopedFd object(::shm_open(names.object.c_str(), writable ? O_RDWR : O_RDONLY, 0));
+    const std::string objectName = ReadObjectName(holders.Get());
+    ScopedFd object;
     struct stat st {};
-    if (!object.Valid() || ::fstat(object.Get(), &st) != 0 ||
-        ::flock(holders.Get(), LOCK_SH) != 0) {
-        int e = errno;
+    int e = objectName.empty()
+                ? EIO
+                : OpenOwnObject(objectName, writable ? O_RDWR : O_RDONLY, object, st);
+    if (e == 0 && ::flock(holders.Get(), LOCK_SH) != 0)
+        e = errno;
+    if (e != 0) {
         DropGuard(guard);
         return Failed<SharedMapping>(error, e);
-    }
-    if (st.st_size <= 0) {
-        DropGuard(guard);
-        return Failed<SharedMapping>(error, EIO);
     }
     size_t size = static_cast<size_t>(st.st_size);
     void* data = ::mmap(nullptr, size, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED,
                         object.Get(), 0);
     if (data == MAP_FAILED) {
-        int e = errno;
+        e = errno;
         DropGuard(guard);
         return Failed<SharedMapping>(error, e);
     }
@@ -209,7 +289,7 @@ std::unique_ptr<SharedMapping> SharedMapping::Open(const std::string& name, Acce
 
     std::unique_ptr<SharedMapping> m(new SharedMapping());
     m->m_name = name;
-    m->m_object = names.object;
+    m->m_object = objectName;
     m->m_guard = names.guard;
     m->m_holders = names.holders;
     m->m_holdersFd = std::move(holders);
@@ -235,7 +315,72 @@ SharedMapping::~SharedMapping() {
     m_holdersFd.Reset();
     if (guarded)
         DropGuard(guard);
-    // Without the guard the name stays; the next Create or Open finds it stale.
+    // Without the guard the name stays; the next Create, Open or RemoveStale finds it stale.
+}
+
+int SharedMapping::RemoveStale() {
+    const std::string dir = RuntimeDir();
+    const std::string prefix = ObjectPrefix();
+    if (dir.empty() || prefix.empty())
+        return 0;
+    // The objects of this user and runtime folder that exist now; listed before the holders
+    // files are read, since an object is always named in its holders file before it is made.
+    std::vector<std::string> objects;
+    if (DIR* d = ::opendir(kSharedMemoryFolder)) {
+        while (dirent* e = ::readdir(d)) {
+            if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+                objects.push_back(std::string("/") + e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::vector<std::string> encodedNames;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            const std::string file = e->d_name;
+            for (const char* suffix : {".holders", ".guard"}) {
+                const size_t n = std::strlen(suffix);
+                if (file.size() > 4 + n && file.compare(0, 4, "map-") == 0 &&
+                    file.compare(file.size() - n, n, suffix) == 0)
+                    encodedNames.push_back(file.substr(4, file.size() - 4 - n));
+            }
+        }
+        ::closedir(d);
+    }
+    std::sort(encodedNames.begin(), encodedNames.end());
+    encodedNames.erase(std::unique(encodedNames.begin(), encodedNames.end()), encodedNames.end());
+
+    int removed = 0;
+    std::vector<std::string> named;
+    for (const std::string& encoded : encodedNames) {
+        const std::string holdersPath = dir + "/map-" + encoded + ".holders";
+        // A guard another process holds is an operation under way: that name is not stale.
+        PathLock guard;
+        if (!guard.Acquire(dir + "/map-" + encoded + ".guard", std::chrono::milliseconds(0))) {
+            ScopedFd holders(::open(holdersPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+            if (holders.Valid())
+                named.push_back(ReadObjectName(holders.Get()));
+            continue;
+        }
+        ScopedFd holders(::open(holdersPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (holders.Valid()) {
+            if (::flock(holders.Get(), LOCK_EX | LOCK_NB) == 0) {
+                RemoveName(holders.Get(), holdersPath);
+                ++removed;
+            } else {
+                named.push_back(ReadObjectName(holders.Get()));
+            }
+        }
+        DropGuard(guard);
+    }
+    // Objects no holders file names: left by a process that ended between its steps, or by
+    // an older build that named objects after their mappings.
+    std::sort(named.begin(), named.end());
+    for (const std::string& object : objects) {
+        if (!std::binary_search(named.begin(), named.end(), object) &&
+            ::shm_unlink(object.c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace platform

@@ -4,14 +4,20 @@
 // block, a task's input and output, the table of running Lumavex instances. They are created
 // by one process and opened by name by others, and live exactly as long as some process holds
 // them:
-//   - the memory is POSIX shared memory, mode 0600, named "/lumavex-<uid>-<folder tag>-<name>"
-//     (the name encoded by EncodeIpcName, the tag from RuntimeFolderTag);
-//   - every holder keeps a shared flock on "map-<name>.holders" in the runtime folder. The
-//     kernel drops it when the holder dies, so the holders of a name are always the live
-//     processes that have it open;
+//   - the memory is a POSIX shared-memory object, mode 0600, named
+//     "/lumavex-<uid>-<folder tag>-<16 random hex digits>" (the tag from RuntimeFolderTag).
+//     /dev/shm is open to every user, so no name there may be foreseeable: another user who
+//     made an object of a foreseen name first could keep ours from ever being made. The random
+//     name of each mapping is drawn when it is made and recorded in its holders file;
+//   - every holder keeps a shared flock on "map-<name>.holders" in the runtime folder (the
+//     name encoded by EncodeIpcName). The folder is the user's alone (mode 0700), so only the
+//     user's own processes learn an object's name. The kernel drops the flock when the holder
+//     dies, so the holders of a name are always the live processes that have it open;
+//   - an object is only ever used when it belongs to the user;
 //   - the last holder to close removes the name. A name whose holders all died without closing
-//     is found stale by the next Create or Open (the holders lock is free): it is removed, and
-//     a Create makes a new zero-filled block; old content is never handed out again;
+//     is found stale by the next Create or Open (the holders lock is free), and by
+//     RemoveStale, which the programs call as they start: it is removed, and a Create makes a
+//     new zero-filled block; old content is never handed out again;
 //   - Create, Open and close of one name are serialised across processes by a short lock on
 //     "map-<name>.guard", which its holder removes again.
 // Whoever opens a mapping learns its real size. A mapping stays mapped into the holder's
@@ -35,12 +41,13 @@ public:
     // Creates the mapping `name` with `size` bytes, all zero. When a live mapping of that name
     // exists it is opened instead, read and write, with its own size (which may differ from
     // `size`); *existed tells which happened. Null on failure, with the reason in *error
-    // (EINVAL for an empty name or size 0, ENAMETOOLONG, or the system's error).
+    // (EINVAL for an empty name or size 0, ENAMETOOLONG, EPERM when the live mapping of that
+    // name is an object of another user, or the system's error).
     static std::unique_ptr<SharedMapping> Create(const std::string& name, size_t size,
                                                  bool* existed = nullptr,
                                                  std::error_code* error = nullptr);
     // Opens the live mapping `name`. Null on failure; *error is ENOENT when no live process
-    // holds a mapping of that name.
+    // holds a mapping of that name, EPERM when the object it names belongs to another user.
     static std::unique_ptr<SharedMapping> Open(const std::string& name, Access access,
                                                std::error_code* error = nullptr);
 
@@ -59,11 +66,16 @@ public:
     // folder begin (in /dev/shm); empty when the runtime folder is unusable.
     static std::string ObjectPrefix();
 
+    // Removes every mapping of this user and runtime folder that no live process holds (left
+    // by processes that were killed), and every object of the prefix that no mapping names.
+    // Returns how many names and objects went.
+    static int RemoveStale();
+
 private:
     SharedMapping() = default;
 
     std::string m_name;
-    std::string m_object;  // shared-memory object name
+    std::string m_object;  // shared-memory object name, "/" + prefix + random digits
     std::string m_guard;   // guard lock file
     std::string m_holders; // holders lock file
     ScopedFd m_holdersFd;

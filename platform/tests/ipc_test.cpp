@@ -3,6 +3,7 @@
 // Each test process runs with a runtime folder of its own (so that tests running side by side
 // never meet); the other side of a test is ipc_test_peer, started as a separate program.
 #include "ipc_test_protocol.h"
+#include "platform/child_process.h"
 #include "platform/endpoint.h"
 #include "platform/endpoint_frame.h"
 #include "platform/ipc_name.h"
@@ -10,9 +11,11 @@
 #include "platform/runtime_dir.h"
 #include "platform/shared_mapping.h"
 #include "platform/single_instance.h"
+#include "platform/tests/other_user.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -23,9 +26,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -39,6 +45,8 @@ extern char** environ;
 namespace {
 
 using namespace platform;
+using platform::ChildResult;
+using platform::RunInChildProcess;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -422,6 +430,88 @@ TEST(Endpoints, StalledSenderDoesNotHoldUpTheReceiver) {
     ExpectNothingLeft();
 }
 
+// The resident memory of a process, in bytes (VmRSS).
+size_t ResidentBytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return static_cast<size_t>(std::strtoull(line.c_str() + 6, nullptr, 10)) * 1024;
+    return 0;
+}
+
+// A connection to an endpoint's socket that sends `bytes` and then nothing.
+int StallingConnection(EndpointHandle to, const std::vector<uint8_t>& bytes) {
+    int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = SocketPath(to);
+    std::memcpy(addr.sun_path, path.c_str(), std::min(path.size() + 1, sizeof addr.sun_path));
+    EXPECT_EQ(::connect(raw, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    // A receiver that has no room closes at once: no SIGPIPE for that.
+    (void)::send(raw, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    return raw;
+}
+
+// A header that announces the largest packet costs the receiver nothing until the bytes come.
+TEST(Endpoints, AnnouncedPacketSizesAreNotTakenBeforeTheirBytesArrive) {
+    Server peer("-");
+    FrameHeader h;
+    h.type = FrameType::CopyData;
+    h.target = peer.handle;
+    h.size = kMaxPacketBytes;
+    std::vector<uint8_t> header(kFrameHeaderSize);
+    EncodeFrameHeader(h, header.data());
+    // Served once: the peer's memory as it works.
+    ASSERT_TRUE(SendWindowMessage(peer.handle, 9, 1, 1).Ok());
+    const size_t before = ResidentBytes(peer.process.Pid());
+    std::vector<int> stalled;
+    for (int i = 0; i < 20; ++i)
+        stalled.push_back(StallingConnection(peer.handle, header));
+    // The peer has read every header once it answers a send that came after them.
+    SendResult r = SendWindowMessage(peer.handle, 9, 1, 1);
+    EXPECT_TRUE(r.Ok());
+    const size_t after = ResidentBytes(peer.process.Pid());
+    EXPECT_LT(after, before + (32u << 20))
+        << "20 announced packets of 16 MiB made the receiver take " << (after - before) << " bytes";
+    for (int fd : stalled)
+        ::close(fd);
+    peer.Quit();
+}
+
+// Senders that opened a connection and stopped half-way must not shut new clients out: once
+// they have been silent a while, they give way.
+TEST(Endpoints, IdleHalfSentConnectionsGiveWayToNewClients) {
+    Server peer("-");
+    std::vector<uint8_t> half = {0x4C, 0x56, 0x58, 0x4D, 1, 0, 0, 0};
+    std::vector<int> stalled;
+    for (int i = 0; i < 300; ++i)
+        stalled.push_back(StallingConnection(peer.handle, half));
+    std::this_thread::sleep_for(1500ms);
+    const auto start = Clock::now();
+    SendResult r = SendWindowMessage(peer.handle, 9, 1, 1);
+    EXPECT_TRUE(r.Ok()) << "a new client was shut out by idle connections";
+    EXPECT_EQ(r.value, 3);
+    EXPECT_LT(Clock::now() - start, 5s);
+    for (int fd : stalled)
+        ::close(fd);
+    peer.Quit();
+}
+
+// A program may hold an endpoint in a static object: it goes at exit, after the static
+// objects made while the program ran, and must end cleanly (the address sanitizer saw it read
+// the freed table of the process's endpoints).
+TEST(Endpoints, AnEndpointHeldByAStaticObjectEndsCleanlyAtExit) {
+    {
+        PeerProcess peer({"static-endpoint"});
+        ASSERT_EQ(peer.ReadLine(), "ready");
+        const int status = peer.Wait();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    ExpectNothingLeft();
+}
+
 TEST(Endpoints, ConnectionOfAnotherUserIsRefused) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
@@ -717,6 +807,207 @@ TEST(SharedMappings, BadNamesAndSizesAreRefused) {
         for (const std::string& e : RuntimeEntries())
             EXPECT_EQ(e.find('/'), std::string::npos);
         EXPECT_FALSE(std::filesystem::exists(RuntimeDir() + "/../outside"));
+    }
+    ExpectNothingLeft();
+}
+
+// ---- what other users and killed holders leave ----
+
+// Runs `work` in a child acting as `user`, with XDG_RUNTIME_DIR set to `xdg` when given; the
+// child's exit code, or -1 when it did not exit by itself.
+int RunAs(const lvxtest::SOtherUser& user, const std::string& xdg,
+          const std::function<int(int fd)>& work, std::string* output = nullptr) {
+    ChildResult r = RunInChildProcess(
+        [&](int fd) {
+            if (!xdg.empty())
+                ::setenv("XDG_RUNTIME_DIR", xdg.c_str(), 1);
+            if (!lvxtest::BecomeUser(user))
+                return 90;
+            return work(fd);
+        },
+        20s, 1 << 20);
+    if (output != nullptr)
+        output->assign(r.output.begin(), r.output.end());
+    return r.end == ChildResult::End::Exited ? r.code : -1;
+}
+
+// Makes each named object as the user that runs it (a child of another user).
+int PlantObjects(const std::vector<std::string>& objects) {
+    for (const std::string& object : objects) {
+        const int fd = ::shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd < 0 || ::ftruncate(fd, 64) != 0)
+            return 1;
+        ::close(fd);
+    }
+    return 0;
+}
+
+// A runtime folder of another user, made by this (root) process and given to that user.
+class ForeignRuntime {
+public:
+    explicit ForeignRuntime(const lvxtest::SOtherUser& user) {
+        char path[] = "/tmp/lvx-foreign-XXXXXX";
+        if (::mkdtemp(path) == nullptr || ::chown(path, user.uid, user.gid) != 0)
+            ADD_FAILURE() << "cannot make a folder for the other user";
+        xdg = path;
+        runtime = xdg + "/lumavex";
+        prefix = "lumavex-" + std::to_string(user.uid) + "-" + RuntimeFolderTag(runtime) + "-";
+    }
+    ~ForeignRuntime() {
+        // Whatever of its objects a test left (as root, /dev/shm's sticky bit does not bar us).
+        std::error_code error;
+        for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                ::shm_unlink(("/" + e.path().filename().string()).c_str());
+        std::filesystem::remove_all(xdg, error);
+    }
+    ForeignRuntime(const ForeignRuntime&) = delete;
+    ForeignRuntime& operator=(const ForeignRuntime&) = delete;
+
+    std::vector<std::string> Objects() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                names.push_back("/" + e.path().filename().string());
+        return names;
+    }
+
+    std::string xdg;
+    std::string runtime;
+    std::string prefix; // of the user's objects in /dev/shm
+};
+
+// Another user can list /dev/shm and make objects there that the victim cannot remove. Names
+// computed from the user's id and runtime folder, or read from the listing while a mapping
+// lives, must not keep the victim's programs from making their mappings (the Solver's version
+// mapping: "Cannot create MMF!"; every input mapping: "Creating file mapping.").
+TEST(SharedMappings, NamesAnotherUserCanForeseeOrSeeDoNotKeepOursFromBeingMade) {
+    lvxtest::SOtherUser victim, attacker;
+    std::string why;
+    if (!lvxtest::GetTestUser(victim, why) || !lvxtest::GetThirdUser(attacker, why))
+        GTEST_SKIP() << why;
+    ForeignRuntime home(victim);
+    const std::string name = "Lumavex Solver Version MMF";
+    auto makeAndOpen = [&](int fd) {
+        bool existed = true;
+        auto mapping = SharedMapping::Create(name, 1024, &existed);
+        if (!mapping || existed)
+            return 1;
+        if (!SharedMapping::Open(name, SharedMapping::Access::ReadOnly))
+            return 2;
+        // What the attacker can read meanwhile: the listing of /dev/shm.
+        std::string listed;
+        std::error_code error;
+        for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error))
+            listed += e.path().filename().string() + "\n";
+        return platform::WriteAllToFd(fd, listed.data(), listed.size()) ? 0 : 3;
+    };
+
+    // Foreseen: the name computed from the user's id, the folder's tag and the mapping's name.
+    const std::string foreseen = "/" + home.prefix + EncodeIpcName(name);
+    EXPECT_EQ(RunAs(attacker, "", [&](int) { return PlantObjects({foreseen}); }), 0);
+    std::string listing;
+    EXPECT_EQ(RunAs(victim, home.xdg, makeAndOpen, &listing), 0)
+        << "the victim could not make its mapping";
+
+    // Seen: every name of the victim's that the listing showed, taken once the victim let it
+    // go.
+    std::vector<std::string> seen;
+    for (size_t at = 0, nl; (nl = listing.find('\n', at)) != std::string::npos; at = nl + 1)
+        if (listing.compare(at, home.prefix.size(), home.prefix) == 0 &&
+            "/" + listing.substr(at, nl - at) != foreseen)
+            seen.push_back("/" + listing.substr(at, nl - at));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(RunAs(attacker, "", [&](int) { return PlantObjects(seen); }), 0);
+    EXPECT_EQ(RunAs(victim, home.xdg, makeAndOpen), 0)
+        << "a name seen in the listing kept the victim from its mapping";
+}
+
+// An object of another user is never used as ours, whatever names it: the open reports it.
+TEST(SharedMappings, AnObjectOfAnotherUserIsNeverTakenForOurs) {
+    lvxtest::SOtherUser attacker;
+    std::string why;
+    if (!lvxtest::GetThirdUser(attacker, why))
+        GTEST_SKIP() << why;
+    const std::string name = "Lumavex Input File for Problem 5";
+    {
+        auto mine = SharedMapping::Create(name, 64);
+        ASSERT_TRUE(mine);
+        const std::string holders = RuntimeDir() + "/map-" + EncodeIpcName(name) + ".holders";
+        std::string recorded;
+        {
+            std::ifstream in(holders);
+            std::getline(in, recorded);
+        }
+        const std::string foreign = "/" + SharedMapping::ObjectPrefix() + "feedfacefeedface";
+        ASSERT_EQ(RunAs(attacker, "", [&](int) { return PlantObjects({foreign}); }), 0);
+        // As if the name our holders record had been taken over by the other user.
+        {
+            std::ofstream out(holders, std::ios::trunc);
+            out << foreign;
+        }
+        std::error_code error;
+        EXPECT_EQ(SharedMapping::Open(name, SharedMapping::Access::ReadOnly, &error), nullptr);
+        EXPECT_EQ(error.value(), EPERM);
+        bool existed = false;
+        EXPECT_EQ(SharedMapping::Create(name, 64, &existed, &error), nullptr);
+        EXPECT_EQ(error.value(), EPERM);
+        {
+            std::ofstream out(holders, std::ios::trunc);
+            out << recorded;
+        }
+        ::shm_unlink(foreign.c_str());
+    }
+    ExpectNothingLeft();
+}
+
+TEST(SharedMappings, EachMappingGetsAFreshObjectNameThatTellsNothingOfIts) {
+    const std::string name = "Lumavex Output File for Problem 7";
+    std::vector<std::string> first, second;
+    {
+        auto m = SharedMapping::Create(name, 64);
+        ASSERT_TRUE(m);
+        first = ShmEntries();
+    }
+    {
+        auto m = SharedMapping::Create(name, 64);
+        ASSERT_TRUE(m);
+        second = ShmEntries();
+    }
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(first, second);
+    for (const std::string& object : {first[0], second[0]})
+        EXPECT_EQ(object.find("Lumavex"), std::string::npos) << object;
+    ExpectNothingLeft();
+}
+
+// What killed processes leave (their names, and an object no name records) goes at the next
+// sweep, which every program runs as it starts; a live mapping stays.
+TEST(SharedMappings, TheSweepRemovesWhatKilledHoldersLeftAndKeepsLiveMappings) {
+    {
+        PeerProcess live({"map-create", "Lumavex Input File for Problem 1", "4096", "3"});
+        ASSERT_EQ(live.ReadLine(), "ready 4096 0");
+        for (const char* name :
+             {"Lumavex Input File for Problem 2", "Lumavex Solver Version MMF"}) {
+            PeerProcess killed({"map-create", name, "4096", "1"});
+            ASSERT_EQ(killed.ReadLine(), "ready 4096 0");
+            killed.Kill();
+        }
+        // An object of ours that no holders file names, as a process killed between its steps
+        // (or an older build) leaves one.
+        const std::string orphan = "/" + SharedMapping::ObjectPrefix() + "0123456789abcdef";
+        const int fd = ::shm_open(orphan.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(ShmEntries().size(), 4u);
+
+        EXPECT_EQ(SharedMapping::RemoveStale(), 3);
+        EXPECT_EQ(ShmEntries().size(), 1u);
+        PeerProcess reader({"map-open", "Lumavex Input File for Problem 1"});
+        EXPECT_EQ(reader.ReadLine().rfind("ready 4096 ", 0), 0u);
+        EXPECT_EQ(SharedMapping::RemoveStale(), 0);
     }
     ExpectNothingLeft();
 }

@@ -11,6 +11,9 @@
 //       closes and exits at end of input
 //   ipc_test_peer instance <name>
 //       takes the single-instance token; prints "held 1" or "held 0"; exits at end of input
+//   ipc_test_peer static-endpoint
+//       makes an endpoint held by a static object (destroyed at exit, after main); prints
+//       "ready" and exits
 #include "ipc_test_protocol.h"
 #include "platform/endpoint.h"
 #include "platform/message_queue.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -116,6 +120,16 @@ int Instance(const std::string& name) {
     return 0;
 }
 
+// Made before main, so destroyed after everything made during main.
+std::unique_ptr<Endpoint> g_staticEndpoint;
+
+int StaticEndpoint() {
+    g_staticEndpoint = std::make_unique<Endpoint>([](const Message&) -> int64_t { return 0; });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +142,8 @@ int main(int argc, char** argv) {
         return MapOpen(argv[2]);
     if (mode == "instance" && argc == 3)
         return Instance(argv[2]);
+    if (mode == "static-endpoint" && argc == 2)
+        return StaticEndpoint();
     std::fprintf(stderr, "ipc_test_peer: bad arguments\n");
     return 64;
 }

@@ -138,6 +138,26 @@ TEST(Process, ExitStatusAndDetachedChildrenAreReaped) {
     EXPECT_TRUE(reaped) << "a detached child was left as a zombie";
 }
 
+TEST(Process, AnEndedChildCountsAsEndedBeforeItsParentCollectsIt) {
+    EXPECT_FALSE(platform::HasProcessEnded(static_cast<int>(::getpid())));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    // Not collected yet: the process id still answers kill 0 as a zombie.
+    bool ended = false;
+    for (int i = 0; i < 500 && !ended; ++i) {
+        ended = platform::HasProcessEnded(child);
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(ended);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(platform::HasProcessEnded(child));
+    EXPECT_TRUE(platform::HasProcessEnded(0));
+}
+
 TEST(DesktopOpen, FileUrlEncodesEverythingThatIsNotPlain) {
     EXPECT_EQ(platform::FileUrl("/usr/share/doc/a b/#x%.html"),
               "file:///usr/share/doc/a%20b/%23x%25.html");
