@@ -1,5 +1,6 @@
 #include "quenchet/quenchet_main.h"
 
+#include "common/program_start.h"
 #include "common/solver_lookup.h"
 #include "common/storage.h"
 #include "common/task_records.h"
@@ -21,6 +22,8 @@ enum { QUENCHET_EXIT_OK = 0, QUENCHET_EXIT_COMMAND_LINE = 2, QUENCHET_EXIT_NO_SO
 int QuenchetMain(int argc, const char* const* argv) {
     std::string rule(std::strlen(kBanner) + 2, '=');
     std::printf("%s\n %s\n%s\n\n", rule.c_str(), kBanner, rule.c_str());
+    for (const std::string& problem : BeginSuiteProgram())
+        std::printf("WARNING: %s\n", problem.c_str());
     if (argc != 2) {
         std::printf("ERROR: Bad command line.\n\nThe format of the Quenchet command line:\n"
                     "\tQuenchet.exe <task name>\n");

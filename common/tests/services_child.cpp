@@ -18,6 +18,7 @@
 
 #include "common/data_folders.h"
 #include "common/log_session.h"
+#include "common/problem_number.h"
 #include "common/registry.h"
 #include "common/unhandled_exception_filter.h"
 
@@ -68,6 +69,15 @@ int main(int argc, char** argv) {
                 return 3;
             std::fprintf(out, "%u\n", number);
         }
+        return std::fclose(out) == 0 ? 0 : 4;
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "problem") == 0) {
+        FILE* out = std::fopen(argv[3], "w");
+        if (out == nullptr)
+            return 2;
+        const int n = std::atoi(argv[2]);
+        for (int i = 0; i < n; ++i)
+            std::fprintf(out, "%u\n", TakeProblemNumber());
         return std::fclose(out) == 0 ? 0 : 4;
     }
     if (argc >= 3 && std::strcmp(argv[1], "log") == 0) {

@@ -5,6 +5,7 @@
 #include "platform/shared_mapping.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 CSolverInstance::CSolverInstance() = default;
@@ -22,8 +23,9 @@ EInstanceClaim CSolverInstance::Claim() {
     // Between the open above and this creation another Solver may have started: the creation
     // then opens its mapping and says so, and this process is the second instance after all.
     bool existed = false;
-    auto mapping =
-        platform::SharedMapping::Create(kVersionMappingName, kVersionMappingSize, &existed);
+    m_error.clear();
+    auto mapping = platform::SharedMapping::Create(kVersionMappingName, kVersionMappingSize,
+                                                   &existed, &m_error);
     if (mapping == nullptr)
         return EInstanceClaim::CannotCreate;
     if (existed)
@@ -51,6 +53,14 @@ const char* CSolverInstance::GetFailureText(EInstanceClaim claim) {
     default:
         return "";
     }
+}
+
+std::string CSolverInstance::GetFailureReason() const {
+    if (!m_error)
+        return std::string();
+    if (m_error.value() == EPERM)
+        return "the shared-memory object of its name belongs to another user";
+    return m_error.message();
 }
 
 bool BringRunningSolverToFront() {

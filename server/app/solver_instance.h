@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <system_error>
 
 namespace platform {
 class SharedMapping;
@@ -41,9 +43,13 @@ public:
 
     // The message of a failed claim; empty for Claimed and AnotherRuns.
     static const char* GetFailureText(EInstanceClaim claim);
+    // Why the last claim could not create the mapping, as the system tells it; empty when it
+    // could.
+    std::string GetFailureReason() const;
 
 private:
     std::unique_ptr<platform::SharedMapping> m_mapping;
+    std::error_code m_error;
 };
 
 // Finds the window titled "Lumavex Solver" and asks it to come to the front. False when there

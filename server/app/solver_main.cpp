@@ -1,6 +1,7 @@
 #include "server/app/solver_main.h"
 
 #include "common/log_session.h"
+#include "common/program_start.h"
 #include "platform/termination_signals.h"
 #include "server/app/headless_solver.h"
 #include "server/app/solver_startup.h"
@@ -46,6 +47,10 @@ bool HasDisplay() {
 }
 
 int SolverMain(int argc, const char* const* argv, const SSolverWindowHooks& window) {
+    for (const std::string& problem : BeginSuiteProgram()) {
+        std::fprintf(stderr, "Lumavex Solver warning: %s\n", problem.c_str());
+        LVX_LOG_MESSAGE(kLog, "Start: " << problem);
+    }
     CSolverStartup startup;
     switch (startup.Begin(argc, argv)) {
     case EStartup::SecondInstance:

@@ -26,6 +26,8 @@ EStartup CSolverStartup::Begin(int argc, const char* const* argv) {
         return EStartup::SecondInstance;
     default:
         m_failure = CSolverInstance::GetFailureText(claim);
+        if (const std::string reason = m_instance.GetFailureReason(); !reason.empty())
+            m_failure += " (" + reason + ")";
         return EStartup::Failed;
     }
 }

@@ -1,6 +1,6 @@
 #include "vestrel/app/solver_link.h"
 
-#include "common/registry.h"
+#include "common/problem_number.h"
 #include "common/storage.h"
 #include "common/wire.h"
 #include "model/base/mem_manager.h"
@@ -12,16 +12,15 @@
 #include "model/scan_real.h"
 #include "platform/endpoint.h"
 #include "platform/message_queue.h"
+#include "platform/process.h"
 #include "platform/shared_mapping.h"
 #include "vestrel/app/common_data.h"
 
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <poll.h>
 #include <unistd.h>
 #include <vector>
@@ -51,20 +50,6 @@ std::vector<uint8_t> Flatten(const CStorage& s) {
     return bytes;
 }
 
-// A process that has ended but not yet been collected by its parent still answers kill(0):
-// its state in /proc tells.
-bool IsZombie(int32_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text))
-        return false;
-    size_t close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
-        return false;
-    char state = text[close + 2];
-    return state == 'Z' || state == 'X';
-}
-
 // The task input as the Solver reads it: L1, the input parameters with four zero bytes, L2,
 // the scanning plan, and a final 0.
 bool PackInput(CStorage& params, CStorage& plan) {
@@ -88,14 +73,9 @@ bool PackInput(CStorage& params, CStorage& plan) {
 
 bool Submit(const std::string& taskName, bool check) {
     CCommonData& c = GetCommonData();
-    // Every client draws its problem number from the one shared counter, so no two tasks of
-    // any clients ever name the same mappings.
-    uint32_t problem = 0;
-    {
-        CRegistry registry;
-        if (!registry.IncrementDword(CRegistry::DwordSolvedTasks, &problem))
-            problem = 0;
-    }
+    // No two tasks of any clients may name the same mappings, with or without the shared
+    // counter.
+    const uint32_t problem = TakeProblemNumber();
     CStorage params(kBlockSize);
     CStorage plan(kBlockSize);
     if (!PackInput(params, plan)) {
@@ -184,11 +164,7 @@ bool IsSolverAlive(uint64_t solverWindow) {
     if (solverWindow == 0)
         return false;
     int32_t pid = static_cast<int32_t>(solverWindow & 0xffffffffu);
-    if (pid <= 0)
-        return false;
-    if (::kill(pid, 0) != 0 && errno == ESRCH)
-        return false;
-    if (IsZombie(pid))
+    if (platform::HasProcessEnded(pid))
         return false;
     platform::Peer peer;
     peer.uid = static_cast<uint32_t>(::getuid());

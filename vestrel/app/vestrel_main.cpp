@@ -1,5 +1,6 @@
 #include "vestrel/app/vestrel_main.h"
 
+#include "common/program_start.h"
 #include "common/registry.h"
 #include "model/scan_params.h"
 #include "platform/process.h"
@@ -106,6 +107,8 @@ int VestrelMain(int argc, const char* const* argv) {
         return c.exitCode;
     OpenLogFile();
     PrintBanner("Lumavex Vestrel Version 6.7.1", true);
+    for (const std::string& problem : BeginSuiteProgram())
+        VestrelPrint("WARNING: %s\n", problem.c_str());
     if (!RegisterVestrelWindowClass()) {
         VestrelPrint("ERROR: Cannot register window class\n");
         return VESTREL_EXIT_FATAL;
