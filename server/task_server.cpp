@@ -14,6 +14,7 @@
 #include "model/scan_params.h"
 #include "model/step_out_params.h"
 #include "platform/message_queue.h"
+#include "platform/process.h"
 #include "platform/shared_mapping.h"
 #include "server/apply_scan_step.h"
 #include "server/check_scan_plan.h"
@@ -356,6 +357,21 @@ void CTaskServer::HandleNewTask(const CMessage&, const CTaskRequest& request) {
         Post(DISPATCH_TASKS);
     } else {
         m_lists.ForgetTask(task);
+    }
+}
+
+void CTaskServer::StopTasksOfGoneConsoleClients() {
+    for (auto& slotPtr : m_slots) {
+        SSlot& slot = *slotPtr;
+        if (!slot.RunsTask() || slot.stopRequested || slot.task.clientType != CLIENT_CONSOLE)
+            continue;
+        // A handle carries its process id in the low 32 bits.
+        const auto pid = static_cast<int32_t>(slot.task.clientWindow & 0xffffffffu);
+        if (!platform::HasProcessEnded(pid))
+            continue;
+        LVX_LOG_MESSAGE(kLog, "The client of task " << slot.task.id << " (process " << pid
+                                                    << ") has ended; the task is stopped");
+        StopSlot(slot);
     }
 }
 

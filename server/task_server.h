@@ -244,6 +244,9 @@ private:
     // Stops the task of a slot that runs one (resumed first); under m_tasksMutex.
     void StopSlot(SSlot& slot);
     void DropGoneConsoleOutputs();
+    // Stops the running tasks whose console client has ended: nobody would read their
+    // results. Under m_tasksMutex.
+    void StopTasksOfGoneConsoleClients();
     void JoinSlotThreads();
     void StatusThreadProc();
     void TickThreadProc();

@@ -119,6 +119,7 @@ std::vector<SSolvingRow> CTaskServer::OnProgressTick() {
     std::vector<std::pair<uint64_t, CStatusReport>> records;
     {
         std::lock_guard<std::mutex> lock(m_tasksMutex);
+        StopTasksOfGoneConsoleClients();
         for (auto& slotPtr : m_slots) {
             SSlot& slot = *slotPtr;
             if (!slot.RunsTask() || slot.computation == nullptr)
