@@ -6,6 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LVX_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define LVX_TEST_UNDER_ASAN 1
+#endif
+#ifdef LVX_TEST_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+#include <string>
+
 #include <memory>
 #include <type_traits>
 
@@ -295,13 +310,37 @@ static_assert(!std::is_move_constructible_v<CCountArrayTextBlock>);
 static_assert(!std::is_copy_constructible_v<CRealParam>);
 static_assert(!std::is_copy_assignable_v<CRealBufParam>);
 
+// The bytes the heap has handed out and not taken back.
+size_t LiveHeapBytes() {
+#ifdef LVX_TEST_UNDER_ASAN
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd; // small blocks and blocks mapped on their own
+#endif
+}
+
 TEST(ParamsBlock, BlockDestroyedWithoutReleaseFreesItsParameters) {
-    // Run under the address sanitizer, a leak of the array or the text fails the suite.
+    const std::string text(200000, 'x');
+    auto fill = [&](CCountArrayTextBlock& b) {
+        b.Init();
+        b.Count().SetValue(100);
+        b.UpdateSizes();
+        b.Name().SetString(text.c_str());
+    };
+    // Once first, so that whatever the memory manager sets up on first use is not counted.
+    auto warm = std::make_unique<CCountArrayTextBlock>();
+    fill(*warm);
+    warm.reset();
+
+    const size_t before = LiveHeapBytes();
     auto b = std::make_unique<CCountArrayTextBlock>();
-    b->Init();
-    FillCountArrayText(*b);
+    fill(*b);
+    const size_t held = LiveHeapBytes();
     b.reset();
-    SUCCEED();
+    const size_t after = LiveHeapBytes();
+    EXPECT_GE(held, before + text.size() / 2) << "the block held its values";
+    EXPECT_LT(after, before + 1024) << "the block kept " << (after - before) << " bytes";
 }
 
 } // namespace
