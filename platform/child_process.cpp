@@ -1,5 +1,6 @@
 #include "platform/child_process.h"
 
+#include "platform/address_sanitizer.h"
 #include "platform/scoped_fd.h"
 
 #include <cerrno>
@@ -9,16 +10,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LVX_CHILD_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LVX_CHILD_UNDER_ASAN 1
-#endif
-#ifdef LVX_CHILD_UNDER_ASAN
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -41,7 +33,7 @@ using Clock = std::chrono::steady_clock;
     sigset_t all;
     sigemptyset(&all);
     sigprocmask(SIG_SETMASK, &all, nullptr);
-#ifdef LVX_CHILD_UNDER_ASAN
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
     // A sanitizer's finding in the child is reported (on stderr) and ends the child; the
     // death callback a fuzzer installed for its own inputs must not run here.
     __sanitizer_set_death_callback(nullptr);

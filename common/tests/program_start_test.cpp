@@ -69,28 +69,10 @@ TEST_F(ProgramStart, ProblemNumbersComeFromTheCounterWhileItCanBeUsed) {
 // still differ, from each other and from any number the counter gives.
 TEST_F(ProgramStart, ProblemNumbersStayUniqueWithoutTheCounter) {
     DamageSettings();
-    std::vector<int> pids;
-    for (int p = 0; p < 4; ++p) {
-        int pid = 0;
-        ASSERT_TRUE(platform::StartProgram(
-            lvxtest::kChild, {"problem", "100", home.Path() + "/numbers" + std::to_string(p)},
-            false, &pid));
-        pids.push_back(pid);
-    }
-    for (int pid : pids) {
-        int code = -1;
-        ASSERT_TRUE(platform::WaitProgram(pid, &code));
-        EXPECT_EQ(code, 0);
-    }
-    std::set<unsigned long> numbers;
-    size_t total = 0;
-    for (int p = 0; p < 4; ++p)
-        for (const std::string& line :
-             lvxtest::Lines(lvxtest::ReadFile(home.Path() + "/numbers" + std::to_string(p)))) {
-            numbers.insert(std::stoul(line));
-            ++total;
-        }
-    EXPECT_EQ(total, 400u);
+    const std::vector<unsigned long> taken =
+        lvxtest::NumbersOfChildren("problem", 4, 100, home.Path());
+    const std::set<unsigned long> numbers(taken.begin(), taken.end());
+    EXPECT_EQ(taken.size(), 400u);
     EXPECT_EQ(numbers.size(), 400u) << "two clients got the same problem number";
     EXPECT_GE(*numbers.begin(), 0x80000000ul) << "a number a counter could give";
 }

@@ -223,29 +223,10 @@ TEST_F(RegistryTest, DamagedFileKeepsTheKeyClosedAndIsLeftAlone) {
 
 TEST_F(RegistryTest, FourProcessesTakingTheCounterGetDistinctNumbers) {
     // 4 clients each taking 250 task numbers at the same time.
-    std::vector<int> pids;
-    for (int p = 0; p < 4; ++p) {
-        int pid = 0;
-        ASSERT_TRUE(platform::StartProgram(
-            lvxtest::kChild, {"counter", "250", home.Path() + "/numbers" + std::to_string(p)},
-            false, &pid));
-        pids.push_back(pid);
-    }
-    for (int pid : pids) {
-        int code = -1;
-        ASSERT_TRUE(platform::WaitProgram(pid, &code));
-        EXPECT_EQ(code, 0);
-    }
-    std::set<unsigned long> numbers;
-    size_t total = 0;
-    for (int p = 0; p < 4; ++p) {
-        for (const std::string& line :
-             lvxtest::Lines(lvxtest::ReadFile(home.Path() + "/numbers" + std::to_string(p)))) {
-            numbers.insert(std::stoul(line));
-            ++total;
-        }
-    }
-    EXPECT_EQ(total, 1000u);
+    const std::vector<unsigned long> taken =
+        lvxtest::NumbersOfChildren("counter", 4, 250, home.Path());
+    const std::set<unsigned long> numbers(taken.begin(), taken.end());
+    EXPECT_EQ(taken.size(), 1000u);
     EXPECT_EQ(numbers.size(), 1000u) << "two clients got the same task number";
     EXPECT_EQ(*numbers.begin(), 0u);
     EXPECT_EQ(*numbers.rbegin(), 999u);

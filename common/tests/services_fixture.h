@@ -48,6 +48,30 @@ inline int RunChild(const std::vector<std::string>& args, const std::string& pro
     return code;
 }
 
+// Starts `processes` copies of the child at once, each with {mode, count, <its own file>},
+// waits for them (each must end with 0) and returns every number they wrote, one a line.
+inline std::vector<unsigned long> NumbersOfChildren(const std::string& mode, int processes,
+                                                    int count, const std::string& folder) {
+    std::vector<int> pids;
+    for (int p = 0; p < processes; ++p) {
+        int pid = 0;
+        EXPECT_TRUE(platform::StartProgram(
+            kChild, {mode, std::to_string(count), folder + "/numbers" + std::to_string(p)}, false,
+            &pid));
+        pids.push_back(pid);
+    }
+    for (int pid : pids) {
+        int code = -1;
+        EXPECT_TRUE(platform::WaitProgram(pid, &code));
+        EXPECT_EQ(code, 0);
+    }
+    std::vector<unsigned long> numbers;
+    for (int p = 0; p < processes; ++p)
+        for (const std::string& line : Lines(ReadFile(folder + "/numbers" + std::to_string(p))))
+            numbers.push_back(std::stoul(line));
+    return numbers;
+}
+
 // Settings and data of one test in its own temporary folders.
 class PrivateHome : public ::testing::Test {
 protected:

@@ -1,28 +1,20 @@
 // Parameter blocks: the table-driven life cycle and the byte-stream form.
 
 #include "lvx_code.h"
+#include "platform/address_sanitizer.h"
 #include "stream_bytes.h"
 #include "test_blocks.h"
 
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LVX_TEST_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LVX_TEST_UNDER_ASAN 1
-#endif
-#ifdef LVX_TEST_UNDER_ASAN
+#include <memory>
+#include <string>
+#include <type_traits>
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
 #include <sanitizer/allocator_interface.h>
 #else
 #include <malloc.h>
 #endif
-#include <string>
-
-#include <memory>
-#include <type_traits>
 
 namespace {
 
@@ -312,7 +304,7 @@ static_assert(!std::is_copy_assignable_v<CRealBufParam>);
 
 // The bytes the heap has handed out and not taken back.
 size_t LiveHeapBytes() {
-#ifdef LVX_TEST_UNDER_ASAN
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 m = mallinfo2();

@@ -12,6 +12,7 @@
 #include "platform/shared_mapping.h"
 #include "platform/single_instance.h"
 #include "platform/tests/other_user.h"
+#include "platform/tests/shm_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -79,15 +80,7 @@ std::vector<std::string> RuntimeEntries() {
 }
 
 std::vector<std::string> ShmEntries() {
-    std::vector<std::string> names;
-    const std::string prefix = SharedMapping::ObjectPrefix();
-    std::error_code error;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error)) {
-        std::string name = e.path().filename().string();
-        if (name.rfind(prefix, 0) == 0)
-            names.push_back(name);
-    }
-    return names;
+    return lvxtest::OurSharedObjects();
 }
 
 // What a test leaves behind: nothing in the runtime folder, nothing of ours in /dev/shm.

@@ -9,20 +9,12 @@
 #include <string>
 #include <sys/resource.h>
 
+#include "platform/address_sanitizer.h"
 #include "platform/child_process.h"
 #include "reports/excel_file.h"
 #include "reports/tests/workbook_fixtures.h"
 #include "reports/xls_reader.h"
 #include "reports/xlsx_reader.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LVX_TEST_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define LVX_TEST_UNDER_ASAN 1
-#endif
 
 namespace {
 
@@ -89,7 +81,7 @@ TEST(HostileWorkbooks, OneCellInTheLastColumnOfEveryRowReadsInLittleMemory) {
             return 2;
         return in.GetMaxRow() == 3999 && in.GetCell(3999, 0) == nullptr ? 0 : 3;
     };
-#ifdef LVX_TEST_UNDER_ASAN
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
     // The sanitizer reserves terabytes of address space: no limit can be set, only the read.
     EXPECT_EQ(read(), 0);
 #else
@@ -100,7 +92,7 @@ TEST(HostileWorkbooks, OneCellInTheLastColumnOfEveryRowReadsInLittleMemory) {
 // A sheet of 600,000 cells, with memory for its XML but not for its cells: a failure with a
 // reason, not an exception out of the reader.
 TEST(HostileWorkbooks, AWorkbookLargerThanTheMemoryAtHandIsRefusedWithAReason) {
-#ifdef LVX_TEST_UNDER_ASAN
+#ifdef LVX_UNDER_ADDRESS_SANITIZER
     GTEST_SKIP() << "the address space cannot be limited under the address sanitizer";
 #else
     CTempFolder folder;

@@ -1,29 +1,17 @@
 // What the Solver finds as it starts, before it serves: a damaged settings file is reported
 // with its path and line (and the Solver serves on its defaults), an unusable runtime folder
 // with its path and the reason, and what killed programs left in shared memory is removed.
-#include "platform/shared_mapping.h"
+#include "platform/tests/shm_objects.h"
 #include "server/tests/solver_process.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::string> OurObjects() {
-    std::vector<std::string> names;
-    const std::string prefix = platform::SharedMapping::ObjectPrefix();
-    std::error_code error;
-    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error))
-        if (e.path().filename().string().rfind(prefix, 0) == 0)
-            names.push_back(e.path().filename().string());
-    return names;
-}
 
 class SolverStart : public ::testing::Test {
 protected:
@@ -59,26 +47,19 @@ TEST_F(SolverStart, AnUnusableRuntimeFolderIsReportedWithItsPathAndTheReason) {
 }
 
 TEST_F(SolverStart, WhatAKilledProgramLeftInSharedMemoryIsRemovedAtTheStart) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto held = platform::SharedMapping::Create("Lumavex Output File for Problem 9", 4096);
-        ::_exit(held != nullptr ? 0 : 1); // ends without closing, as a killed program does
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(OurObjects().size(), 1u);
+    ASSERT_TRUE(lvxtest::LeaveStaleMapping("Lumavex Output File for Problem 9", 4096));
+    ASSERT_EQ(lvxtest::OurSharedObjects().size(), 1u);
     {
         CSolverProcess solver(home);
         ASSERT_NE(WaitForSolverWindow(), 0u) << solver.Output();
         // Left: the Solver's own version mapping.
-        EXPECT_EQ(OurObjects().size(), 1u);
+        EXPECT_EQ(lvxtest::OurSharedObjects().size(), 1u);
         EXPECT_TRUE(platform::SharedMapping::Open("Lumavex Solver Version MMF",
                                                   platform::SharedMapping::Access::ReadOnly));
         solver.Signal(SIGTERM);
         EXPECT_EQ(solver.WaitExit(20s), 0);
     }
-    EXPECT_EQ(OurObjects(), std::vector<std::string>());
+    EXPECT_EQ(lvxtest::OurSharedObjects(), std::vector<std::string>());
 }
 
 } // namespace

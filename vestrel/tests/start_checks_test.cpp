@@ -3,7 +3,7 @@
 // mappings without the shared counter, and what killed programs left in shared memory goes.
 #include "model/in_params.h"
 #include "model/scan_params.h"
-#include "platform/shared_mapping.h"
+#include "platform/tests/shm_objects.h"
 #include "reports/in_params_xml_saver.h"
 #include "vestrel/tests/fake_solver.h"
 #include "vestrel/tests/xml_input_fixtures.h"
@@ -13,9 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -33,15 +31,6 @@ protected:
         return path;
     }
     std::string SettingsFile() const { return home.File("config/Brenvik Inc./Lumavex 6.7.1.conf"); }
-    static std::vector<std::string> OurObjects() {
-        std::vector<std::string> names;
-        const std::string prefix = platform::SharedMapping::ObjectPrefix();
-        std::error_code error;
-        for (const auto& e : std::filesystem::directory_iterator("/dev/shm", error))
-            if (e.path().filename().string().rfind(prefix, 0) == 0)
-                names.push_back(e.path().filename().string());
-        return names;
-    }
 
     CClientTestHome home;
     std::string input;
@@ -104,18 +93,11 @@ TEST_F(VestrelStart, AnUnusableRuntimeFolderIsReportedWithItsPathAndTheReason) {
 // A program killed while it held a mapping leaves its object in /dev/shm; the next program of
 // the user to start removes it.
 TEST_F(VestrelStart, WhatAKilledProgramLeftInSharedMemoryIsRemovedAtTheStart) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto held = platform::SharedMapping::Create("Lumavex Input File for Problem 3", 4096);
-        ::_exit(held != nullptr ? 0 : 1); // ends without closing, as a killed program does
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(OurObjects().size(), 1u);
+    ASSERT_TRUE(lvxtest::LeaveStaleMapping("Lumavex Input File for Problem 3", 4096));
+    ASSERT_EQ(lvxtest::OurSharedObjects().size(), 1u);
     SProgramRun run = RunProgram(VESTREL_PROGRAM, {"-s", input});
     EXPECT_EQ(run.exitCode, 3) << run.output; // no Solver
-    EXPECT_EQ(OurObjects(), std::vector<std::string>());
+    EXPECT_EQ(lvxtest::OurSharedObjects(), std::vector<std::string>());
 }
 
 } // namespace
