@@ -54,8 +54,12 @@ void ReadInputMapping(const std::string& name, uint16_t contentMask, CTask& task
         platform::SharedMapping::Open(name, platform::SharedMapping::Access::ReadOnly, &error);
     if (mapping == nullptr)
         throw CLocalException(CATEGORY_MAP_FILE, error.value() != 0 ? error.value() : EIO);
+    ReadInputBlocks(mapping->Data(), mapping->Size(), contentMask, task);
+    // The mapping closes here; from now on the client may drop its own handle.
+}
 
-    CBlockCursor cursor(mapping->Data(), mapping->Size());
+void ReadInputBlocks(const uint8_t* data, size_t size, uint16_t contentMask, CTask& task) {
+    CBlockCursor cursor(data, size);
     CStorage stream;
     uint32_t n = 0;
     if ((contentMask & CONTENT_INPUT_PARAMS) != 0) {
@@ -78,5 +82,4 @@ void ReadInputMapping(const std::string& name, uint16_t contentMask, CTask& task
         const uint8_t* block = cursor.Next(&n);
         task.SetBlob(std::vector<uint8_t>(block, block + n));
     }
-    // The mapping closes here; from now on the client may drop its own handle.
 }

@@ -8,6 +8,7 @@
 //          blob kept with the task and returned with its results.
 // Bytes behind the last block (clients append a 32-bit zero) are not read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,3 +26,6 @@ constexpr uint32_t kMaxInputBlockBytes = 1u << 30;
 // past the mapping or the limit and for a scanning plan the plan reader refuses. The
 // CLvxException and CMemException of the parameter objects propagate.
 void ReadInputMapping(const std::string& name, uint16_t contentMask, CTask& task);
+// The same over bytes already at hand (the mapped block): `size` bytes from `data`, with the
+// failures above but the opening.
+void ReadInputBlocks(const uint8_t* data, size_t size, uint16_t contentMask, CTask& task);

@@ -1,0 +1,20 @@
+// An Office Open XML workbook (.xlsx) as the editors and the import of tables read one: any
+// bytes must give the first sheet's cells or a reason, never a fault, an escaping exception or
+// memory out of proportion to the file.
+#include "fuzz/fuzz_support.h"
+#include "fuzz/sheet_check.h"
+#include "reports/xlsx_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20))
+        return 0;
+    const std::string path = fuzz::WriteScratchFile("book.xlsx", data, size);
+    CExcelSheet sheet("Sheet1");
+    std::string error;
+    const bool read = ReadXlsxWorkbook(path, sheet, error);
+    fuzz::CheckReadSheet(read, sheet, error);
+    return 0;
+}
