@@ -7,6 +7,7 @@
 #include "model/layer_params.h"
 #include "model/units.h"
 #include "platform/endpoint.h"
+#include "platform/shared_mapping.h"
 #include "server/tests/solve_fixture.h"
 #include "solver/tests/stage_fixture.h"
 
@@ -38,6 +39,10 @@ CSolverTestHome::CSolverTestHome(bool keepDisplay) {
         m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("DISPLAY", nullptr));
         m_env.push_back(std::make_unique<lvxtest::ScopedEnv>("WAYLAND_DISPLAY", nullptr));
     }
+}
+
+CSolverTestHome::~CSolverTestHome() {
+    platform::SharedMapping::RemoveStale();
 }
 
 CSolverProcess::CSolverProcess(const CSolverTestHome& home,

@@ -16,6 +16,11 @@ class CSolverTestHome {
 public:
     // `keepDisplay`: the display of the test stays named (the Solver then shows its window).
     explicit CSolverTestHome(bool keepDisplay = false);
+    // Sweeps what killed programs left in shared memory under the home's runtime folder: once
+    // the folder is gone, no program's sweep would ever find those objects again.
+    ~CSolverTestHome();
+    CSolverTestHome(const CSolverTestHome&) = delete;
+    CSolverTestHome& operator=(const CSolverTestHome&) = delete;
     const std::string& Path() const { return m_folder.Path(); }
     std::string File(const std::string& name) const { return Path() + "/" + name; }
 

@@ -213,6 +213,9 @@ CClientTestHome::CClientTestHome() {
 }
 
 CClientTestHome::~CClientTestHome() {
+    // What killed programs left in shared memory under this runtime folder: once the folder is
+    // gone, no program's sweep would ever find those objects again.
+    platform::SharedMapping::RemoveStale();
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
