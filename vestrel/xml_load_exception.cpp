@@ -19,8 +19,9 @@ const char* const kMessages[CXMLLoadException::kMessageCount] = {
     "Unable to locate 'Grating/Solver_optimizing' XML node.",
     "Unable to read 'Solver_optimizing' attributes.",
     "Unable to set 'Amount_of_collocation_points', check if it is in the allowed range.",
-    "Unable to set 'Maximal_number_of_accountable_orders_or_terms', check if it is in the "
-    "allowed range.",
+    // One message over two lines: the parentheses tell the compiler the joined literal is meant.
+    ("Unable to set 'Maximal_number_of_accountable_orders_or_terms', check if it is in the "
+     "allowed range."),
     "Unable to locate 'Grating/Grating_working_area' XML node.",
     "Unable to read 'Grating_working_area' attributes.",
     "Unable to set 'Number_of_plane_sections', check if it is in the allowed range.",
