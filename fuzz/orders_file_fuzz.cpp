@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!LoadOrdersFileBytes(record.data(), record.size(), again, tables->reflected,
                              tables->transmitted) ||
         Record(again) != record)
-        __builtin_trap();
+        std::abort(); // accepted settings that do not come back alike
     Exercise(selection.reflected);
     Exercise(selection.transmitted);
     return 0;
