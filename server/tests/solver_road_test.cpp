@@ -5,6 +5,7 @@
 #include "model/near_field_params.h"
 #include "model/out_params_for_transmitted_orders.h"
 #include "platform/process.h"
+#include "platform/shared_mapping.h"
 #include "platform/tests/temp_folder.h"
 #include "server/solve_in_params.h"
 #include "server/solver_computation.h"
@@ -283,6 +284,8 @@ TEST_F(SolverRoadTest, AClientProcessKilledMidTaskLeavesTheServerServing) {
     int code = 0;
     ASSERT_TRUE(platform::WaitProgram(pid, &code));
     EXPECT_EQ(code, 128 + SIGKILL);
+    // What the killed client left behind goes with the sweep every program makes at start.
+    platform::SharedMapping::RemoveStale();
 
     // The dead client's answer goes nowhere; the next client is served.
     Submit("alive");
