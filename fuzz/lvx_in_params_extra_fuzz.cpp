@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -45,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         in->ReadExtra(&stream);
     } catch (const CLvxException&) {
         if (Block(*in) != before)
-            __builtin_trap();
+            std::abort();
         return 0;
     }
     const std::vector<uint8_t> after = Block(*in);
     if (size < 4 || length == 0) {
         if (after != before)
-            __builtin_trap();
+            std::abort();
     } else if (length != CLvxInParams::kExtraLength ||
                !std::equal(after.begin(), after.end(), data)) {
-        __builtin_trap();
+        std::abort();
     }
     return 0;
 }
