@@ -47,7 +47,8 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
 
 CTaskServer::CTaskServer(STaskServerOptions options)
     : m_options(std::move(options)),
-      m_endpoint([this](const platform::Message& m) { return OnEndpointMessage(m); }) {
+      m_endpoint([this](const platform::Message& m) { return OnEndpointMessage(m); }),
+      m_sender(m_endpoint.Handle()) {
     platform::SetSendTimeout(m_options.sendTimeout);
     m_statusSending = m_options.statusSending;
     for (int i = 0; i < std::max(1, m_options.slots); ++i)
@@ -79,6 +80,9 @@ CTaskServer::~CTaskServer() {
                 StopSlot(*slot);
     }
     JoinSlotThreads();
+    // The last answers (a close's notices among them) still reach the clients that answer;
+    // one that hangs is given up after a send time-out.
+    m_sender.Shutdown(m_options.sendTimeout);
 }
 
 void CTaskServer::JoinSlotThreads() {
@@ -94,6 +98,7 @@ void CTaskServer::StopStatusThread() {
         m_statusQueue.clear();
     }
     m_statusWake.notify_all();
+    m_sender.DropQueued(STATUS_INFO);
 }
 
 int CTaskServer::GetBusySlotCount() const {
@@ -263,20 +268,19 @@ CTaskReply CTaskServer::MakeReply(uint16_t variant, const std::string& taskName)
     return reply;
 }
 
-bool CTaskServer::SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply) {
+void CTaskServer::SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply) {
     if (window == 0)
-        return false;
+        return;
     CStorage stream;
     reply.Write(&stream);
     std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
     if (!bytes.empty())
         stream.CopyTo(bytes.data());
-    const platform::SendResult result =
-        platform::SendCopyData(window, m_endpoint.Handle(), kind, bytes);
-    if (!result.Ok())
-        LVX_LOG_MESSAGE(kLog, "Reply of kind " << kind << " to window " << window
-                                               << " could not be delivered");
-    return result.Ok();
+    m_sender.Queue(window, kind, std::move(bytes));
+}
+
+bool CTaskServer::WaitRepliesDelivered(std::chrono::milliseconds limit) const {
+    return m_sender.WaitIdle(limit);
 }
 
 void CTaskServer::SendTaskNotice(const CTask& task, uint32_t kind) {
@@ -703,7 +707,7 @@ void CTaskServer::OnCalculationFinished(int32_t taskId) {
 
 void CTaskServer::StatusThreadProc() {
     for (;;) {
-        std::pair<uint64_t, CStatusReport> record;
+        SStatusRecord record;
         {
             std::unique_lock<std::mutex> lock(m_statusMutex);
             m_statusWake.wait(lock, [this] { return m_statusStop || !m_statusQueue.empty(); });
@@ -713,11 +717,11 @@ void CTaskServer::StatusThreadProc() {
             m_statusQueue.pop_front();
         }
         CStorage stream;
-        record.second.Write(&stream);
+        record.report.Write(&stream);
         std::vector<uint8_t> bytes(static_cast<size_t>(stream.GetSize()));
         stream.CopyTo(bytes.data());
-        // A timed send: a hung client delays the next record by the time-out at most.
-        platform::SendCopyData(record.first, m_endpoint.Handle(), STATUS_INFO, bytes);
+        // Into the client's own queue: a hung client delays no other client's records.
+        m_sender.Queue(record.clientWindow, STATUS_INFO, std::move(bytes), record.taskId);
         Post(DISPATCH_TASKS);
         LVX_LOG_MESSAGE(kLog, "Dispatch: Status thread sending DISPATCH");
     }

@@ -12,8 +12,9 @@
 //   STOP_TASK_BY_NAME stop every task of a name and client type (no reply)
 //
 // Replies go to the window a request names only when that window belongs to the process that
-// sent the request; every reply is a timed synchronous send, so a hung client holds nothing
-// for long.
+// sent the request. Replies and status records are queued per client window and delivered by
+// that window's own thread (client_sender.h): neither the owner thread nor the status thread
+// ever waits for a client, so a hung client delays only what goes to itself.
 //
 // Threads: the owner thread creates the server and must run its queue (Run, or a toolkit
 // loop over platform::MessageQueue::ForThisThread()->WaitFd()); all list handling described
@@ -23,7 +24,8 @@
 // Progress: OnProgressTick, called once a second on the owner thread (by the window's timer,
 // or by PROGRESS_TICK messages the server posts to itself when progressTickPeriod is set),
 // formats the "Solving" rows and queues one STATUS_INFO record per running task; the status
-// thread sends the queued records, so a slow client never holds the owner thread.
+// thread hands the queued records to the clients' queues, where a record not yet delivered is
+// replaced by its task's next one.
 //
 // A task runs in a thread slot. A task that can use more threads (plane sections, plane waves,
 // the steps of a scanning plan) borrows the slots that are free when it starts its work: a
@@ -34,6 +36,7 @@
 #pragma once
 #include "common/task_records.h"
 #include "platform/endpoint.h"
+#include "server/client_sender.h"
 #include "server/message.h"
 #include "server/step_task.h"
 #include "server/task_computation.h"
@@ -198,9 +201,13 @@ public:
     virtual void OnCheckingFinished();
     virtual void OnCalculationFinished(int32_t taskId);
 
-    // Sends a reply record as a copy-data packet of `kind` to `window`, the server's handle
-    // as the sender. False when the send failed (gone, hung past the time-out, refused).
-    bool SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply);
+    // Queues a reply record as a copy-data packet of `kind` for `window`, the server's handle
+    // as the sender; it goes out after what was queued for that window before, from the
+    // window's own delivery thread (a failed delivery is logged).
+    void SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply);
+    // Waits until everything queued for the clients has been delivered (or given up); false
+    // after the time. For a closing Solver and for tests.
+    bool WaitRepliesDelivered(std::chrono::milliseconds limit) const;
 
 protected:
     // Asks the running tasks that `accept` chooses (the first only, or all) to stop; returns
@@ -276,6 +283,7 @@ private:
 
     STaskServerOptions m_options;
     platform::Endpoint m_endpoint;
+    CClientSender m_sender; // every packet to a client
     CTaskLists m_lists;
     std::deque<CMessage> m_packets; // owner thread only
     int32_t m_taskCounter = 0;
@@ -309,7 +317,12 @@ private:
     std::atomic<bool> m_statusSending{true};
     std::mutex m_statusMutex;
     std::condition_variable m_statusWake;
-    std::deque<std::pair<uint64_t, CStatusReport>> m_statusQueue;
+    struct SStatusRecord {
+        uint64_t clientWindow = 0;
+        int32_t taskId = -1; // a record waiting for delivery is replaced by its task's next one
+        CStatusReport report;
+    };
+    std::deque<SStatusRecord> m_statusQueue;
     bool m_statusStop = false;
     std::thread m_statusThread;
     // PROGRESS_TICK poster, when the options ask for one.

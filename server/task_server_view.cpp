@@ -116,7 +116,7 @@ std::vector<SSolvingRow> CTaskServer::OnProgressTick() {
     const bool sending = m_statusSending.load() && !m_closing.load();
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     std::vector<std::pair<uint64_t, SSolvingRow>> ordered; // dispatch order, row
-    std::vector<std::pair<uint64_t, CStatusReport>> records;
+    std::vector<SStatusRecord> records;
     {
         std::lock_guard<std::mutex> lock(m_tasksMutex);
         StopTasksOfGoneConsoleClients();
@@ -178,7 +178,7 @@ std::vector<SSolvingRow> CTaskServer::OnProgressTick() {
             r.steps = task.scanning != 0 ? task.stepCount.Get() : -1;
             r.step = task.scanning != 0 ? task.currentStep.Get() : 0;
             if (due && sending)
-                records.emplace_back(task.clientWindow, r);
+                records.push_back({task.clientWindow, task.id, r});
             ordered.emplace_back(slot.sequence, std::move(row));
         }
     }

@@ -4,7 +4,7 @@ add_executable(server_client_child client_child.cpp test_client.cpp)
 target_link_libraries(server_client_child PRIVATE lvx_server)
 
 lvx_add_test(server_core_tests
-    SOURCES intake_test.cpp check_test.cpp solve_test.cpp scan_run_test.cpp
+    SOURCES intake_test.cpp check_test.cpp solve_test.cpp scan_run_test.cpp hung_client_test.cpp
             window_ops_test.cpp close_test.cpp solver_road_test.cpp test_client.cpp
     LIBS lvx_server)
 target_compile_definitions(server_core_tests PRIVATE
