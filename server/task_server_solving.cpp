@@ -193,6 +193,12 @@ void CTaskServer::SolveScanning(CTask& task, ITaskComputation& computation, int 
     task.GetInput()->Write(&stream);
     int rangeNumber = -1;
     for (CStepTask step : steps) {
+        // The pass over a long plan takes seconds: a stop must not wait for its end.
+        if (IsSlotStopRequested(slot)) {
+            task.outcome = CTaskResult{};
+            task.outcome.stopped = 1;
+            return;
+        }
         std::unique_ptr<CSolveInParams> input;
         bool failed = false;
         try {

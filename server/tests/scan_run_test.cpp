@@ -119,6 +119,35 @@ TEST_F(ScanRunTest, AStopMidScanEndsTheRunAtOnce) {
     EXPECT_EQ(next->result.ok, 1);
 }
 
+TEST_F(ScanRunTest, AStopDuringTheCheckOfEveryStepEndsItAtOnce) {
+    // Every step's input is checked before the first is solved; on a long plan that pass
+    // alone takes seconds (here at least 2000 × 2 ms).
+    constexpr int kSteps = 2000;
+    script->onCheck = [](int, CInParams*) { std::this_thread::sleep_for(2ms); };
+    Start(1);
+    CStack stack(3);
+    CStorage in;
+    stack.in.Write(&in);
+    CScanParams plan;
+    ASSERT_TRUE(
+        ScanReal_InsertRange(&plan, 1, 500, 500 + kSteps - 1, 1, 100, 20, false, false, 1, 1));
+    CStorage ps;
+    Scan_Write(&plan, &ps, false);
+    SSubmit s;
+    s.name = "long plan";
+    s.blocks = {Bytes(in), Bytes(ps)};
+    Submit(s);
+    ASSERT_TRUE(WaitFor([&] { return script->checks.load() >= 10; }));
+    const auto asked = std::chrono::steady_clock::now();
+    SendStop(client);
+    auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION, 10s);
+    ASSERT_TRUE(reply);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
+    EXPECT_EQ(reply->result.stopped, 1);
+    EXPECT_LT(script->checks.load(), kSteps / 2);
+    EXPECT_EQ(script->solves.load(), 0);
+}
+
 TEST_F(ScanRunTest, AStopWhileWorkersEndOnTheirOwnStillEndsTheRun) {
     // Every step stops by itself, with no stop asked for: the run must end, not wait.
     script->onSolveCall = [&](SFakeSolve&) { throw CStopException(); };
