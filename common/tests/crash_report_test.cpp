@@ -245,9 +245,14 @@ TEST(CrashReportFile, ReservedInTheProgramFolderAndRemovedOnDestruction) {
         // A second instance started in the same second takes its own name.
         const pid_t pid = fork();
         if (pid == 0) {
-            CUnhandledExceptionFilter second("Sulcarel Crash Report");
-            const std::string other = CUnhandledExceptionFilter::GetReportFileName();
-            _exit(other != name && !other.empty() ? 0 : 1);
+            bool own = false;
+            {
+                // Gone before _exit, which runs no destructor: its reserved file goes with it.
+                CUnhandledExceptionFilter second("Sulcarel Crash Report");
+                const std::string other = CUnhandledExceptionFilter::GetReportFileName();
+                own = other != name && !other.empty();
+            }
+            _exit(own ? 0 : 1);
         }
         int code = -1;
         ASSERT_TRUE(platform::WaitProgram(pid, &code));

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -68,11 +69,41 @@ CSolverProcess::CSolverProcess(const CSolverTestHome& home,
     ::close(fd);
 }
 
-CSolverProcess::~CSolverProcess() {
-    if (m_pid > 0 && !m_reaped) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
+void RemoveStaleSolverReports() {
+    // Every running Solver holds a lock on the report file it reserved at its start; an empty
+    // one nobody holds belongs to a Solver that ended by a signal and never reported.
+    const std::filesystem::path folder =
+        std::filesystem::path(LUMAVEX_SOLVER_PROGRAM).parent_path();
+    const std::string prefix = "Lumavex Solver Crash Report_";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".txt" ||
+            !entry.is_regular_file(error) || entry.file_size(error) != 0)
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
     }
+}
+
+CSolverProcess::~CSolverProcess() {
+    if (m_pid <= 0 || !Running())
+        return;
+    // Ended as a user ends it: the first signal closes it, the second forces the close. A
+    // killed program never removes its reserved crash report, which would stay in the build
+    // folder; only one that ignores both is killed.
+    for (int signal : {SIGTERM, SIGTERM}) {
+        ::kill(m_pid, signal);
+        if (WaitExit(10s) >= 0)
+            return;
+    }
+    ::kill(m_pid, SIGKILL);
+    ::waitpid(m_pid, nullptr, 0);
+    RemoveStaleSolverReports();
 }
 
 bool CSolverProcess::Running() {
@@ -80,6 +111,10 @@ bool CSolverProcess::Running() {
         return false;
     if (::waitpid(m_pid, &m_status, WNOHANG) == m_pid) {
         m_reaped = true;
+        // Ended by a signal (a test's SIGKILL, a signal before its handlers were set up): its
+        // reserved crash report is left behind empty.
+        if (WIFSIGNALED(m_status))
+            RemoveStaleSolverReports();
         return false;
     }
     return true;
@@ -117,8 +152,9 @@ uint64_t WaitForSolverWindow(std::chrono::milliseconds timeout) {
     }
 }
 
-std::vector<uint8_t> QuickProblemBytes() {
+std::vector<uint8_t> QuickProblemBytes(int points) {
     stage_test::StackInput stack(2);
+    stack.in.CollocationPoints() = points;
     stack.SetMedium(1, 1.5, 0.0);
     stack.in.GreenTerms() = 8;
     stack.in.GetLayerBorder(1)->SintraDepth().SetValueIn(60.0, LENGTH_UNIT_NM);

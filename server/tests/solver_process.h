@@ -33,7 +33,7 @@ class CSolverProcess {
 public:
     // Starts the program with `arguments`; Pid() is -1 when the start failed.
     CSolverProcess(const CSolverTestHome& home, const std::vector<std::string>& arguments = {});
-    // Kills the child when it still runs.
+    // Ends the child when it still runs: by its close signals, killed only when they fail.
     ~CSolverProcess();
     CSolverProcess(const CSolverProcess&) = delete;
     CSolverProcess& operator=(const CSolverProcess&) = delete;
@@ -54,11 +54,16 @@ private:
     std::string m_output;
 };
 
+// Removes the empty crash reports that Solver programs ended by a signal left beside the
+// program (a running Solver's own reserved report is locked and stays).
+void RemoveStaleSolverReports();
+
 // The endpoint titled "Lumavex Solver" once it exists; 0 after the time-out.
 uint64_t WaitForSolverWindow(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// Air over glass with one shallow sinusoid, as an input block's bytes: a problem the Solver
-// solves in a few milliseconds.
-std::vector<uint8_t> QuickProblemBytes();
+// Air over glass with one shallow sinusoid, as an input block's bytes: with the default 32
+// collocation points a problem the Solver solves in a few milliseconds. More points make each
+// solve slower (the dense system's solve grows as the cube of the points).
+std::vector<uint8_t> QuickProblemBytes(int points = 32);
 // The Solver's autosave folder in the home, set before the Solver starts; with its final '/'.
 std::string UseAutosaveFolder(const CSolverTestHome& home);

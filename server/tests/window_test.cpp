@@ -120,7 +120,9 @@ TEST_F(WindowTest, TheThreeListsFollowTheClientsTasks) {
     EXPECT_TRUE(Names(EViewList::Solved).empty());
     EXPECT_EQ(Frame().MakeTrayTip(), "Lumavex Solver (3 tasks)");
 
-    // The progress tick fills the running task's columns.
+    // The progress tick fills the running task's columns: once the task computes (its thread
+    // count is set when its solver thread starts, not at the dispatch).
+    ASSERT_TRUE(Holds([&] { return progress->ticks > 0; }));
     Frame().OnProgressTimer();
     const STaskRow& row = View().List(EViewList::Solving).Rows().at(0);
     EXPECT_EQ(row.columns.at(1), "1");

@@ -264,8 +264,12 @@ void EndStartedSolver(uint64_t window) {
     ::kill(pid, SIGTERM);
     for (int i = 0; i < 400 && !ProcessGone(pid); ++i)
         std::this_thread::sleep_for(25ms);
-    if (!ProcessGone(pid))
+    if (!ProcessGone(pid)) {
         ::kill(pid, SIGKILL);
+        for (int i = 0; i < 400 && !ProcessGone(pid); ++i)
+            std::this_thread::sleep_for(25ms);
+        RemoveStaleSolverReports();
+    }
 }
 
 TEST_F(SolverEndToEnd, RunStartsTheSolverItRecordedAndVestrelSolvesWithIt) {
