@@ -25,7 +25,17 @@ void ReportStartError(const std::string& text) {
     LVX_LOG_MESSAGE(kLog, "Start failed: " << text);
 }
 
+// Feeding off, the start of "stop", is switched on only from the Solver's window: without one
+// the Solver would accept tasks that never run, and its clients would wait for ever.
+constexpr const char* kStopNeedsWindow =
+    "\"/stop\" starts the Solver with feeding off, and only the Solver's window can switch "
+    "feeding on; without a display the tasks would wait for ever. Start it without \"/stop\".";
+
 int RunHeadless(CSolverStartup& startup) {
+    if (!startup.GetCommandLine().run) {
+        ReportStartError(kStopNeedsWindow);
+        return 1;
+    }
     // Before any thread of the server exists, so that every signal finds the pipe.
     platform::TerminationSignals signals;
     std::unique_ptr<CTaskServer> server;
@@ -50,6 +60,14 @@ int SolverMain(int argc, const char* const* argv, const SSolverWindowHooks& wind
     for (const std::string& problem : BeginSuiteProgram()) {
         std::fprintf(stderr, "Lumavex Solver warning: %s\n", problem.c_str());
         LVX_LOG_MESSAGE(kLog, "Start: " << problem);
+    }
+    // Refused before the instance token is taken: a start that hands over to this process
+    // must find a Solver that stays.
+    CCommandLine commandLine;
+    commandLine.Parse(argc, argv);
+    if (!commandLine.run && (window.run == nullptr || !HasDisplay())) {
+        ReportStartError(kStopNeedsWindow);
+        return 1;
     }
     CSolverStartup startup;
     switch (startup.Begin(argc, argv)) {

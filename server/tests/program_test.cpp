@@ -1,6 +1,6 @@
 // The Solver program started without a display, as a child process in a private home: the
-// single-instance rule and the published build, the "stop" switch, serving a client, and the
-// close on a termination signal.
+// single-instance rule and the published build, the refusal of the "stop" switch without a
+// window, serving a client, and the close on a termination signal.
 #include "common/registry.h"
 #include "common/solver_identity.h"
 #include "common/storage.h"
@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "platform/shared_mapping.h"
 #include "server/solve_in_params.h"
+#include "server/solver_settings.h"
 #include "server/tests/solve_fixture.h"
 #include "server/tests/solver_process.h"
 #include "server/tests/test_client.h"
@@ -43,9 +44,10 @@ protected:
     // Submits a task and waits for its READ_NOTIFICATION; the reply's task id.
     int32_t Submit(CTestClient& client, uint64_t solver, const std::string& name,
                    uint16_t action = TASK_ACTION_SOLVE,
-                   std::vector<uint8_t> input = QuickProblemBytes()) {
+                   std::vector<uint8_t> input = QuickProblemBytes(),
+                   std::vector<uint8_t> plan = EmptyPlanBytes()) {
         const std::string mapName = UniqueMappingName("program");
-        inputs.push_back(MakeInputMapping(mapName, {input, EmptyPlanBytes()}));
+        inputs.push_back(MakeInputMapping(mapName, {input, plan}));
         CTaskRequest r = MakeRequest(client.Handle(), name, action, mapName,
                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN);
         EXPECT_TRUE(client.Send(solver, NEW_TASK, r).Ok());
@@ -100,11 +102,16 @@ TEST_F(SolverProgramTest, OfStartsAtTheSameMomentExactlyOneRemains) {
         for (int i = 0; i < 3; ++i)
             starts.push_back(std::make_unique<CSolverProcess>(home));
         ASSERT_NE(WaitForSolverWindow(), 0u);
-        // The others end by themselves; the survivor is the one that still runs.
-        std::this_thread::sleep_for(1500ms);
+        // The others end by themselves (in moments, or seconds on a busy machine); the
+        // survivor is the one that still runs.
         int running = 0;
-        for (auto& s : starts)
-            running += s->Running() ? 1 : 0;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        do {
+            std::this_thread::sleep_for(50ms);
+            running = 0;
+            for (auto& s : starts)
+                running += s->Running() ? 1 : 0;
+        } while (running > 1 && std::chrono::steady_clock::now() < deadline);
         EXPECT_EQ(running, 1) << "round " << round;
         for (auto& s : starts)
             if (s->Running()) {
@@ -139,25 +146,37 @@ TEST_F(SolverProgramTest, ServesAClientWithoutADisplay) {
     EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
 }
 
-TEST_F(SolverProgramTest, StopStartsWithDispatchingOff) {
+TEST_F(SolverProgramTest, StopIsRefusedWithoutADisplay) {
+    // Feeding off can be switched on only from the window: without one the tasks would wait
+    // for ever, so the start is refused and says why.
     CSolverProcess solver(home, {"-Stop"});
-    const uint64_t window = WaitForSolverWindow();
-    ASSERT_NE(window, 0u) << solver.Output();
-    CTestClient client;
-    Submit(client, window, "waits");
-    // Accepted and queued, but never started.
-    EXPECT_FALSE(client.WaitReply(OUTPUTREADY_NOTIFICATION, 2500ms));
-    EXPECT_FALSE(client.Wait(STATUS_INFO, 10ms));
-    solver.Signal(SIGTERM);
-    EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
+    EXPECT_EQ(solver.WaitExit(10s), 1) << solver.Output();
+    EXPECT_NE(solver.Output().find("Lumavex Solver error: \"/stop\" starts the Solver with "
+                                   "feeding off"),
+              std::string::npos)
+        << solver.Output();
+    EXPECT_EQ(platform::FindEndpoint(solver_identity::kWindowTitle), 0u);
+    // Nothing was claimed: a plain start right after it serves.
+    CSolverProcess next(home);
+    EXPECT_NE(WaitForSolverWindow(), 0u) << next.Output();
+    next.Signal(SIGTERM);
+    EXPECT_EQ(next.WaitExit(10s), 0) << next.Output();
 }
 
 } // namespace
 
 namespace {
 
-// The quick problem scanned over `steps` wavelengths from 500 nm in steps of 1 nm: a task that
-// runs for a while, step after step.
+// A task that runs for a while if nothing stops it (tens of seconds): few steps, so that the
+// check of every step before the first solve ends soon even on a busy machine, each a slower
+// solve of the quick problem.
+constexpr int kLongScanSteps = 300;
+std::vector<uint8_t> SlowProblemBytes() {
+    return QuickProblemBytes(100);
+}
+
+// A plan scanning `steps` wavelengths from 500 nm in steps of 1 nm.
+
 std::vector<uint8_t> LongScanPlanBytes(int steps) {
     CScanParams plan;
     EXPECT_TRUE(
@@ -174,10 +193,16 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 TEST_F(SolverProgramTest, SigtermRemovesQueuedTasksAndTellsTheirClients) {
-    CSolverProcess solver(home, {"/stop"});
+    // One thread slot, taken by a long scan: the next tasks wait in the queue.
+    ASSERT_TRUE(Settings_WriteDword(kSettingSolversAmount, 1));
+    CSolverProcess solver(home);
     const uint64_t window = WaitForSolverWindow();
     ASSERT_NE(window, 0u) << solver.Output();
-    CTestClient first, second;
+    CTestClient running, first, second;
+    Submit(running, window, "long scan", TASK_ACTION_SOLVE, SlowProblemBytes(),
+           LongScanPlanBytes(kLongScanSteps));
+    // Its progress comes once every step has been checked.
+    ASSERT_TRUE(running.Wait(STATUS_INFO, 60s)) << solver.Output();
     Submit(first, window, "queued one");
     Submit(second, window, "queued two");
     solver.Signal(SIGTERM);
@@ -265,13 +290,14 @@ TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
     ASSERT_NE(window, 0u) << solver.Output();
     CTestClient client;
     const std::string mapName = UniqueMappingName("scan");
-    inputs.push_back(MakeInputMapping(mapName, {QuickProblemBytes(), LongScanPlanBytes(5000)}));
+    inputs.push_back(
+        MakeInputMapping(mapName, {SlowProblemBytes(), LongScanPlanBytes(kLongScanSteps)}));
     CTaskRequest r = MakeRequest(client.Handle(), "long scan", TASK_ACTION_SOLVE, mapName,
                                  CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN);
     ASSERT_TRUE(client.Send(window, NEW_TASK, r).Ok());
     ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
-    // Running: its progress comes once a second.
-    ASSERT_TRUE(client.Wait(STATUS_INFO, 10s)) << solver.Output();
+    // Running: its progress comes once a second after every step has been checked.
+    ASSERT_TRUE(client.Wait(STATUS_INFO, 60s)) << solver.Output();
     solver.Signal(SIGTERM);
     auto removed = client.WaitReply(TASK_REMOVED_NOTIFICATION, 20s);
     ASSERT_TRUE(removed) << solver.Output();
