@@ -162,30 +162,27 @@ void COutParamsXMLSaver::WriteSolveMessage(CXmlNode root) {
             AddMessageElement(FailureText("Solving failed!", reply->transferResult), root, false);
         return;
     }
+    AddMessageElement(GetSolveFailureText(outcome), root, false);
+}
+
+std::string COutParamsXMLSaver::GetSolveFailureText(const CTaskResult& outcome) {
+    InstallModelMessageLookups();
     const std::string text = GetTaskCategoryText(outcome.category, outcome.value);
     switch (outcome.category) {
     case CATEGORY_MEMORY:
-        AddMessageElement("A memory error occurred during calculation.\nMemory exception: " + text,
-                          root, false);
-        break;
+        return "A memory error occurred during calculation.\nMemory exception: " + text;
     case CATEGORY_LVX:
-        AddMessageElement("Bad results!" + StatusLine(outcome), root, false);
-        break;
+        return "Bad results!" + StatusLine(outcome);
     case CATEGORY_CHECK:
-        AddMessageElement("Wrong input parameters.\n" + text, root, false);
-        break;
+        return "Wrong input parameters.\n" + text;
     case CATEGORY_SOLVER:
-        AddMessageElement("An error occurred during calculation.\n" + text, root, false);
-        break;
+        return "An error occurred during calculation.\n" + text;
     case CATEGORY_OUT_CREATION:
-        AddMessageElement("Solver failed to create output parameters!", root, false);
-        break;
+        return "Solver failed to create output parameters!";
     case CATEGORY_OUT_NOT_FILLED:
-        AddMessageElement("All results are bad!", root, false);
-        break;
+        return "All results are bad!";
     default:
-        AddMessageElement(FailureText("Solving failed!", outcome), root, false);
-        break;
+        return FailureText("Solving failed!", outcome);
     }
 }
 

@@ -68,6 +68,9 @@ public:
     // the document with the message "Internal error". Throws CXMLLoadException 2 or 49.
     static void SaveToFile(const char* fileName, CScanParams* scanParams,
                            const SVestrelResultState* state);
+    // The message of a solve whose outcome failed (not ok, not stopped), as the Error element
+    // of the document gives it: a heading line, then the reason.
+    static std::string GetSolveFailureText(const CTaskResult& outcome);
 
     virtual ~COutParamsXMLSaver();
     COutParamsXMLSaver(const COutParamsXMLSaver&) = delete;

@@ -10,6 +10,9 @@ class CXMLLoadException {
 public:
     static constexpr int kMessageCount = 50;
 
+    // The file cannot be read, or is no well-formed XML document.
+    static constexpr int kNotLoaded = 3;
+    static constexpr int kNotParsed = 4;
     // Codes with a number in their text.
     static constexpr int kLayerError = 44;
     static constexpr int kBorderError = 45;

@@ -4,8 +4,13 @@
 #include "vestrel/app/arg_parser.h"
 #include "vestrel/app/common_data.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +102,8 @@ void ClearReadOnly(const std::string& name) {
         ::chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR);
 }
 
-std::string MakeOutputFileName(const std::string& name, int mode) {
+std::string MakeOutputFileName(const std::string& name, int mode,
+                               bool (*keep)(const std::string&)) {
     size_t dot = ExtensionDot(name);
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     std::string base = dot == std::string::npos ? name : name.substr(0, dot);
@@ -105,7 +111,9 @@ std::string MakeOutputFileName(const std::string& name, int mode) {
     for (int k = 1;; ++k) {
         if (!Exists(candidate))
             return candidate;
-        if (mode == OUTPUT_NAME_FORCE) {
+        if (keep != nullptr && keep(candidate)) {
+            // Kept whatever the mode: the next candidate.
+        } else if (mode == OUTPUT_NAME_FORCE) {
             struct stat st {};
             ::stat(candidate.c_str(), &st);
             ClearReadOnly(candidate);
@@ -118,6 +126,53 @@ std::string MakeOutputFileName(const std::string& name, int mode) {
         }
         candidate = base + " (" + std::to_string(k) + ")" + extension;
     }
+}
+
+bool IsSolveResultFile(const std::string& name) {
+    // The root and the Steps element open the document, before the first step's results:
+    // the head of the file tells, however many steps follow.
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        return false;
+    std::string head(16384, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    const size_t root = head.find("<Solved_task");
+    return root != std::string::npos && head.find("<Steps", root) != std::string::npos;
+}
+
+std::string FullFileName(const std::string& name) {
+    // Not normalised: "a/../b" is what the system resolves, and "a" may not even exist.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(name, error);
+    return error ? name : full.string();
+}
+
+bool CanWriteOutputFile(const std::string& name, std::string* reason) {
+    const std::filesystem::path parent = std::filesystem::path(FullFileName(name)).parent_path();
+    const std::string folder = parent.empty() ? std::string("/") : parent.string();
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        *reason = "the folder '" + folder + "' " +
+                  (errno == ENOENT || errno == ENOTDIR
+                       ? std::string("does not exist")
+                       : "cannot be reached: " + std::string(std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *reason = "'" + folder + "' is not a folder";
+        return false;
+    }
+    // What the writer will do there: create a file (a temporary one, renamed into place).
+    std::string probe = folder + "/.vestrel-XXXXXX";
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *reason = "no file can be created in the folder '" + folder + "': " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 void PrintVestrelUsage() {

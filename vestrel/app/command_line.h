@@ -23,8 +23,19 @@ std::string GetExamplesFolder();
 void NameVestrelFiles(const std::string& name, std::string& inputFileName,
                       std::string& outputFileName);
 // The name under which the output is written: the name itself when it may be used in the
-// mode, else the first free "<base> (k)<ext>", k = 1, 2, ...
-std::string MakeOutputFileName(const std::string& name, int mode);
+// mode, else the first free "<base> (k)<ext>", k = 1, 2, ... A candidate for which `keep` is
+// true is never replaced, whatever the mode.
+std::string MakeOutputFileName(const std::string& name, int mode,
+                               bool (*keep)(const std::string&) = nullptr);
+// True when the file is a result file of a solve: a "Solved_task" document with its Steps. A
+// check writes no results and must not replace one.
+bool IsSolveResultFile(const std::string& name);
+// Whether the output file can be made: its folder exists and a file can be created in it.
+// False with the reason ("the folder ... does not exist", the system's error) in *reason.
+bool CanWriteOutputFile(const std::string& name, std::string* reason);
+// The name as a full path from the root, the current folder in front of a relative one (the
+// file need not exist): the form in which file errors name the file they tried.
+std::string FullFileName(const std::string& name);
 // Makes the file writable for its owner (Windows' read-only attribute), keeping the other
 // mode bits; nothing when it does not exist.
 void ClearReadOnly(const std::string& name);

@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/shared_mapping.h"
 #include "vestrel/app/common_data.h"
+#include "vestrel/out_params_xml_saver.h"
 
 #include <cerrno>
 #include <cinttypes>
@@ -382,6 +383,10 @@ void OnOutputReady(const CTaskReply& reply) {
     }
     PrintStatusLine("Calculation finished\n");
     if (!reply.result.ok) {
+        // "Calculation finished" alone reads as success: the console tells what the result
+        // file will say.
+        VestrelPrint("ERROR: Solving failed.\n%s\n",
+                     COutParamsXMLSaver::GetSolveFailureText(reply.result).c_str());
         Finish(true);
         return;
     }

@@ -38,10 +38,19 @@ void OpenLogFile() {
         c.out = f;
 }
 
+// A check writes no results: it never replaces the result file of a solve.
+bool KeepForCheck(const std::string& name) {
+    return IsSolveResultFile(name);
+}
+
 void WriteOutputFile() {
     CCommonData& c = GetCommonData();
     int mode = c.rename ? OUTPUT_NAME_RENAME : (c.force ? OUTPUT_NAME_FORCE : OUTPUT_NAME_DEFAULT);
-    std::string chosen = MakeOutputFileName(c.outputFileName, mode);
+    std::string chosen =
+        MakeOutputFileName(c.outputFileName, mode, c.check ? KeepForCheck : nullptr);
+    if (c.check && chosen != c.outputFileName && IsSolveResultFile(c.outputFileName))
+        VestrelPrint("'%s' holds the results of a solve: a check does not replace it.\n",
+                     c.outputFileName.c_str());
     if (chosen != c.outputFileName)
         VestrelPrint("Output file name changed to the '%s'\n", chosen.c_str());
     c.outputFileName = chosen;
@@ -53,15 +62,35 @@ void WriteOutputFile() {
     state.lastMessageKind = c.lastMessageKind;
     state.inputError = c.inputError;
     state.inputErrorText = c.inputErrorText;
+    const std::string fullName = FullFileName(c.outputFileName);
     try {
         COutParamsXMLSaver::SaveToFile(c.outputFileName.c_str(), &c.scanParams, &state);
     } catch (const CXMLLoadException& e) {
-        VestrelPrint("ERROR: %s\n", e.GetErrorText());
+        VestrelPrint("ERROR: %s File: '%s'\n", e.GetErrorText(), fullName.c_str());
         c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+        return;
     } catch (const std::exception& e) {
-        VestrelPrint("ERROR: %s\n", e.what());
+        VestrelPrint("ERROR: %s File: '%s'\n", e.what(), fullName.c_str());
         c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+        return;
     }
+    // A failure's reason is in the file too; say where it is.
+    if (c.exitCode != VESTREL_EXIT_OK)
+        VestrelPrint("Details are written to '%s'.\n", fullName.c_str());
+}
+
+// Whether the result file can be written at all, known before anything is solved: a solve of
+// hours must not end in results that cannot be kept.
+bool CheckOutputLocation() {
+    CCommonData& c = GetCommonData();
+    std::string reason;
+    if (CanWriteOutputFile(c.outputFileName, &reason))
+        return true;
+    VestrelPrint("ERROR: The result file cannot be written: %s. File: '%s'\n", reason.c_str(),
+                 FullFileName(c.outputFileName).c_str());
+    c.writeOutput = false;
+    c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+    return false;
 }
 
 } // namespace
@@ -117,6 +146,8 @@ int VestrelMain(int argc, const char* const* argv) {
         StartSolver();
         return c.exitCode;
     }
+    if (!CheckOutputLocation())
+        return c.exitCode;
     if (!FindSolver(c.solverWindow)) {
         VestrelPrint("ERROR: Cannot find Lumavex Solver.\n");
         return VESTREL_EXIT_NO_SOLVER;
@@ -131,6 +162,11 @@ int VestrelMain(int argc, const char* const* argv) {
         loaded = true;
     } catch (const CXMLLoadException& e) {
         c.inputErrorText = e.GetErrorText();
+        // A file that cannot be read is named with the full path that was tried: a bare name
+        // is looked for in the examples folder, not where the user stands.
+        if (e.GetCode() == CXMLLoadException::kNotLoaded ||
+            e.GetCode() == CXMLLoadException::kNotParsed)
+            c.inputErrorText += " File: '" + FullFileName(c.inputFileName) + "'";
         c.inputError = true;
     } catch (const std::exception& e) {
         c.inputErrorText = e.what();

@@ -3,6 +3,7 @@
 #include "common/registry.h"
 #include "common/storage.h"
 #include "common/task_records.h"
+#include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/scan_params.h"
 #include "reports/in_params_xml_saver.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -361,6 +363,121 @@ TEST_F(VestrelClient, LogNamedAfterTheInputNeverEmptiesIt) {
     EXPECT_EQ(std::filesystem::file_size(input), size);
     // The log could not be opened, so every text stays on the console.
     EXPECT_NE(run.output.find("Task solved successfully!\n"), std::string::npos) << run.output;
+}
+
+} // namespace
+
+namespace {
+
+// Nothing a user has is lost, and every file problem is said with the file's full name.
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(VestrelClient, ACheckNeverReplacesTheResultsOfASolve) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        if (task.request.action == TASK_ACTION_CHECK)
+            s.Reply(task, CHECKED_NOTIFICATION, Accepted());
+        else
+            s.SendSolvedOutput(task, 0.5, 1);
+    });
+    ASSERT_EQ(Vestrel({"-s", input}).exitCode, 0);
+    const std::string results = ReadAll(output);
+    ASSERT_NE(results.find("<Steps"), std::string::npos);
+
+    // Under every naming mode the check writes beside the results, and says so.
+    const std::string beside = home.File("grating_results (1).xml");
+    for (const char* mode : {"", "-f"}) {
+        SCOPED_TRACE(mode);
+        std::vector<std::string> args = {"-c", input};
+        if (*mode != '\0')
+            args.insert(args.begin(), mode);
+        SProgramRun run = Vestrel(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("'" + output +
+                                  "' holds the results of a solve: a check does not replace it.\n"
+                                  "Output file name changed to the '" +
+                                  beside + "'\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadAll(output), results);
+        ResultFile check;
+        ASSERT_TRUE(check.Load(beside));
+        EXPECT_EQ(ResultFile::Children(check.Root(), "Check").size(), 1u);
+    }
+    // The second check replaced the first one's file, which held no results.
+    EXPECT_FALSE(std::filesystem::exists(home.File("grating_results (2).xml")));
+}
+
+TEST_F(VestrelClient, AResultFileThatCannotBeWrittenIsRefusedBeforeTheSolve) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        s.SendSolvedOutput(task, 0.5, 1);
+    });
+    std::ofstream(home.File("plain file")) << "not a folder";
+    struct SCase {
+        std::string output;
+        std::string reason;
+    };
+    const std::vector<SCase> cases = {
+        {home.File("no such folder/out.xml"),
+         "the folder '" + home.File("no such folder") + "' does not exist"},
+        {home.File("plain file/out.xml"), "'" + home.File("plain file") + "' is not a folder"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.output);
+        SProgramRun run = Vestrel({"-s", input, c.output});
+        EXPECT_EQ(run.exitCode, 6) << run.output;
+        EXPECT_NE(run.output.find("ERROR: The result file cannot be written: " + c.reason +
+                                  ". File: '" + c.output + "'\n"),
+                  std::string::npos)
+            << run.output;
+    }
+    // Nothing was sent: no solve whose results would have had nowhere to go.
+    EXPECT_TRUE(solver.Received().empty());
+}
+
+TEST_F(VestrelClient, AnInputThatCannotBeReadIsNamedWithItsFullPath) {
+    CFakeSolver solver([](CFakeSolver&, const SFakeReceived&) {});
+    const std::string missing = home.File("missing.xml");
+    SProgramRun run = Vestrel({"-s", missing});
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    const std::string text = "Unable to load XML document into the parser. File: '" + missing + "'";
+    EXPECT_NE(run.output.find("ERROR: " + text + "\n"), std::string::npos) << run.output;
+    ResultFile file;
+    ASSERT_TRUE(file.Load(home.File("missing_results.xml")));
+    const auto error = ResultFile::Children(file.Root(), "Error");
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_EQ(ResultFile::Text(error[0]), "Error loading input parameters: " + text);
+}
+
+TEST_F(VestrelClient, ASolveRefusedByTheInputCheckSaysWhyAndWhereTheFileIs) {
+    const int32_t code = CheckCode_Make(5, kCheckNoNumber);
+    CFakeSolver solver([code](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        CTaskReply refused = Accepted();
+        refused.transferFlags = TRANSFER_MAPPING;
+        refused.result.ok = 0;
+        refused.result.category = CATEGORY_CHECK;
+        refused.result.value = code;
+        s.Reply(task, OUTPUTREADY_NOTIFICATION, refused);
+    });
+    SProgramRun run = Vestrel({"-s", input});
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    const std::string reason = std::string("Wrong input parameters.\n") + CheckCode_GetText(code);
+    ASSERT_GT(std::string(CheckCode_GetText(code)).size(), 0u);
+    EXPECT_NE(run.output.find("Calculation finished\nERROR: Solving failed.\n" + reason + "\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Details are written to '" + output + "'.\n"), std::string::npos)
+        << run.output;
+    ResultFile file;
+    ASSERT_TRUE(file.Load(output));
+    const auto error = ResultFile::Children(file.Root(), "Error");
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_EQ(ResultFile::Text(error[0]), reason);
 }
 
 } // namespace
