@@ -1,11 +1,11 @@
 #include "reports/border_text_report.h"
 
-#include "kernel/shape_solvers.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
 #include "model/profile_params.h"
 #include "model/units.h"
+#include "reports/border_dependent.h"
 #include "reports/in_params_copy.h"
 #include "reports/report_text.h"
 
@@ -22,136 +22,6 @@ const char* const kFunctionNames[10] = {
     "Trapezoidal\n", "Lammelar\n",      "Triangular\n",   "Sawtooth\n",     "Sine trapezoidal\n",
     "Sinusoidal\n",  "Trigonometric\n", "User defined\n", "Cubic spline\n", "Section-dependent\n"};
 
-// The sizes of a trapezoid-family groove that a report line shows.
-enum Quantity : unsigned {
-    Q_DEPTH = 1u << 0,
-    Q_LEFT = 1u << 1,
-    Q_RIGHT = 1u << 2,
-    Q_RIDGE = 1u << 3,
-    Q_LAND = 1u << 4,
-    Q_LEFT_FREQUENCY = 1u << 5,
-    Q_RIGHT_FREQUENCY = 1u << 6,
-};
-
-// The dependent size of a choice: its printed name, the solver's code, what it derives.
-struct SDependent {
-    const char* name = nullptr;
-    int code = -1;
-    unsigned derives = 0;
-};
-
-SDependent DependentOf(int function, int choice) {
-    switch (function) {
-    case BORDER_TRAPEZOIDAL:
-        switch (choice) {
-        case 0:
-            return {"Left angle\n", 0, Q_LEFT};
-        case 1:
-            return {"Right angle\n", 1, Q_RIGHT};
-        case 2:
-            return {"Ridge\n", 2, Q_RIDGE};
-        case 3:
-            return {"Land\n", 3, Q_LAND};
-        case 4:
-            return {"Depth\n", 4, Q_DEPTH};
-        }
-        break;
-    case BORDER_LAMELLAR:
-        if (choice == 2)
-            return {"Ridge\n", 2, Q_RIDGE};
-        if (choice == 3)
-            return {"Land\n", 3, Q_LAND};
-        break;
-    case BORDER_TRIANGULAR:
-        if (choice == 0)
-            return {"Left angle\n", 0, Q_LEFT};
-        if (choice == 1)
-            return {"Right angle\n", 1, Q_RIGHT};
-        if (choice == 4)
-            return {"Depth\n", 4, Q_DEPTH};
-        break;
-    case BORDER_SAWTOOTH:
-        // A sawtooth's choice names what is given; the solver derives the other two sizes of
-        // a groove with a right angle at its apex.
-        if (choice == 0)
-            return {"Depth and Right angle\n", 6, Q_RIGHT | Q_DEPTH};
-        if (choice == 1)
-            return {"Depth and Left angle\n", 7, Q_LEFT | Q_DEPTH};
-        if (choice == 4)
-            return {"Left angle and Right angle\n", 5, Q_LEFT | Q_RIGHT};
-        break;
-    case BORDER_SINE_TRAPEZOIDAL:
-        switch (choice) {
-        case 0:
-            return {"Left frequency\n", 0, Q_LEFT_FREQUENCY};
-        case 1:
-            return {"Right frequency\n", 1, Q_RIGHT_FREQUENCY};
-        case 2:
-            return {"Ridge\n", 2, Q_RIDGE};
-        case 3:
-            return {"Land\n", 3, Q_LAND};
-        }
-        break;
-    default:
-        break;
-    }
-    // A choice the function has no dependent size for: nothing is named, nothing derived.
-    return {};
-}
-
-// Solves the dependent size(s) and stores them into the border (of the report's private
-// copy); the sizes that could not be solved are returned.
-unsigned SolveDependent(CBorderParams& b, int function, const SDependent& d, double period) {
-    if (d.code < 0)
-        return 0;
-    try {
-        if (function == BORDER_SINE_TRAPEZOIDAL) {
-            double a = b.LeftSineFrequency().GetValue();
-            double top = b.SintraRidgeWidth().GetValueIn(LENGTH_UNIT_NM);
-            double c = b.RightSineFrequency().GetValue();
-            double bottom = b.SintraBottomWidth().GetValueIn(LENGTH_UNIT_NM);
-            if (!SolveSintraShape(&a, &top, &c, &bottom, period, d.code))
-                return d.derives;
-            if (d.derives & Q_LEFT_FREQUENCY)
-                b.LeftSineFrequency().SetValue(a);
-            if (d.derives & Q_RIGHT_FREQUENCY)
-                b.RightSineFrequency().SetValue(c);
-            if (d.derives & Q_RIDGE)
-                b.SintraRidgeWidth().SetValueIn(top, LENGTH_UNIT_NM);
-            if (d.derives & Q_LAND)
-                b.SintraBottomWidth().SetValueIn(bottom, LENGTH_UNIT_NM);
-            return 0;
-        }
-        double left = b.LeftAngle().GetValueIn(ANGLE_UNIT_DEG);
-        double right = b.RightAngle().GetValueIn(ANGLE_UNIT_DEG);
-        double top = b.RidgeWidth().GetValueIn(LENGTH_UNIT_NM);
-        double bottom = b.BottomWidth().GetValueIn(LENGTH_UNIT_NM);
-        double depth = b.Depth().GetValueIn(LENGTH_UNIT_NM);
-        // The groove the kernel builds for the function: a lamellar groove has vertical walls
-        // (ridge + land = period), triangles and sawtooth have no flats.
-        if (function == BORDER_LAMELLAR)
-            left = right = 90.0;
-        if (function == BORDER_TRIANGULAR || function == BORDER_SAWTOOTH)
-            top = bottom = 0.0;
-        if (!SolveTrapezoidShape(&left, &top, &depth, &right, &bottom, period, d.code))
-            return d.derives;
-        if (d.derives & Q_LEFT)
-            b.LeftAngle().SetValueIn(left, ANGLE_UNIT_DEG);
-        if (d.derives & Q_RIGHT)
-            b.RightAngle().SetValueIn(right, ANGLE_UNIT_DEG);
-        if (d.derives & Q_RIDGE)
-            b.RidgeWidth().SetValueIn(top, LENGTH_UNIT_NM);
-        if (d.derives & Q_LAND)
-            b.BottomWidth().SetValueIn(bottom, LENGTH_UNIT_NM);
-        if (d.derives & Q_DEPTH)
-            b.Depth().SetValueIn(depth, LENGTH_UNIT_NM);
-        return 0;
-    } catch (const CLvxException&) {
-        // A solved size outside its parameter's range is no size of this groove.
-        return d.derives;
-    }
-}
-
 // "<label> = %s (%.10lf)\n": the display form and the length relative to the period.
 void LengthLine(FILE* f, const char* label, const CRealParam& p, double period, bool undefined) {
     if (undefined)
@@ -166,38 +36,39 @@ void ValueLine(FILE* f, const char* label, const CRealParam& p, bool undefined) 
 }
 
 void TrapezoidFamily(CBorderParams& b, int function, double period, FILE* f) {
-    const int choice = function == BORDER_SINE_TRAPEZOIDAL ? b.SintraDependent().GetValue()
-                                                           : b.TraDependent().GetValue();
-    const SDependent d = DependentOf(function, choice);
+    const SBorderDependent d = GetBorderDependent(b);
     PutText(f, function == BORDER_SAWTOOTH ? "Dependent parameters = " : "Dependent parameter = ");
-    if (d.name)
+    if (d.name) {
         PutText(f, d.name);
-    const unsigned undefined = SolveDependent(b, function, d, period);
+        PutText(f, "\n");
+    }
+    const unsigned undefined = SolveBorderDependent(b, d, period);
     switch (function) {
     case BORDER_TRAPEZOIDAL:
-        LengthLine(f, "Depth", b.Depth(), period, undefined & Q_DEPTH);
-        ValueLine(f, "Left angle", b.LeftAngle(), undefined & Q_LEFT);
-        ValueLine(f, "Right angle", b.RightAngle(), undefined & Q_RIGHT);
-        LengthLine(f, "Ridge", b.RidgeWidth(), period, undefined & Q_RIDGE);
-        LengthLine(f, "Land", b.BottomWidth(), period, undefined & Q_LAND);
+        LengthLine(f, "Depth", b.Depth(), period, undefined & BORDER_Q_DEPTH);
+        ValueLine(f, "Left angle", b.LeftAngle(), undefined & BORDER_Q_LEFT);
+        ValueLine(f, "Right angle", b.RightAngle(), undefined & BORDER_Q_RIGHT);
+        LengthLine(f, "Ridge", b.RidgeWidth(), period, undefined & BORDER_Q_RIDGE);
+        LengthLine(f, "Land", b.BottomWidth(), period, undefined & BORDER_Q_LAND);
         break;
     case BORDER_LAMELLAR:
-        LengthLine(f, "Depth", b.Depth(), period, undefined & Q_DEPTH);
-        LengthLine(f, "Ridge", b.RidgeWidth(), period, undefined & Q_RIDGE);
-        LengthLine(f, "Land", b.BottomWidth(), period, undefined & Q_LAND);
+        LengthLine(f, "Depth", b.Depth(), period, undefined & BORDER_Q_DEPTH);
+        LengthLine(f, "Ridge", b.RidgeWidth(), period, undefined & BORDER_Q_RIDGE);
+        LengthLine(f, "Land", b.BottomWidth(), period, undefined & BORDER_Q_LAND);
         break;
     case BORDER_TRIANGULAR:
     case BORDER_SAWTOOTH:
-        LengthLine(f, "Depth", b.Depth(), period, undefined & Q_DEPTH);
-        ValueLine(f, "Left angle", b.LeftAngle(), undefined & Q_LEFT);
-        ValueLine(f, "Right angle", b.RightAngle(), undefined & Q_RIGHT);
+        LengthLine(f, "Depth", b.Depth(), period, undefined & BORDER_Q_DEPTH);
+        ValueLine(f, "Left angle", b.LeftAngle(), undefined & BORDER_Q_LEFT);
+        ValueLine(f, "Right angle", b.RightAngle(), undefined & BORDER_Q_RIGHT);
         break;
     default:
         LengthLine(f, "Depth", b.SintraDepth(), period, false);
-        ValueLine(f, "Left frequency", b.LeftSineFrequency(), undefined & Q_LEFT_FREQUENCY);
-        ValueLine(f, "Right frequency", b.RightSineFrequency(), undefined & Q_RIGHT_FREQUENCY);
-        LengthLine(f, "Ridge", b.SintraRidgeWidth(), period, undefined & Q_RIDGE);
-        LengthLine(f, "Land", b.SintraBottomWidth(), period, undefined & Q_LAND);
+        ValueLine(f, "Left frequency", b.LeftSineFrequency(), undefined & BORDER_Q_LEFT_FREQUENCY);
+        ValueLine(f, "Right frequency", b.RightSineFrequency(),
+                  undefined & BORDER_Q_RIGHT_FREQUENCY);
+        LengthLine(f, "Ridge", b.SintraRidgeWidth(), period, undefined & BORDER_Q_RIDGE);
+        LengthLine(f, "Land", b.SintraBottomWidth(), period, undefined & BORDER_Q_LAND);
         break;
     }
 }

@@ -8,7 +8,6 @@
 #include "model/step_out_params.h"
 #include "reports/excel_file.h"
 #include "reports/far_field_text_report.h"
-#include "reports/in_params_copy.h"
 #include "reports/in_params_text_report.h"
 #include "reports/report_text.h"
 #include "reports/xls_input_report.h"
@@ -313,10 +312,7 @@ bool ExportInputParamsReportXls(CScanParams* plan, const CInParams* baseInput, C
             return false;
         xls->SetCellString(xls->GetMaxRow() + 1, 0, "Input Parameters Report");
         xls->IncMaxRow(1);
-        // The rows of a trapezoid-family border store its recomputed dependent size: they are
-        // written from a copy, so that the task input stays as it is.
-        std::unique_ptr<CInParams> copy = CopyInParams(*baseInput);
-        if (!ExportInParamsXls(copy.get(), xls))
+        if (!ExportInParamsXls(baseInput, xls))
             return false;
         xls->IncMaxRow(1);
     }

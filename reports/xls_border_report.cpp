@@ -1,20 +1,23 @@
 #include "reports/xls_border_report.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "kernel/shape_solvers.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
 #include "model/profile_params.h"
 #include "model/units.h"
+#include "reports/border_dependent.h"
 #include "reports/excel_file.h"
+#include "reports/in_params_copy.h"
 #include "reports/xls_row_writers.h"
 
 namespace {
 
 const char kDefaultProfileName[] = "no path (default profile)";
+const char kNotDefined[] = "Not defined";
 
 // Writes the rows of one border block; `r` is the next row.
 class CBorderRows {
@@ -51,13 +54,21 @@ public:
             ++m_r;
         }
     }
-    void Value(const std::string& label, const CRealData& value) {
-        ExcelWriteValueRow(m_xls, m_r++, 1, label, value.GetValue(), value.GetUnitName());
+    // A size the dependent-size solver could not determine: "Not defined", as the text report
+    // says, never the stale stored value.
+    void Value(const std::string& label, const CRealData& value, bool undefined = false) {
+        if (undefined)
+            Label(label, kNotDefined);
+        else
+            ExcelWriteValueRow(m_xls, m_r++, 1, label, value.GetValue(), value.GetUnitName());
     }
     // A length with its ratio to the period.
-    void Relative(const std::string& label, const CRealData& value) {
-        ExcelWriteValueRelRow(m_xls, m_r++, 1, label, value.GetValue(), value.GetUnitName(),
-                              value.GetValueIn(LENGTH_UNIT_NM) / m_periodNm);
+    void Relative(const std::string& label, const CRealData& value, bool undefined = false) {
+        if (undefined)
+            Label(label, kNotDefined);
+        else
+            ExcelWriteValueRelRow(m_xls, m_r++, 1, label, value.GetValue(), value.GetUnitName(),
+                                  value.GetValueIn(LENGTH_UNIT_NM) / m_periodNm);
     }
     // The profile's top minus bottom h (in periods) at plane section (i, j): h x period in nm,
     // and h.
@@ -66,7 +77,7 @@ public:
         if (m_in.GetProfileHeight(m_slot, i, j, &h)) {
             ExcelWriteValueRelRow(m_xls, m_r++, 1, "Profile height", h * m_periodNm, "nm", h);
         } else {
-            Label("Profile height", "Not defined");
+            Label("Profile height", kNotDefined);
         }
     }
 
@@ -131,104 +142,6 @@ private:
     int m_r;
     double m_periodNm;
 };
-
-// The dependent-parameter choice of a trapezoid-family function: its printed name and the
-// solver code (-1: not a choice of that function).
-struct SDependentChoice {
-    const char* name;
-    int code;
-};
-
-SDependentChoice DependentChoice(int function, int choice) {
-    static const SDependentChoice kNone = {nullptr, -1};
-    if (choice < 0 || choice > 4) {
-        return kNone;
-    }
-    static const SDependentChoice kTrapezoid[5] = {
-        {"Left angle", 0}, {"Right angle", 1}, {"Ridge", 2}, {"Land", 3}, {"Depth", 4}};
-    static const SDependentChoice kLamellar[5] = {kNone, kNone, {"Ridge", 2}, {"Land", 3}, kNone};
-    static const SDependentChoice kTriangular[5] = {
-        {"Left angle", 0}, {"Right angle", 1}, kNone, kNone, {"Depth", 4}};
-    // A sawtooth has two dependent sizes: solver codes 6 (right angle and depth), 7 (left angle
-    // and depth), 5 (both angles).
-    static const SDependentChoice kSawtooth[5] = {{"Depth and Right angle", 6},
-                                                  {"Depth and Left angle", 7},
-                                                  kNone,
-                                                  kNone,
-                                                  {"Left angle and Right angle", 5}};
-    static const SDependentChoice kSineTrapezoid[5] = {
-        {"Left frequency", 0}, {"Right frequency", 1}, {"Ridge", 2}, {"Land", 3}, kNone};
-    switch (function) {
-    case BORDER_TRAPEZOIDAL:
-        return kTrapezoid[choice];
-    case BORDER_LAMELLAR:
-        return kLamellar[choice];
-    case BORDER_TRIANGULAR:
-        return kTriangular[choice];
-    case BORDER_SAWTOOTH:
-        return kSawtooth[choice];
-    case BORDER_SINE_TRAPEZOIDAL:
-        return kSineTrapezoid[choice];
-    default:
-        return kNone;
-    }
-}
-
-// Recomputes the dependent size(s) from the others and stores them into the border: lengths
-// in nm and angles in degrees, sine frequencies in their display unit. A shape the solver
-// finds impossible keeps its stored values.
-void SolveDependent(CBorderParams& b, int function, int code, double periodNm) {
-    if (function == BORDER_SINE_TRAPEZOIDAL) {
-        double left = b.LeftSineFrequency().GetValue();
-        double right = b.RightSineFrequency().GetValue();
-        double top = b.SintraRidgeWidth().GetValueIn(LENGTH_UNIT_NM);
-        double bottom = b.SintraBottomWidth().GetValueIn(LENGTH_UNIT_NM);
-        if (!SolveSintraShape(&left, &top, &right, &bottom, periodNm, code)) {
-            return;
-        }
-        switch (code) {
-        case 0:
-            b.LeftSineFrequency().SetValue(left);
-            break;
-        case 1:
-            b.RightSineFrequency().SetValue(right);
-            break;
-        case 2:
-            b.SintraRidgeWidth().SetValueIn(top, LENGTH_UNIT_NM);
-            break;
-        case 3:
-            b.SintraBottomWidth().SetValueIn(bottom, LENGTH_UNIT_NM);
-            break;
-        }
-        return;
-    }
-    double left = b.LeftAngle().GetValueIn(ANGLE_UNIT_DEG);
-    double right = b.RightAngle().GetValueIn(ANGLE_UNIT_DEG);
-    double top = b.RidgeWidth().GetValueIn(LENGTH_UNIT_NM);
-    double bottom = b.BottomWidth().GetValueIn(LENGTH_UNIT_NM);
-    double depth = b.Depth().GetValueIn(LENGTH_UNIT_NM);
-    if (!SolveTrapezoidShape(&left, &top, &depth, &right, &bottom, periodNm, code)) {
-        return;
-    }
-    const bool storeLeft = code == 0 || code == 5 || code == 7;
-    const bool storeRight = code == 1 || code == 5 || code == 6;
-    const bool storeDepth = code == 4 || code == 6 || code == 7;
-    if (storeLeft) {
-        b.LeftAngle().SetValueIn(left, ANGLE_UNIT_DEG);
-    }
-    if (storeRight) {
-        b.RightAngle().SetValueIn(right, ANGLE_UNIT_DEG);
-    }
-    if (code == 2) {
-        b.RidgeWidth().SetValueIn(top, LENGTH_UNIT_NM);
-    }
-    if (code == 3) {
-        b.BottomWidth().SetValueIn(bottom, LENGTH_UNIT_NM);
-    }
-    if (storeDepth) {
-        b.Depth().SetValueIn(depth, LENGTH_UNIT_NM);
-    }
-}
 
 // The profiles a section-dependent border uses, per kind: the common one and the section
 // profiles, each with the last plane section found using it.
@@ -373,7 +286,7 @@ void SectionDependent(CBorderRows& rows, CInParams& in, CBorderParams& b, CExcel
 
 } // namespace
 
-int ExportBorderXls(CInParams* in, int slot, CExcelFile* xls, int number) {
+int ExportBorderXlsOnCopy(CInParams* in, int slot, CExcelFile* xls, int number) {
     CBorderParams& b = *in->GetBorderPool().GetAt(slot);
     CBorderRows rows(*in, slot, xls);
     int& r = rows.Row();
@@ -394,48 +307,60 @@ int ExportBorderXls(CInParams* in, int slot, CExcelFile* xls, int number) {
                     {"Ideal holographic", "Classical ruled"});
     }
 
+    unsigned undefined = 0;
     if (function >= BORDER_TRAPEZOIDAL && function <= BORDER_SINE_TRAPEZOIDAL) {
-        const SDependentChoice choice = DependentChoice(function, b.TraDependent().GetValue());
+        const SBorderDependent dependent = GetBorderDependent(b);
         const char* label =
             function == BORDER_SAWTOOTH ? "Dependent parameters" : "Dependent parameter";
-        if (choice.name != nullptr) {
-            rows.Label(label, choice.name);
-            SolveDependent(b, function, choice.code, periodNm);
+        if (dependent.name != nullptr) {
+            rows.Label(label, dependent.name);
+            undefined = SolveBorderDependent(b, dependent, periodNm);
         } else {
             rows.Text(1, label);
         }
     }
+    const bool noDepth = (undefined & BORDER_Q_DEPTH) != 0;
+    const bool noLeft = (undefined & BORDER_Q_LEFT) != 0;
+    const bool noRight = (undefined & BORDER_Q_RIGHT) != 0;
+    const bool noRidge = (undefined & BORDER_Q_RIDGE) != 0;
+    const bool noLand = (undefined & BORDER_Q_LAND) != 0;
 
     switch (function) {
     case BORDER_TRAPEZOIDAL:
-        rows.Relative("Depth", b.Depth());
-        rows.Value("Left angle", b.LeftAngle());
-        rows.Value("Right angle", b.RightAngle());
-        rows.Relative("Ridge", b.RidgeWidth());
-        rows.Relative("Land", b.BottomWidth());
+        rows.Relative("Depth", b.Depth(), noDepth);
+        rows.Value("Left angle", b.LeftAngle(), noLeft);
+        rows.Value("Right angle", b.RightAngle(), noRight);
+        rows.Relative("Ridge", b.RidgeWidth(), noRidge);
+        rows.Relative("Land", b.BottomWidth(), noLand);
         break;
     case BORDER_LAMELLAR:
-        rows.Relative("Depth", b.Depth());
-        rows.Relative("Land", b.BottomWidth());
-        rows.Relative("Ridge", b.RidgeWidth());
+        rows.Relative("Depth", b.Depth(), noDepth);
+        rows.Relative("Land", b.BottomWidth(), noLand);
+        rows.Relative("Ridge", b.RidgeWidth(), noRidge);
         break;
     case BORDER_TRIANGULAR:
-        rows.Relative("Depth", b.Depth());
-        rows.Value("Left angle", b.LeftAngle());
-        rows.Value("Right angle", b.RightAngle());
+        rows.Relative("Depth", b.Depth(), noDepth);
+        rows.Value("Left angle", b.LeftAngle(), noLeft);
+        rows.Value("Right angle", b.RightAngle(), noRight);
         break;
     case BORDER_SAWTOOTH:
-        rows.Value("Left angle", b.LeftAngle());
-        rows.Value("Right angle", b.RightAngle());
-        rows.Relative("Depth", b.Depth());
+        rows.Value("Left angle", b.LeftAngle(), noLeft);
+        rows.Value("Right angle", b.RightAngle(), noRight);
+        rows.Relative("Depth", b.Depth(), noDepth);
         break;
     case BORDER_SINE_TRAPEZOIDAL:
         rows.Relative("Depth", b.SintraDepth());
         // The sine frequencies are counts per flank: no unit cell.
-        rows.Label("Left frequency", b.LeftSineFrequency().GetValue());
-        rows.Label("Right frequency", b.RightSineFrequency().GetValue());
-        rows.Relative("Ridge", b.SintraRidgeWidth());
-        rows.Relative("Land", b.SintraBottomWidth());
+        if ((undefined & BORDER_Q_LEFT_FREQUENCY) != 0)
+            rows.Label("Left frequency", kNotDefined);
+        else
+            rows.Label("Left frequency", b.LeftSineFrequency().GetValue());
+        if ((undefined & BORDER_Q_RIGHT_FREQUENCY) != 0)
+            rows.Label("Right frequency", kNotDefined);
+        else
+            rows.Label("Right frequency", b.RightSineFrequency().GetValue());
+        rows.Relative("Ridge", b.SintraRidgeWidth(), noRidge);
+        rows.Relative("Land", b.SintraBottomWidth(), noLand);
         break;
     case BORDER_SINUSOIDAL:
         rows.Relative("Depth", b.SintraDepth());
@@ -475,4 +400,11 @@ int ExportBorderXls(CInParams* in, int slot, CExcelFile* xls, int number) {
                b.ResizingForScanning().GetValue() == 1 ? "Resize the whole profile"
                                                        : "Affect dependent parameter only");
     return 1;
+}
+
+int ExportBorderXls(const CInParams* in, int slot, CExcelFile* xls, int number) {
+    // The dependent size is solved and stored into a private copy: the caller's input stays
+    // as it is.
+    std::unique_ptr<CInParams> copy = CopyInParams(*in);
+    return ExportBorderXlsOnCopy(copy.get(), slot, xls, number);
 }

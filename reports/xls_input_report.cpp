@@ -1,6 +1,7 @@
 #include "reports/xls_input_report.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "kernel/ri_library_reader.h"
@@ -10,6 +11,7 @@
 #include "model/step_out_params.h"
 #include "model/units.h"
 #include "reports/excel_file.h"
+#include "reports/in_params_copy.h"
 #include "reports/report_titles.h"
 #include "reports/step_in_params.h"
 #include "reports/xls_border_report.h"
@@ -204,7 +206,7 @@ int ExportLayersXls(CInParams* in, int n, CExcelFile* xls) {
     return 1;
 }
 
-int ExportInParamsXls(CInParams* in, CExcelFile* xls) {
+int ExportInParamsXlsOnCopy(CInParams* in, CExcelFile* xls) {
     CInputRows rows(xls);
     const double periodNm = in->Period().GetValueIn(LENGTH_UNIT_NM);
 
@@ -335,13 +337,20 @@ int ExportInParamsXls(CInParams* in, CExcelFile* xls) {
         const int slot = in->GetLayerList().GetLayer(n)->GetBorderIndex();
         if (slot != previousSlot) {
             xls->IncMaxRow(1);
-            ExportBorderXls(in, slot, xls, borderNumber++);
+            ExportBorderXlsOnCopy(in, slot, xls, borderNumber++);
             previousSlot = slot;
         }
         xls->IncMaxRow(1);
         ExportLayersXls(in, n, xls);
     }
     return 1;
+}
+
+int ExportInParamsXls(const CInParams* in, CExcelFile* xls) {
+    // The border rows store the dependent sizes they solve: into a private copy, so that the
+    // caller's input stays as it is.
+    std::unique_ptr<CInParams> copy = CopyInParams(*in);
+    return ExportInParamsXlsOnCopy(copy.get(), xls);
 }
 
 bool ExportInputXls(const CStepOutParams& step, CScanParams* plan, const CInParams* input,
@@ -355,8 +364,9 @@ bool ExportInputXls(const CStepOutParams& step, CScanParams* plan, const CInPara
     if (brief) {
         return true;
     }
+    // The step's own input is a private block already.
     std::unique_ptr<CInParams> stepInput = MakeStepInParams(step, plan, input, column);
-    ExportInParamsXls(stepInput.get(), xls);
+    ExportInParamsXlsOnCopy(stepInput.get(), xls);
     stepInput->Release();
     return true;
 }

@@ -14,10 +14,13 @@ class CInParams;
 class CScanParams;
 class CStepOutParams;
 
-// The whole input block. Writing a trapezoid-family border stores its recomputed dependent
-// value into that border. Cell results are not looked at; always 1. The parameter model's
-// exceptions (a missing layer: code 6) pass to the caller.
-int ExportInParamsXls(CInParams* in, CExcelFile* xls);
+// The whole input block. The input is not changed: the report works on a private copy, into
+// whose borders the recomputed dependent sizes go (xls_border_report.h). Cell results are not
+// looked at; always 1. The parameter model's exceptions (a missing layer: code 6; a copy that
+// cannot be made) pass to the caller.
+int ExportInParamsXls(const CInParams* in, CExcelFile* xls);
+// The same on a block the report may change (a private copy).
+int ExportInParamsXlsOnCopy(CInParams* copy, CExcelFile* xls);
 // The block of layer `layer` (0 the medium of incidence). Always 1.
 int ExportLayersXls(CInParams* in, int layer, CExcelFile* xls);
 

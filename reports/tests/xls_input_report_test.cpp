@@ -1,6 +1,6 @@
 // Spreadsheet input and border reports: the labels and values in their rows and columns, and
 // the dependent size of a trapezoid-family border recomputed from T + B + H (cot L + cot R) = P
-// and stored back into the border.
+// and shown ("Not defined" when no groove fits), the caller's input left as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -69,7 +69,7 @@ protected:
     CInParams m_in;
 };
 
-TEST_F(XlsInputReport, TrapezoidDepthIsSolvedPrintedAndStored) {
+TEST_F(XlsInputReport, TrapezoidDepthIsSolvedAndShownTheInputKept) {
     AddLayers(2);
     CBorderParams& b = Border(1);
     b.ShapeType() = BORDER_TRAPEZOIDAL;
@@ -81,8 +81,9 @@ TEST_F(XlsInputReport, TrapezoidDepthIsSolvedPrintedAndStored) {
     b.Depth().SetValueIn(10.0, LENGTH_UNIT_NM);
     EXPECT_EQ(ExportBorderXls(&m_in, Slot(1), &m_xls, 1), 1);
 
-    // 200 + 300 + H (cot 45 + cot 45) = 1000: H = 250 nm.
-    EXPECT_NEAR(b.Depth().GetValueIn(LENGTH_UNIT_NM), 250.0, 1e-6);
+    // 200 + 300 + H (cot 45 + cot 45) = 1000: H = 250 nm is shown; the caller's input keeps
+    // its own depth.
+    EXPECT_NEAR(b.Depth().GetValueIn(LENGTH_UNIT_NM), 10.0, 1e-9);
     EXPECT_NEAR(b.BottomWidth().GetValueIn(LENGTH_UNIT_NM), 300.0, 1e-9);
     EXPECT_EQ(Text(0, 0), "BORDER");
     EXPECT_EQ(Text(0, 1), "Number");
@@ -97,8 +98,9 @@ TEST_F(XlsInputReport, TrapezoidDepthIsSolvedPrintedAndStored) {
         EXPECT_EQ(Text(4 + i, 1), rows[i]);
     }
     // Relative rows: value in the display unit, unit, value in nm over the period in nm.
-    const double depthShown = b.Depth().GetValue();
-    EXPECT_EQ(Number(4, 2), depthShown);
+    CBorderParams shown(b);
+    shown.Depth().SetValueIn(250.0, LENGTH_UNIT_NM);
+    EXPECT_EQ(Number(4, 2), shown.Depth().GetValue());
     EXPECT_EQ(Text(4, 3), b.Depth().GetUnitName());
     EXPECT_NEAR(Number(4, 4), 0.25, 1e-9);
     EXPECT_EQ(Text(4, 5), "Rel");
@@ -143,7 +145,9 @@ TEST_F(XlsInputReport, RowOrdersOfTheTrapezoidFamily) {
         CExcelFile xls;
         ASSERT_NE(xls.CreateNew(m_folder.File("family.xlsx")), 0);
         b.ShapeType() = c.function;
-        if (c.dependent >= 0) {
+        if (c.function == BORDER_SINE_TRAPEZOIDAL) {
+            b.SintraDependent() = c.dependent; // a sine trapezoid's own choice
+        } else if (c.dependent >= 0) {
             b.TraDependent() = c.dependent;
         }
         ExportBorderXls(&m_in, Slot(1), &xls, 2);
@@ -176,16 +180,59 @@ TEST_F(XlsInputReport, LamellarRidgeFollowsFromLand) {
     CBorderParams& b = Border(1);
     b.ShapeType() = BORDER_LAMELLAR;
     b.TraDependent() = 2; // ridge
-    // Nearly vertical walls (the steepest the angles allow): T + B = P - 2 H cot 89.9999.
-    b.LeftAngle().SetValueIn(89.9999, ANGLE_UNIT_DEG);
-    b.RightAngle().SetValueIn(89.9999, ANGLE_UNIT_DEG);
+    // The flank angles a border still holds from another shape do not count: a lamellar groove
+    // has vertical walls, so the ridge is what the land leaves of the period, as the text
+    // report says.
+    b.LeftAngle().SetValueIn(60.0, ANGLE_UNIT_DEG);
+    b.RightAngle().SetValueIn(60.0, ANGLE_UNIT_DEG);
+    b.RidgeWidth().SetValueIn(100.0, LENGTH_UNIT_NM);
     b.BottomWidth().SetValueIn(400.0, LENGTH_UNIT_NM);
     b.Depth().SetValueIn(100.0, LENGTH_UNIT_NM);
     ExportBorderXls(&m_in, Slot(1), &m_xls, 1);
-    const double cot = 1.0 / std::tan(89.9999 * M_PI / 180.0);
-    EXPECT_NEAR(b.RidgeWidth().GetValueIn(LENGTH_UNIT_NM), 600.0 - 2 * 100.0 * cot, 1e-3);
-    // "Ridge" is the third value row; the stored ridge is rounded to its display precision.
-    EXPECT_NEAR(Number(6, 4), (600.0 - 2 * 100.0 * cot) / 1000.0, 1e-6);
+    // "Ridge" is the third value row.
+    EXPECT_EQ(Text(6, 1), "Ridge");
+    EXPECT_NEAR(Number(6, 4), 0.6, 1e-9);
+    EXPECT_NEAR(b.RidgeWidth().GetValueIn(LENGTH_UNIT_NM), 100.0, 1e-9);
+}
+
+TEST_F(XlsInputReport, UnsolvableDependentSizeIsNotDefined) {
+    AddLayers(2);
+    CBorderParams& b = Border(1);
+    b.ShapeType() = BORDER_TRAPEZOIDAL;
+    b.TraDependent() = 4; // depth
+    b.LeftAngle().SetValueIn(45.0, ANGLE_UNIT_DEG);
+    b.RightAngle().SetValueIn(45.0, ANGLE_UNIT_DEG);
+    // Ridge and land together wider than the period: no depth makes this groove.
+    b.RidgeWidth().SetValueIn(600.0, LENGTH_UNIT_NM);
+    b.BottomWidth().SetValueIn(600.0, LENGTH_UNIT_NM);
+    b.Depth().SetValueIn(0.0, LENGTH_UNIT_NM);
+    ExportBorderXls(&m_in, Slot(1), &m_xls, 1);
+    EXPECT_EQ(Text(4, 1), "Depth");
+    EXPECT_EQ(Text(4, 2), "Not defined");
+    EXPECT_TRUE(Empty(4, 4)); // no ratio to the period either
+    EXPECT_EQ(Text(5, 1), "Left angle");
+    EXPECT_EQ(Number(5, 2), b.LeftAngle().GetValue());
+}
+
+TEST_F(XlsInputReport, TheWholeInputReportLeavesTheInputAsItWas) {
+    AddLayers(2);
+    CBorderParams& b = Border(1);
+    b.ShapeType() = BORDER_TRAPEZOIDAL;
+    b.TraDependent() = 4; // depth
+    b.LeftAngle().SetValueIn(45.0, ANGLE_UNIT_DEG);
+    b.RightAngle().SetValueIn(45.0, ANGLE_UNIT_DEG);
+    b.RidgeWidth().SetValueIn(300.0, LENGTH_UNIT_NM);
+    b.BottomWidth().SetValueIn(300.0, LENGTH_UNIT_NM);
+    b.Depth().SetValueIn(0.0, LENGTH_UNIT_NM);
+    ExportInParamsXls(&m_in, &m_xls);
+    // 300 + 300 + H (cot 45 + cot 45) = 1000: the report shows H = 200 nm ...
+    const int border = Find("BORDER", 0);
+    ASSERT_GE(border, 0);
+    const int depth = Find("Depth", 1, border);
+    ASSERT_GE(depth, 0);
+    EXPECT_NEAR(Number(depth, 4), 0.2, 1e-9);
+    // ... and the caller's border still holds its own 0.
+    EXPECT_EQ(b.Depth().GetValueIn(LENGTH_UNIT_NM), 0.0);
 }
 
 TEST_F(XlsInputReport, TrigonometricAndPolygonalProfiles) {
