@@ -56,7 +56,6 @@ void CClientSender::DropQueued(uint32_t kind) {
     std::lock_guard<std::mutex> lock(m_lock);
     for (auto& [window, queue] : m_queues)
         std::erase_if(queue.packets, [kind](const SPacket& p) { return p.kind == kind; });
-    m_changed.notify_all();
 }
 
 void CClientSender::ForgetIdleQueues() {
@@ -72,23 +71,6 @@ void CClientSender::ForgetIdleQueues() {
     }
 }
 
-size_t CClientSender::GetPendingCount() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    size_t n = 0;
-    for (const auto& [window, queue] : m_queues)
-        n += queue.packets.size() + (queue.delivering ? 1 : 0);
-    return n;
-}
-
-bool CClientSender::WaitIdle(std::chrono::milliseconds limit) const {
-    std::unique_lock<std::mutex> lock(m_lock);
-    return m_changed.wait_for(lock, limit, [this] {
-        return std::all_of(m_queues.begin(), m_queues.end(), [](const auto& entry) {
-            return entry.second.packets.empty() && !entry.second.delivering;
-        });
-    });
-}
-
 void CClientSender::DeliverProc(uint64_t window) {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
@@ -101,14 +83,11 @@ void CClientSender::DeliverProc(uint64_t window) {
         }
         SPacket packet = std::move(queue.packets.front());
         queue.packets.pop_front();
-        queue.delivering = true;
         lock.unlock();
         const platform::SendResult result =
             platform::SendCopyData(window, m_sender, packet.kind, packet.bytes);
         lock.lock();
         // The map may have changed meanwhile, but never loses an entry whose thread runs.
-        m_queues[window].delivering = false;
-        m_changed.notify_all();
         if (!result.Ok()) {
             LVX_LOG_MESSAGE(kLog, "Packet of kind " << packet.kind << " to window " << window
                                                     << " could not be delivered");

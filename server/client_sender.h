@@ -42,12 +42,6 @@ public:
     // on).
     void DropQueued(uint32_t kind);
 
-    // Packets queued and not yet delivered (or given up), over all windows; in delivery
-    // included.
-    size_t GetPendingCount() const;
-    // Waits until every queue is empty or the time has passed; true when all is delivered.
-    bool WaitIdle(std::chrono::milliseconds limit) const;
-
     // Lets the queues drain for at most `limit`; after it the packets still waiting are
     // dropped. Returns once every delivery thread has ended (a send in progress ends within
     // the send time-out). Later calls do nothing.
@@ -61,8 +55,7 @@ private:
     };
     struct SClientQueue {
         std::deque<SPacket> packets;
-        bool delivering = false; // a packet has been taken and is being sent
-        bool running = false;    // its thread has not ended yet
+        bool running = false; // its thread has not ended yet
         std::thread thread;
     };
 
@@ -71,8 +64,8 @@ private:
     void ForgetIdleQueues();
 
     const uint64_t m_sender;
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
+    std::mutex m_lock;
+    std::condition_variable m_changed; // a delivery thread has ended
     std::map<uint64_t, SClientQueue> m_queues;
     bool m_stopping = false;
     bool m_dropAll = false;

@@ -279,10 +279,6 @@ void CTaskServer::SendReply(uint64_t window, uint32_t kind, const CTaskReply& re
     m_sender.Queue(window, kind, std::move(bytes));
 }
 
-bool CTaskServer::WaitRepliesDelivered(std::chrono::milliseconds limit) const {
-    return m_sender.WaitIdle(limit);
-}
-
 void CTaskServer::SendTaskNotice(const CTask& task, uint32_t kind) {
     // The notices of the window and of the close name the task by its id as well.
     CTaskReply reply = MakeReply(task.variant, task.GetTaskName());

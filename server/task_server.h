@@ -205,9 +205,6 @@ public:
     // as the sender; it goes out after what was queued for that window before, from the
     // window's own delivery thread (a failed delivery is logged).
     void SendReply(uint64_t window, uint32_t kind, const CTaskReply& reply);
-    // Waits until everything queued for the clients has been delivered (or given up); false
-    // after the time. For a closing Solver and for tests.
-    bool WaitRepliesDelivered(std::chrono::milliseconds limit) const;
 
 protected:
     // Asks the running tasks that `accept` chooses (the first only, or all) to stop; returns
