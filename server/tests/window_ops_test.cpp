@@ -20,11 +20,28 @@ protected:
             }
         };
     }
-    // Whether the progress reports stand still for a while.
+    // Whether the progress reports stand still for a while, once the report in hand has
+    // ended (which takes longer on a busy machine).
     bool Frozen() {
-        const int before = reports.load();
+        int before = reports.load();
+        const auto settleEnd = std::chrono::steady_clock::now() + 2s;
+        for (;;) {
+            std::this_thread::sleep_for(30ms);
+            const int now = reports.load();
+            if (now == before)
+                break;
+            if (std::chrono::steady_clock::now() >= settleEnd)
+                return false;
+            before = now;
+        }
         std::this_thread::sleep_for(80ms);
         return reports.load() == before;
+    }
+    // Whether the progress reports go on (a running computation may wait some time for a
+    // processor).
+    bool Moves() {
+        const int before = reports.load();
+        return WaitFor([&] { return reports.load() != before; });
     }
 
     std::atomic<bool> release{false};
@@ -101,7 +118,7 @@ TEST_F(WindowOpsTest, RenamesReachTheClientWhereverTheTaskIs) {
     EXPECT_TRUE(rename("running name"));
     renamed("running name");
     EXPECT_FALSE(server->Invoke([=](CTaskServer& s) { return s.IsTaskPaused(id); }));
-    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(Moves());
     release = true;
     auto done = client.WaitReply(OUTPUTREADY_NOTIFICATION);
     ASSERT_TRUE(done);
@@ -133,13 +150,11 @@ TEST_F(WindowOpsTest, APausedTaskWaitsAtItsProgressReportsUntilResumedOrStopped)
     };
     EXPECT_TRUE(pause(true));
     EXPECT_TRUE(server->Invoke([=](CTaskServer& s) { return s.IsTaskPaused(id); }));
-    std::this_thread::sleep_for(10ms); // the report in hand ends
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(pause(false));
-    EXPECT_FALSE(Frozen());
+    EXPECT_TRUE(Moves());
     // A stop of a paused task lets it go first, so that it ends.
     EXPECT_TRUE(pause(true));
-    std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(Frozen());
     EXPECT_TRUE(server->Invoke([=](CTaskServer& s) { return s.StopRunningTask(id); }));
     auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION, 2s);
@@ -179,9 +194,9 @@ TEST_F(WindowOpsTest, PausingAParallelScanHoldsEveryWorker) {
     ASSERT_TRUE(WaitFor([&] { return reports.load() > 3; }));
     const int32_t id = RunningId();
     EXPECT_TRUE(server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, true); }));
-    std::this_thread::sleep_for(10ms);
-    const int finishedWhilePaused = finished.load();
     EXPECT_TRUE(Frozen());
+    const int finishedWhilePaused = finished.load();
+    std::this_thread::sleep_for(80ms);
     EXPECT_EQ(finished.load(), finishedWhilePaused);
     EXPECT_TRUE(server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, false); }));
     auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
