@@ -40,6 +40,14 @@ TEST_F(ScanRunTest, TwentyStepsRunOverFourSlotsIntoTheirOwnRecords) {
             std::lock_guard<std::mutex> guard(lock);
             threads.insert(std::this_thread::get_id());
         }
+        // Each worker holds its first step until all four hold one: on a busy machine a worker
+        // that starts late would otherwise find the steps taken by the others.
+        WaitFor(
+            [&] {
+                std::lock_guard<std::mutex> guard(lock);
+                return threads.size() >= 4;
+            },
+            10s);
         const int nm = WavelengthNm(call.input);
         // The first step fails, the second is slow: the third finishes first.
         if (nm == 500)
