@@ -146,8 +146,6 @@ int VestrelMain(int argc, const char* const* argv) {
         StartSolver();
         return c.exitCode;
     }
-    if (!CheckOutputLocation())
-        return c.exitCode;
     if (!FindSolver(c.solverWindow)) {
         VestrelPrint("ERROR: Cannot find Lumavex Solver.\n");
         return VESTREL_EXIT_NO_SOLVER;
@@ -176,7 +174,10 @@ int VestrelMain(int argc, const char* const* argv) {
         // The result file carries the message too, but a script reads the console first.
         VestrelPrint("ERROR: %s\n", c.inputErrorText.c_str());
         c.Fail(VESTREL_EXIT_INPUT_ERROR);
-    } else {
+    } else if (CheckOutputLocation()) {
+        // The input is read first: a file that is not where it was looked for is the first
+        // thing to tell, with the path tried (a bare name is looked for in the examples
+        // folder, which may not exist at all).
         c.taskName = c.outputFileName;
         bool submitted = false;
         if (c.check) {

@@ -453,6 +453,44 @@ TEST_F(VestrelClient, AnInputThatCannotBeReadIsNamedWithItsFullPath) {
     EXPECT_EQ(ResultFile::Text(error[0]), "Error loading input parameters: " + text);
 }
 
+TEST_F(VestrelClient, AnInputNamedWithoutItsFolderIsNamedWithThePathTried) {
+    CFakeSolver solver([](CFakeSolver&, const SFakeReceived&) {});
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::string examples = home.Path() + "/data/BrenvikInc/Lumavex/VestrelExamples/";
+    ASSERT_FALSE(std::filesystem::exists(examples));
+    const std::string relative = std::filesystem::relative(home.File("gone.xml")).string();
+    ASSERT_NE(relative.front(), '/');
+    struct SCase {
+        std::string argument;
+        std::string tried;   // the input's full path
+        std::string results; // the result file's, when it cannot be written either
+    };
+    const std::vector<SCase> cases = {
+        // A bare name is looked for in the examples folder, not where the user stands; that
+        // folder is not even there, so the result file fails too, and says where.
+        {"in-my-folder.xml", examples + "in-my-folder.xml", examples + "in-my-folder_results.xml"},
+        // A relative path is taken from the current folder.
+        {relative, cwd + "/" + relative, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.argument);
+        SProgramRun run = Vestrel({"-s", c.argument});
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        EXPECT_NE(run.output.find("ERROR: Unable to load XML document into the parser. File: '" +
+                                  c.tried + "'\n"),
+                  std::string::npos)
+            << run.output;
+        if (!c.results.empty()) {
+            EXPECT_NE(
+                run.output.find("ERROR: Unable to save XML document. File: '" + c.results + "'\n"),
+                std::string::npos)
+                << run.output;
+        }
+    }
+    EXPECT_TRUE(solver.Received().empty());
+    EXPECT_TRUE(std::filesystem::exists(home.File("gone_results.xml")));
+}
+
 TEST_F(VestrelClient, ASolveRefusedByTheInputCheckSaysWhyAndWhereTheFileIs) {
     const int32_t code = CheckCode_Make(5, kCheckNoNumber);
     CFakeSolver solver([code](CFakeSolver& s, const SFakeReceived& task) {

@@ -87,6 +87,19 @@ TEST_F(VestrelCommandLine, FileNames) {
     }
 }
 
+TEST(VestrelFileNames, AFileIsNamedFromTheRoot) {
+    // Not normalised: the name the user gave stays recognisable after the current folder.
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {"/data/run/in.xml", "/data/run/in.xml"},
+        {"in.xml", cwd + "/in.xml"},
+        {"./sub/in.xml", cwd + "/./sub/in.xml"},
+        {"../in.xml", cwd + "/../in.xml"},
+    };
+    for (const auto& [name, full] : cases)
+        EXPECT_EQ(FullFileName(name), full) << name;
+}
+
 TEST_F(VestrelCommandLine, OptionsAndLogNames) {
     ASSERT_TRUE(Parse({"-f", "/RENAME", "-solve", "/l:\"my log.txt\"", "/x/in.xml"}));
     CCommonData& d = GetCommonData();
