@@ -317,7 +317,10 @@ TEST_F(VestrelClient, RunStartsTheRecordedProgramWithAnArgumentVector) {
     std::string program = home.File("fake solver; echo x");
     {
         std::ofstream f(program);
-        f << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << marker << "'\n";
+        // Written beside, then renamed: the shell creates a redirected file before it writes
+        // into it, and the test must never read the marker half made.
+        f << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << marker << ".part' && mv '" << marker
+          << ".part' '" << marker << "'\n";
     }
     ::chmod(program.c_str(), 0755);
     CRegistry registry;
@@ -326,7 +329,9 @@ TEST_F(VestrelClient, RunStartsTheRecordedProgramWithAnArgumentVector) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("Lumavex Solver should be started successfully.\n"),
               std::string::npos);
-    for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i)
+    // Vestrel does not wait for the program it starts; on a busy machine the shell may take
+    // seconds to get going.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(marker); ++i)
         std::this_thread::sleep_for(10ms);
     std::ifstream f(marker);
     std::string args((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
