@@ -27,7 +27,7 @@ function(lvx_add_test name)
         "LVX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(NOT T_NEEDS_DISPLAY)
         list(PREPEND env "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY")
-    elseif(LVX_SANITIZE)
+    elseif(LVX_SANITIZE_ADDRESS)
         # The toolkit's own libraries keep what they allocate for the life of the process.
         list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()

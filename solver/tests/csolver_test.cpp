@@ -789,6 +789,14 @@ TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
     EXPECT_EQ(serial.balance, pooled.balance);
 }
 
+// ThreadSanitizer runs the solver some five to fifteen times slower: the time a stop may take
+// grows with it.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kSlowdown = 10.0;
+#else
+constexpr double kSlowdown = 1.0;
+#endif
+
 TEST(Solve, StopInMidPoolEndsQuickly) {
     Problem p;
     CurvedGrating(p, 33);
@@ -806,7 +814,7 @@ TEST(Solve, StopInMidPoolEndsQuickly) {
     const auto ended = std::chrono::steady_clock::now();
     stopper.join();
     EXPECT_TRUE(s.IsStopped());
-    EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 1.0);
+    EXPECT_LT(std::chrono::duration<double>(ended - asked).count(), 1.0 * kSlowdown);
 }
 
 TEST(Solve, StagesOfOnePassSeparating) {
