@@ -48,11 +48,11 @@ struct PoolWorkerParams {
     int sectionS = 0;
 };
 
-void MarkFailed(CSectParams& item, int code, int detail) {
-    item.ok = 0;
-    item.resultCode = code;
-    item.detailCode = detail;
-}
+// How one item ended: result code 0 (solved) or that of CSectParams, with its detail code.
+struct SItemEnd {
+    int resultCode = 0;
+    int detailCode = 0;
+};
 
 void WorkerProc(PoolWorkerParams* p) {
     PoolState& st = *p->state;
@@ -70,8 +70,9 @@ void WorkerProc(PoolWorkerParams* p) {
         pr.SetStage(1);
         pr.SetStepsInStage(100);
         pr.SetStep(1);
+        SItemEnd end;
         if (p->solver->IsStopRequested()) {
-            MarkFailed(item, 4, 0);
+            end = {4, 0};
         } else {
             try {
                 if (p->bySection)
@@ -79,23 +80,30 @@ void WorkerProc(PoolWorkerParams* p) {
                 else
                     SolvePlaneWave(item, *p->solver, p->sectionM, p->sectionS);
             } catch (const CSolvException& e) {
-                MarkFailed(item, 1, e.GetCode());
+                end = {1, e.GetCode()};
             } catch (const CMemException& e) {
-                MarkFailed(item, 2, e.GetCode());
+                end = {2, e.GetCode()};
             } catch (const CLvxException& e) {
-                MarkFailed(item, 3, e.GetCode());
+                end = {3, e.GetCode()};
             } catch (const CStopException&) {
-                MarkFailed(item, 4, 0);
+                end = {4, 0};
             } catch (...) {
-                MarkFailed(item, 5, 0);
+                end = {5, 0};
             }
         }
+        // The outcome is published under the pool's lock, with the count of finished items:
+        // the coordinator reads every item's flag under the same lock.
         {
             std::lock_guard<std::mutex> guard(st.lock);
+            if (end.resultCode != 0) {
+                item.ok = 0;
+                item.resultCode = end.resultCode;
+                item.detailCode = end.detailCode;
+            }
             ++st.finished;
         }
         st.done.notify_one();
-        if (!item.ok)
+        if (end.resultCode != 0)
             return;
     }
 }
@@ -168,13 +176,11 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver&
             st.done.wait_for(guard, kPollInterval, [&] { return st.finished > seen; });
             if (st.finished > seen) {
                 seen = st.finished;
-                guard.unlock();
                 for (int c = 0; c < total && !failed; ++c) {
                     CSectParams& it = *items[c / columns][c % columns];
                     if (!it.ok)
                         failed = &it;
                 }
-                guard.lock();
                 if (failed)
                     going = false;
             }

@@ -840,32 +840,69 @@ TEST(Solve, ConicalLightTakesTwoPasses) {
     EXPECT_EQ(SolveProblem(p, false, 1, false).stages, 23);
 }
 
+namespace {
+
+// A rows × columns grid of plane-wave items of the problem whose every item fails at once: its
+// order bound lies beyond the order parameters' range, which the plane-wave copy refuses.
+struct FailingGrid {
+    FailingGrid(Problem& p, int rows, int columns) : items(rows) {
+        for (auto& row : items)
+            for (int j = 0; j < columns; ++j) {
+                auto it = std::make_unique<CSectParams>();
+                it->input = &p.in();
+                it->result = std::make_unique<COutParams>();
+                it->result->Init();
+                it->transmitted = std::make_unique<COutParamsForTransmittedOrders>();
+                it->nearField = std::make_unique<CNearFieldParams>();
+                it->orderBound = 20000;
+                row.push_back(std::move(it));
+            }
+    }
+    ~FailingGrid() {
+        for (auto& row : items)
+            for (auto& it : row)
+                it->result->Release();
+    }
+    FailingGrid(const FailingGrid&) = delete;
+    FailingGrid& operator=(const FailingGrid&) = delete;
+
+    SectGrid items;
+};
+
+} // namespace
+
 TEST(WorkerPool, FailedItemPropagatesItsClassAndCode) {
     Problem p;
     CSolver s;
     s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
-    SectGrid items(2);
-    for (auto& row : items)
-        for (int j = 0; j < 2; ++j) {
-            auto it = std::make_unique<CSectParams>();
-            it->input = &p.in();
-            it->result = std::make_unique<COutParams>();
-            it->result->Init();
-            it->transmitted = std::make_unique<COutParamsForTransmittedOrders>();
-            it->nearField = std::make_unique<CNearFieldParams>();
-            // Beyond the order parameters' range: the plane-wave copy refuses it.
-            it->orderBound = 20000;
-            row.push_back(std::move(it));
-        }
+    FailingGrid grid(p, 2, 2);
     try {
-        RunWorkerPool(items, 2, 2, 3, s, p.in(), false);
+        RunWorkerPool(grid.items, 2, 2, 3, s, p.in(), false);
         ADD_FAILURE() << "the pool did not fail";
     } catch (const CLvxException& e) {
         EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE);
     }
-    for (auto& row : items)
-        for (auto& it : row)
-            it->result->Release();
+}
+
+TEST(WorkerPool, ItemsFailingTogetherFailThePoolOnce) {
+    // Four workers fail their items at about the same moment, while the coordinator reads the
+    // outcome of every item after each completion: each pool fails once, with the class and
+    // code of an item. An outcome written outside the pool's lock while the coordinator read
+    // it was a data race, which the ThreadSanitizer build (LVX_SANITIZE=thread) reports from
+    // this test; the pool is run often enough for the workers to meet the coordinator's reads.
+    Problem p;
+    for (int run = 0; run < 40; ++run) {
+        CSolver s;
+        s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
+        FailingGrid grid(p, 4, 4);
+        try {
+            RunWorkerPool(grid.items, 4, 4, 4, s, p.in(), false);
+            ADD_FAILURE() << "the pool did not fail, run " << run;
+        } catch (const CLvxException& e) {
+            EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE) << run;
+        }
+        EXPECT_FALSE(s.IsStopped()) << run;
+    }
 }
 
 TEST(InputCheck, PenetratingAnswerForSeparatedBorders) {
