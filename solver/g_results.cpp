@@ -34,14 +34,19 @@ void GResults::SetOrders(bool relative, int incident) {
     transmittedOrders = bottom.IsEmpty() ? bottom
                                          : OrderRange(bottom.first - orderOffset,
                                                       bottom.last - orderOffset, bottom.valid);
-    // The power of an order is |a|²·Re β per unit incident power Re β_inc; for TM the field is
-    // H_z and the power carries 1/ε, whose ratio between the two sides is (k_top/k_bottom)²
-    // for non-magnetic media.
+    // The power of an order is |a|²·Re β per unit incident power Re β_inc, times the medium's
+    // 1/μ for TE (the field is E_z, H follows from ∂E_z/μ) and its 1/ε for TM (the field is
+    // H_z): a transmitted order's power in units of the incident one takes μ_top/μ_bottom (TE)
+    // and ε_top/ε_bottom (TM), as the stage drivers' transmitted efficiencies do. Over a
+    // magnetic substrate (k_top/k_bottom)² is neither.
     reflectionFactor = 1.0 / topWave->Beta(incidentIndex).re;
-    tmTransmissionFactor = reflectionFactor;
+    teTransmissionFactor = tmTransmissionFactor = reflectionFactor;
     if (bottomWave != nullptr) {
-        const double r = topWave->GetWaveNumber().re / bottomWave->GetWaveNumber().re;
-        tmTransmissionFactor *= r * r;
+        const int bottom = grating->mediaCount - 1;
+        const Cmpl& n0 = grating->refractiveIndex[0];
+        const Cmpl& nb = grating->refractiveIndex[bottom];
+        teTransmissionFactor *= grating->permeability[0].re / grating->permeability[bottom].re;
+        tmTransmissionFactor *= (n0 * n0).re / (nb * nb).re;
     }
 }
 
@@ -171,7 +176,9 @@ double GResults::GetEfficiency(bool tm, bool transmitted, int m) const {
     const ScalarPlaneWave* w = transmitted ? bottomWave : topWave;
     if (w == nullptr)
         return 0.0;
-    const double factor = tm && transmitted ? tmTransmissionFactor : reflectionFactor;
+    const double factor = !transmitted ? reflectionFactor
+                          : tm         ? tmTransmissionFactor
+                                       : teTransmissionFactor;
     return GetAmplitude(tm, transmitted, m).Norm() * w->Beta(m + orderOffset).re * factor;
 }
 
@@ -239,10 +246,10 @@ void GResults::ComputeFluxes() {
         const double top = Flux(c, false);
         double bottom = 0.0;
         if (bottomWave != nullptr && bottomValues) {
-            bottom = Flux(c, true);
-            // The TM power carries 1/ε of its medium: the bottom flux in units of the top's.
-            if (tm)
-                bottom *= tmTransmissionFactor / reflectionFactor;
+            // The power carries 1/μ (TE) or 1/ε (TM) of its medium: the bottom flux in units
+            // of the top's takes the ratio of the transmitted efficiencies.
+            bottom = Flux(c, true) * (tm ? tmTransmissionFactor : teTransmissionFactor) /
+                     reflectionFactor;
         }
         (tm ? fluxTMTop : fluxTETop) = top;
         (tm ? fluxTMBottom : fluxTEBottom) = bottom;

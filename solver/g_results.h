@@ -4,7 +4,8 @@
 // side) and of the transmitted field on the bottom border (bottom medium side), per
 // polarisation. From them follow the complex amplitudes of the Rayleigh orders,
 //   a_n = ±(i/2β_n) ∫ [u ∂_n φ_n − φ_n ∂_n u] ds,   φ_n the conjugate order wave,
-// their efficiencies |a_n|²·Re β_n / Re β_inc (TM transmitted orders also × ε_top/ε_bottom),
+// their efficiencies |a_n|²·Re β_n / Re β_inc (transmitted orders also × μ_top/μ_bottom for
+// TE, ε_top/ε_bottom for TM),
 // the energy fluxes through the two borders (their sum is the energy the stack absorbs) and the
 // near field with its quasi-periodic phase.
 //
@@ -93,7 +94,10 @@ public:
     std::unique_ptr<CmplMatrix> bottomValues;
     std::unique_ptr<CmplMatrix> topDerivatives;
     std::unique_ptr<CmplMatrix> bottomDerivatives;
+    // 1/Re β_inc; the transmission factors also take Re μ_top/Re μ_bottom (TE) and
+    // Re ε_top/Re ε_bottom (TM).
     double reflectionFactor = 1.0;
+    double teTransmissionFactor = 1.0;
     double tmTransmissionFactor = 1.0;
     double sumTEReflected = 0.0;
     double sumTETransmitted = 0.0;

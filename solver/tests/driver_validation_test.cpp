@@ -310,6 +310,84 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// ---- magnetic media ----
+
+struct SMagneticCase {
+    const char* name;
+    std::vector<cd> n, mu;         // media 0 … last
+    std::vector<double> thickness; // of media 1 … last − 1, nm
+};
+
+class MagneticFlatStack : public ::testing::TestWithParam<bool> {}; // penetrating
+
+// Flat stacks of magnetic media, TE and TM, against the characteristic matrix: the reflected and
+// the transmitted efficiency, and where a medium absorbs the absorption that the driver takes
+// from the fluxes through the top and the lowest border, with the balance. The power of a TE
+// wave carries 1/μ of its medium, that of a TM wave 1/ε, so the transmitted order and the flux
+// into the substrate take μ₀/μ_sub and ε₀/ε_sub: with the ratio of the squared wave numbers,
+// or none, an absorbing film on glass of μ = 2 balanced to 0.43 (TE) and 1.29 (TM). The borders
+// are solved as grooves of zero depth, not as absolutely plane ones (the separating driver's
+// border problems on 128 points, for its error of 2.4e-4 on 64). 900 nm over a period of
+// 300 nm: only the specular orders propagate.
+TEST_P(MagneticFlatStack, AgreesWithTheCharacteristicMatrix) {
+    const bool penetrating = GetParam();
+    const cd i(0.0, 1.0);
+    const SMagneticCase cases[] = {
+        {"lossless film on magnetic glass", {1.0, 2.0, 1.5}, {1.0, 1.0, 2.0}, {150.0}},
+        {"absorbing film on magnetic glass", {1.0, 2.0 + 0.3 * i, 1.5}, {1.0, 1.0, 2.0}, {150.0}},
+        {"film absorbing by its permeability", {1.0, 1.8, 1.5}, {1.0, 1.5 + 0.2 * i, 2.0}, {120.0}},
+        {"magnetic medium of incidence", {1.0, 2.0 + 0.3 * i, 1.5}, {1.3, 1.0, 0.8}, {150.0}},
+        {"absorbing magnetic substrate", {1.0, 1.5 + 0.2 * i}, {1.0, 2.0}, {}},
+    };
+    const double theta = 25.0;
+    for (const SMagneticCase& c : cases) {
+        for (int type : {0, 1}) {
+            const int media = static_cast<int>(c.n.size());
+            const std::string where = std::string(c.name) + (type == 1 ? ", TM" : ", TE");
+            DriverRun run(media, penetrating ? 64 : 128, 8);
+            bool lossless = true;
+            for (int k = 0; k < media; ++k) {
+                run.s.SetMedium(k, c.n[k].real(), c.n[k].imag());
+                run.s.SetPermeability(k, c.mu[k]);
+                lossless = lossless && c.n[k].imag() == 0.0 && c.mu[k].imag() == 0.0;
+            }
+            for (int k = 1; k + 1 < media; ++k)
+                run.s.SetThickness(k, c.thickness[static_cast<size_t>(k - 1)]);
+            run.s.in.Wavelength().SetValueIn(900.0, LENGTH_UNIT_NM);
+            run.s.in.PolarAngle() = theta;
+            ASSERT_NO_THROW(run.Run(type, penetrating)) << where;
+
+            SFilmStack ref;
+            ref.n = c.n;
+            ref.mu = c.mu;
+            ref.d = c.thickness;
+            ref.wavelength = 900.0;
+            ref.theta = theta * kPi / 180.0;
+            cd r, t;
+            ref.Amplitudes(type == 1, &r, &t);
+            const bool transmits = c.n.back().imag() == 0.0 && c.mu.back().imag() == 0.0;
+            const double R = std::norm(r);
+            const double T = transmits ? ref.Transmittance(type == 1, t) : 0.0;
+            EXPECT_NEAR(run.R(0), R, 2e-4) << where;
+            if (transmits) {
+                EXPECT_NEAR(run.T(0), T, 2e-4) << where;
+            }
+            if (lossless) {
+                EXPECT_EQ(run.Absorption(), 0.0) << where;
+            } else {
+                EXPECT_GT(run.Absorption(), 0.01) << where;
+            }
+            EXPECT_NEAR(run.Absorption(), 1.0 - R - T, 2e-4) << where;
+            EXPECT_NEAR(run.Balance(), 1.0, 2e-4) << where;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDrivers, MagneticFlatStack, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Penetrating" : "Separating");
+                         });
+
 // ---- conical incidence ----
 
 // θ = 15°, and φ with cos φ = 0.8, so that the in-plane problem k·d·cos φ is that of a

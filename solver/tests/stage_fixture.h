@@ -70,6 +70,10 @@ public:
         l.PermeabilityIm() = 0.0;
         l.OpticalConstantSign() = 0;
     }
+    void SetPermeability(int k, cd mu) {
+        Layer(k).PermeabilityRe() = mu.real();
+        Layer(k).PermeabilityIm() = mu.imag();
+    }
     void SetThickness(int k, double nm) { Layer(k).Shift().SetValueIn(nm, LENGTH_UNIT_NM); }
 
     CInParams in;
@@ -191,26 +195,41 @@ private:
 // Zero-order reflection and transmission amplitudes of a flat stack by the characteristic
 // matrix: each film j of thickness d_j contributes
 //   M_j = [[cos δ, −i sin δ / q], [−i q sin δ, cos δ]],  δ = β_j d_j,  q = β_j / p_j,
-// p = μ (TE) or ε = n² (TM), β_j = sqrt(k² n_j² μ_j − α²) with Im β ≥ 0; then, with M = Π M_j,
+// p = μ (TE) or ε = n² (TM), β_j = sqrt(k² n_j² μ_j − α²) with Im β ≥ 0, α = k·Re(n₀√μ₀)·sin θ;
+// then, with M = Π M_j,
 //   r = (q₀M₁₁ + q₀q_sM₁₂ − M₂₁ − q_sM₂₂) / (q₀M₁₁ + q₀q_sM₁₂ + M₂₁ + q_sM₂₂),
 //   t = 2q₀ / (same denominator).
 // sin δ / q is taken as its limit p·d at β = 0, so a film at its critical angle is exact.
 struct SFilmStack {
     std::vector<cd> n;     // media 0 … last
+    std::vector<cd> mu;    // their permeabilities; 1 where missing
     std::vector<double> d; // thickness of media 1 … last − 1, in the units of the wavelength
     double wavelength = 1.0;
     double theta = 0.0; // in medium 0, radians
 
+    cd Mu(size_t j) const { return j < mu.size() ? mu[j] : cd(1.0); }
+    double Alpha() const {
+        return 2.0 * kPi / wavelength * (n[0] * std::sqrt(Mu(0))).real() * std::sin(theta);
+    }
     cd Beta(int j, double alpha) const {
         const double k = 2.0 * kPi / wavelength;
-        cd b = std::sqrt(k * k * n[j] * n[j] - alpha * alpha);
+        cd b = std::sqrt(k * k * n[j] * n[j] * Mu(static_cast<size_t>(j)) - alpha * alpha);
         return b.imag() < 0.0 ? -b : b;
     }
-    void Amplitudes(bool tm, cd* r, cd* t) const {
-        const double k = 2.0 * kPi / wavelength;
-        const double alpha = k * n[0].real() * std::sin(theta);
+    // The power of the transmitted wave in units of the incident one, over a lossless
+    // substrate: |t|²·Re(q_s)/q₀.
+    double Transmittance(bool tm, const cd& t) const {
         const size_t last = n.size() - 1;
-        auto p = [&](size_t j) { return tm ? n[j] * n[j] : cd(1.0); };
+        const double alpha = Alpha();
+        auto q = [&](size_t j) {
+            return Beta(static_cast<int>(j), alpha) / (tm ? n[j] * n[j] : Mu(j));
+        };
+        return std::norm(t) * q(last).real() / q(0).real();
+    }
+    void Amplitudes(bool tm, cd* r, cd* t) const {
+        const double alpha = Alpha();
+        const size_t last = n.size() - 1;
+        auto p = [&](size_t j) { return tm ? n[j] * n[j] : Mu(j); };
         cd M11 = 1.0, M12 = 0.0, M21 = 0.0, M22 = 1.0;
         for (size_t j = 1; j < last; ++j) {
             const cd b = Beta(static_cast<int>(j), alpha);
