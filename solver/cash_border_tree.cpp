@@ -6,6 +6,7 @@
 #include "model/layer_params.h"
 #include "model/profile_params.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -43,15 +44,29 @@ void AppendSeries(std::string& text, CTrigProfile& trig) {
     AppendArray(text, trig.CosineCoefficients(), n);
 }
 
-// Cubic spline: the node count and the nodes; the curve's coefficients follow from them.
+// Cubic spline: the nodes and the coefficients of x(t) and y(t) of every segment, as many as
+// the profile builder reads (the node count, cut to the shortest array). The curve is drawn
+// from the coefficients as they are stored, which an outside file need not have derived from
+// the nodes.
 void AppendSpline(std::string& text, CCubicSplineProfile& spline) {
-    const int n = spline.NodeCount().GetValue();
+    CRealBufParam* arrays[] = {&spline.NodeX(), &spline.NodeY(), &spline.XA(), &spline.XB(),
+                               &spline.XC(),    &spline.XD(),    &spline.YA(), &spline.YB(),
+                               &spline.YC(),    &spline.YD()};
+    int n = spline.NodeCount().GetValue();
+    for (CRealBufParam* a : arrays)
+        n = std::min(n, a->GetCount());
+    n = std::max(n, 0);
     CCashBorderTree::AppendValue(text, n);
-    const int fx = spline.NodeX().GetFirstIndex(), fy = spline.NodeY().GetFirstIndex();
-    for (int k = 0; k < n; ++k) {
-        AppendReal(text, spline.NodeX().GetAt(fx + k));
-        AppendReal(text, spline.NodeY().GetAt(fy + k));
-    }
+    for (CRealBufParam* a : arrays)
+        AppendArray(text, *a, n);
+}
+
+// What decides how a groove of the trapezoid or sine-trapezoid family is built besides its
+// sizes: which size the builder derives from the others instead of reading it, and whether
+// the facets turn across the aperture (a ruled groove on a curved grating) or stay as given.
+void AppendBuildChoices(std::string& text, const CEnumParam& dependent, CBorderParams& b) {
+    CCashBorderTree::AppendValue(text, dependent.GetValue());
+    CCashBorderTree::AppendValue(text, b.ProfileChanging().GetValue());
 }
 
 CMD5HashCode Digest(const std::string& text) {
@@ -130,17 +145,20 @@ CMD5HashCode CCashBorderTree::MakeProfileKey(int i) const {
         AppendReal(text, b->BottomWidth());
         AppendReal(text, b->Depth());
         AppendReal(text, b->RidgeWidth());
+        AppendBuildChoices(text, b->TraDependent(), *b);
         break;
     case BORDER_LAMELLAR:
         AppendReal(text, b->BottomWidth());
         AppendReal(text, b->Depth());
         AppendReal(text, b->RidgeWidth());
+        AppendBuildChoices(text, b->TraDependent(), *b);
         break;
     case BORDER_TRIANGULAR:
     case BORDER_SAWTOOTH:
         AppendReal(text, b->LeftAngle());
         AppendReal(text, b->RightAngle());
         AppendReal(text, b->Depth());
+        AppendBuildChoices(text, b->TraDependent(), *b);
         break;
     case BORDER_SINE_TRAPEZOIDAL:
         AppendReal(text, b->LeftSineFrequency());
@@ -148,9 +166,11 @@ CMD5HashCode CCashBorderTree::MakeProfileKey(int i) const {
         AppendReal(text, b->SintraBottomWidth());
         AppendReal(text, b->SintraDepth());
         AppendReal(text, b->SintraRidgeWidth());
+        AppendBuildChoices(text, b->SintraDependent(), *b);
         break;
     case BORDER_SINUSOIDAL:
         AppendReal(text, b->SintraDepth());
+        AppendValue(text, b->ProfileChanging().GetValue());
         break;
     case BORDER_TRIGONOMETRIC:
         AppendSeries(text, b->TrigProfile());

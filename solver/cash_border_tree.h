@@ -5,7 +5,10 @@
 // Two borders are equal when two digests agree:
 //   layer key   — the media on both sides (refractive index, permeability, optical-constant
 //                 sign), the border's horizontal offset and its profile type;
-//   profile key — the groove profile's parameters, with its scale coefficients.
+//   profile key — every input from which the border's profile is built: the groove's
+//                 parameters with its scale coefficients, the size the builder derives from
+//                 the others, and whether the facets turn across the aperture of a curved
+//                 grating (the cache serves one plane section, so the section is fixed).
 // A key text is the sequence of its values, each as the 8 bytes of an IEEE double, least
 // significant byte first, each byte as two lower-case hexadecimal digits; real values are
 // taken in their base units, so that the display unit of a parameter cannot change a key.
