@@ -1,9 +1,19 @@
 #include "kernel/cubic_spline_curve.h"
 
 #include "model/base/numerics.h"
+#include "model/check_exception.h"
+#include "model/profile_params.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// "There is an error in border parameters.": the input check's refusal of a profile that
+// cannot be built.
+constexpr int kCheckUnusableProfile = 2;
+
+} // namespace
 
 void SCubicSplineCurve::Build() {
     const int n = NodeCount();
@@ -36,7 +46,13 @@ std::unique_ptr<CGTPolygon> SCubicSplineCurve::ToPolygon() const {
         chord[k] = std::hypot(nodes[k + 1].x - nodes[k].x, nodes[k + 1].y - nodes[k].y);
         length += chord[k];
     }
-    const int m = std::max(n, static_cast<int>(500.0 * length));
+    // Compared as a double before it becomes a count: 500 points a period of curve is more
+    // than an int holds (or memory) from a length of some 4e6 on, and a curve that needs more
+    // nodes than a polygonal profile holds cannot be used as one (nor one without a length).
+    const double byLength = std::trunc(500.0 * length);
+    if (!(byLength <= CPolyProfile::kMaxSegmentCount) || n > CPolyProfile::kMaxSegmentCount)
+        throw CCheckException(kCheckUnusableProfile);
+    const int m = std::max(n, static_cast<int>(byLength));
     polygon->nodes.assign(m, SGTNode{});
     if (m == 0)
         return polygon;

@@ -18,6 +18,9 @@ struct SCubicSplineCurve {
     // give the straight segment, fewer no curve).
     void Build();
     // The curve as a polygon of max(n, trunc(500·length of the chords)) nodes ending at (1, 0).
+    // A curve that needs more nodes than a polygonal profile block holds
+    // (CPolyProfile::kMaxSegmentCount; a length above about 20 periods) is refused with
+    // CCheckException 2, the check's code for border parameters that give no usable profile.
     std::unique_ptr<CGTPolygon> ToPolygon() const;
 
     int NodeCount() const { return static_cast<int>(nodes.size()); }

@@ -28,8 +28,8 @@ void CopyBlockThroughStream(CParamsBlock& to, const CParamsBlock& from) {
 const SParamDesc* CPolyProfile::GetTable() {
     constexpr int count = LVX_PARAM_OFFSET(CPolyProfile, m_segmentCount);
     static constexpr SParamDesc table[kEntryCount] = {
-        MakeParamDesc(InitIntType(AMOUNT_UNIT_PLAIN, 1, 10001, 5), InitScalarShape(), count,
-                      "number of segments"),
+        MakeParamDesc(InitIntType(AMOUNT_UNIT_PLAIN, 1, kMaxSegmentCount, 5), InitScalarShape(),
+                      count, "number of segments"),
         MakeParamDesc(InitRealType(REAL_UNIT_PLAIN, -1, 2, 3, 13), ArrayOf(count),
                       LVX_PARAM_OFFSET(CPolyProfile, m_x), "real x-coordinate"),
         MakeParamDesc(InitRealType(REAL_UNIT_PLAIN, -100, 100, 3, 13), ArrayOf(count),

@@ -54,6 +54,8 @@ public:
         kWasConverted,                // "was converted"
         kEntryCount
     };
+    // The most points "number of segments" allows.
+    static constexpr int kMaxSegmentCount = 10001;
 
     CPolyProfile();
     CPolyProfile(const CPolyProfile& other);

@@ -1,6 +1,8 @@
 #include "kernel/cubic_spline_curve.h"
 #include "kernel/groove_shape.h"
 #include "kernel/gt_polygon.h"
+#include "model/check_exception.h"
+#include "model/profile_params.h"
 #include "platform/tests/write_failure.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +239,36 @@ TEST(CubicSplineCurve, PolygonOfAClosedCurve) {
                              polygon->nodes[i + 1].y - polygon->nodes[i].y),
                   0.01)
             << i;
+}
+
+TEST(CubicSplineCurve, CurveLongerThanAPolygonHoldsIsRefused) {
+    // Three nodes along the x-axis, the middle one at `half`: a curve of length 2·half, which
+    // asks for trunc(500·2·half) polygon nodes. A polygonal profile holds 10001; a curve that
+    // needs more is refused as border parameters that give no usable profile, before any
+    // count is made of it (2e7 periods would overflow an int, 1e6 ask for some 8 GB).
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double half;
+        int nodes; // 0: refused
+    } cases[] = {{10.0, 10000}, {10.001, 10001}, {10.01, 0}, {5e5, 0}, {1e7, 0}, {inf, 0}};
+    ASSERT_EQ(CPolyProfile::kMaxSegmentCount, 10001);
+    for (const Case& c : cases) {
+        SCubicSplineCurve curve;
+        curve.nodes = {{0.0, 0.0}, {c.half, 0.0}, {2.0 * c.half, 0.0}};
+        curve.Build();
+        if (c.nodes > 0) {
+            const auto polygon = curve.ToPolygon();
+            EXPECT_EQ(polygon->NodeCount(), c.nodes) << c.half;
+            EXPECT_EQ(polygon->nodes.back().x, 1.0) << c.half;
+            continue;
+        }
+        try {
+            const auto polygon = curve.ToPolygon();
+            ADD_FAILURE() << c.half << ": a polygon of " << polygon->NodeCount() << " nodes";
+        } catch (const CCheckException& e) {
+            EXPECT_EQ(e.GetCode(), CheckCode_Make(2, kCheckNoNumber)) << c.half;
+        }
+    }
 }
 
 } // namespace
