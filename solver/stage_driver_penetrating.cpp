@@ -266,7 +266,7 @@ void CPenetratingSolve::StoreReflectedOrders() {
             if (!m_both) {
                 Put(out.Efficiency(), k, eta);
                 Put(out.Amplitude(), k, A.Abs());
-                Put(out.Phase(), k, A.Arg());
+                Put(out.Phase(), k, WrapPhase(PhaseOf(A)));
             } else {
                 Put(p == 1 ? out.EfficiencyTM() : out.EfficiencyTE(), k, eta);
             }
@@ -346,7 +346,7 @@ void CPenetratingSolve::StoreTransmittedOrders() {
                 else
                     to.SetEfficiencyTE(k, eta);
                 to.SetAmplitude(k, A.Abs());
-                to.SetPhase(k, A.Arg() * kDegreesPerRadian);
+                to.SetPhase(k, WrapPhase(PhaseOf(A)) * kDegreesPerRadian);
             } else if (p == 1) {
                 to.SetEfficiencyTM(k, eta);
             } else {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using stage_test::cd;
@@ -187,6 +189,67 @@ TEST(PenetratingDriverTest, PerfectConductorHasNoTransmissionAndNoLowerRecord) {
     EXPECT_FALSE(run.slot.IsPublished());
     EXPECT_NEAR(run.out.ReflectedEnergy().GetValue(), 1.0, 1e-4);
     EXPECT_NEAR(run.out.EnergyBalance().GetValue(), 1.0, 1e-4);
+}
+
+// The phase of an order near 0, ±π/2 or ±π must follow its amplitude: a phase taken as
+// acos(cos 2φ)/2 loses its digits there (to some 1e-8 rad: every phase within 4e-9 of π/2 came
+// out as π/2 itself), atan(b/a) keeps them. Each case finds, by secant steps on the reported
+// phase, the angle of incidence at which an order's phase is π/2, and solves five plane waves
+// around it whose phases lie 1e-9 rad apart: an amplitude that changes smoothly with the angle
+// gives phases on a straight line, to rounding. The reflected phase is reported in radians, the
+// transmitted one in degrees.
+TEST(PenetratingDriverTest, PhasesNearAQuarterTurnFollowTheAmplitude) {
+    struct Case {
+        const char* name;
+        bool transmitted;
+        double from, to; // degrees: the phase passes π/2 between them
+        std::function<void(SPenetratingRun&)> make;
+    } cases[] = {
+        {"reflection from a flat metal, TM", false, 78.0, 82.0,
+         [](SPenetratingRun& run) {
+             run.s.SetMedium(1, 1.2, 7.0);
+             run.s.in.Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
+             run.s.in.PolarizationType() = 1;
+         }},
+        {"transmission through 2 um of n = 2 on glass, TE", true, 46.0, 50.0,
+         [](SPenetratingRun& run) {
+             run.s.SetMedium(1, 2.0, 0.0);
+             run.s.SetMedium(2, 1.5, 0.0);
+             run.s.SetThickness(1, 2000.0);
+             run.s.in.Wavelength().SetValueIn(900.0, LENGTH_UNIT_NM);
+             run.s.in.PolarizationType() = 0;
+         }},
+    };
+    const double quarter = kPi / 2.0;
+    for (const Case& c : cases) {
+        // The order-0 phase at θ (radians) less π/2.
+        auto offset = [&](double theta) {
+            SPenetratingRun run(c.transmitted ? 3 : 2);
+            c.make(run);
+            run.polarAngle = theta;
+            run.DriverRun::Run(run.s.in.PolarizationType().GetValue(), true);
+            const double phase = c.transmitted ? run.transmitted.GetPhase(0) * kPi / 180.0
+                                               : run.out.Phase().GetAt(0).GetValue();
+            return phase - quarter;
+        };
+        double a = c.from * kPi / 180.0, b = c.to * kPi / 180.0;
+        double fa = offset(a), fb = offset(b);
+        ASSERT_LT(fa * fb, 0.0) << c.name;
+        for (int step = 0; step < 12 && std::fabs(fb) > 1e-15 && fb != fa; ++step) {
+            const double next =
+                std::clamp(b - fb * (b - a) / (fb - fa), c.from * kPi / 180.0, c.to * kPi / 180.0);
+            a = b, fa = fb;
+            b = next, fb = offset(b);
+        }
+        const double slope = (offset(b + 1e-6) - offset(b - 1e-6)) / 2e-6;
+        const double dTheta = 1e-9 / std::fabs(slope);
+        const double centre = offset(b);
+        EXPECT_LT(std::fabs(centre), 1e-9) << c.name;
+        for (int k : {-2, -1, 1, 2}) {
+            const double expected = centre + k * slope * dTheta;
+            EXPECT_NEAR(offset(b + k * dTheta), expected, 2e-12) << c.name << ", step " << k;
+        }
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -147,7 +148,8 @@ public:
         link.stopRequested = &stop;
         link.cacheFlag = cacheFlag;
         link.nearField = nearFieldOn;
-        const double theta = s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
+        const double theta =
+            std::isnan(polarAngle) ? s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN) : polarAngle;
         CStageDriver driver(&s.in, &out, &transmitted, &nearField, raw.data(), flags.get(), link,
                             theta, phiDeg * kPi / 180.0);
         if (penetrating)
@@ -186,6 +188,9 @@ public:
     CAbortFlagSlot slot;
     int cacheFlag = 1;
     bool nearFieldOn = false;
+    // θ of the plane wave in radians, as the plane-wave solve hands it to the driver; the
+    // input's "polar angle" (six decimals of a degree) when NaN.
+    double polarAngle = std::numeric_limits<double>::quiet_NaN();
 
 private:
     int points_;
