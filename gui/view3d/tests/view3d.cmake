@@ -11,7 +11,8 @@ lvx_add_test(view3d_matrix_tests SOURCES gl_matrix_test.cpp LIBS lvx_view3d Open
 # Frames rendered through OSMesa, written as PNG files into the test's build folder to be
 # looked at; and the library's own symbols.
 lvx_add_test(view3d_offscreen_tests
-    SOURCES offscreen_test.cpp test_font_owner.cpp png_file.cpp osmesa_leaks.cpp
+    SOURCES offscreen_test.cpp picture_state_test.cpp test_font_owner.cpp png_file.cpp
+            osmesa_leaks.cpp
     LIBS lvx_view3d)
 target_compile_definitions(view3d_offscreen_tests PRIVATE
     LVX_VIEW3D_LIBRARY="$<TARGET_FILE:lvx_view3d>")
