@@ -148,18 +148,16 @@ bool CLvx3DPictureState::TransformCoordsGLtoW(double x, double y, double z, doub
                                               double* windowY, double* windowZ) const {
     if (m_scene == nullptr)
         return false;
-    return WithCameraMatrix(m_camera, [&](ILvxGL& gl) {
-        return gl.Project(x, y, z, windowX, windowY, windowZ);
-    });
+    return WithCameraMatrix(
+        m_camera, [&](ILvxGL& gl) { return gl.Project(x, y, z, windowX, windowY, windowZ); });
 }
 
 bool CLvx3DPictureState::TransformCoordsWtoGL(double windowX, double windowY, double windowZ,
                                               double* x, double* y, double* z) const {
     if (m_scene == nullptr)
         return false;
-    return WithCameraMatrix(m_camera, [&](ILvxGL& gl) {
-        return gl.UnProject(windowX, windowY, windowZ, x, y, z);
-    });
+    return WithCameraMatrix(
+        m_camera, [&](ILvxGL& gl) { return gl.UnProject(windowX, windowY, windowZ, x, y, z); });
 }
 
 void CLvx3DPictureState::GetModelViewMatrix(double* matrix) const {
@@ -189,8 +187,7 @@ void CLvx3DPictureState::RenderFrame() {
 
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
-    gl.Translated(m_center[0] - m_camera[0], m_center[1] - m_camera[1],
-                  m_center[2] - m_camera[2]);
+    gl.Translated(m_center[0] - m_camera[0], m_center[1] - m_camera[1], m_center[2] - m_camera[2]);
     gl.Rotated(m_elevation, 1, 0, 0);
     gl.Rotated(m_azimuth, 0, 1, 0);
     gl.Translated(-m_center[0], -m_center[1], -m_center[2]);
@@ -216,8 +213,8 @@ void CLvx3DPictureState::SetCamera(double x, double y, double z) {
     m_camera[2] = z;
 }
 
-bool RenderPictureFrame(CLvxOSMesaContext& context, CLvx3DPictureState& state,
-                        SLvx3DFrame* frame, std::string* error) {
+bool RenderPictureFrame(CLvxOSMesaContext& context, CLvx3DPictureState& state, SLvx3DFrame* frame,
+                        std::string* error) {
     if (state.GetScene() == nullptr) {
         if (error != nullptr)
             *error = "the picture has no scene";

@@ -67,8 +67,8 @@ public:
     // infinity. A context must be current.
     bool TransformCoordsGLtoW(double x, double y, double z, double* windowX, double* windowY,
                               double* windowZ) const;
-    bool TransformCoordsWtoGL(double windowX, double windowY, double windowZ, double* x,
-                              double* y, double* z) const;
+    bool TransformCoordsWtoGL(double windowX, double windowY, double windowZ, double* x, double* y,
+                              double* z) const;
 
     // One frame with the projection already set: lighting on when a light is, smooth shading,
     // depth test, black background cleared with the depth buffer, colour material on ambient
@@ -105,8 +105,8 @@ private:
 // The frame of `state` rendered into `context` (made current and left current), the
 // projection adjusted to the context's size, finished before it is read. False with the
 // reason in `error` without a scene or when the context cannot be made current.
-bool RenderPictureFrame(CLvxOSMesaContext& context, CLvx3DPictureState& state,
-                        SLvx3DFrame* frame, std::string* error = nullptr);
+bool RenderPictureFrame(CLvxOSMesaContext& context, CLvx3DPictureState& state, SLvx3DFrame* frame,
+                        std::string* error = nullptr);
 // The same in a new off-screen context of width x height pixels, destroyed afterwards.
 bool RenderPictureOffscreen(CLvx3DPictureState& state, int width, int height, SLvx3DFrame* frame,
                             std::string* error = nullptr);

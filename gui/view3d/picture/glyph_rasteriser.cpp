@@ -84,8 +84,8 @@ SLvxGlyphRaster LvxRasteriseCharacter(const wxFont& font, char32_t character) {
     return raster;
 }
 
-const std::vector<SLvxGlyphRaster>& LvxFontRasters(const std::string& faceName,
-                                                   int pointSizeTenths, int count) {
+const std::vector<SLvxGlyphRaster>& LvxFontRasters(const std::string& faceName, int pointSizeTenths,
+                                                   int count) {
     static std::map<std::tuple<std::string, int, int>, std::vector<SLvxGlyphRaster>> cache;
     auto key = std::make_tuple(faceName, pointSizeTenths, count);
     auto found = cache.find(key);

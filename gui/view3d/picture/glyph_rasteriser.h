@@ -39,8 +39,8 @@ SLvxGlyphRaster LvxRasteriseCharacter(const wxFont& font, char32_t character);
 // The rasters of codes 0 ... count - 1 of a face at a size (tenths of a point), kept for the
 // life of the process: fonts rebuild their lists after every new context, the rasters stay.
 // Control codes (below 32, and 127) are empty and do not advance.
-const std::vector<SLvxGlyphRaster>& LvxFontRasters(const std::string& faceName,
-                                                   int pointSizeTenths, int count);
+const std::vector<SLvxGlyphRaster>& LvxFontRasters(const std::string& faceName, int pointSizeTenths,
+                                                   int count);
 
 // One display list per code first ... last - 1 at `listBase + code`, each drawing its raster
 // with glBitmap, through the current facade; the unpack alignment is restored afterwards.

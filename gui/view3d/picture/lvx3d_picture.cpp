@@ -145,6 +145,12 @@ void CLvx3DPicture::UpdateIndirectPaintingCommand(wxUpdateUIEvent& event) {
     event.Check(g_indirectPainting);
 }
 
+const CLvx3DPicture::SIndirectPaintingHook& CLvx3DPicture::GetIndirectPaintingHook() {
+    static const SIndirectPaintingHook hook = {&GetIndirectPainting, &SetIndirectPainting,
+                                               &ToggleIndirectPainting, &RedrawAll};
+    return hook;
+}
+
 void CLvx3DPicture::FailContextsForTesting(bool fail) {
     g_failContexts = fail;
 }
@@ -290,8 +296,7 @@ void CLvx3DPicture::DetachGLContext() {
         Context()->Release();
 }
 
-void CLvx3DPicture::BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGlyph,
-                                   int listBase) {
+void CLvx3DPicture::BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGlyph, int listBase) {
     const std::vector<SLvxGlyphRaster>& rasters =
         LvxFontRasters(font.GetFaceName(), font.GetPointSizeTenths(), font.GetGlyphCount());
     // The lists belong to the context in which the text is being drawn.

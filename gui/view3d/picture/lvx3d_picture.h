@@ -89,6 +89,18 @@ public:
     // The check mark of command 32881 follows the flag.
     static void UpdateIndirectPaintingCommand(wxUpdateUIEvent& event);
 
+    // The indirect-painting switch as the application shell reaches it without knowing the
+    // picture control (the shell lies below the view libraries): the program installs this in
+    // the shell, which loads "OpenGL.Indirect" into it at start (then RedrawAll), stores it at
+    // exit, calls RedrawAll on a display change and toggles it from command 32881.
+    struct SIndirectPaintingHook {
+        bool (*get)();
+        void (*set)(bool on);
+        void (*toggle)();
+        void (*redrawAll)();
+    };
+    static const SIndirectPaintingHook& GetIndirectPaintingHook();
+
     // ---- for the host views
 
     // The scene (not owned; null: none). A scene without bounding box or centre is refused and

@@ -31,8 +31,7 @@ public:
             const int axis = face / 2;
             const double fixed = (face % 2) ? b[axis] : a[axis];
             const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            const double corners[4][2] = {
-                {a[u], a[v]}, {b[u], a[v]}, {b[u], b[v]}, {a[u], b[v]}};
+            const double corners[4][2] = {{a[u], a[v]}, {b[u], a[v]}, {b[u], b[v]}, {a[u], b[v]}};
             gl.Begin(GL_QUADS);
             gl.Color3ub(kColours[face][0], kColours[face][1], kColours[face][2]);
             double normal[3] = {0, 0, 0};

@@ -73,8 +73,8 @@ TEST_F(PictureStateTest, RotationWrapsTheAzimuthAndStopsTheElevation) {
     struct {
         double azimuth, elevation, dAzimuth, dElevation, azimuthAfter, elevationAfter;
     } cases[] = {
-        {10, 0, -30, 0, 340, 0},      {350, 0, 20, 0, 10, 0},   {0, 0, 360, 0, 0, 0},
-        {0, 80, 0, 25, 0, 90},        {0, -80, 0, -25, 0, -90}, {100, 10, 0, 0, 100, 10},
+        {10, 0, -30, 0, 340, 0},  {350, 0, 20, 0, 10, 0},   {0, 0, 360, 0, 0, 0},
+        {0, 80, 0, 25, 0, 90},    {0, -80, 0, -25, 0, -90}, {100, 10, 0, 0, 100, 10},
         {359.5, 0, 0.5, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -102,8 +102,8 @@ TEST_F(PictureStateTest, ZoomStopsBetweenOneAndNineRadiiBeyondTheCentre) {
 TEST_F(PictureStateTest, LightsStandTwentyExtentsBeyondTheBox) {
     ASSERT_TRUE(state.SetScene(&scene));
     // Extents 2, 2, 0.5; middle (0, 0, 0.25).
-    const double expected[6][3] = {{0, 41, 0.25},  {0, -41, 0.25}, {-41, 0, 0.25},
-                                   {41, 0, 0.25},  {0, 0, 10.5},   {0, 0, -10}};
+    const double expected[6][3] = {{0, 41, 0.25}, {0, -41, 0.25}, {-41, 0, 0.25},
+                                   {41, 0, 0.25}, {0, 0, 10.5},   {0, 0, -10}};
     for (int light = 0; light < 6; ++light) {
         ASSERT_TRUE(state.SetLight(light));
         for (int k = 0; k < 3; ++k)

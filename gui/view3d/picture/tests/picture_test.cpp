@@ -174,8 +174,12 @@ TEST_F(PictureTest, IndirectFlagSendsEveryPictureThroughItsBuffer) {
 }
 
 TEST_F(PictureTest, ScrollSizeBeyondTheParentPaintsThroughTheBuffer) {
-    CLvx3DPicture* picture = ShowPicture(wxSize(500, 500));
+    frame = new CPictureTestFrame(wxSize(500, 500));
+    CLvx3DPicture* picture = frame->AddPicture(wxPoint(0, 0), kPictureSize);
+    picture->SetPrimitive(&scene);
     picture->SetScrollSize(wxSize(600, 400));
+    frame->Show();
+    ASSERT_TRUE(PumpUntil([&] { return picture->GetPaintCounts().bitmapFrames == 1; }));
     ASSERT_TRUE(Repaint(picture));
     ASSERT_TRUE(Repaint(picture));
     EXPECT_TRUE(picture->IsBitmapMode());
@@ -242,7 +246,8 @@ protected:
         sim.MouseDown();
         Pump(50ms);
         for (int i = 1; i <= steps; ++i) {
-            const wxPoint p = from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps);
+            const wxPoint p =
+                from + wxPoint((to.x - from.x) * i / steps, (to.y - from.y) * i / steps);
             sim.MouseMove(OnScreen(picture, p.x, p.y));
             Pump(30ms);
         }
@@ -299,7 +304,7 @@ TEST_F(PictureMouseTest, FourRightClicksPostTheToolCommandsInTurn) {
 TEST_F(PictureMouseTest, ToolWithoutCommandPostsNothing) {
     CLvx3DPicture* picture = ShowPicture();
     picture->SetToolSelectionCommand(2, CLvx3DPicture::kCommandMove);
-    picture->SetToolSelectionCommand(3, 1); // an id of 1 is no command
+    picture->SetToolSelectionCommand(3, 1);   // an id of 1 is no command
     picture->SetToolSelectionCommand(7, 555); // no such tool
     picture->SetToolMode(1, true);
     picture->SetToolMode(3, true);
@@ -431,7 +436,8 @@ protected:
     CLvx3DFont font;
     std::string text = "Az 17";
 
-    CLvx3DPicture* ShowLabelled(const char* face = "MS Sans Serif", const char* labelText = nullptr) {
+    CLvx3DPicture* ShowLabelled(const char* face = "MS Sans Serif",
+                                const char* labelText = nullptr) {
         if (labelText != nullptr)
             text = labelText;
         frame = new CPictureTestFrame(wxSize(420, 300));
@@ -641,15 +647,37 @@ TEST_F(PictureTest, IndirectCommandTogglesTheFlagAndShowsItsCheckMark) {
     EXPECT_TRUE(item->IsChecked());
     EXPECT_TRUE(PumpUntil([&] { return picture->IsBitmapMode(); }));
 
-    // The application's start-up: the stored setting, then RedrawAll.
-    CLvx3DPicture::SetIndirectPainting(false);
-    CLvx3DPicture::RedrawAll();
+    // The application's start-up through the hook: the stored setting, then RedrawAll, which
+    // makes every context anew.
+    const auto& hook = CLvx3DPicture::GetIndirectPaintingHook();
+    const int frames = picture->GetPaintCounts().directFrames;
+    hook.set(false);
+    hook.redrawAll();
+    EXPECT_FALSE(hook.get());
     frame->UpdateWindowUI();
     EXPECT_FALSE(item->IsChecked());
-    EXPECT_TRUE(PumpUntil([&] { return !picture->IsBitmapMode() && picture->IsGLReady(); }));
-    CLvx3DPicture::SetIndirectPainting(true);
+    EXPECT_TRUE(PumpUntil([&] {
+        return !picture->IsBitmapMode() && picture->GetPaintCounts().directFrames > frames;
+    }));
+    hook.toggle();
+    EXPECT_TRUE(hook.get());
     frame->UpdateWindowUI();
     EXPECT_TRUE(item->IsChecked());
+    frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_FALSE(hook.get());
+    frame->UpdateWindowUI();
+    EXPECT_FALSE(item->IsChecked());
+
+    // A display change: the picture releases its context at its next paint and makes a new
+    // one (the first frame of a new context renders even in bitmap mode).
+    hook.set(true);
+    ASSERT_TRUE(PumpUntil([&] { return picture->IsBitmapMode(); }));
+    Pump(100ms);
+    const int buffered = picture->GetPaintCounts().bitmapFrames;
+    wxDisplayChangedEvent changed;
+    frame->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_TRUE(PumpUntil([&] { return picture->GetPaintCounts().bitmapFrames > buffered; }));
+    EXPECT_TRUE(picture->IsBitmapMode());
     // A new picture (a new view) clears the flag, as the views come before the setting.
     CLvx3DPicture late;
     EXPECT_FALSE(CLvx3DPicture::GetIndirectPainting());

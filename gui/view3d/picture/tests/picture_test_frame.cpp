@@ -16,8 +16,14 @@ CPictureTestFrame::CPictureTestFrame(const wxSize& panelSize)
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { CLvx3DPicture::ToggleIndirectPainting(); },
         kIndirectPaintingMenuId);
-    Bind(wxEVT_UPDATE_UI, &CLvx3DPicture::UpdateIndirectPaintingCommand,
-         kIndirectPaintingMenuId);
+    Bind(wxEVT_UPDATE_UI, &CLvx3DPicture::UpdateIndirectPaintingCommand, kIndirectPaintingMenuId);
+
+    // The application's answer to a change of the display's mode: every picture makes its
+    // context anew.
+    Bind(wxEVT_DISPLAY_CHANGED, [](wxDisplayChangedEvent& e) {
+        CLvx3DPicture::RedrawAll();
+        e.Skip();
+    });
 
     m_panel = new wxPanel(this, wxID_ANY, wxPoint(0, 0), panelSize);
     // The host view: it receives the pictures' tool commands.

@@ -1,6 +1,6 @@
 // A small window that hosts pictures as the views do: a frame whose panel holds one or more
-// pictures at given places, with the menu command of indirect painting (32881 under a toolkit id, checked while
-// the flag is on), and a log of the commands the pictures post to their host.
+// pictures at given places, with the menu command of indirect painting (32881 under a toolkit id,
+// checked while the flag is on), and a log of the commands the pictures post to their host.
 #pragma once
 
 #include <wx/frame.h>
