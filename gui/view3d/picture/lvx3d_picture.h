@@ -134,7 +134,7 @@ public:
     // The current frame rendered off screen at width x height: for copying, printing and
     // tests. A picture in bitmap mode asked for its client size renders in its own buffer;
     // otherwise a temporary context is used, after which every font rebuilds its lists at its
-    // next text. An empty image without a scene or context.
+    // next text. An empty image without a scene, or when no off-screen context can be made.
     wxImage GetPictureImage(int width, int height);
 
     // Turns, moves the camera, repainting at once when `repaint`.
