@@ -1,9 +1,9 @@
 #include "common/decimal_exponent.h"
 
+#include "common/number_text.h"
+
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,17 +15,15 @@ bool HasExponent(double x) {
 }
 
 // Exponent and mantissa of a finite positive x as it reads with the 15 significant digits a
-// double holds (DBL_DIG): the C library rounds the decimal text once, the exponent is read from
-// it and the mantissa from its digits. So every decade is found from both sides (the double
+// double holds (DBL_DIG): the decimal text is rounded once, in any locale, the exponent is read
+// from it and the mantissa from its digits. So every decade is found from both sides (the double
 // nearest 1e-307 lies just below it, 1e-12 just above), where repeated multiplication by 10
 // rounds at every step and puts 1e-12 a decade low (exponent -13, mantissa 9.999999999999998).
 void Split(double x, int& exponent, double& mantissa) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.14e", x);
-    char* e = std::strchr(text, 'e');
-    exponent = std::atoi(e + 1);
-    *e = '\0';
-    mantissa = std::strtod(text, nullptr);
+    const std::string text = FormatScientificC(x, 14);
+    const size_t e = text.find('e');
+    exponent = static_cast<int>(ParseIntegerC(text.c_str() + e + 1, nullptr));
+    mantissa = ParseNumberC(text.substr(0, e).c_str(), nullptr);
 }
 
 } // namespace

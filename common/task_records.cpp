@@ -1,11 +1,11 @@
 #include "task_records.h"
 
+#include "number_text.h"
 #include "solv_exception.h"
 #include "storage.h"
 #include "wire.h"
 
 #include <atomic>
-#include <charconv>
 
 namespace {
 
@@ -283,10 +283,7 @@ void SetCategoryMessageLookup(int category, CategoryMessageLookup lookup) {
 }
 
 std::string FormatMemorySize(const char* label, uint32_t kilobytes) {
-    // std::to_chars does not look at the process locale: the decimal point is always '.'.
     const bool giga = kilobytes >= 1048576u;
     const double amount = giga ? kilobytes / 1048576.0 : kilobytes / 1024.0;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed, 3);
-    return std::string(label) + ": " + std::string(buf, res.ptr) + (giga ? " Gb" : " Mb");
+    return std::string(label) + ": " + FormatFixedC(amount, 3) + (giga ? " Gb" : " Mb");
 }

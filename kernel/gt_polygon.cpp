@@ -1,9 +1,9 @@
 #include "kernel/gt_polygon.h"
 
+#include "common/number_text.h"
 #include "platform/whole_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -11,19 +11,6 @@ namespace {
 
 double Cross(double ux, double uy, double vx, double vy) {
     return ux * vy - uy * vx;
-}
-
-// printf-style number forms, independent of the process locale: "%.<precision>g" and "%.6f".
-std::string FormatG(double v, int precision) {
-    char buffer[64];
-    const auto r =
-        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, precision);
-    return std::string(buffer, r.ptr);
-}
-std::string FormatF(double v) {
-    char buffer[400];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6);
-    return std::string(buffer, r.ptr);
 }
 
 } // namespace
@@ -93,16 +80,16 @@ bool CGTPolygon::SaveToFile(std::string fileName, double scaleCoefficient, doubl
     if (randomized) {
         line(head + "(was randomized)");
         line("Randomize options: " + std::to_string(segmentsBeforeRandomization) + " " +
-             FormatG(shiftFromBegin, 6) + " " + FormatG(shiftFromEnd, 6) + " " +
+             FormatGeneralC(shiftFromBegin) + " " + FormatGeneralC(shiftFromEnd) + " " +
              std::to_string(randomizedSections) + " " + std::to_string(randomizedPoints) + " " +
-             FormatG(rmsRoughness, 6) + " " + FormatG(randomizationStep, 6) + " " +
+             FormatGeneralC(rmsRoughness) + " " + FormatGeneralC(randomizationStep) + " " +
              std::to_string(maxDeviationToRms));
     } else if (converted) {
         line(head + "(was converted)");
     } else {
         line(head);
     }
-    line("Period: " + FormatF(period) + " PSC: " + FormatF(scaleCoefficient));
+    line("Period: " + FormatFixedC(period, 6) + " PSC: " + FormatFixedC(scaleCoefficient, 6));
     // The end points are always written as exact (0, 0) and (1, 0); a first or last node within
     // 1e-6 of them stands for them. Every other node is written once.
     line("0 0");
@@ -112,7 +99,7 @@ bool CGTPolygon::SaveToFile(std::string fileName, double scaleCoefficient, doubl
             continue;
         if (i == n - 1 && std::fabs(nodes[i].x - 1.0) <= 1e-6)
             continue;
-        line(FormatG(nodes[i].x, 12) + " " + FormatG(nodes[i].y, 12));
+        line(FormatGeneralC(nodes[i].x, 12) + " " + FormatGeneralC(nodes[i].y, 12));
     }
     line("1 0");
 

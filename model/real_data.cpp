@@ -1,7 +1,7 @@
 #include "model/real_data.h"
 
+#include "common/number_text.h"
 #include "model/lvx_exception.h"
-#include "model/number_text.h"
 #include "model/param_stream.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "model/scan_detail.h"
 
-#include "model/number_text.h"
+#include "common/number_text.h"
 
 #include <climits>
 #include <cmath>

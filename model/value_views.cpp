@@ -1,8 +1,8 @@
 #include "model/value_views.h"
 
+#include "common/number_text.h"
 #include "common/storage.h"
 #include "model/lvx_exception.h"
-#include "model/number_text.h"
 #include "model/param_stream.h"
 
 #include <charconv>

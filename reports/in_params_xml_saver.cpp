@@ -1,12 +1,12 @@
 #include "reports/in_params_xml_saver.h"
 
+#include "common/number_text.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"
 #include "model/layer_list.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
-#include "model/number_text.h"
 #include "model/profile_params.h"
 #include "model/scan_binary.h"
 #include "model/scan_int.h"

@@ -1,6 +1,6 @@
 #include "reports/in_params_xml_values.h"
 
-#include "model/number_text.h"
+#include "common/number_text.h"
 #include "model/real_data.h"
 #include "model/units.h"
 

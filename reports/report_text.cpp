@@ -1,70 +1,11 @@
 #include "reports/report_text.h"
 
-#include <clocale>
 #include <cstdarg>
-#include <locale.h>
-#include <vector>
 
 const char kReportRule[] =
     "----------------------------------------------------------------------\n";
 const char kReportProductTitle[] = "Lumavex 6.7.1";
 const char kReportBannerNotice[] = " Grating Efficiency Data";
-
-namespace {
-
-// One "C" locale for the whole process; the formatting thread switches to it for the length of
-// one call (uselocale is per thread, so other threads keep theirs).
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
-class CThreadLocaleScope {
-public:
-    CThreadLocaleScope() : m_previous(uselocale(CLocale())) {}
-    ~CThreadLocaleScope() { uselocale(m_previous); }
-    CThreadLocaleScope(const CThreadLocaleScope&) = delete;
-    CThreadLocaleScope& operator=(const CThreadLocaleScope&) = delete;
-
-private:
-    locale_t m_previous;
-};
-
-void AppendV(std::string& to, const char* format, va_list args) {
-    CThreadLocaleScope scope;
-    va_list probe;
-    va_copy(probe, args);
-    char small[256];
-    const int n = std::vsnprintf(small, sizeof small, format, probe);
-    va_end(probe);
-    if (n < 0)
-        return;
-    if (static_cast<size_t>(n) < sizeof small) {
-        to.append(small, static_cast<size_t>(n));
-        return;
-    }
-    std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    to.append(big.data(), static_cast<size_t>(n));
-}
-
-} // namespace
-
-std::string FormatC(const char* format, ...) {
-    std::string out;
-    va_list args;
-    va_start(args, format);
-    AppendV(out, format, args);
-    va_end(args);
-    return out;
-}
-
-void AppendC(std::string& to, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    AppendV(to, format, args);
-    va_end(args);
-}
 
 void PutText(FILE* f, std::string_view text) {
     size_t from = 0;
@@ -81,10 +22,10 @@ void PutText(FILE* f, std::string_view text) {
 }
 
 void PrintC(FILE* f, const char* format, ...) {
-    std::string out;
     va_list args;
     va_start(args, format);
-    AppendV(out, format, args);
+    std::string out;
+    VAppendC(out, format, args);
     va_end(args);
     PutText(f, out);
 }

@@ -8,17 +8,13 @@
 // step). Linux has one line end, so PutText writes such a pair as a single "\n".
 #pragma once
 
+#include "common/number_text.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
 #include <string_view>
-
-#if defined(__GNUC__)
-#define LVX_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define LVX_PRINTF_LIKE(fmt, args)
-#endif
 
 // The rule that separates the blocks of a report: 70 dashes and a line end.
 extern const char kReportRule[];
@@ -27,9 +23,7 @@ extern const char kReportRule[];
 extern const char kReportProductTitle[];
 extern const char kReportBannerNotice[];
 
-// printf in the "C" locale.
-std::string FormatC(const char* format, ...) LVX_PRINTF_LIKE(1, 2);
-void AppendC(std::string& to, const char* format, ...) LVX_PRINTF_LIKE(2, 3);
+// printf in the "C" locale: FormatC and AppendC of common/number_text.h.
 // Writes text into a text-mode stream, every CR LF pair as one "\n".
 void PutText(FILE* f, std::string_view text);
 // FormatC, then PutText.

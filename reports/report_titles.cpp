@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/number_text.h"
 #include "common/task_records.h"
-#include "model/number_text.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -18,10 +18,12 @@ constexpr int kTextSize = 256;
 
 // Layer kinds whose item is a layer interval, and border kinds whose item is a border number.
 bool IsLayerIntervalKind(int kind) {
-    return kind == 0 || kind == 1 || kind == 2 || kind == 5 || kind == 6 || kind == 7;
+    return kind == SCAN_LB_SHIFT || kind == SCAN_LB_INDEX_RE || kind == SCAN_LB_INDEX_IM ||
+           kind == SCAN_LB_PROFILE_OFFSET || kind == SCAN_LB_PERMEABILITY_RE ||
+           kind == SCAN_LB_PERMEABILITY_IM;
 }
 bool IsBorderKind(int kind) {
-    return kind >= 8 && kind <= 15;
+    return kind >= kScanFirstBorderKind && kind < kScanLBKinds;
 }
 
 // The scanning a plan column belongs to: 50 + n is two-dimensional scanning n, a lower column

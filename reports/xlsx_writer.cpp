@@ -1,35 +1,11 @@
 #include "reports/xlsx_writer.h"
 
-#include <clocale>
+#include "common/number_text.h"
+
 #include <cmath>
-#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
-
-// libxlsxwriter prints numbers into the sheet XML with printf, which follows the locale: under
-// a locale with a decimal comma it would write "0,5" and the workbook would be damaged. The
-// writing thread runs in the "C" locale while the workbook is built and written; other
-// threads keep theirs.
-class CCLocaleScope {
-public:
-    CCLocaleScope() {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-        if (c != static_cast<locale_t>(0)) {
-            m_previous = uselocale(c);
-        }
-    }
-    ~CCLocaleScope() {
-        if (m_previous != static_cast<locale_t>(0)) {
-            uselocale(m_previous);
-        }
-    }
-    CCLocaleScope(const CCLocaleScope&) = delete;
-    CCLocaleScope& operator=(const CCLocaleScope&) = delete;
-
-private:
-    locale_t m_previous = static_cast<locale_t>(0);
-};
 
 // Built-in number formats of the workbook format (ECMA-376, 18.8.30): 1 is "0", 46 is
 // "[h]:mm:ss". Using the built-in indices lets any reader recognise the kind without parsing
@@ -195,6 +171,8 @@ bool WriteXlsxWorkbook(const std::string& path, const std::vector<const CExcelSh
     if (sheets.empty()) {
         return false;
     }
+    // libxlsxwriter prints numbers into the sheet XML with printf, which follows the locale:
+    // under a locale with a decimal comma it would write "0,5" and damage the workbook.
     const CCLocaleScope locale;
     lxw_workbook_options options = {};
     // Zip64 lets a very large report (past 4 GB of sheet XML) still be written.

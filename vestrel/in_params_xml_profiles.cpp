@@ -4,12 +4,12 @@
 #include "vestrel/in_params_xml_loader.h"
 
 #include "common/data_folders.h"
+#include "common/number_text.h"
 #include "model/base/numerics.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
-#include "model/number_text.h"
 #include "model/profile_params.h"
 #include "vestrel/xml_input_text.h"
 #include "vestrel/xml_load_exception.h"

@@ -1,7 +1,7 @@
 #include "vestrel/result_xml_values.h"
 
+#include "common/number_text.h"
 #include "model/lvx_exception.h"
-#include "model/number_text.h"
 #include "model/real_data.h"
 #include "model/units.h"
 

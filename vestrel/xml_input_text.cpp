@@ -1,6 +1,6 @@
 #include "vestrel/xml_input_text.h"
 
-#include "model/number_text.h"
+#include "common/number_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,9 @@
-// The status-pane block writer, FormatReal, the helper-program launcher and the help opener.
+// The status-pane block writer, the helper-program launcher and the help opener.
 #include <chrono>
-#include <clocale>
 #include <filesystem>
 #include <sys/stat.h>
 #include <thread>
 
-#include "common/format_real.h"
 #include "common/helper_programs.h"
 #include "common/registry.h"
 #include "common/status_pane.h"
@@ -98,28 +96,6 @@ TEST(StatusPane, WithoutAPaneNothingHappensAndDepthIsKept) {
     WriteStatusPane(nullptr, 2);
     SetStatusPane(nullptr);
     EXPECT_EQ(out.str(), "head\nline\n");
-}
-
-TEST(FormatReal, PrintfFormsInEveryLocale) {
-    struct Case {
-        double value;
-        bool exponential;
-        int precision;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0.5, false, 3, "0.500"},  {1234.5, true, 2, "1.23e+03"},  {-0.00015, true, 1, "-1.5e-04"},
-        {2.5, false, 0, "2"},      {1e300, true, 3, "1.000e+300"}, {632.8, false, 1, "632.8"},
-        {-0.0, false, 2, "-0.00"},
-    };
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = old != nullptr ? old : "C";
-    const bool comma = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatReal(c.value, c.exponential, c.precision), c.text) << c.value;
-    std::setlocale(LC_ALL, saved.c_str());
-    if (!comma)
-        GTEST_SKIP() << "no locale with a decimal comma installed; checked in the C locale";
 }
 
 TEST(UiSwitches, KillFocusSwitch) {

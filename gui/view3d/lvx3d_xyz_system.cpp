@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "common/format_real.h"
+#include "common/number_text.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ void CLvx3DXYZSystem::BuildTicks(int axis, double min, double max, bool logarith
         const double scale = axis == 0 ? 5.0 : 5.5;
         const int digits = axis == 1 ? 7 : 2;
         for (int k = 1; k <= kTicksPerAxis; ++k) {
-            texts[k - 1] = FormatReal(min + k * (max - min) / 10.0, false, digits);
+            texts[k - 1] = FormatFixedC(min + k * (max - min) / 10.0, digits);
             place(k - 1, e * (k - 5) / scale);
         }
         return;
