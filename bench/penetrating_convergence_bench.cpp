@@ -4,6 +4,7 @@
 // accuracy. The set: an aluminium lamellar grating (TM), a gold sinusoid (TM), an echelette
 // (TE), and a five-border stack of sinusoidal films over glass (TE).
 
+#include "common/constants.h"
 #include "kernel/grating.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/trapezoid.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct SCase {
     const char* name;

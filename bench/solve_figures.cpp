@@ -19,6 +19,7 @@
 // elimination, which rounding moves). It prints the largest differences and exits 1 when one
 // is out of bounds.
 #include "bench/benchmark_gratings.h"
+#include "common/constants.h"
 #include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/scan_binary.h"
@@ -44,7 +45,6 @@ namespace {
 constexpr double kEnergyTolerance = 1e-9;
 constexpr double kPhaseTolerance = 1e-7; // radians
 constexpr double kPhaseMinEfficiency = 1e-6;
-constexpr double kDegrees = 180.0 / 3.14159265358979323846;
 
 void Put(const std::string& c, const std::string& q, double v) {
     std::printf("%s %s %.17g\n", c.c_str(), q.c_str(), v);
@@ -215,7 +215,7 @@ int Compare(const char* before, const char* after) {
             if (std::min(ea, eb) < kPhaseMinEfficiency)
                 continue;
             double r = std::fmod(d, 360.0);
-            r = std::min(r, 360.0 - r) / kDegrees;
+            r = std::min(r, 360.0 - r) / kDegreesPerRadian;
             if (r > phase) {
                 phase = r;
                 phaseAt = key;

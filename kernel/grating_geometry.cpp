@@ -1,14 +1,10 @@
 #include "kernel/grating_geometry.h"
 
+#include "common/constants.h"
 #include "model/base/numerics.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-// The kernel's stand-in for an unbounded value.
-constexpr double kUnbounded = 9.987654321e24;
-} // namespace
 
 GratingGeometry::GratingGeometry(int borders)
     : borderCount(borders), profiles(borders > 0 ? borders : 0, nullptr),
@@ -69,11 +65,11 @@ void GratingGeometry::MeasureGap(const Profile* upper, const Profile* lower, dou
     const int nu = upper != nullptr ? upper->pointCount : 0;
     const int nl = lower != nullptr ? lower->pointCount : 0;
     if (nu <= 0) {
-        *minDistanceOut = static_cast<float>(kUnbounded);
+        *minDistanceOut = static_cast<float>(kNoValue);
         *maxGapOut = 0.0f;
         return;
     }
-    double minSq = kUnbounded * kUnbounded;
+    double minSq = kNoValue * kNoValue;
     double gapMax = 0.0;
     bool crossed = false;
     for (int i = 0; i < nu; ++i) {

@@ -1,14 +1,13 @@
 #include "kernel/green_function.h"
 
+#include "common/constants.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kInversePi = 1.0 / std::numbers::pi; // 0.3183098861837907
-constexpr double kTwoPi = 2.0 * std::numbers::pi;     // 6.283185307179586
-constexpr double kFourPi = 4.0 * std::numbers::pi;    // 12.566370614359172
+constexpr double kInversePi = 1.0 / kPi; // 0.3183098861837907
+constexpr double kFourPi = 4.0 * kPi;    // 12.566370614359172
 // A series term below this (|re| + |im|) counts as zero.
 constexpr double kSmallTerm = 1e-12;
 } // namespace

@@ -1,11 +1,11 @@
 #include "kernel/groove_shape.h"
 
+#include "common/constants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kMinAngle = 1e-6, kMaxAngle = 89.999999;
 constexpr double kMaxWidth = 0.9999;
 constexpr double kMaxDepth = 100.0;
@@ -28,10 +28,10 @@ bool IsFrequency(double v) {
 } // namespace
 
 double SGrooveShape::GetLeftSlopeWidth() const {
-    return depth / std::tan(left * kDegree);
+    return depth / std::tan(left * kRadiansPerDegree);
 }
 double SGrooveShape::GetRightSlopeWidth() const {
-    return depth / std::tan(right * kDegree);
+    return depth / std::tan(right * kRadiansPerDegree);
 }
 double SGrooveShape::GetLeftSineWidth() const {
     return 1.0 / (2.0 * left);
@@ -50,7 +50,8 @@ bool SGrooveShape::UpdateDependent(int which) {
     }
     if (which == 4) {
         // Triangle spanning the period: depth·(cot left + cot right) = 1.
-        const double tl = std::tan(left * kDegree), tr = std::tan(right * kDegree);
+        const double tl = std::tan(left * kRadiansPerDegree),
+                     tr = std::tan(right * kRadiansPerDegree);
         const double d = tl * tr / (tl + tr);
         if (!Within(d, 0.0, kMaxDepth))
             return false;
@@ -95,7 +96,7 @@ bool SGrooveShape::SetTrapezoidParameter(int which, double value) {
         if (!IsWidth(value))
             return false;
         const double run = 1.0 - value - ridge - GetLeftSlopeWidth();
-        const double newRight = std::atan(depth / run) / kDegree;
+        const double newRight = std::atan(depth / run) / kRadiansPerDegree;
         if (!IsAngle(newRight))
             return false;
         land = value;
@@ -106,8 +107,10 @@ bool SGrooveShape::SetTrapezoidParameter(int which, double value) {
         // Scaling the depth scales the tangents of both walls, so the wall runs stay.
         if (!Within(value, 0.0, kMaxDepth))
             return false;
-        const double newLeft = std::atan(std::tan(left * kDegree) * value / depth) / kDegree;
-        const double newRight = std::atan(std::tan(right * kDegree) * value / depth) / kDegree;
+        const double newLeft =
+            std::atan(std::tan(left * kRadiansPerDegree) * value / depth) / kRadiansPerDegree;
+        const double newRight =
+            std::atan(std::tan(right * kRadiansPerDegree) * value / depth) / kRadiansPerDegree;
         if (!IsAngle(newLeft) || !IsAngle(newRight))
             return false;
         left = newLeft;

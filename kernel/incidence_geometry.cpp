@@ -1,17 +1,13 @@
 #include "kernel/incidence_geometry.h"
 
+#include "common/constants.h"
 #include "kernel/mounting.h"
 
 #include "kernel/plane_wave.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // Steps of the angle search: 0.1°, 0.01° and 0.001° in radians.
 constexpr double kCoarseStep = 0.0017453292519943296;
 constexpr double kMediumStep = 0.00017453292519943296;

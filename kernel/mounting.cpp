@@ -1,5 +1,6 @@
 #include "kernel/mounting.h"
 
+#include "common/constants.h"
 #include "kernel/layer_media.h"
 #include "model/in_params.h"
 #include "model/units.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = kPi / 180.0;
 // Steps of the three Bragg passes: 0.1, 0.01 and 0.001 degree in radians.
 constexpr double kBraggStep1 = 0.0017453292519943296;
 constexpr double kBraggStep2 = 0.00017453292519943296;
@@ -59,12 +57,12 @@ Cmpl EffectiveIndex(double n, double k, double muRe, double muIm, int signFlag) 
 }
 
 bool DeviationAngleHolds(double thetaDegrees, double shift, double deltaDegrees) {
-    double x = std::sin(thetaDegrees * kDegToRad) + shift;
+    double x = std::sin(thetaDegrees * kRadiansPerDegree) + shift;
     if (x > 1.0 && x <= 1.0 + kSineRounding)
         x = 1.0;
     if (x < -1.0 && x >= -1.0 - kSineRounding)
         x = -1.0;
-    const double thetaM = std::asin(x) * kRadToDeg;
+    const double thetaM = std::asin(x) * kDegreesPerRadian;
     const double sum = thetaDegrees + thetaM;
     return sum >= deltaDegrees - kDeviationAngleTolerance &&
            sum <= deltaDegrees + kDeviationAngleTolerance;
@@ -77,11 +75,12 @@ bool SolveConstantDeviation(double phi, double lambda, double d, double n, doubl
     const double t = -m * lambda / (2.0 * d * eta * std::cos(phi) * std::cos(delta / 2.0));
     if (!WithinSine(t))
         return false;
-    const double theta = (std::asin(t) + delta / 2.0) * kRadToDeg;
+    const double theta = (std::asin(t) + delta / 2.0) * kDegreesPerRadian;
     *angle = theta;
     if (!WithinAngle(theta))
         return false;
-    return DeviationAngleHolds(theta, m * lambda / (d * eta * std::cos(phi)), delta * kRadToDeg);
+    return DeviationAngleHolds(theta, m * lambda / (d * eta * std::cos(phi)),
+                               delta * kDegreesPerRadian);
 }
 
 bool GratingEquationResidual(double eta0, double etaL, double theta, double phi, double delta,
@@ -141,7 +140,7 @@ bool SolveBraggIncidence(double phi, double lambda, double d, double n0, double 
     if (!MinimiseResidualOverAngle(b2 - kBraggStep2, b2 + kBraggStep2, kBraggStep3, eta0, etaL, phi,
                                    delta, lambda, d, m, &b3))
         return false;
-    *angle = b3 * kRadToDeg;
+    *angle = b3 * kDegreesPerRadian;
     return true;
 }
 
@@ -161,7 +160,7 @@ bool SolveLittrowAngle(double phi, double lambda, double d, double n, double k, 
     const double t = -m * lambda / (2.0 * d * std::cos(phi) * eta);
     if (!WithinSine(t))
         return false;
-    const double theta = std::asin(t) * kRadToDeg;
+    const double theta = std::asin(t) * kDegreesPerRadian;
     *angle = theta;
     return WithinAngle(theta);
 }
@@ -217,7 +216,7 @@ bool SolveFixFocusAngle(int m, double c, double lambda, double sigma, double* an
     const double scale = c * c > 1.0 ? c * c : 1.0;
     if (!(std::fabs(cos2Beta - cos2Focus) <= kFixFocusCheck * scale))
         return false;
-    *angle = alpha * kRadToDeg;
+    *angle = alpha * kDegreesPerRadian;
     return true;
 }
 

@@ -1,15 +1,10 @@
 #include "kernel/plane_wave.h"
 
+#include "common/constants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi; // 6.283185307179586
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
-// The kernel's stand-in for an unbounded value (here: the angle of an order that does not
-// propagate).
-constexpr double kUnbounded = 9.987654321e24;
 // Below this a vertical offset counts as zero.
 constexpr double kZeroOffset = 1e-12;
 
@@ -141,13 +136,13 @@ void ScalarPlaneWave::Setup(const Cmpl& kIn, double alpha) {
 
 double ScalarPlaneWave::Angle(int n, bool negate) const {
     if (absorbing)
-        return kUnbounded;
+        return kNoValue;
     // sin θ_n = α_n / Re k; a negative optical-constant sign refracts negatively.
     double x = Alpha(n) / k.re;
     if (negate)
         x = -x;
     if (!(std::fabs(x) <= 1.0))
-        return kUnbounded;
+        return kNoValue;
     return std::asin(x) * kDegreesPerRadian;
 }
 

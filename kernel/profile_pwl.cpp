@@ -1,13 +1,12 @@
 #include "kernel/profile_pwl.h"
 
+#include "common/constants.h"
+
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
 
-// Finite stand-in for the infinite slope of a vertical wall.
-constexpr double kVerticalSlope = 9.987654321e24;
 // Segments shorter than this (in periods) are degenerate: a point on one would get a normal and
 // a Jacobian from rounding noise.
 constexpr double kDegenerateLength = 1e-12;
@@ -107,7 +106,7 @@ void Profile_pwl::ComputeSegments(std::vector<double>& lengths, std::vector<doub
             normalX[i] = -dy / length;
         } else {
             const double s = dy > 0.0 ? 1.0 : -1.0;
-            slope[i] = s * kVerticalSlope;
+            slope[i] = s * kNoValue;
             normalY[i] = 0.0;
             normalX[i] = -s;
         }
@@ -118,14 +117,13 @@ void Profile_pwl::ComputeSegments(std::vector<double>& lengths, std::vector<doub
     // Corner angle at vertex i: π plus the turn from the incoming to the outgoing segment,
     //   π − θ(i−1) + θ(i), brought into (−π, π]
     // (π straight on, π/2 on a crest of two 45° walls, −π/2 in a trough of them).
-    const double pi = std::numbers::pi;
     for (int i = v - 1; i >= 0; --i) {
         const double before = theta[i == 0 ? v - 1 : i - 1];
-        double angle = pi - before + theta[i];
-        while (angle > pi)
-            angle -= 2.0 * pi;
-        while (angle <= -pi)
-            angle += 2.0 * pi;
+        double angle = kPi - before + theta[i];
+        while (angle > kPi)
+            angle -= 2.0 * kPi;
+        while (angle <= -kPi)
+            angle += 2.0 * kPi;
         cornerAngle[i] = angle;
     }
 }
@@ -182,7 +180,6 @@ void Profile_pwl::DistributePoints(const std::vector<double>& lengths) {
 
 void Profile_pwl::PlacePoints(const std::vector<double>& lengths,
                               const std::vector<double>& arcLengths) {
-    const double pi = std::numbers::pi;
     for (int i = 0; i < vertexCount; ++i) {
         const int p = vertexPoint[i];
         const int ni = vertexPoint[i + 1] - p;
@@ -201,7 +198,7 @@ void Profile_pwl::PlacePoints(const std::vector<double>& lengths,
             double f;
             if (mode == 2) {
                 // f = sin²((j + ½)π / 2n): crowded towards both ends of the segment.
-                const double s = std::sin((j + 0.5) * pi / (2.0 * ni));
+                const double s = std::sin((j + 0.5) * kPi / (2.0 * ni));
                 f = s * s;
             } else {
                 f = (halfStep ? j + 0.5 : j) / ni;
@@ -394,8 +391,7 @@ double Profile_pwl::Jacobian(int i) const {
         // d(point)/dj over step for f = sin²((j + ½)π / 2n):
         //   jacobian·(π/2)·sin((j + ½)π / n),  j = p − vertexPoint[k], n = points of the segment
         const int ni = vertexPoint[k + 1] - vertexPoint[k];
-        return jacobian[k] * (std::numbers::pi / 2.0) *
-               std::sin((p - vertexPoint[k] + 0.5) * std::numbers::pi / ni);
+        return jacobian[k] * (kPi / 2.0) * std::sin((p - vertexPoint[k] + 0.5) * kPi / ni);
     }
     if (!atVertex)
         return jacobian[k];

@@ -1,12 +1,12 @@
 #include "kernel/profile_sintra.h"
 
+#include "common/constants.h"
+
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Samples per flank of the arc-length tables: min(N², this).
 constexpr int kMaxFlankSamples = 100000;
 } // namespace
@@ -78,7 +78,7 @@ void Profile_sintra::Evaluate(double x, double* y, double* dy, double* d2y) cons
 }
 
 double Profile_sintra::CosineArcLengths(double a, double halfDepth, double* out, int m) {
-    const double dx = std::numbers::pi / a / m;
+    const double dx = kPi / a / m;
     out[0] = 0.0;
     double yPrev = 0.0;
     for (int k = 1; k <= m; ++k) {

@@ -1,14 +1,13 @@
 #include "kernel/profile_trig.h"
 
+#include "common/constants.h"
 #include "model/base/numerics.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Upper bound of the samples of the arc-length table: min(N²/2, this).
 constexpr int kMaxSamples = 199999;
 } // namespace

@@ -1,15 +1,12 @@
 #include "kernel/shape_solvers.h"
 
+#include "common/constants.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = kPi / 180.0;
-// A solved flank is kept below vertical, so that its slope stays finite.
-constexpr double kSteepestFlank = 89.9999;
 // The widest flank of a sine trapezoid is just under one period (a frequency of 0.5).
 constexpr double kLowestFrequency = 0.5001;
 constexpr double kSintraWidth = 1e-14;
@@ -22,7 +19,7 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
     const double P = period;
     const double T = *top, B = *bottom, H = *depth;
     const double L = *leftAngle, R = *rightAngle;
-    const double tL = std::tan(L * kDegToRad), tR = std::tan(R * kDegToRad);
+    const double tL = std::tan(L * kRadiansPerDegree), tR = std::tan(R * kRadiansPerDegree);
     switch (which) {
     case 0:
     case 1: {
@@ -37,7 +34,7 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
             const double w = P - B - T - H / tOther;
             if (w < 0.0)
                 return false;
-            angle = std::min(std::atan(H / w) * kRadToDeg, kSteepestFlank);
+            angle = std::min(std::atan(H / w) * kDegreesPerRadian, kGrazingDegrees);
         }
         (which == 0 ? *leftAngle : *rightAngle) = angle;
         return true;
@@ -73,8 +70,8 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
             *depth = 0.0;
             return true;
         }
-        *depth = r * std::sin(L * kDegToRad) * std::sin(R * kDegToRad) /
-                 std::sin((180.0 - L - R) * kDegToRad);
+        *depth = r * std::sin(L * kRadiansPerDegree) * std::sin(R * kRadiansPerDegree) /
+                 std::sin((180.0 - L - R) * kRadiansPerDegree);
         return true;
     }
     case 5: {
@@ -84,7 +81,7 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
         const double e = 2.0 * H / P;
         if (!(e <= 1.0))
             return false;
-        const double a = std::asin(e) / 2.0 * kRadToDeg;
+        const double a = std::asin(e) / 2.0 * kDegreesPerRadian;
         if (L < R) {
             *leftAngle = a;
             *rightAngle = 90.0 - a;
@@ -105,7 +102,7 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
             left = 90.0 - right;
         *leftAngle = left;
         *rightAngle = right;
-        *depth = P * std::sin(2.0 * std::min(left, right) * kDegToRad) / 2.0;
+        *depth = P * std::sin(2.0 * std::min(left, right) * kRadiansPerDegree) / 2.0;
         return true;
     }
     default:

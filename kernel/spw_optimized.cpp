@@ -1,12 +1,12 @@
 #include "kernel/plane_wave.h"
 
+#include "common/constants.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // S, the power in which tabulated magnitudes are counted, and 1/S, multiplied rather than
 // divided by.
 constexpr double kScale = 1e20;

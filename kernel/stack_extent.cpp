@@ -1,5 +1,6 @@
 #include "kernel/stack_extent.h"
 
+#include "common/constants.h"
 #include "kernel/layer_media.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool Near(double a, double b) {
     return std::fabs(a - b) <= kFacetLayerSizeTolerance;

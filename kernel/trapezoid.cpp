@@ -1,11 +1,11 @@
 #include "kernel/trapezoid.h"
 
+#include "common/constants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 // Two abscissas closer than this (in periods) are the same: a foot that lands on x = 1 up to
 // rounding is the closing vertex, a ridge this narrow is none.
 constexpr double kSamePlace = 1e-12;
@@ -13,7 +13,7 @@ constexpr double kSamePlace = 1e-12;
 constexpr double kLamellarWall = Trapezoid::kVerticalWallAngle;
 
 double Cot(double degrees) {
-    return 1.0 / std::tan(degrees * kDegree);
+    return 1.0 / std::tan(degrees * kRadiansPerDegree);
 }
 
 bool AllFinite(std::initializer_list<double> values) {
@@ -39,10 +39,10 @@ bool Trapezoid::Set(double left, double right, double ridge_, double land_, doub
     if (left < 0.0) {
         // cot left = (1 − ridge − land)/depth − cot right: the walls fill what the flats leave.
         const double l = (1.0 - ridge_ - land_) / depth_;
-        left = std::atan(1.0 / (l - Cot(right))) / kDegree;
+        left = std::atan(1.0 / (l - Cot(right))) / kRadiansPerDegree;
     } else if (right < 0.0) {
         const double l = (1.0 - ridge_ - land_) / depth_;
-        right = std::atan(1.0 / (l - Cot(left))) / kDegree;
+        right = std::atan(1.0 / (l - Cot(left))) / kRadiansPerDegree;
     } else if (ridge_ < 0.0) {
         ridge_ = 1.0 - depth_ * (Cot(left) + Cot(right)) - land_;
     } else if (land_ < 0.0) {
@@ -93,7 +93,7 @@ bool Trapezoid::SetLamellar(double width, double depth_) {
     if (!AllFinite({width, depth_}) || !(depth_ > 0.0) || width < 0.0)
         return false;
     // Horizontal run of each wall: depth·cot 89.9999°.
-    const double c = depth_ / std::tan(kLamellarWall * kDegree);
+    const double c = depth_ / std::tan(kLamellarWall * kRadiansPerDegree);
     const double foot = 2.0 * c + width;
     // The whole groove has to fit into the period; the segments must run forwards.
     if (foot > 1.0 + kSamePlace)
@@ -126,9 +126,9 @@ bool Trapezoid::SetTriangular(double left, double right, double depth_) {
         if (!(depth_ > 0.0))
             return false;
         if (left < 0.0)
-            left = std::atan(1.0 / (1.0 / depth_ - Cot(right))) / kDegree;
+            left = std::atan(1.0 / (1.0 / depth_ - Cot(right))) / kRadiansPerDegree;
         else
-            right = std::atan(1.0 / (1.0 / depth_ - Cot(left))) / kDegree;
+            right = std::atan(1.0 / (1.0 / depth_ - Cot(left))) / kRadiansPerDegree;
     } else {
         depth_ = 1.0 / (Cot(left) + Cot(right));
     }

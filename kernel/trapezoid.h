@@ -2,6 +2,8 @@
 
 #include "kernel/profile_pwl.h"
 
+#include "common/constants.h"
+
 // The trapezoid family of grooves (trapezoid, lamellar, triangular, blazed) given by a few
 // dimensions in period units and wall angles in degrees. The shape starts at the origin at
 // height 0, rises to depth, and ends the period at height 0; the setters turn it into a polygon
@@ -23,7 +25,7 @@ public:
 
     // The angle of a lamellar groove's walls, which stand for vertical ones (the 1e-4° they
     // lean keeps their slope finite). A wall at least this steep is vertical.
-    static constexpr double kVerticalWallAngle = 89.9999;
+    static constexpr double kVerticalWallAngle = kGrazingDegrees;
     // A wall of the last successful setter is vertical: it has no extent along x.
     bool HasVerticalWall() const;
 

@@ -1,10 +1,10 @@
 #include "kernel/view_angles.h"
 
+#include "common/constants.h"
+
 #include <cmath>
 
 namespace {
-
-constexpr double kDegToRad = 3.141592653589793 / 180.0;
 
 double Mirror(double a) {
     return a >= 0.0 ? 180.0 - a : -180.0 - a;
@@ -13,15 +13,15 @@ double Mirror(double a) {
 } // namespace
 
 double AngleVectorX(double a, double b, double r) {
-    return r * std::cos(b * kDegToRad) * std::sin(a * kDegToRad);
+    return r * std::cos(b * kRadiansPerDegree) * std::sin(a * kRadiansPerDegree);
 }
 
 double AngleVectorY(double, double b, double r) {
-    return r * std::sin(b * kDegToRad);
+    return r * std::sin(b * kRadiansPerDegree);
 }
 
 double AngleVectorZ(double a, double b, double r) {
-    return r * std::cos(b * kDegToRad) * std::cos(a * kDegToRad);
+    return r * std::cos(b * kRadiansPerDegree) * std::cos(a * kRadiansPerDegree);
 }
 
 double AxisCodeSignX(double code) {

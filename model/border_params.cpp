@@ -1,5 +1,6 @@
 #include "model/border_params.h"
 
+#include "common/constants.h"
 #include "common/storage.h"
 #include "model/base/numerics.h"
 #include "model/block_stream_size.h"
@@ -217,7 +218,7 @@ const SBorderProfileTypeInfo* GetBorderProfileTypeInfo(int code) {
 const SParamDesc* CBorderParams::GetTable() {
     constexpr SParamType width = InitLengthType(LENGTH_UNIT_NM, 0, 4.9999995e10, 11, 4);
     constexpr SParamType depth = InitLengthType(LENGTH_UNIT_NM, 0, 5e12, 13, 4);
-    constexpr SParamType angle = InitAngleType(ANGLE_UNIT_DEG, 0.0001, 89.9999, 3, 6);
+    constexpr SParamType angle = InitAngleType(ANGLE_UNIT_DEG, 0.0001, kGrazingDegrees, 3, 6);
     constexpr SParamType frequency = InitInverseAmountType(0, 0.5001, 99999.9999, 5, 4);
     constexpr SParamType scale = InitRealType(REAL_UNIT_PLAIN, 1e-6, 1e6, 3, 6);
     static constexpr SParamDesc table[kEntryCount] = {

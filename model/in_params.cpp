@@ -1,5 +1,6 @@
 #include "model/in_params.h"
 
+#include "common/constants.h"
 #include "model/border_params.h"
 #include "model/lvx_exception.h"
 
@@ -21,7 +22,8 @@ const SParamDesc* CInParams::GetTable() {
     constexpr SParamType sections = InitIntType(AMOUNT_UNIT_PLAIN, 1, 99, 3);
     constexpr SParamType radius = InitLengthType(LENGTH_UNIT_MM, -kLargest, kLargest, 10, 5);
     constexpr SParamType size = InitLengthType(LENGTH_UNIT_MM, 0.001, 1e10, 10, 5);
-    constexpr SParamType incidence = InitAngleType(ANGLE_UNIT_DEG, -89.9999, 89.9999, 3, 6);
+    constexpr SParamType incidence =
+        InitAngleType(ANGLE_UNIT_DEG, -kGrazingDegrees, kGrazingDegrees, 3, 6);
     constexpr SParamType variation = InitRealType(REAL_UNIT_PLAIN, -500000, 500000, 6, 15);
     static constexpr SParamDesc table[kEntryCount] = {
         MakeParamDesc(InitEnumType(0, 0, 3, 0), scalar, IN_MEMBER(m_waveFrontShape),
@@ -69,7 +71,7 @@ const SParamDesc* CInParams::GetTable() {
         MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, -179.9999, 179.9999, 3, 6), scalar,
                       IN_MEMBER(m_deviationAngle), "deviation angle"),
         MakeParamDesc(order, scalar, IN_MEMBER(m_orderNumber), "order number"),
-        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, 0.0001, 89.9999, 3, 6), scalar,
+        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, 0.0001, kGrazingDegrees, 3, 6), scalar,
                       IN_MEMBER(m_leftFacetAngle), "left facet angle"),
         MakeParamDesc(InitRealType(REAL_UNIT_PLAIN, 1e-8, 1e8, 6, 8), scalar,
                       IN_MEMBER(m_fixFocusConst), "fix focus const."),

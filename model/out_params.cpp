@@ -1,5 +1,6 @@
 #include "model/out_params.h"
 
+#include "common/constants.h"
 #include "model/lvx_exception.h"
 
 #include <cfloat>
@@ -76,10 +77,12 @@ const SParamDesc* COutParams::Table() {
                       OUT_AT(m_conditionNumber), "conditional number"),
         MakeParamDesc(InitRealType(REAL_UNIT_PLAIN, -kDbl, kDbl, 20, 20), InitScalarShape(),
                       OUT_AT(m_criticalAngles), "rayleigh shift"),
-        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, -89.9999, 89.9999, 3, 6), InitScalarShape(),
-                      OUT_AT(m_azimuthTransmitted), "azimuth angle for transmitted orders"),
-        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, -89.9999, 89.9999, 3, 6), InitScalarShape(),
-                      OUT_AT(m_azimuthReflected), "azimuth angle for reflected orders"),
+        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, -kGrazingDegrees, kGrazingDegrees, 3, 6),
+                      InitScalarShape(), OUT_AT(m_azimuthTransmitted),
+                      "azimuth angle for transmitted orders"),
+        MakeParamDesc(InitAngleType(ANGLE_UNIT_DEG, -kGrazingDegrees, kGrazingDegrees, 3, 6),
+                      InitScalarShape(), OUT_AT(m_azimuthReflected),
+                      "azimuth angle for reflected orders"),
         MakeParamDesc(InitEnumType(0, 0, 3, 0), InitScalarShape(), OUT_AT(m_polarizationType),
                       "type of polarization"),
         MakeParamDesc(InitEnumType(0, 0, 1, 0), InitScalarShape(), OUT_AT(m_extrapolation),

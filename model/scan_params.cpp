@@ -1,5 +1,6 @@
 #include "model/scan_params.h"
 
+#include "common/constants.h"
 #include "model/scan_detail.h"
 
 #include <cfloat>
@@ -12,10 +13,10 @@ const ScanKindInfo kScanRealKindInfo[kScanRealKinds] = {
     {0.001, DBL_MAX, 1, 10, 5, SCAN_UNIT_GROUP_LENGTH, SCAN_UNIT_MM, 1.0, "Wave front radius",
      "Wave fr. rad."},
     {0.01, 1e11, 800, 12, 4, SCAN_UNIT_GROUP_LENGTH, SCAN_UNIT_NM, 1.0, "Wavelength", "Wav."},
-    {-89.9999, 89.9999, 40, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Polar angle",
-     "P. ang."},
-    {-89.9999, 89.9999, 25, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Azimuth angle",
-     "Az. ang."},
+    {-kGrazingDegrees, kGrazingDegrees, 40, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0,
+     "Polar angle", "P. ang."},
+    {-kGrazingDegrees, kGrazingDegrees, 25, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0,
+     "Azimuth angle", "Az. ang."},
     {0, 90, 0, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Polarization angle",
      "Polariz. ang."},
     {-179.9999, 180, 0, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Phase difference",
@@ -33,8 +34,8 @@ const ScanKindInfo kScanRealKindInfo[kScanRealKinds] = {
      "Bm. width"},
     {0.001, 1000, 10, 10, 5, SCAN_UNIT_GROUP_LENGTH, SCAN_UNIT_MM, 1.0, "Incedent beam height",
      "Bm. height"},
-    {-89.9999, 89.9999, 0, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Beam turn",
-     "Bm. turn"},
+    {-kGrazingDegrees, kGrazingDegrees, 0, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0,
+     "Beam turn", "Bm. turn"},
     {1e-06, 179.9999, 30, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Angular divergence",
      "Ang. diverg."},
 };
@@ -73,10 +74,10 @@ const ScanKindInfo kScanLBKindInfo[kScanLBKinds] = {
      "Trapezoid or sine trapezoid ridge", "Ridge"},
     {0, 49999995000, 250, 11, 4, SCAN_UNIT_GROUP_LENGTH, SCAN_UNIT_NM, 1.0,
      "Trapezoid or sine trapezoid land", "Land"},
-    {0.0001, 89.9999, 45, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Trapezoid left angle",
-     "Lef.ang."},
-    {0.0001, 89.9999, 45, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0, "Trapezoid right angle",
-     "Rgt.ang."},
+    {0.0001, kGrazingDegrees, 45, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0,
+     "Trapezoid left angle", "Lef.ang."},
+    {0.0001, kGrazingDegrees, 45, 3, 6, SCAN_UNIT_GROUP_ANGLE, SCAN_UNIT_DEG, 1.0,
+     "Trapezoid right angle", "Rgt.ang."},
     {0.5001, 99999.9999, 2, 5, 4, SCAN_UNIT_GROUP_NONE, SCAN_UNIT_NONE, 1.0,
      "Sine trapezoid left frequency", "Left freq."},
     {0.5001, 99999.9999, 2, 5, 4, SCAN_UNIT_GROUP_NONE, SCAN_UNIT_NONE, 1.0,
@@ -274,7 +275,7 @@ double Scan_GetUnitFactor(const CScanParams* plan, int from, int to, int group) 
         const bool grad = from == SCAN_UNIT_GRAD || to == SCAN_UNIT_GRAD;
         double c;
         if (deg && radian)
-            c = 0.017453292519943295; // pi / 180
+            c = kRadiansPerDegree;
         else if (deg && grad)
             c = 1.1111111111111112; // 10 / 9 grad per degree
         else if (grad && radian)

@@ -1,5 +1,6 @@
 #include "model/units.h"
 
+#include "common/constants.h"
 #include "model/lvx_exception.h"
 
 namespace {
@@ -23,7 +24,7 @@ constexpr SUnitDef kLengthUnits[] = {
 constexpr SUnitDef kAngleUnits[] = {
     InitUnitDef(180, -2, 2, "deg"),
     InitUnitDef(200, -2, 2, "grad"),
-    InitUnitDef(3.141592653589793, 0, 0, "radian"),
+    InitUnitDef(kPi, 0, 0, "radian"),
 };
 
 constexpr SUnitDef kFrequencyUnits[] = {InitUnitDef(1, 0, 0, "1/mm")};

@@ -1,5 +1,6 @@
 #include "reports/far_field_text_report.h"
 
+#include "common/constants.h"
 #include "model/in_params.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"
@@ -11,11 +12,7 @@
 #include "reports/step_result_text.h"
 #include "reports/step_title_text.h"
 
-#include <numbers>
-
 namespace {
-
-constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // The values of one order block.
 struct SOrderValues {

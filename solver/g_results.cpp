@@ -1,15 +1,12 @@
 #include "solver/g_results.h"
 
+#include "common/constants.h"
 #include "kernel/grating.h"
 #include "kernel/profile.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-
-} // namespace
+namespace {} // namespace
 
 GResults::GResults() = default;
 
@@ -168,7 +165,7 @@ Cmpl GResults::GetAmplitude(bool tm, bool transmitted, int m) const {
 double GResults::GetAngle(bool transmitted, int m) const {
     const ScalarPlaneWave* w = transmitted ? bottomWave : topWave;
     if (w == nullptr)
-        return 9.987654321e24;
+        return kNoValue;
     return w->Angle(m + orderOffset, false);
 }
 

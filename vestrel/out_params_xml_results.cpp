@@ -1,5 +1,6 @@
 // The results under a Step: Far_field with its Order elements, Near_field with its Point
 // elements, or the Error of a step without result.
+#include "common/constants.h"
 #include "common/task_records.h"
 #include "model/near_field_params.h"
 #include "model/out_params.h"
@@ -10,9 +11,6 @@
 #include "vestrel/result_xml_values.h"
 
 namespace {
-
-// 180 / pi: the step's polarization angle and phase difference are kept in radians.
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Existence flags of a transmitted order that the Comment names.
 constexpr int kTransmittedRayleigh = 2;

@@ -1,11 +1,11 @@
 #include "gui/view3d/gl_matrix.h"
 
+#include "common/constants.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 inline double& At(double* m, int row, int column) {
     return m[4 * column + row];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/constants.h"
 #include "gui/view3d/gl_facade.h"
 
 SLvx3DPoint g_Lvx3DP1;
@@ -9,8 +10,6 @@ SLvx3DPoint g_Lvx3DP2;
 SLvx3DPoint g_Lvx3DP3;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 void Vertex(const SLvx3DPoint& p) {
     LvxGL().Vertex3d(p.x, p.y, p.z);

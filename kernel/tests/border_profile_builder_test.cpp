@@ -2,6 +2,7 @@
 // the dependent sizes, the tilted facets of a classically ruled groove, and the refusal of
 // grooves that cannot be spaced by abscissa.
 
+#include "common/constants.h"
 #include "kernel/border_profile_builder.h"
 #include "kernel/profile.h"
 #include "kernel/profile_cubic_spline.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr double kDeg = kTestDeg;
+constexpr double kDeg = kRadiansPerDegree;
 
 class BorderProfileTest : public ::testing::Test {
 protected:

@@ -1,11 +1,11 @@
 #include "ewald_reference.h"
 
+#include "common/constants.h"
+
 #include <cmath>
-#include <numbers>
 
 namespace {
 using C = std::complex<double>;
-constexpr double kPi = std::numbers::pi;
 constexpr double kEuler = 0.57721566490153286061;
 
 // 10-point Gauss–Legendre nodes and weights on [−1, 1].

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/gf_with_cache.h"
 #include "kernel/grating.h"
 #include "kernel/trapezoid.h"
@@ -7,11 +8,8 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Relative difference; two exact zeros (the derivative along a horizontal normal between two
 // points at one height) agree.

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/grating.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/trapezoid.h"
@@ -7,13 +8,9 @@
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Relative difference; two exact zeros (derivatives along a horizontal normal between points
 // at one height) agree, a NaN never does.

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "ewald_reference.h"
 #include "kernel/grating.h"
 #include "kernel/green_function.h"
@@ -10,13 +11,10 @@
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 
 namespace {
 
 using C = std::complex<double>;
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 C Std(const Cmpl& z) {
     return {z.re, z.im};

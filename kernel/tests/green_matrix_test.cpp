@@ -5,6 +5,7 @@
 // absorbing metal, the tail estimate off, the smallest order limit, and the cross matrices of
 // both directions. The product sums every order to ±L where the series stops at its first
 // negligible term (1e-12), so the two agree to that size, not to rounding.
+#include "common/constants.h"
 #include "kernel/gf_with_cache.h"
 #include "kernel/grating.h"
 #include "kernel/profile_sintra.h"
@@ -15,14 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 struct SMatrixCase {
     const char* name;

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/incidence_geometry.h"
 #include "model/base/cmpl.h"
 
@@ -5,13 +6,10 @@
 
 #include <cmath>
 #include <complex>
-#include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDeg = kPi / 180.0;
+constexpr double kDeg = kRadiansPerDegree;
 
 IncidenceGeometry Vacuum(double k0, double psi = 0.0, double b = 1.0, double a = 1.0,
                          Cmpl nBottom = Cmpl(1.0, 0.0)) {

@@ -2,6 +2,7 @@
 // wave fronts, the beam footprint, and the count of propagating orders against a brute-force
 // count from the grating equation.
 
+#include "common/constants.h"
 #include "common/registry.h"
 #include "kernel/beam_footprint.h"
 #include "kernel/ri_library_reader.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kDeg = kTestDeg;
+constexpr double kDeg = kRadiansPerDegree;
 
 // sin θm = sin θ + m·λ/(d·η·cos φ) (radians in and out).
 double OrderSine(double theta, int m, double lambda, double d, double eta, double phi) {

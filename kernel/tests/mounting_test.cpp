@@ -2,6 +2,7 @@
 // the relation that defines it; the shape solvers against the period relation of a trapezoid;
 // the facet and stack geometry against closed forms.
 
+#include "common/constants.h"
 #include "kernel/mounting.h"
 #include "kernel/shape_solvers.h"
 #include "kernel/stack_extent.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr double kDeg = kTestDeg;
+constexpr double kDeg = kRadiansPerDegree;
 
 // sin θm = sin θ + m·λ/(d·η·cos φ): the direction of order m, degrees (NaN when it does not
 // propagate).

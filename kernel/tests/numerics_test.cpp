@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/cmpl_interpolator.h"
 #include "model/base/numerics.h"
 #include "model/base/spline.h"
@@ -5,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 struct PeriodicCoefficients {
     std::vector<double> a, b, c, d;

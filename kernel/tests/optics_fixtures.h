@@ -2,15 +2,13 @@
 // light and the grating set in the units a user types them in.
 #pragma once
 
+#include "common/constants.h"
 #include "model/border_params.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"
 #include "model/units.h"
 
 #include <cmath>
-#include <numbers>
-
-constexpr double kTestDeg = std::numbers::pi / 180.0;
 
 // An initialised input whose stack has `media` media (layers 0 … media − 1, so media − 1
 // borders), every medium lossless with n = 1 and μ = 1, the wavelength 500 nm, the period

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/plane_wave.h"
 #include "kernel/profile_sintra.h"
 #include "table_profile.h"
@@ -9,14 +10,9 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <random>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kUnbounded = 9.987654321e24;
 
 std::complex<double> Std(const Cmpl& z) {
     return {z.re, z.im};
@@ -162,10 +158,10 @@ TEST(ScalarPlaneWave, Angles) {
     // sin θ_n = α_n / k
     EXPECT_NEAR(w.Angle(0, false), std::asin(0.4 / k) * 180.0 / kPi, 1e-12);
     EXPECT_NEAR(w.Angle(1, true), -std::asin((0.4 + kTwoPi) / k) * 180.0 / kPi, 1e-12);
-    EXPECT_EQ(w.Angle(2, false), kUnbounded);
+    EXPECT_EQ(w.Angle(2, false), kNoValue);
     ScalarPlaneWave lossy;
     lossy.Setup(Cmpl(k, 0.1), 0.4);
-    EXPECT_EQ(lossy.Angle(0, false), kUnbounded);
+    EXPECT_EQ(lossy.Angle(0, false), kNoValue);
     EXPECT_EQ(NearestOrder(3.2 * kPi), 2);
     EXPECT_EQ(NearestOrder(-2.9 * kPi), -1);
 }

@@ -1,14 +1,13 @@
 #include "kernel/profile_pwl.h"
 
+#include "common/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // A polygon profile over vertex arrays the test keeps alive.
 struct Polygon {

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/cubic_spline_curve.h"
 #include "kernel/groove_shape.h"
 #include "kernel/gt_polygon.h"
@@ -13,13 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <numbers>
 #include <sstream>
 #include <string>
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 SGrooveShape Trapezoid45() {
@@ -57,7 +56,7 @@ TEST(GrooveShape, TrapezoidDepthScalesTheWallTangents) {
     SGrooveShape s = Trapezoid45();
     ASSERT_TRUE(s.SetTrapezoidParameter(4, 0.5));
     // tan' = tan·0.5/0.25 = 2: atan 2 = 63.43°; the wall runs, ridge and land stay.
-    EXPECT_NEAR(s.left, std::atan(2.0) / kDegree, 1e-12);
+    EXPECT_NEAR(s.left, std::atan(2.0) / kRadiansPerDegree, 1e-12);
     EXPECT_NEAR(s.left, 63.43, 5e-3);
     EXPECT_NEAR(s.right, s.left, 1e-12);
     EXPECT_DOUBLE_EQ(s.ridge, 0.3);
@@ -75,7 +74,7 @@ TEST(GrooveShape, TrapezoidRidgeAndLandEdits) {
     EXPECT_NEAR(s.ridge, 0.4, 1e-15);
     // A new land is taken up by the right wall: tan right = 0.25/(1 − 0.2 − 0.4 − 0.25).
     ASSERT_TRUE(s.SetTrapezoidParameter(3, 0.2));
-    EXPECT_NEAR(s.right, std::atan(0.25 / 0.15) / kDegree, 1e-12);
+    EXPECT_NEAR(s.right, std::atan(0.25 / 0.15) / kRadiansPerDegree, 1e-12);
     EXPECT_FALSE(s.SetTrapezoidParameter(3, 0.4)); // no room left for the wall
     EXPECT_FALSE(s.SetTrapezoidParameter(3, kNaN));
     EXPECT_NEAR(s.land, 0.2, 1e-15);

@@ -1,3 +1,4 @@
+#include "common/constants.h"
 #include "kernel/profile_cubic_spline.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/profile_trig.h"
@@ -9,12 +10,9 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // ∫_a^b f by composite Gauss–Legendre (5 nodes per piece): the reference the chord tables of
 // the profiles are checked against.

@@ -2,6 +2,7 @@
 // trapezoid family (shown, never stored), and the listing of a section-dependent border.
 #include "reports/border_text_report.h"
 
+#include "common/constants.h"
 #include "model/profile_params.h"
 #include "text_capture.h"
 #include "text_report_fixtures.h"
@@ -126,7 +127,7 @@ TEST(BorderTextReport, TriangleAndSawtooth) {
     // Right angle at the apex: right = 60°, depth = P·sin(2·30°)/2 = 433.0127 nm.
     CBorderParams saw(f.b);
     saw.RightAngle().SetValueIn(60, ANGLE_UNIT_DEG);
-    saw.Depth().SetValueIn(1000 * std::sin(60 * 3.141592653589793 / 180) / 2, LENGTH_UNIT_NM);
+    saw.Depth().SetValueIn(1000 * std::sin(60 * kPi / 180) / 2, LENGTH_UNIT_NM);
     EXPECT_TRUE(ContainsInOrder(
         f.Text(),
         {"Function of profile = Sawtooth", "Dependent parameters = Depth and Right angle",

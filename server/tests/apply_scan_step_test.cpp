@@ -3,11 +3,12 @@
 // the mounting and the optics of the layers, and the refusals.
 #include "server/apply_scan_step.h"
 
+#include "common/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "common/storage.h"
@@ -26,8 +27,6 @@ using servertest::AddItemRange;
 using servertest::CStack;
 
 namespace {
-
-constexpr double kRad = std::numbers::pi / 180;
 
 // A grating of period 1000 nm in air at 600 nm, normal incidence, separating solver with a
 // reflecting substrate only: N = 100 collocation points, L = 20 terms. Orders reflected at
@@ -272,7 +271,8 @@ TEST_F(ApplyStepTest, TheMountingFixesTheIncidenceOfEveryStep) {
         const double lambda = 400 + 100.0 * s.step[0];
         const double theta = in->PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         // The angle is stored to the digits its parameter shows (1e-6 degree).
-        EXPECT_NEAR(std::sin(theta) + std::sin(theta - 20 * kRad), lambda / 1000, 1e-7);
+        EXPECT_NEAR(std::sin(theta) + std::sin(theta - 20 * kRadiansPerDegree), lambda / 1000,
+                    1e-7);
         // The step's record holds the incidence it was computed with.
         EXPECT_DOUBLE_EQ(s.result->polarAngle, theta);
         EXPECT_DOUBLE_EQ(s.result->minusAzimuth, -in->AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN));

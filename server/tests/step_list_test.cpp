@@ -2,10 +2,11 @@
 // to and the identity stamped into them.
 #include "server/step_task.h"
 
+#include "common/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "common/task_records.h"
@@ -241,7 +242,7 @@ TEST_F(SinglePointTest, TheResultsBecomeTheOneStepOfAWavelengthRange) {
     out.EnergyBalance() = 0.5;
     EXPECT_DOUBLE_EQ(record->outParams->EnergyBalance().GetValue(), 0.97);
     EXPECT_DOUBLE_EQ(record->transmittedOrders->GetEfficiency(1), 0.25);
-    const double rad = std::numbers::pi / 180;
+    const double rad = kRadiansPerDegree;
     EXPECT_NEAR(record->polarAngle, 30 * rad, 1e-12);
     EXPECT_NEAR(record->minusAzimuth, -10 * rad, 1e-12);
     EXPECT_NEAR(record->polarizationAngle, 45 * rad, 1e-12);

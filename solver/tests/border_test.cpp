@@ -3,6 +3,7 @@
 // conductor, and conservation of energy (unitarity of the power-normalised scattering matrix)
 // by a lossless corrugated border.
 
+#include "common/constants.h"
 #include "common/solv_exception.h"
 #include "kernel/grating.h"
 #include "kernel/profile_sintra.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using cd = std::complex<double>;
-
-constexpr double kPi = 3.14159265358979323846;
 
 cd ToStd(const Cmpl& z) {
     return {z.re, z.im};

@@ -3,6 +3,7 @@
 // from a short description, solved once into its GResults.
 #pragma once
 
+#include "common/constants.h"
 #include "kernel/grating.h"
 #include "kernel/profile.h"
 #include "kernel/profile_sintra.h"
@@ -20,7 +21,6 @@
 namespace lvxtest {
 
 using cd = std::complex<double>;
-constexpr double kPi = 3.14159265358979323846;
 
 inline Cmpl ToCmpl(cd z) {
     return Cmpl(z.real(), z.imag());

@@ -2,6 +2,7 @@
 // thin-film formulas, energy conservation and the whole-stack solver it drives; the near field
 // against the closed-form field above a flat border; stop requests and the abort-flag slot.
 
+#include "common/constants.h"
 #include "common/solv_exception.h"
 #include "solver/stop_exception.h"
 #include "solver/tests/stage_fixture.h"
@@ -15,7 +16,6 @@
 
 using stage_test::cd;
 using stage_test::DriverRun;
-using stage_test::kPi;
 using stage_test::SFilmStack;
 
 namespace {

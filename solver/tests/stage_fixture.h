@@ -4,6 +4,7 @@
 // characteristic-matrix (transfer-matrix) method of thin-film optics.
 #pragma once
 
+#include "common/constants.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/trapezoid.h"
 #include "model/border_params.h"
@@ -28,7 +29,6 @@
 namespace stage_test {
 
 using cd = std::complex<double>;
-constexpr double kPi = 3.14159265358979323846;
 
 class StackInput {
 public:

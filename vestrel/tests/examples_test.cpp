@@ -3,6 +3,7 @@
 // pass the input check and solve; every step obeys the grating equation, a lossless grating
 // returns all the light it receives (energy balance 1), and each case shows what its head
 // comment promises a designer.
+#include "common/constants.h"
 #include "model/in_params.h"
 #include "model/layer_list.h"
 #include "model/layer_params.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The energy balance of a lossless grating, and the one an absorbing grating closes with its
 // absorbed energy, may miss 1 by the discretisation error of the examples' point counts.
 constexpr double kBalanceTolerance = 1e-3;
