@@ -1,5 +1,6 @@
 #include "kernel/beam_footprint.h"
 
+#include "common/constants.h"
 #include "kernel/layer_media.h"
 #include "model/in_params.h"
 #include "model/units.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 // Samples per cell and direction of the fine coverage.
 constexpr int kFineSamples = 40;
 // The coarse coverage takes about 300 samples across the whole box in each direction.
@@ -24,7 +24,7 @@ void Turn(double turn, double* x, double* y) {
 }
 
 int OutlineCount(int shape) {
-    return shape == 0 ? 4 : shape == 1 ? kEllipseOutlinePoints : 0;
+    return shape == BEAM_RECTANGULAR ? 4 : shape == BEAM_ELLIPTICAL ? kEllipseOutlinePoints : 0;
 }
 
 // The block's beam outline on the grating (sizes in millimetres).
@@ -71,11 +71,11 @@ void ProjectOntoGrating(double x, double y, double polar, double azimuth, double
 void BeamOutline(double width, double height, double turn, int shape, double polar, double azimuth,
                  int count, double* x, double* y) {
     int n = 0;
-    if (shape == 0) {
+    if (shape == BEAM_RECTANGULAR) {
         n = 4;
         for (int k = 0; k < n; ++k)
             RectangleCorner(width, height, turn, k, &x[k], &y[k]);
-    } else if (shape == 1) {
+    } else if (shape == BEAM_ELLIPTICAL) {
         n = count > 0 ? count : 0;
         for (int k = 0; k < n; ++k)
             EllipsePoint(width, height, turn, k, n, &x[k], &y[k]);
@@ -158,7 +158,7 @@ void CInParams::ComputeBeamFootprint(double** rows, int nM, int nS, bool fine) c
 
 void CInParams::ComputeSectionWeights(double** rows, int nM, int nS, bool fine) const {
     ComputeBeamFootprint(rows, nM, nS, fine);
-    if (rows == nullptr || fine || WaveFrontShape().GetValue() != 3)
+    if (rows == nullptr || fine || WaveFrontShape().GetValue() != WAVE_FRONT_GAUSSIAN)
         return;
     const int bm = MeridionalSections().GetValue(), bs = SagittalSections().GetValue();
     if (bm < 1 || bs < 1)

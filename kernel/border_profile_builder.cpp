@@ -1,5 +1,6 @@
 #include "kernel/border_profile_builder.h"
 
+#include "common/constants.h"
 #include "kernel/layer_media.h"
 #include "kernel/profile_cubic_spline.h"
 #include "kernel/profile_pwl.h"
@@ -18,15 +19,8 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = kPi / 180.0;
 constexpr int kMeasurePoints = 500;
 constexpr int kFinePoints = 1000;
-// "Equal x-intervals option is available for functions only".
-constexpr int kCheckNotFunction = 28;
-
-enum : int { DEP_LEFT = 0, DEP_RIGHT = 1, DEP_RIDGE = 2, DEP_BOTTOM = 3, DEP_DEPTH = 4 };
 
 // Profiles that keep the arrays they were built from for as long as they live.
 class OwnedPolygonProfile : public Profile_pwl {
@@ -59,11 +53,11 @@ void SetFields(const CInParams& in, Profile& p, bool measure, int measureMode, b
     p.pointCount = fine ? std::max(kFinePoints, P) : measure ? kMeasurePoints : P;
     p.startIndex = 0;
     p.shift = 0.0;
-    p.halfStep = measure ? false : A != 0;
+    p.halfStep = measure ? false : A != SWITCH_ON;
     if (measure)
         p.mode = table && !functionOfX ? 1 : measureMode;
     else
-        p.mode = S != 0 ? 1 : 0;
+        p.mode = S != INTEGRATION_EQUAL_X ? 1 : 0;
 }
 
 // Sizes of a trapezoid-family border in period units and degrees.
@@ -87,12 +81,12 @@ STrapezoidSizes ReadTrapezoid(const CBorderParams& b, double period) {
 // apex over the whole period has depth = sin b·cos b = sin(2b)/2; deeper than half a period
 // no such groove exists. False then.
 bool SawtoothBlaze(int dependent, double left, double right, double depth, double* blaze) {
-    if (dependent == DEP_RIGHT) {
+    if (dependent == TRA_DERIVED_RIGHT_ANGLE) {
         *blaze = 90.0 - right;
-    } else if (dependent == DEP_DEPTH) {
+    } else if (dependent == TRA_DERIVED_DEPTH) {
         if (!(2.0 * depth <= 1.0))
             return false;
-        *blaze = std::asin(2.0 * depth) / 2.0 * kRadToDeg;
+        *blaze = std::asin(2.0 * depth) / 2.0 * kDegreesPerRadian;
     } else {
         *blaze = left;
     }
@@ -105,14 +99,17 @@ bool SetTrapezoidShape(Profile_tra& p, int type, const STrapezoidSizes& s) {
     const int dep = s.dependent;
     switch (type) {
     case BORDER_TRAPEZOIDAL:
-        return p.Set(dep == DEP_LEFT ? -1.0 : s.left, dep == DEP_RIGHT ? -1.0 : s.right,
-                     dep == DEP_RIDGE ? -1.0 : s.ridge, dep == DEP_BOTTOM ? -1.0 : s.bottom,
-                     dep == DEP_DEPTH ? -1.0 : s.depth);
+        return p.Set(dep == TRA_DERIVED_LEFT_ANGLE ? -1.0 : s.left,
+                     dep == TRA_DERIVED_RIGHT_ANGLE ? -1.0 : s.right,
+                     dep == TRA_DERIVED_RIDGE ? -1.0 : s.ridge,
+                     dep == TRA_DERIVED_BOTTOM ? -1.0 : s.bottom,
+                     dep == TRA_DERIVED_DEPTH ? -1.0 : s.depth);
     case BORDER_LAMELLAR:
-        return p.SetLamellar(dep == DEP_RIDGE ? 1.0 - s.bottom : s.ridge, s.depth);
+        return p.SetLamellar(dep == TRA_DERIVED_RIDGE ? 1.0 - s.bottom : s.ridge, s.depth);
     case BORDER_TRIANGULAR:
-        return p.SetTriangular(dep == DEP_LEFT ? -1.0 : s.left, dep == DEP_RIGHT ? -1.0 : s.right,
-                               dep == DEP_DEPTH ? -1.0 : s.depth);
+        return p.SetTriangular(dep == TRA_DERIVED_LEFT_ANGLE ? -1.0 : s.left,
+                               dep == TRA_DERIVED_RIGHT_ANGLE ? -1.0 : s.right,
+                               dep == TRA_DERIVED_DEPTH ? -1.0 : s.depth);
     case BORDER_SAWTOOTH: {
         double blaze = 0.0;
         if (!SawtoothBlaze(dep, s.left, s.right, s.depth, &blaze))
@@ -130,8 +127,9 @@ bool SetTrapezoidShape(Profile_tra& p, int type, const STrapezoidSizes& s) {
 // lamellar grating in glass reflects 0.016 instead of 0.040) with nothing to warn of it. Such a
 // groove is refused as a polygon with a vertical wall is.
 void RefuseVerticalWallByAbscissa(const CInParams& in, const Trapezoid& t, bool measure) {
-    if (!measure && in.IntegrationStepType().GetValue() == 0 && t.HasVerticalWall())
-        throw CCheckException(kCheckNotFunction);
+    if (!measure && in.IntegrationStepType().GetValue() == INTEGRATION_EQUAL_X &&
+        t.HasVerticalWall())
+        throw CCheckException(CHECK_EQUAL_X_INTERVALS);
 }
 
 Profile* Finish(std::unique_ptr<Profile_tra> p) {
@@ -186,7 +184,7 @@ Profile* CInParams::CreateBorderProfile(int border, int i, int j, bool measure, 
     const int type = b->ShapeType().GetValue();
     if (type >= BORDER_TRIGONOMETRIC && type <= BORDER_SECTION_DEPENDENT)
         return CreateTableProfile(b, i, j, measure, measureMode, fine);
-    if (b->ProfileChanging().GetValue() == 1)
+    if (b->ProfileChanging().GetValue() == PROFILE_CLASSICAL_RULED)
         return CreateRuledProfile(b, i, measure, leftAngles, rightAngles, depths, measureMode,
                                   fine);
     return CreateShapeProfile(b, measure, measureMode, fine);
@@ -203,7 +201,7 @@ Profile* CInParams::CreateShapeProfile(CBorderParams* border, bool measure, int 
         RefuseVerticalWallByAbscissa(*this, *p, measure);
         SetFields(*this, *p, measure, measureMode, fine, false, true);
         if (!measure)
-            p->SetEquidistant(AcceleratingConvergence().GetValue() != 0);
+            p->SetEquidistant(AcceleratingConvergence().GetValue() != SWITCH_ON);
         return Finish(std::move(p));
     }
     if (type == BORDER_SINE_TRAPEZOIDAL || type == BORDER_SINUSOIDAL) {
@@ -218,8 +216,10 @@ Profile* CInParams::CreateShapeProfile(CBorderParams* border, bool measure, int 
             const double rf = border->RightSineFrequency().GetStoredValue();
             const double ridge = border->SintraRidgeWidth().GetValueIn(LENGTH_UNIT_NM) / period;
             const double bottom = border->SintraBottomWidth().GetValueIn(LENGTH_UNIT_NM) / period;
-            ok = p->Set(dep == DEP_LEFT ? -1.0 : lf, dep == DEP_RIGHT ? -1.0 : rf,
-                        dep == DEP_RIDGE ? -1.0 : ridge, dep == DEP_BOTTOM ? -1.0 : bottom, depth);
+            ok = p->Set(dep == SINTRA_DERIVED_LEFT_FREQUENCY ? -1.0 : lf,
+                        dep == SINTRA_DERIVED_RIGHT_FREQUENCY ? -1.0 : rf,
+                        dep == SINTRA_DERIVED_RIDGE ? -1.0 : ridge,
+                        dep == SINTRA_DERIVED_BOTTOM ? -1.0 : bottom, depth);
         }
         if (!ok)
             return nullptr;
@@ -236,13 +236,14 @@ bool CInParams::ComputeTrapezoidGeometry(CBorderParams* border, int i, double* l
     const int type = border->ShapeType().GetValue();
     const STrapezoidSizes s = ReadTrapezoid(*border, period);
     const double H = s.depth;
-    const double tanL = std::tan(s.left * kDegToRad), tanR = std::tan(s.right * kDegToRad);
+    const double tanL = std::tan(s.left * kRadiansPerDegree),
+                 tanR = std::tan(s.right * kRadiansPerDegree);
     const double run = H * (1.0 / tanL + 1.0 / tanR);
     double T, B;
-    if (s.dependent == DEP_RIDGE) {
+    if (s.dependent == TRA_DERIVED_RIDGE) {
         B = s.bottom;
         T = 1.0 - B - run;
-    } else if (s.dependent == DEP_BOTTOM) {
+    } else if (s.dependent == TRA_DERIVED_BOTTOM) {
         T = s.ridge;
         B = 1.0 - T - run;
     } else if (type == BORDER_TRIANGULAR || type == BORDER_SAWTOOTH) {
@@ -251,15 +252,15 @@ bool CInParams::ComputeTrapezoidGeometry(CBorderParams* border, int i, double* l
         T = s.ridge;
         B = s.bottom;
     }
-    double aL = s.left * kDegToRad, aR = s.right * kDegToRad;
-    if (s.dependent == DEP_LEFT) {
+    double aL = s.left * kRadiansPerDegree, aR = s.right * kRadiansPerDegree;
+    if (s.dependent == TRA_DERIVED_LEFT_ANGLE) {
         if (type == BORDER_SAWTOOTH)
-            aR = kPi / 2.0 - s.left * kDegToRad;
+            aR = kPi / 2.0 - s.left * kRadiansPerDegree;
         else
             aL = std::atan(H / (1.0 - T - B - H / tanR));
-    } else if (s.dependent == DEP_RIGHT) {
+    } else if (s.dependent == TRA_DERIVED_RIGHT_ANGLE) {
         if (type == BORDER_SAWTOOTH)
-            aL = kPi / 2.0 - s.right * kDegToRad;
+            aL = kPi / 2.0 - s.right * kRadiansPerDegree;
         else
             aR = std::atan(H / (1.0 - T - B - H / tanL));
     }
@@ -273,8 +274,8 @@ bool CInParams::ComputeTrapezoidGeometry(CBorderParams* border, int i, double* l
     const double gamma = std::asin(chord) * 2.0 * (i - nM / 2) / nM;
     // The tilted flanks span what the flats leave: depth·(cot(αL − γ) + cot(αR + γ)) = 1 − T − B.
     *depth = (1.0 - T - B) / (1.0 / std::tan(aL - gamma) + 1.0 / std::tan(aR + gamma));
-    *left -= gamma * kRadToDeg;
-    *right += gamma * kRadToDeg;
+    *left -= gamma * kDegreesPerRadian;
+    *right += gamma * kDegreesPerRadian;
     return true;
 }
 
@@ -293,8 +294,8 @@ Profile* CInParams::CreateRuledProfile(CBorderParams* border, int i, bool measur
             s.depth = depths[i];
     } else {
         if (leftAngles != nullptr && rightAngles != nullptr && depths != nullptr) {
-            s.left = leftAngles[i] * kRadToDeg;
-            s.right = rightAngles[i] * kRadToDeg;
+            s.left = leftAngles[i] * kDegreesPerRadian;
+            s.right = rightAngles[i] * kDegreesPerRadian;
             s.depth = depths[i];
         } else if (!ComputeTrapezoidGeometry(border, i, &s.left, &s.right, &s.depth)) {
             return nullptr;
@@ -327,8 +328,8 @@ Profile* CInParams::CreateTableProfile(CBorderParams* border, int i, int j, bool
     default:
         return nullptr;
     }
-    const bool byAbscissa = !measure && IntegrationStepType().GetValue() == 0;
-    const bool equidistant = AcceleratingConvergence().GetValue() != 0;
+    const bool byAbscissa = !measure && IntegrationStepType().GetValue() == INTEGRATION_EQUAL_X;
+    const bool equidistant = AcceleratingConvergence().GetValue() != SWITCH_ON;
 
     if (kind == SECTION_POLYGONAL) {
         CPolyProfile& block = *border->ResolveSectionPolyProfile(i, j, nM, nS, false);
@@ -346,7 +347,7 @@ Profile* CInParams::CreateTableProfile(CBorderParams* border, int i, int j, bool
         }
         const bool function = IsPolygonFunctionOfX(n, p->x.data(), p->y.data());
         if (byAbscissa && !function)
-            throw CCheckException(kCheckNotFunction);
+            throw CCheckException(CHECK_EQUAL_X_INTERVALS);
         p->Set(n, p->x.data(), p->y.data());
         SetFields(*this, *p, measure, measureMode, fine, true, function);
         if (!measure)
@@ -382,7 +383,7 @@ Profile* CInParams::CreateTableProfile(CBorderParams* border, int i, int j, bool
         p->dy = p->arrays[9].data();
         const bool function = IsSplineFunctionOfX(n, p->knotX, p->knotY, p->bx, p->cx, p->dx);
         if (byAbscissa && !function)
-            throw CCheckException(kCheckNotFunction);
+            throw CCheckException(CHECK_EQUAL_X_INTERVALS);
         SetFields(*this, *p, measure, measureMode, fine, true, function);
         if (!measure)
             p->SetEquidistant(equidistant);

@@ -6,6 +6,7 @@
 // section's offset enters the angles as a fraction of the count, so that the sections split
 // the grooved width W (meridional) and the groove height G (sagittal) evenly.
 
+#include "common/constants.h"
 #include "kernel/layer_media.h"
 #include "kernel/mounting.h"
 #include "kernel/ri_library_reader.h"
@@ -19,27 +20,11 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = kPi / 180.0;
-// Stands for an infinite radius (a flat direction of the grating).
-constexpr double kInfiniteRadius = 9.987654321e24;
 constexpr double kBraggStep1 = 0.0017453292519943296;
 constexpr double kBraggStep2 = 0.00017453292519943296;
 constexpr double kBraggStep3 = 0.000017453292519943296;
 // Orders are counted up to this number in each direction.
 constexpr int kMaxOrder = 10000;
-
-enum : int {
-    MOUNTING_GENERAL = 0,
-    MOUNTING_CONSTANT_DEVIATION = 1,
-    MOUNTING_BRAGG = 2,
-    MOUNTING_ECHELLE = 3,
-    MOUNTING_BLAZED = 4,
-    MOUNTING_FIX_FOCUS = 5,
-};
-enum : int { WAVE_PLANE = 0, WAVE_CYLINDRICAL = 1, WAVE_SPHERICAL = 2, WAVE_GAUSSIAN = 3 };
-enum : int { CONCAVE_CYLINDRICAL = 0, CONCAVE_SPHERICAL = 1, CONCAVE_ASPHERICAL = 2 };
 
 double Nm(const CRealParam& p) {
     return p.GetValueIn(LENGTH_UNIT_NM);
@@ -127,7 +112,7 @@ bool CInParams::GetSectionIncidence(int i, int j, int p, int q, double* polar, d
     const double dp = p - Central(pM), dq = q - Central(pS);
     const double W = Nm(GroovedWidth()), G = Nm(GrooveHeight());
     const double RM = Nm(MeridionalRadius()), RS = Nm(SagittalRadius());
-    const bool curved = GratingShapeType().GetValue() != 0;
+    const bool curved = GratingShapeType().GetValue() != GRATING_PLANE;
     const int concave = ConcaveShape().GetValue();
     const int front = WaveFrontShape().GetValue();
 
@@ -139,13 +124,13 @@ bool CInParams::GetSectionIncidence(int i, int j, int p, int q, double* polar, d
         theta += std::atan(W / (2.0 * RM)) * 2.0 * di / nM;
     // A diverging wave front reaches an off-centre section from a direction turned by the
     // section's offset over the source distance.
-    if (front != WAVE_PLANE)
+    if (front != WAVE_FRONT_PLANE)
         theta += W * std::cos(theta) / t * di / nM;
     if (curved && concave != CONCAVE_CYLINDRICAL) {
         const double R = concave == CONCAVE_SPHERICAL ? RM : RS;
         phi += std::atan(G / (2.0 * R)) * 2.0 * dj / nS;
     }
-    if (front == WAVE_SPHERICAL || front == WAVE_GAUSSIAN)
+    if (front == WAVE_FRONT_SPHERICAL || front == WAVE_FRONT_GAUSSIAN)
         phi += G * std::cos(phi) / t * dj / nS;
     double azimuthStep = 0.0, polarStep = 0.0;
     GetWaveFrontSteps(&azimuthStep, &polarStep);
@@ -163,11 +148,11 @@ void CInParams::GetWaveFrontSteps(double* azimuthStep, double* polarStep) const 
     *azimuthStep = 0.0;
     *polarStep = 0.0;
     const int front = WaveFrontShape().GetValue();
-    if (front == WAVE_PLANE)
+    if (front == WAVE_FRONT_PLANE)
         return;
     *polarStep =
         spread(Nm(BeamWidth()), PolarRad(*this)) / WaveFrontMeridionalSections().GetValue();
-    if (front == WAVE_SPHERICAL || front == WAVE_GAUSSIAN)
+    if (front == WAVE_FRONT_SPHERICAL || front == WAVE_FRONT_GAUSSIAN)
         *azimuthStep =
             spread(Nm(BeamHeight()), AzimuthRad(*this)) / WaveFrontSagittalSections().GetValue();
 }
@@ -176,18 +161,18 @@ double CInParams::GetSourceDistance(int i, int j) const {
     const double theta = PolarRad(*this), phi = AzimuthRad(*this);
     const double W = Nm(GroovedWidth()), G = Nm(GrooveHeight());
     double e = Nm(WaveFrontRadius());
-    if (WaveFrontShape().GetValue() == WAVE_GAUSSIAN) {
+    if (WaveFrontShape().GetValue() == WAVE_FRONT_GAUSSIAN) {
         // The source of a Gaussian beam: the point from which its divergence Θ spans the
         // projected grooved width.
         e = W * std::cos(theta) / std::tan(AngularDivergence().GetValueIn(ANGLE_UNIT_RADIAN) / 2.0);
     }
-    double RM = kInfiniteRadius, RS = kInfiniteRadius;
-    if (GratingShapeType().GetValue() != 0) {
+    double RM = kNoValue, RS = kNoValue;
+    if (GratingShapeType().GetValue() != GRATING_PLANE) {
         RM = Nm(MeridionalRadius());
         const int concave = ConcaveShape().GetValue();
         RS = concave == CONCAVE_SPHERICAL    ? RM
              : concave == CONCAVE_ASPHERICAL ? Nm(SagittalRadius())
-                                             : kInfiniteRadius;
+                                             : kNoValue;
     }
     const int nM = MeridionalSections().GetValue(), nS = SagittalSections().GetValue();
     const double u = i - Central(nM), v = j - Central(nS);
@@ -219,7 +204,7 @@ void CInParams::ComputeWaveFrontWeights(double** rows, int rowCount, int rowLeng
                                         bool byPlaneWave) const {
     if (rows == nullptr)
         return;
-    if (WaveFrontShape().GetValue() != WAVE_GAUSSIAN) {
+    if (WaveFrontShape().GetValue() != WAVE_FRONT_GAUSSIAN) {
         for (int r = 0; r < rowCount; ++r)
             for (int c = 0; c < rowLength; ++c)
                 rows[r][c] = 1.0;
@@ -290,7 +275,7 @@ int CInParams::CountPropagatingOrders() const {
         break;
     case MOUNTING_ECHELLE:
         v = EchelleAngle(phi, lambda, d, eta0, LeftFacetAngle().GetValueIn(ANGLE_UNIT_RADIAN)) *
-            kRadToDeg;
+            kDegreesPerRadian;
         break;
     case MOUNTING_BLAZED:
         v = 0.0;
@@ -298,7 +283,7 @@ int CInParams::CountPropagatingOrders() const {
     default:
         return 0;
     }
-    const double sinV = std::sin(v * kDegToRad);
+    const double sinV = std::sin(v * kRadiansPerDegree);
 
     // Reflected order n propagates when |sin θn| ≤ 1, sin θn = sin v + n·λ/(d·cos φ·Re N0).
     const double a = -lambda / (d * std::cos(phi) * eta0);
@@ -312,8 +297,10 @@ int CInParams::CountPropagatingOrders() const {
     // Transmitted orders leave only a lossless last medium that the computation lets light
     // into: sin θk = b + k·Y in it.
     const int mode = CalculationMode().GetValue();
-    const bool transmits = (mode == 0 && NormalCalculationMode().GetValue() == 1) ||
-                           (mode == 1 && ResonanceCalculationMode().GetValue() == 1);
+    const bool transmits = (mode == CALCULATION_SEPARATING &&
+                            NormalCalculationMode().GetValue() == CONDUCTIVITY_FINITE) ||
+                           (mode == CALCULATION_PENETRATING &&
+                            ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE);
     if (bottom.im == 0.0 && transmits) {
         const double etaL = bottom.re;
         const double b = sinV * eta0 / etaL;

@@ -3,6 +3,7 @@
 // the section counts actually needed; and whether the separating method could serve it.
 #include "kernel/input_check_rules.h"
 
+#include "common/constants.h"
 #include "kernel/grating_geometry.h"
 #include "kernel/incidence_geometry.h"
 #include "kernel/mounting.h"
@@ -25,15 +26,10 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegPerRad = 57.29577951308232;
-// Largest |angle| (radians) of a plane wave that still meets the grating.
-constexpr double kGrazingLimit = 1.5707945814656445;
-
 using cd = std::complex<double>;
 
 double Rad(double deg) {
-    return deg / kDegPerRad;
+    return deg / kDegreesPerRadian;
 }
 
 CBorderParams* BorderOfLayer(const CInParams& in, int k) {
@@ -44,8 +40,10 @@ int LayerCount(const CInParams& in) {
     return in.BorderCount().GetValue();
 }
 
-[[noreturn]] void Refuse(int code, int number = kCheckNoNumber) {
-    throw CCheckException(code, number);
+// The refusal's origin is the rule that refuses, not this helper.
+[[noreturn]] void Refuse(int code, int number = kCheckNoNumber,
+                         CSourceLocation origin = CSourceLocation::current()) {
+    throw CCheckException(code, number, origin);
 }
 
 // A plane wave of polar angle θ and azimuth φ travels along ν k (sin θ cos φ, −cos θ cos φ,
@@ -56,11 +54,11 @@ int LayerCount(const CInParams& in) {
 // of its range still passes after its conversion between degrees and radians, as it passes its
 // own test. Offsets i·d and j·c: the section rows and columns around the centre.
 void RefuseGrazingWaves(double polar, double d, int rows, double azimuth, double c, int columns) {
-    const double least = std::cos(kGrazingLimit + 1e-12);
+    const double least = std::cos(kGrazingRadians + 1e-12);
     for (int i = -(rows - 1) / 2; i <= (rows - 1) / 2; ++i)
         for (int j = -(columns - 1) / 2; j <= (columns - 1) / 2; ++j)
             if (std::cos(polar + i * d) * std::cos(azimuth + j * c) < least)
-                Refuse(4);
+                Refuse(CHECK_OPTICAL_SETTINGS);
 }
 
 } // namespace
@@ -100,11 +98,11 @@ void GetNeededSections(const CInParams& in, int waveM, int waveS, int* rows, int
         CBorderParams* b = BorderOfLayer(in, k);
         if (b->ShapeType().GetValue() == BORDER_SECTION_DEPENDENT)
             sectionDependent = true;
-        if (b->ProfileChanging().GetValue() != 0)
+        if (b->ProfileChanging().GetValue() != PROFILE_IDEAL_HOLOGRAPHIC)
             changing = true;
     }
-    const bool beamAllows =
-        in.BeamShapeType().GetValue() != 1 || in.GratingShapeType().GetValue() == 0;
+    const bool beamAllows = in.BeamShapeType().GetValue() != BEAM_ELLIPTICAL ||
+                            in.GratingShapeType().GetValue() == GRATING_PLANE;
     double p0 = 0, a0 = 0, p1 = 0, a1 = 0;
     const bool base = in.GetSectionIncidence(0, 0, waveM, waveS, &p0, &a0, nM, nS);
     bool one = base && in.GetSectionIncidence(0, 1, waveM, waveS, &p1, &a1, nM, nS) && a0 == a1 &&
@@ -127,17 +125,17 @@ int ValidateTableProfile(const CInParams& in, int border, int sectionM, int sect
     if (type == BORDER_SECTION_DEPENDENT) {
         const int nM = in.MeridionalSections().GetValue(), nS = in.SagittalSections().GetValue();
         switch (b->GetSectionKind(sectionM, sectionS, nM, nS)) {
-        case 0:
+        case SECTION_POLYGONAL:
             poly = b->ResolveSectionPolyProfile(sectionM, sectionS, nM, nS, false);
             break;
-        case 1:
+        case SECTION_TRIGONOMETRIC:
             trig = b->ResolveSectionTrigProfile(sectionM, sectionS, nM, nS);
             break;
-        case 2:
+        case SECTION_CUBIC_SPLINE:
             spline = b->ResolveSectionSplineProfile(sectionM, sectionS, nM, nS);
             break;
         default:
-            return 2;
+            return CHECK_BORDER_PARAMETERS;
         }
     } else if (type == BORDER_POLYGONAL) {
         poly = &b->PolyProfile();
@@ -147,12 +145,12 @@ int ValidateTableProfile(const CInParams& in, int border, int sectionM, int sect
         spline = &b->SplineProfile();
     }
     if (poly && P < poly->SegmentCount().GetValue() - 1)
-        return 11;
+        return CHECK_PROFILE_PIECES;
     if (trig && (P < trig->SineCount().GetValue() - 1 || P < trig->CosineCount().GetValue() - 1))
-        return 11;
+        return CHECK_PROFILE_PIECES;
     if (spline && P < spline->NodeCount().GetValue() - 1)
-        return 11;
-    return 0;
+        return CHECK_PROFILE_PIECES;
+    return CHECK_NO_ERRORS;
 }
 
 namespace {
@@ -168,8 +166,8 @@ int ValidateTrapezoidShape(int type, int derived, double left, double right, dou
             v[derived] = -1.0;
         Profile_tra t;
         if (!t.Set(v[0], v[1], v[2], v[3], v[4]) || t.depth > 100.0)
-            return 2;
-        return 0;
+            return CHECK_BORDER_PARAMETERS;
+        return CHECK_NO_ERRORS;
     }
     case BORDER_LAMELLAR: {
         double e = ridge, h = bottom;
@@ -178,11 +176,11 @@ int ValidateTrapezoidShape(int type, int derived, double left, double right, dou
         else if (derived == 3)
             h = 1.0 - e;
         if (e < 0.0 || h < 0.0 || depth > 100.0)
-            return 2;
+            return CHECK_BORDER_PARAMETERS;
         if (section &&
             (std::fabs(Rad(left) - kPi / 2) > 1e-5 || std::fabs(Rad(right) - kPi / 2) > 1e-5))
-            return 2;
-        return 0;
+            return CHECK_BORDER_PARAMETERS;
+        return CHECK_NO_ERRORS;
     }
     case BORDER_TRIANGULAR: {
         double l = left, r = right, d = depth;
@@ -196,21 +194,21 @@ int ValidateTrapezoidShape(int type, int derived, double left, double right, dou
         }
         Profile_tra t;
         if (!t.SetTriangular(l, r, d) || std::fabs(t.depth) > 100.0)
-            return 2;
-        return 0;
+            return CHECK_BORDER_PARAMETERS;
+        return CHECK_NO_ERRORS;
     }
     case BORDER_SAWTOOTH: {
         double blaze = left;
         if (derived == 1)
             blaze = 90.0 - right;
         else if (derived == 4)
-            blaze = std::asin(2.0 * depth) / 2.0 * kDegPerRad;
+            blaze = std::asin(2.0 * depth) / 2.0 * kDegreesPerRadian;
         if (!(blaze >= 0.0 && blaze <= 90.0) || depth > 100.0)
-            return 2;
-        return 0;
+            return CHECK_BORDER_PARAMETERS;
+        return CHECK_NO_ERRORS;
     }
     default:
-        return 2;
+        return CHECK_BORDER_PARAMETERS;
     }
 }
 
@@ -225,16 +223,17 @@ int ValidateTrapezoid(const CInParams& in, int border) {
                        b->SintraRidgeWidth().GetValueIn(LENGTH_UNIT_NM) / P,
                        b->SintraBottomWidth().GetValueIn(LENGTH_UNIT_NM) / P};
         const int derived = b->SintraDependent().GetValue();
-        if (derived >= 0 && derived <= 3)
+        if (derived >= SINTRA_DERIVED_LEFT_FREQUENCY && derived <= SINTRA_DERIVED_BOTTOM)
             v[derived] = -1.0;
         const double depth = b->SintraDepth().GetValueIn(LENGTH_UNIT_NM) / P;
         Profile_sintra s;
         if (!s.Set(v[0], v[1], v[2], v[3], depth) || depth > 100.0)
-            return 2;
-        return 0;
+            return CHECK_BORDER_PARAMETERS;
+        return CHECK_NO_ERRORS;
     }
     if (type == BORDER_SINUSOIDAL)
-        return b->SintraDepth().GetValueIn(LENGTH_UNIT_NM) / P > 100.0 ? 2 : 0;
+        return b->SintraDepth().GetValueIn(LENGTH_UNIT_NM) / P > 100.0 ? CHECK_BORDER_PARAMETERS
+                                                                       : CHECK_NO_ERRORS;
     return ValidateTrapezoidShape(
         type, b->TraDependent().GetValue(), b->LeftAngle().GetValueIn(ANGLE_UNIT_DEG),
         b->RightAngle().GetValueIn(ANGLE_UNIT_DEG), b->RidgeWidth().GetValueIn(LENGTH_UNIT_NM) / P,
@@ -249,10 +248,10 @@ int ValidateSectionTrapezoid(const CInParams& in, int border, int sectionM) {
     double right = b->RightAngle().GetValueIn(ANGLE_UNIT_DEG);
     double depth = 0.0;
     if (!in.ComputeTrapezoidGeometry(b, sectionM, &left, &right, &depth))
-        return 2;
+        return CHECK_BORDER_PARAMETERS;
     const int type = b->ShapeType().GetValue();
     if (type > BORDER_SAWTOOTH)
-        return 2;
+        return CHECK_BORDER_PARAMETERS;
     return ValidateTrapezoidShape(type, b->TraDependent().GetValue(), left, right,
                                   b->RidgeWidth().GetValueIn(LENGTH_UNIT_NM) / P,
                                   b->BottomWidth().GetValueIn(LENGTH_UNIT_NM) / P, depth, true);
@@ -263,7 +262,7 @@ int ValidateBorder(const CInParams& in, int border, int sectionM, int sectionS) 
     const int type = b->ShapeType().GetValue();
     if (type >= BORDER_TRIGONOMETRIC && type <= BORDER_SECTION_DEPENDENT)
         return ValidateTableProfile(in, border, sectionM, sectionS);
-    if (b->ProfileChanging().GetValue() == 1)
+    if (b->ProfileChanging().GetValue() == PROFILE_CLASSICAL_RULED)
         return ValidateSectionTrapezoid(in, border, sectionM);
     return ValidateTrapezoid(in, border);
 }
@@ -290,12 +289,12 @@ void CheckGeometry(const CInParams& in, int rowsNeeded, int columnsNeeded, bool 
                 CLayerParams* layer = in.GetLayerList().GetLayer(b + 1);
                 const int slot = layer->GetBorderIndex();
                 const int code = ValidateBorder(in, slot, i, j);
-                if (code != 0)
+                if (code != CHECK_NO_ERRORS)
                     Refuse(code);
                 profiles[b].reset(
                     in.CreateBorderProfile(slot, i, j, false, false, nullptr, nullptr, nullptr, 1));
                 if (!profiles[b])
-                    Refuse(2);
+                    Refuse(CHECK_BORDER_PARAMETERS);
                 if (b >= 1)
                     depth += in.GetLayerList().GetLayer(b)->Shift().GetValueIn(LENGTH_UNIT_NM) / P;
                 double dx = layer->ProfileOffset().GetValueIn(LENGTH_UNIT_NM) / P;
@@ -316,7 +315,7 @@ void CheckGeometry(const CInParams& in, int rowsNeeded, int columnsNeeded, bool 
                 if (profiles[b - 1]->bottomY - (profiles[b]->topY - shift) < 1e-11)
                     *separating = 0;
                 if (geometry.GetMinDistance(b) < 0.0)
-                    Refuse(2);
+                    Refuse(CHECK_BORDER_PARAMETERS);
             }
         }
     }
@@ -328,7 +327,7 @@ void CheckGeometry(const CInParams& in, int rowsNeeded, int columnsNeeded, bool 
 
 void CheckStackSize(const CInParams& in) {
     if (LayerCount(in) > 10000)
-        Refuse(27);
+        Refuse(CHECK_TOO_MANY_LAYERS);
 }
 
 StoredIndices GetStoredIndices(const CInParams& in) {
@@ -337,7 +336,7 @@ StoredIndices GetStoredIndices(const CInParams& in) {
     StoredIndices nu;
     nu.top = EffectiveIndex(*layers.GetLayer(0));
     nu.substrate = EffectiveIndex(*layers.GetLayer(L > 1 ? L - 1 : 0));
-    if (in.MountingType().GetValue() == 4) {
+    if (in.MountingType().GetValue() == MOUNTING_BLAZED) {
         const int blazedLayer = std::max(1, in.OrderNumber().GetValue());
         const int above = in.OrderNumber().GetValue() <= 1 ? 0 : in.OrderNumber().GetValue() - 1;
         if (blazedLayer <= L - 1) {
@@ -353,7 +352,7 @@ void ResolveOpticalConstants(CInParams& in) {
     const int calc = in.CalculationMode().GetValue();
     const int res = in.ResonanceCalculationMode().GetValue();
     // The penetrating method without resonances takes the substrate's constants as they are.
-    const int R = (calc == 1 && res == 0) ? L - 1 : L;
+    const int R = (calc == CALCULATION_PENETRATING && res == CONDUCTIVITY_PERFECT) ? L - 1 : L;
     const double lambda = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
     const CLayerList& layers = in.GetLayerList();
     for (int i = 0; i < R; ++i) {
@@ -365,45 +364,45 @@ void ResolveOpticalConstants(CInParams& in) {
             PermittivityToIndex(layer.PermittivityRe().GetValue(),
                                 layer.PermittivityIm().GetValue(), &n, &k);
             if (i == 0 && n == 0.0)
-                Refuse(18);
+                Refuse(CHECK_TOP_INDEX_ZERO);
             if (i == 0 && k > 0.0)
-                Refuse(16);
+                Refuse(CHECK_TOP_INDEX_LOSSY);
             if (i == L - 1 && n == 0.0 && k == 0.0)
-                Refuse(20);
+                Refuse(CHECK_BOTTOM_INDEX_ZERO);
             if (n < 0.0 || n > 10000.0 || k < 0.0 || k > 10000.0)
-                Refuse(8, i);
+                Refuse(CHECK_PERMITTIVITY_TO_INDEX, i);
             layer.RefractiveIndexRe() = n;
             layer.RefractiveIndexIm() = k;
         } else if (!customRI) {
             if (customEps)
-                Refuse(9, i);
+                Refuse(CHECK_RIL_WITH_PERMITTIVITY, i);
             const char* file = layer.FileName().GetString();
             LogLibraryPath(file);
             double n = 0, k = 0;
             const int kind = layer.InterpolationType().GetValue();
             const int r = ReadRefractiveIndexFile(file ? file : "", lambda, i, L - 1, &n, &k, kind);
             if (r == 1)
-                Refuse(5, i);
+                Refuse(CHECK_RIL_NOT_FOUND, i);
             if (r == 2)
-                Refuse(6, i);
+                Refuse(CHECK_RIL_DAMAGED, i);
             if (r == 3)
-                Refuse(7, i);
+                Refuse(CHECK_RI_INTERPOLATION, i);
             layer.RefractiveIndexRe() = n;
             layer.RefractiveIndexIm() = k;
         }
         const double n = layer.RefractiveIndexRe().GetValue();
         const double k = layer.RefractiveIndexIm().GetValue();
         if (n < 0.0 || n > 10000.0 || k < 0.0 || k > 10000.0)
-            Refuse(7, i);
+            Refuse(CHECK_RI_INTERPOLATION, i);
     }
 }
 
 void CheckIncidenceMedium(const CInParams& in) {
     CLayerParams& top = *in.GetLayerList().GetLayer(0);
     if (top.RefractiveIndexIm().GetValue() != 0.0)
-        Refuse(16);
+        Refuse(CHECK_TOP_INDEX_LOSSY);
     if (top.PermeabilityIm().GetValue() != 0.0)
-        Refuse(17);
+        Refuse(CHECK_TOP_PERMEABILITY_LOSSY);
 }
 
 void CheckSectionCounts(const CInParams& in) {
@@ -411,17 +410,17 @@ void CheckSectionCounts(const CInParams& in) {
     const int Mw = in.WaveFrontMeridionalSections().GetValue();
     const int Sw = in.WaveFrontSagittalSections().GetValue();
     if (M % 2 == 0 || S % 2 == 0 || Mw % 2 == 0 || Sw % 2 == 0)
-        Refuse(13);
+        Refuse(CHECK_EVEN_SECTIONS);
     const int shape = in.GratingShapeType().GetValue();
     const int front = in.WaveFrontShape().GetValue();
-    if (shape != 0 && (Mw > 33 || Sw > 33))
-        Refuse(15);
-    if (front != 0 && (M > 33 || S > 33))
-        Refuse(14);
+    if (shape != GRATING_PLANE && (Mw > 33 || Sw > 33))
+        Refuse(CHECK_PLANE_WAVE_COUNT);
+    if (front != WAVE_FRONT_PLANE && (M > 33 || S > 33))
+        Refuse(CHECK_SECTION_COUNT);
 }
 
 void CheckGratingSurface(const CInParams& in) {
-    if (in.GratingShapeType().GetValue() == 0)
+    if (in.GratingShapeType().GetValue() == GRATING_PLANE)
         return;
     const int concave = in.ConcaveShape().GetValue();
     const double W = in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM);
@@ -429,16 +428,16 @@ void CheckGratingSurface(const CInParams& in) {
     const double Rm = in.MeridionalRadius().GetValueIn(LENGTH_UNIT_MM);
     const double Rs = in.SagittalRadius().GetValueIn(LENGTH_UNIT_MM);
     if (W > 2 * std::fabs(Rm))
-        Refuse(10);
-    if (concave == 1 && H > 2 * std::fabs(Rm))
-        Refuse(10);
-    if (concave == 2 && H > 2 * std::fabs(Rs))
-        Refuse(10);
+        Refuse(CHECK_GRATING_SHAPE);
+    if (concave == CONCAVE_SPHERICAL && H > 2 * std::fabs(Rm))
+        Refuse(CHECK_GRATING_SHAPE);
+    if (concave == CONCAVE_ASPHERICAL && H > 2 * std::fabs(Rs))
+        Refuse(CHECK_GRATING_SHAPE);
 }
 
 void CheckWaveFrontCover(const CInParams& in) {
     const int front = in.WaveFrontShape().GetValue();
-    if (front == 0)
+    if (front == WAVE_FRONT_PLANE)
         return;
     const int shape = in.GratingShapeType().GetValue();
     const int concave = in.ConcaveShape().GetValue();
@@ -447,19 +446,19 @@ void CheckWaveFrontCover(const CInParams& in) {
     const double Rm = in.MeridionalRadius().GetValueIn(LENGTH_UNIT_MM);
     const double Rs = in.SagittalRadius().GetValueIn(LENGTH_UNIT_MM);
     const double Rw = in.WaveFrontRadius().GetValueIn(LENGTH_UNIT_MM);
-    if (front == 1 && Rw < 0 && 2 * std::fabs(Rw) < W)
-        Refuse(22);
-    if (front == 2 && Rw < 0 && (2 * Rw) * (2 * Rw) < H * H + W * W)
-        Refuse(22);
-    if (shape != 0) {
+    if (front == WAVE_FRONT_CYLINDRICAL && Rw < 0 && 2 * std::fabs(Rw) < W)
+        Refuse(CHECK_WAVE_FRONT_CURVATURE);
+    if (front == WAVE_FRONT_SPHERICAL && Rw < 0 && (2 * Rw) * (2 * Rw) < H * H + W * W)
+        Refuse(CHECK_WAVE_FRONT_CURVATURE);
+    if (shape != GRATING_PLANE) {
         const double D = Rm * Rm - W * W / 4;
         if (D < 0 || std::fabs(Rw) < Rm - std::sqrt(D))
-            Refuse(22);
-        if (concave == 1 || concave == 2) {
-            const double r = concave == 1 ? Rm : Rs;
+            Refuse(CHECK_WAVE_FRONT_CURVATURE);
+        if (concave == CONCAVE_SPHERICAL || concave == CONCAVE_ASPHERICAL) {
+            const double r = concave == CONCAVE_SPHERICAL ? Rm : Rs;
             const double E = r * r - H * H / 4;
             if (E < 0 || std::fabs(Rw) < r - std::sqrt(E))
-                Refuse(22);
+                Refuse(CHECK_WAVE_FRONT_CURVATURE);
         }
     }
 }
@@ -475,14 +474,15 @@ void GetSectionAngleSteps(const CInParams& in, double* d, double* c) {
     const double Rsn = in.SagittalRadius().GetValueIn(LENGTH_UNIT_NM);
     const double Rwn = in.WaveFrontRadius().GetValueIn(LENGTH_UNIT_NM);
     auto a = [](double x, double r) { return std::atan(x / (2 * r)); };
-    const int f = front >= 2 ? 2 : front;
-    const double gS = concave == 2 ? Rsn : Rmn; // the sagittal radius of the surface
-    if (shape == 0) {
+    const int f = front >= WAVE_FRONT_SPHERICAL ? 2 : front;
+    const double gS =
+        concave == CONCAVE_ASPHERICAL ? Rsn : Rmn; // the sagittal radius of the surface
+    if (shape == GRATING_PLANE) {
         *d = f == 0 ? 0.0 : 2 * a(Wn, Rwn) / M;
         *c = f == 2 ? 2 * a(Hn, Rwn) / S : 0.0;
     } else {
         *d = f == 0 ? 2 * a(Wn, Rmn) / M : 2 * (a(Wn, Rmn) - a(Wn, Rwn)) / M;
-        if (concave == 0)
+        if (concave == CONCAVE_CYLINDRICAL)
             *c = f == 2 ? 2 * a(Hn, Rwn) / S : 0.0;
         else
             *c = f == 2 ? 2 * (a(Hn, gS) - a(Hn, Rwn)) / S : 2 * a(Hn, gS) / S;
@@ -494,8 +494,8 @@ namespace {
 // Every needed sagittal section's azimuth within the grazing limit.
 void RefuseGrazingAzimuths(double azimuth, double c, int columns) {
     for (int j = -(columns - 1) / 2; j <= (columns - 1) / 2; ++j)
-        if (std::fabs(azimuth + j * c) > kGrazingLimit)
-            Refuse(4);
+        if (std::fabs(azimuth + j * c) > kGrazingRadians)
+            Refuse(CHECK_OPTICAL_SETTINGS);
 }
 
 Cmpl IndexOf(CLayerParams& layer) {
@@ -521,36 +521,36 @@ void SetPenetratingMounting(const CInParams& in, IncidenceGeometry& geo) {
     const int P = in.CollocationPoints().GetValue();
     const int N = in.OrderNumber().GetValue();
     switch (in.MountingType().GetValue()) {
-    case 0:
-    case 5:
+    case MOUNTING_GENERAL:
+    case MOUNTING_FIX_FOCUS:
         if (!geo.SetAngle(in.PolarAngle().GetValueIn(ANGLE_UNIT_DEG)))
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         break;
-    case 1:
+    case MOUNTING_CONSTANT_DEVIATION:
         if (P < std::abs(N))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         if (!geo.SetDeviationAngle(N, in.DeviationAngle().GetValueIn(ANGLE_UNIT_DEG)))
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         break;
-    case 2:
+    case MOUNTING_BRAGG:
         if (P < std::abs(N))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         if (!geo.FindAngle(N, in.DeviationAngle().GetValueIn(ANGLE_UNIT_DEG)))
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         break;
-    case 3: {
+    case MOUNTING_ECHELLE: {
         const double facet = in.LeftFacetAngle().GetValueIn(ANGLE_UNIT_DEG);
         if (!geo.SetLittrowAngle(facet))
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const int m = static_cast<int>(std::lround(-2 * std::sin(Rad(facet)) * period *
                                                    top.RefractiveIndexRe().GetValue() / lambda));
         if (P < std::abs(m))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         break;
     }
-    case 4: {
+    case MOUNTING_BLAZED: {
         if (!geo.SetNormalIncidence() || N < 1 || N > L - 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         CLayerParams& bl = *layers.GetLayer(N);
         CLayerParams& ab = *layers.GetLayer(N - 1);
         const double blaze = BorderOfLayer(in, N)->LeftAngle().GetValueIn(ANGLE_UNIT_DEG);
@@ -561,10 +561,10 @@ void SetPenetratingMounting(const CInParams& in, IncidenceGeometry& geo) {
         // search: no fixed-focus order, refused as a bad optical setting.
         const int first = geo.FixedFocusOrder(blaze, n1, m1, n2, m2, n2, m2, s2, s2);
         if (first == 0 || first == 11111)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const int m = geo.FixedFocusOrder(blaze, n1, m1, n2, m2, n2, m2, s2, s2);
         if (P < std::abs(m))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         break;
     }
     default:
@@ -583,58 +583,59 @@ double SeparatingPolarAngle(const CInParams& in, const StoredIndices& nu) {
     const int N = in.OrderNumber().GetValue();
     const double re0 = nu.top.re, reS = nu.substrate.re;
     switch (in.MountingType().GetValue()) {
-    case 1: {
+    case MOUNTING_CONSTANT_DEVIATION: {
         if (P < std::abs(N))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         const double D = in.DeviationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double s = N * lambda / (-2 * period * re0 * std::cos(azimuth) * std::cos(D / 2));
         if (std::fabs(s) > 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const double t = std::asin(s) + D / 2;
-        if (std::fabs(t) * kDegPerRad > 89.999999999999)
-            Refuse(4);
+        if (std::fabs(t) * kDegreesPerRadian > kMountingAngleLimit)
+            Refuse(CHECK_OPTICAL_SETTINGS);
         // The deviation reached by order N at that incidence, t + asin(sin t + Nλ/(d n cos φ)),
         // must be D, within the tolerance the mounting dialogs use too.
-        if (!DeviationAngleHolds(t * kDegPerRad, N * lambda / (period * re0 * std::cos(azimuth)),
-                                 D * kDegPerRad))
-            Refuse(4);
+        if (!DeviationAngleHolds(t * kDegreesPerRadian,
+                                 N * lambda / (period * re0 * std::cos(azimuth)),
+                                 D * kDegreesPerRadian))
+            Refuse(CHECK_OPTICAL_SETTINGS);
         return t;
     }
-    case 2: {
+    case MOUNTING_BRAGG: {
         if (P < std::abs(N))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         const double D = in.DeviationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double s = N * lambda / (-2 * period * reS * std::cos(azimuth) * std::cos(D / 2));
         if (std::fabs(s) > 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const double u = std::sin(std::asin(s) + D / 2) * reS / re0;
         if (std::fabs(u) > 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         return std::asin(u);
     }
-    case 3: {
+    case MOUNTING_ECHELLE: {
         const double facet = in.LeftFacetAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const int m = static_cast<int>(
             std::lround(-2 * std::sin(facet) * std::cos(azimuth) * period * re0 / lambda));
         if (P < std::abs(m))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         const double s = -m * lambda / (2 * period * std::cos(azimuth) * re0);
         if (std::fabs(s) > 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         return std::asin(s);
     }
-    case 4: {
+    case MOUNTING_BLAZED: {
         if (N > L - 1 || N < 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const double blaze = BorderOfLayer(in, N)->LeftAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double s = std::sin(blaze) * nu.aboveBlazed.re / nu.blazed.re;
         if (std::fabs(s) > 1)
-            Refuse(4);
+            Refuse(CHECK_OPTICAL_SETTINGS);
         const int m = static_cast<int>(std::floor(
             period * std::cos(azimuth) * std::sin(blaze - std::asin(s)) * nu.blazed.re / lambda +
             0.5));
         if (P < std::abs(m))
-            Refuse(23);
+            Refuse(CHECK_MOUNTING_ORDER);
         return 0.0;
     }
     default:
@@ -660,8 +661,8 @@ void CheckPenetratingIncidence(const CInParams& in, int rows, int columns, doubl
     RefuseGrazingAzimuths(azimuth, c, columns);
     const double t0 = geo.GetAngle();
     for (int j = -(rows - 1) / 2; j <= (rows - 1) / 2; ++j)
-        if (std::fabs(j * d * kDegPerRad + t0) > 89.9999)
-            Refuse(4);
+        if (std::fabs(j * d * kDegreesPerRadian + t0) > kGrazingDegrees)
+            Refuse(CHECK_OPTICAL_SETTINGS);
     RefuseGrazingWaves(Rad(t0), d, rows, azimuth, c, columns);
     CheckGeometry(in, rows, columns, true, separating);
 }
@@ -672,8 +673,8 @@ void CheckSeparatingIncidence(const CInParams& in, const StoredIndices& nu, int 
     RefuseGrazingAzimuths(azimuth, c, columns);
     const double t = SeparatingPolarAngle(in, nu);
     for (int j = -(rows - 1) / 2; j <= (rows - 1) / 2; ++j)
-        if (std::fabs(j * d + t) > kGrazingLimit)
-            Refuse(4);
+        if (std::fabs(j * d + t) > kGrazingRadians)
+            Refuse(CHECK_OPTICAL_SETTINGS);
     RefuseGrazingWaves(t, d, rows, azimuth, c, columns);
     *separating = 0;
     CheckGeometry(in, rows, columns, false, separating);
@@ -691,13 +692,13 @@ void CheckPeriodLaw(const CInParams& in) {
     if (!allDependent)
         return;
     const int M = in.MeridionalSections().GetValue();
-    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == 1;
+    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == VARY_PERIOD;
     const int unit = byPeriod ? LENGTH_UNIT_MKM : LENGTH_UNIT_MM;
     const double x = ((M - 1) / 2) * in.GroovedWidth().GetValueIn(unit) / M;
     const double A = in.PeriodA().GetValue(), B = in.PeriodB().GetValue();
     const double dP = std::fabs(A) * x * x + std::fabs(B) * x;
     if (byPeriod ? in.Period().GetValueIn(unit) < dP : dP > in.Frequency().GetValue())
-        Refuse(29);
+        Refuse(CHECK_PERIPHERY_PERIOD);
 }
 
 void CheckLayerSpacing(const CInParams& in) {
@@ -708,21 +709,21 @@ void CheckLayerSpacing(const CInParams& in) {
         CLayerParams& l = *layers.GetLayer(j);
         const double t = l.Shift().GetValueIn(LENGTH_UNIT_NM) / period;
         if (t < 1e-12 || t > 1e15)
-            Refuse(24, j);
+            Refuse(CHECK_LAYER_SHIFT, j);
         const double h = l.ProfileOffset().GetValueIn(LENGTH_UNIT_NM) / period;
         if (h < -0.99999999 || h > 0.99999999)
-            Refuse(25, j);
+            Refuse(CHECK_PROFILE_OFFSET, j);
     }
     // The substrate's offset places the lowest border, over a medium or a perfect conductor.
     if (L >= 2) {
         const double h =
             layers.GetLayer(L - 1)->ProfileOffset().GetValueIn(LENGTH_UNIT_NM) / period;
         if (h < -0.99999999 || h > 0.99999999)
-            Refuse(25, L - 1);
+            Refuse(CHECK_PROFILE_OFFSET, L - 1);
     }
 }
 
 void CheckTermCount(const CInParams& in) {
     if (in.GreenTerms().GetValue() > in.CollocationPoints().GetValue())
-        Refuse(12);
+        Refuse(CHECK_TERM_COUNT);
 }

@@ -22,7 +22,8 @@ void UpdateLayerOptics(CInParams& in) {
     int treated = layers;
     // The penetrating solver with a perfectly conducting substrate never looks at the
     // substrate's optics.
-    if (in.CalculationMode().GetValue() == 1 && in.ResonanceCalculationMode().GetValue() == 0)
+    if (in.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+        in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT)
         --treated;
     const double wavelength = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
     for (int i = 0; i < treated; ++i) {
@@ -47,9 +48,9 @@ void UpdateLayerOptics(CInParams& in) {
             k = root.im;
             // The medium of incidence must carry the incident wave unattenuated.
             if (i == 0 && n == 0)
-                throw CCheckException(18);
+                throw CCheckException(CHECK_TOP_INDEX_ZERO);
             if (i == 0 && k > 0)
-                throw CCheckException(16);
+                throw CCheckException(CHECK_TOP_INDEX_LOSSY);
         } else {
             continue;
         }
@@ -66,7 +67,7 @@ void UpdateScanStepDependents(CInParams& in) {
     // step's values. For the general mounting this is the step's polar angle itself.
     in.PolarAngle().SetValueIn(in.ComputeIncidenceAngle(0, 0), ANGLE_UNIT_RADIAN);
     FitGroovedAreaToBeam(&in);
-    if (in.WaveFrontShape().GetValue() != 0) {
+    if (in.WaveFrontShape().GetValue() != WAVE_FRONT_PLANE) {
         const int i = (in.MeridionalSections().GetValue() - 1) / 2;
         const int j = (in.SagittalSections().GetValue() - 1) / 2;
         in.WaveFrontRadius().SetValueIn(in.GetSourceDistance(i, j), LENGTH_UNIT_NM);

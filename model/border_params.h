@@ -49,6 +49,36 @@ enum BorderProfileType : int {
     BORDER_SECTION_DEPENDENT = 9,
 };
 
+// "type of groove profile changing along aperture" (trapezoid-family grooves).
+enum ProfileChangingCode : int {
+    PROFILE_IDEAL_HOLOGRAPHIC = 0, // the same groove in every plane section
+    PROFILE_CLASSICAL_RULED = 1,   // the facets tilt with the meridional section
+};
+
+// "resizing for scanning": what a scanned period changes.
+enum ResizingCode : int {
+    RESIZE_DEPENDENT_ONLY = 0, // only the dependent dimension follows the period
+    RESIZE_WHOLE_PROFILE = 1,
+};
+
+// "depended parameter in tra": the dimension of a trapezoid-family groove that its shape solver
+// derives from the others.
+enum TraDependentCode : int {
+    TRA_DERIVED_LEFT_ANGLE = 0,
+    TRA_DERIVED_RIGHT_ANGLE = 1,
+    TRA_DERIVED_RIDGE = 2,
+    TRA_DERIVED_BOTTOM = 3, // the plane bottom width (the land)
+    TRA_DERIVED_DEPTH = 4,
+};
+
+// "depended parameter in sintra": the same for a sine trapezoid.
+enum SintraDependentCode : int {
+    SINTRA_DERIVED_LEFT_FREQUENCY = 0,
+    SINTRA_DERIVED_RIGHT_FREQUENCY = 1,
+    SINTRA_DERIVED_RIDGE = 2,
+    SINTRA_DERIVED_BOTTOM = 3,
+};
+
 // What the reports and the border-profile files call a profile type: the spreadsheet report's
 // text beside "Function of profile", and the two numbers ("%i %i - ") and type text that begin
 // a border-profile file. A section-dependent border writes its file as the kind of its current

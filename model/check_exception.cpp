@@ -130,7 +130,9 @@ constexpr std::array<const char*, kCheckMessageCount> kMessages = {
 
 // Codes 5 to 9, 24, 25 and 42 to 53 name a layer, 54 to 62 a border.
 bool IsNumbered(int index) {
-    return (index >= 5 && index <= 9) || index == 24 || index == 25 || (index >= 42 && index <= 62);
+    return (index >= CHECK_RIL_NOT_FOUND && index <= CHECK_RIL_WITH_PERMITTIVITY) ||
+           index == CHECK_LAYER_SHIFT || index == CHECK_PROFILE_OFFSET ||
+           (index >= CHECK_SCAN_LAYER_SHIFT && index <= CHECK_SCAN_SCALING_COEFFICIENT);
 }
 
 // Formats message `index` for the high half `high` into out[kTextSize].
@@ -185,7 +187,8 @@ bool CheckCode_HasNumber(int code) {
     return IsNumbered(code);
 }
 
-CCheckException::CCheckException(int code, int number) : m_code(CheckCode_Make(code, number)) {
+CCheckException::CCheckException(int code, int number, CSourceLocation origin)
+    : m_code(CheckCode_Make(code, number)), m_origin(origin) {
     m_text[0] = '\0';
 }
 

@@ -35,6 +35,7 @@
 #include "model/border_pool.h"
 #include "model/layer_list.h"
 #include "model/param_accessor.h"
+#include "model/param_codes.h"
 #include "model/params_block.h"
 #include "model/scalar_params.h"
 

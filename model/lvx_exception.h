@@ -23,6 +23,9 @@ enum LvxErrorCode : int {
     LVX_REGISTRATION = 7,      // "Registration failed": a block initialised twice or not at all
     LVX_SOLVER_ERROR = 8,      // "Solver error"
     LVX_CHECK_FAILED = 9,      // "Wrong parameters, check failed"
+    // Outside the table (its text is the "unknown code" one): a scan step whose range is kept
+    // in a unit its quantity cannot be set in.
+    LVX_SCAN_UNIT = 11,
 };
 
 class CLvxException {

@@ -27,24 +27,9 @@
 #pragma once
 
 #include "model/buffer_params.h"
+#include "model/param_codes.h"
 #include "model/params_block.h"
 #include "model/scalar_params.h"
-
-// Values of the order flags.
-enum ReflectedOrderFlag : int32_t {
-    ORDER_FLAG_RAYLEIGH = 0,       // "This order is rayleigh"
-    ORDER_FLAG_PROPAGATING = 1,    // an ordinary propagating order
-    ORDER_FLAG_NOT_IN_CENTRAL = 2, // does not exist for the central section and plane wave
-    ORDER_FLAG_OMITTED = 3,        // left out of the reports
-};
-
-// Values of the polarization type (the coding of the input's "type of polarization").
-enum OutPolarizationType : int32_t {
-    OUT_POLARIZATION_TE = 0,
-    OUT_POLARIZATION_TM = 1,
-    OUT_POLARIZATION_NON_POLARIZED = 2,
-    OUT_POLARIZATION_GENERAL = 3,
-};
 
 class COutParams : public CParamsBlock {
 public:

@@ -4,15 +4,15 @@
 
 int ScanReal_GetApplyUnit(int kind) {
     switch (kind) {
-    case 0:  // wave front radius
-    case 1:  // wavelength
-    case 6:  // meridional radius
-    case 7:  // sagittal radius
-    case 8:  // period
-    case 11: // beam width
-    case 12: // beam height
+    case SCAN_REAL_WAVE_FRONT_RADIUS:
+    case SCAN_REAL_WAVELENGTH:
+    case SCAN_REAL_MERIDIONAL_RADIUS:
+    case SCAN_REAL_SAGITTAL_RADIUS:
+    case SCAN_REAL_PERIOD:
+    case SCAN_REAL_BEAM_WIDTH:
+    case SCAN_REAL_BEAM_HEIGHT:
         return SCAN_UNIT_NM;
-    case 9: // frequency
+    case SCAN_REAL_FREQUENCY:
         return SCAN_UNIT_NONE;
     default: // the angles
         return SCAN_UNIT_DEG;
@@ -21,14 +21,14 @@ int ScanReal_GetApplyUnit(int kind) {
 
 int ScanLB_GetApplyUnit(int kind) {
     switch (kind) {
-    case 0:  // vertical shift
-    case 5:  // profile offset
-    case 8:  // depth
-    case 9:  // ridge
-    case 10: // land
+    case SCAN_LB_SHIFT:
+    case SCAN_LB_PROFILE_OFFSET:
+    case SCAN_LB_DEPTH:
+    case SCAN_LB_RIDGE:
+    case SCAN_LB_LAND:
         return SCAN_UNIT_NM;
-    case 11: // left angle
-    case 12: // right angle
+    case SCAN_LB_LEFT_ANGLE:
+    case SCAN_LB_RIGHT_ANGLE:
         return SCAN_UNIT_DEG;
     default:
         return SCAN_UNIT_NONE;

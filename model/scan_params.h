@@ -27,9 +27,58 @@
 
 class CStepOutParams;
 
-constexpr int kScanRealKinds = 15;
-constexpr int kScanIntKinds = 7;
-constexpr int kScanLBKinds = 16;
+// The real kinds: the quantities of the kind table kScanRealKindInfo, in its order.
+enum ScanRealKind : int32_t {
+    SCAN_REAL_WAVE_FRONT_RADIUS = 0,
+    SCAN_REAL_WAVELENGTH = 1,
+    SCAN_REAL_POLAR_ANGLE = 2,
+    SCAN_REAL_AZIMUTH_ANGLE = 3,
+    SCAN_REAL_POLARIZATION_ANGLE = 4,
+    SCAN_REAL_PHASE_DIFFERENCE = 5,
+    SCAN_REAL_MERIDIONAL_RADIUS = 6,
+    SCAN_REAL_SAGITTAL_RADIUS = 7,
+    SCAN_REAL_PERIOD = 8,
+    SCAN_REAL_FREQUENCY = 9,
+    SCAN_REAL_DEVIATION_ANGLE = 10,
+    SCAN_REAL_BEAM_WIDTH = 11,
+    SCAN_REAL_BEAM_HEIGHT = 12,
+    SCAN_REAL_BEAM_TURN = 13,
+    SCAN_REAL_ANGULAR_DIVERGENCE = 14,
+};
+// The integer kinds (kScanIntKindInfo).
+enum ScanIntKind : int32_t {
+    SCAN_INT_MERIDIONAL_SECTIONS = 0,
+    SCAN_INT_SAGITTAL_SECTIONS = 1,
+    SCAN_INT_ORDER_NUMBER = 2, // of the constant-deviation and Bragg mountings
+    SCAN_INT_COLLOCATION_POINTS = 3,
+    SCAN_INT_TERM_COUNT = 4, // maximal number of +/- terms or orders
+    SCAN_INT_MERIDIONAL_WAVES = 5,
+    SCAN_INT_SAGITTAL_WAVES = 6,
+};
+// The border/layer kinds (kScanLBKindInfo): 0 … 7 vary a parameter of a layer group,
+// 8 … 15 one of a border.
+enum ScanLBKind : int32_t {
+    SCAN_LB_SHIFT = 0, // vertical shift between borders
+    SCAN_LB_INDEX_RE = 1,
+    SCAN_LB_INDEX_IM = 2,
+    SCAN_LB_PERMITTIVITY_RE = 3,
+    SCAN_LB_PERMITTIVITY_IM = 4,
+    SCAN_LB_PROFILE_OFFSET = 5, // upper profile horizontal offset
+    SCAN_LB_PERMEABILITY_RE = 6,
+    SCAN_LB_PERMEABILITY_IM = 7,
+    SCAN_LB_DEPTH = 8, // of a trapezoid or sine trapezoid
+    SCAN_LB_RIDGE = 9,
+    SCAN_LB_LAND = 10,
+    SCAN_LB_LEFT_ANGLE = 11, // of a trapezoid
+    SCAN_LB_RIGHT_ANGLE = 12,
+    SCAN_LB_LEFT_FREQUENCY = 13, // of a sine trapezoid
+    SCAN_LB_RIGHT_FREQUENCY = 14,
+    SCAN_LB_SCALING_COEFFICIENT = 15, // of a profile
+};
+constexpr int kScanRealKinds = SCAN_REAL_ANGULAR_DIVERGENCE + 1;
+constexpr int kScanIntKinds = SCAN_INT_SAGITTAL_WAVES + 1;
+constexpr int kScanLBKinds = SCAN_LB_SCALING_COEFFICIENT + 1;
+constexpr int kScanFirstBorderKind = SCAN_LB_DEPTH;
 constexpr int kScanRanges = 100;  // range slots of a table or item
 constexpr int kScanColumns = 100; // step-record columns
 // First column of the two-dimensional scannings: scanning n lies in column 50 + n.

@@ -6,6 +6,7 @@
 #include "model/in_params.h"
 #include "model/layer_list.h"
 #include "model/layer_params.h"
+#include "model/scan_params.h"
 #include "model/units.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ void RescaleBorders(CInParams& in, double oldPeriod, double newPeriod) {
         if (!done.insert(slot).second)
             continue;
         CBorderParams* border = in.GetBorderPool().GetAt(slot);
-        if (border->ResizingForScanning().GetValue() != 1)
+        if (border->ResizingForScanning().GetValue() != RESIZE_WHOLE_PROFILE)
             continue;
         for (CRealParam* length :
              {&border->RidgeWidth(), &border->BottomWidth(), &border->Depth(),
@@ -46,59 +47,59 @@ void RescaleBorders(CInParams& in, double oldPeriod, double newPeriod) {
 
 void WriteScanRealValue(CInParams& in, int kind, double v) {
     switch (kind) {
-    case 0:
+    case SCAN_REAL_WAVE_FRONT_RADIUS:
         in.WaveFrontRadius().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 1:
+    case SCAN_REAL_WAVELENGTH:
         in.Wavelength().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 2:
+    case SCAN_REAL_POLAR_ANGLE:
         in.PolarAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 3:
+    case SCAN_REAL_AZIMUTH_ANGLE:
         in.AzimuthAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 4:
+    case SCAN_REAL_POLARIZATION_ANGLE:
         // The parameter's own step in its range: clients read the value back from the stamped
         // step, which names that step.
         in.PolarizationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 5:
+    case SCAN_REAL_PHASE_DIFFERENCE:
         in.PhaseDifference().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 6:
+    case SCAN_REAL_MERIDIONAL_RADIUS:
         in.MeridionalRadius().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 7:
+    case SCAN_REAL_SAGITTAL_RADIUS:
         in.SagittalRadius().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 8: {
+    case SCAN_REAL_PERIOD: {
         const double oldPeriod = in.Period().GetValueIn(LENGTH_UNIT_NM);
         in.Period().SetValueIn(v, LENGTH_UNIT_NM);
         in.Frequency().SetValueIn(kNmPerMm / v, kFrequencyPerMm);
         RescaleBorders(in, oldPeriod, in.Period().GetValueIn(LENGTH_UNIT_NM));
         break;
     }
-    case 9: {
+    case SCAN_REAL_FREQUENCY: {
         const double oldPeriod = in.Period().GetValueIn(LENGTH_UNIT_NM);
         in.Period().SetValueIn(kNmPerMm / v, LENGTH_UNIT_NM);
         in.Frequency().SetValue(v);
         RescaleBorders(in, oldPeriod, in.Period().GetValueIn(LENGTH_UNIT_NM));
         break;
     }
-    case 10:
+    case SCAN_REAL_DEVIATION_ANGLE:
         in.DeviationAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 11:
+    case SCAN_REAL_BEAM_WIDTH:
         in.BeamWidth().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 12:
+    case SCAN_REAL_BEAM_HEIGHT:
         in.BeamHeight().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 13:
+    case SCAN_REAL_BEAM_TURN:
         in.BeamTurn().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 14:
+    case SCAN_REAL_ANGULAR_DIVERGENCE:
         in.AngularDivergence().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
     default:
@@ -108,19 +109,19 @@ void WriteScanRealValue(CInParams& in, int kind, double v) {
 
 void WriteScanIntValue(CInParams& in, int kind, int v) {
     switch (kind) {
-    case 0:
+    case SCAN_INT_MERIDIONAL_SECTIONS:
         in.MeridionalSections().SetValue(v);
         break;
-    case 1:
+    case SCAN_INT_SAGITTAL_SECTIONS:
         in.SagittalSections().SetValue(v);
         break;
-    case 2:
+    case SCAN_INT_ORDER_NUMBER:
         in.OrderNumber().SetValue(v);
         break;
-    case 5:
+    case SCAN_INT_MERIDIONAL_WAVES:
         in.WaveFrontMeridionalSections().SetValue(v);
         break;
-    case 6:
+    case SCAN_INT_SAGITTAL_WAVES:
         in.WaveFrontSagittalSections().SetValue(v);
         break;
     default: // 3 and 4: N and L, set by the term count rule
@@ -130,28 +131,28 @@ void WriteScanIntValue(CInParams& in, int kind, int v) {
 
 void WriteScanLayerValue(CLayerParams& layer, int kind, double v) {
     switch (kind) {
-    case 0:
+    case SCAN_LB_SHIFT:
         layer.Shift().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 1:
+    case SCAN_LB_INDEX_RE:
         layer.RefractiveIndexRe().SetValue(v);
         break;
-    case 2:
+    case SCAN_LB_INDEX_IM:
         layer.RefractiveIndexIm().SetValue(v);
         break;
-    case 3:
+    case SCAN_LB_PERMITTIVITY_RE:
         layer.PermittivityRe().SetValue(v);
         break;
-    case 4:
+    case SCAN_LB_PERMITTIVITY_IM:
         layer.PermittivityIm().SetValue(v);
         break;
-    case 5:
+    case SCAN_LB_PROFILE_OFFSET:
         layer.ProfileOffset().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 6:
+    case SCAN_LB_PERMEABILITY_RE:
         layer.PermeabilityRe().SetValue(v);
         break;
-    case 7:
+    case SCAN_LB_PERMEABILITY_IM:
         layer.PermeabilityIm().SetValue(v);
         break;
     default:
@@ -171,31 +172,31 @@ void WriteScanLayerInterval(CInParams& in, int kind, int start, int end, int ste
 
 void WriteScanBorderValue(CBorderParams& border, int kind, double v) {
     switch (kind) {
-    case 8:
+    case SCAN_LB_DEPTH:
         border.Depth().SetValueIn(v, LENGTH_UNIT_NM);
         border.SintraDepth().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 9:
+    case SCAN_LB_RIDGE:
         border.RidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
         border.SintraRidgeWidth().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 10:
+    case SCAN_LB_LAND:
         border.BottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
         border.SintraBottomWidth().SetValueIn(v, LENGTH_UNIT_NM);
         break;
-    case 11:
+    case SCAN_LB_LEFT_ANGLE:
         border.LeftAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 12:
+    case SCAN_LB_RIGHT_ANGLE:
         border.RightAngle().SetValueIn(v, ANGLE_UNIT_DEG);
         break;
-    case 13:
+    case SCAN_LB_LEFT_FREQUENCY:
         border.LeftSineFrequency().SetValue(v);
         break;
-    case 14:
+    case SCAN_LB_RIGHT_FREQUENCY:
         border.RightSineFrequency().SetValue(v);
         break;
-    case 15:
+    case SCAN_LB_SCALING_COEFFICIENT:
         border.ScaleCoeffTrig().SetValue(v);
         border.ScaleCoeffPoly().SetValue(v);
         break;
@@ -206,5 +207,7 @@ void WriteScanBorderValue(CBorderParams& border, int kind, double v) {
 
 bool ScanKindMovesBeam(int group, int kind) {
     return group == SCAN_GROUP_REAL &&
-           (kind == 2 || kind == 3 || kind == 11 || kind == 12 || kind == 13);
+           (kind == SCAN_REAL_POLAR_ANGLE || kind == SCAN_REAL_AZIMUTH_ANGLE ||
+            kind == SCAN_REAL_BEAM_WIDTH || kind == SCAN_REAL_BEAM_HEIGHT ||
+            kind == SCAN_REAL_BEAM_TURN);
 }

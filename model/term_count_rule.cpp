@@ -1,5 +1,8 @@
 #include "model/term_count_rule.h"
 
+#include "common/task_records.h"
+#include "model/scan_params.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,24 +34,29 @@ int32_t Take(int parameterIndex, int32_t current, int32_t value) {
 
 TermCountRule GetTermCountRule(int group, int kind) {
     switch (group) {
-    case 1:
-        if (kind < 0 || kind > 14)
+    case SCAN_GROUP_REAL:
+        if (kind < 0 || kind >= kScanRealKinds)
             return TERM_RULE_NONE;
-        return (kind == 1 || kind == 2 || kind == 8 || kind == 9) ? TERM_RULE_ORDERS
-                                                                  : TERM_RULE_SCALE;
-    case 2:
-        if (kind < 0 || kind > 6)
+        return (kind == SCAN_REAL_WAVELENGTH || kind == SCAN_REAL_POLAR_ANGLE ||
+                kind == SCAN_REAL_PERIOD || kind == SCAN_REAL_FREQUENCY)
+                   ? TERM_RULE_ORDERS
+                   : TERM_RULE_SCALE;
+    case SCAN_GROUP_INT:
+        if (kind < 0 || kind >= kScanIntKinds)
             return TERM_RULE_NONE;
-        if (kind == 3)
+        if (kind == SCAN_INT_COLLOCATION_POINTS)
             return TERM_RULE_POINTS;
-        if (kind == 4)
+        if (kind == SCAN_INT_TERM_COUNT)
             return TERM_RULE_TERMS;
         return TERM_RULE_SCALE;
-    case 3:
-        if (kind < 0 || kind > 15)
+    case SCAN_GROUP_LB:
+        if (kind < 0 || kind >= kScanLBKinds)
             return TERM_RULE_NONE;
-        return ((kind >= 1 && kind <= 4) || kind == 6 || kind == 7) ? TERM_RULE_ORDERS
-                                                                    : TERM_RULE_SCALE;
+        // The optical constants of a layer move the orders' angles.
+        return ((kind >= SCAN_LB_INDEX_RE && kind <= SCAN_LB_PERMITTIVITY_IM) ||
+                kind == SCAN_LB_PERMEABILITY_RE || kind == SCAN_LB_PERMEABILITY_IM)
+                   ? TERM_RULE_ORDERS
+                   : TERM_RULE_SCALE;
     default:
         return TERM_RULE_NONE;
     }

@@ -300,13 +300,14 @@ bool WriteBorderReportOnCopy(CInParams& in, int slot, FILE* f) {
     PutText(f, "Type of profile changing along aperture = ");
     if (function == BORDER_SECTION_DEPENDENT)
         PutText(f, "User defined (section-dependent profile)\n");
-    else if (b.ProfileChanging().GetValue() == 0)
+    else if (b.ProfileChanging().GetValue() == PROFILE_IDEAL_HOLOGRAPHIC)
         PutText(f, "Ideal holographic\n");
-    else if (b.ProfileChanging().GetValue() == 1)
+    else if (b.ProfileChanging().GetValue() == PROFILE_CLASSICAL_RULED)
         PutText(f, "Classical ruled\n");
     PutText(f, "Type of profile size change (for scanning in period) = ");
-    PutText(f, b.ResizingForScanning().GetValue() == 1 ? "Resize the whole profile\n"
-                                                       : "Affect dependent parameter only\n");
+    PutText(f, b.ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE
+                   ? "Resize the whole profile\n"
+                   : "Affect dependent parameter only\n");
     return true;
 }
 

@@ -43,11 +43,11 @@ void AccuracySection(FILE* f, const CInParams& in) {
     const char* perfect = "Type of low border conductivity = Perfect\n";
     const char* finite = "Type of low border conductivity = Finite\n";
     switch (in.CalculationMode().GetValue()) {
-    case 0:
+    case CALCULATION_SEPARATING:
         PutText(f, "Separating\n");
         Choice(f, in.NormalCalculationMode().GetValue(), perfect, finite);
         break;
-    case 1:
+    case CALCULATION_PENETRATING:
         PutText(f, "Penetrating\n");
         Choice(f, in.ResonanceCalculationMode().GetValue(), perfect, finite);
         break;
@@ -78,23 +78,23 @@ void WorkingAreaSection(FILE* f, const CInParams& in) {
 
     PutText(f, "Type of grating shape = ");
     const int shape = in.GratingShapeType().GetValue();
-    if (shape == 0) {
+    if (shape == GRATING_PLANE) {
         PutText(f, "Plane\n");
         Line(f, "Grooved width = %s\n", in.GroovedWidth());
         Line(f, "Groove height = %s\n", in.GrooveHeight());
         PutText(f, "Meridional radius = Infinity\n");
         PutText(f, "Sagittal radius = Infinity\n");
-    } else if (shape == 1) {
+    } else if (shape == GRATING_CONCAVE) {
         const int concave = in.ConcaveShape().GetValue();
         const char* names[3] = {"Cylindrical\n", "Spherical\n", "Aspherical\n"};
-        if (concave >= 0 && concave <= 2) {
+        if (concave >= CONCAVE_CYLINDRICAL && concave <= CONCAVE_ASPHERICAL) {
             PutText(f, names[concave]);
             Line(f, "Grooved width = %s\n", in.GroovedWidth());
             Line(f, "Groove height = %s\n", in.GrooveHeight());
             Line(f, "Meridional radius = %s\n", in.MeridionalRadius());
-            if (concave == 0)
+            if (concave == CONCAVE_CYLINDRICAL)
                 PutText(f, "Sagittal radius = Infinity\n");
-            else if (concave == 1)
+            else if (concave == CONCAVE_SPHERICAL)
                 // A sphere has one radius in both directions.
                 Line(f, "Sagittal radius = %s\n", in.MeridionalRadius());
             else
@@ -111,13 +111,13 @@ void LightSection(FILE* f, const CInParams& in) {
     PutText(f, "Wave front shape = ");
     const int front = in.WaveFrontShape().GetValue();
     const char* fronts[4] = {"Plane\n", "Cylindrical\n", "Spherical\n", "Gaussian\n"};
-    if (front >= 0 && front <= 3)
+    if (front >= WAVE_FRONT_PLANE && front <= WAVE_FRONT_GAUSSIAN)
         PutText(f, fronts[front]);
-    if (front == 0)
+    if (front == WAVE_FRONT_PLANE)
         PutText(f, "Wave front radius = Infinity\n");
-    else if (front >= 1 && front <= 3)
+    else if (front >= WAVE_FRONT_CYLINDRICAL && front <= WAVE_FRONT_GAUSSIAN)
         Line(f, "Wave front radius = %s\n", in.WaveFrontRadius());
-    if (front == 3)
+    if (front == WAVE_FRONT_GAUSSIAN)
         Line(f, "Angular divergence = %s\n", in.AngularDivergence());
     Line(f, "Number of plane waves (meridional) = %s\n", in.WaveFrontMeridionalSections());
     Line(f, "Number of plane waves (sagittal) = %s\n", in.WaveFrontSagittalSections());
@@ -126,7 +126,7 @@ void LightSection(FILE* f, const CInParams& in) {
     PutText(f, "Polarization type = ");
     const int polarization = in.PolarizationType().GetValue();
     const char* polarizations[4] = {"TE\n", "TM\n", "NP\n", "General\n"};
-    if (polarization >= 0 && polarization <= 3)
+    if (polarization >= OUT_POLARIZATION_TE && polarization <= OUT_POLARIZATION_GENERAL)
         PutText(f, polarizations[polarization]);
     Line(f, "Azimuth angle = %s\n", in.AzimuthAngle());
     Line(f, "Polarization angle = %s\n", in.PolarizationAngle());
@@ -142,22 +142,23 @@ void GratingAndMountingSections(FILE* f, const CInParams& in) {
     PutText(f, "\nOPTICAL MOUNTING PARAMETERS\n\n");
     PutText(f, "Type of optical mounting = ");
     switch (in.MountingType().GetValue()) {
-    case 0:
+    case MOUNTING_GENERAL:
         PutText(f, "General\n");
         Line(f, "Polar angle = %s\n", in.PolarAngle());
         break;
-    case 1:
-    case 2:
-        PutText(f, in.MountingType().GetValue() == 1 ? "Constant A.D.\n" : "Bragg\n");
+    case MOUNTING_CONSTANT_DEVIATION:
+    case MOUNTING_BRAGG:
+        PutText(f, in.MountingType().GetValue() == MOUNTING_CONSTANT_DEVIATION ? "Constant A.D.\n"
+                                                                               : "Bragg\n");
         Line(f, "Order number = %s\n", in.OrderNumber());
         Line(f, "Deviation angle = %s\n", in.DeviationAngle());
         break;
-    case 3:
-    case 4:
-        PutText(f, in.MountingType().GetValue() == 3 ? "Echelle\n" : "Blazed\n");
+    case MOUNTING_ECHELLE:
+    case MOUNTING_BLAZED:
+        PutText(f, in.MountingType().GetValue() == MOUNTING_ECHELLE ? "Echelle\n" : "Blazed\n");
         Line(f, "Left angle = %s\n", in.LeftFacetAngle());
         break;
-    case 5:
+    case MOUNTING_FIX_FOCUS:
         PutText(f, "Fix Focus\n");
         Line(f, "Order number = %s\n", in.OrderNumber());
         Line(f, "Fix Focus const = %s\n", in.FixFocusConst());
@@ -178,7 +179,7 @@ void SectionPeriods(FILE* f, const CInParams& in) {
             layer->GetBorder()->ShapeType().GetValue() != BORDER_SECTION_DEPENDENT)
             return;
     }
-    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == 1;
+    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == VARY_PERIOD;
     const double A = in.PeriodA().GetValue();
     const double B = in.PeriodB().GetValue();
     int lengthUnit = LENGTH_UNIT_MM;
@@ -298,8 +299,8 @@ bool Report(CInParams& in, FILE* f, const CInParams* second) {
 
     PutText(f, "\nLayer number 0\n\n");
     LayerLines(in, 0, f);
-    const bool perfectSubstrate =
-        in.CalculationMode().GetValue() == 1 && in.ResonanceCalculationMode().GetValue() == 0;
+    const bool perfectSubstrate = in.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+                                  in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT;
     int borderNumber = 0;
     int previousSlot = in.GetLayerList().GetLayer(0)->GetBorderIndex();
     for (int n = 1; n <= count - 1; ++n) {

@@ -88,28 +88,30 @@ bool CInParamsXMLSaver::WriteSolverOptimizing(CXmlNode root) {
     CXmlNode e = root.AppendElement("Solver_optimizing");
     if (!e)
         return false;
-    const bool separating = p.CalculationMode().GetValue() == 0;
+    const bool separating = p.CalculationMode().GetValue() == CALCULATION_SEPARATING;
     // The conductivity of the lowest border belongs to the sub-mode of the current solver.
     const int subMode =
         separating ? p.NormalCalculationMode().GetValue() : p.ResonanceCalculationMode().GetValue();
     return SetAttribute(e, "Is_Separating_solver", Flag(separating)) &&
            SetAttribute(e, "Solver_type", Flag(separating)) &&
            SetAttribute(e, "Type_of_algorithm",
-                        p.AlgorithmType().GetValue() == 1 ? "FOM" : "Gauss") &&
+                        p.AlgorithmType().GetValue() == ALGORITHM_FOM ? "FOM" : "Gauss") &&
            SetAttribute(e, "Is_Perfect_conductivity", Flag(subMode == 0)) &&
            SetAttribute(e, "obn", Flag(subMode == 0)) &&
            SetAttribute(e, "Is_Accelerating_convergence",
-                        Flag(p.AcceleratingConvergence().GetValue() == 0)) &&
+                        Flag(p.AcceleratingConvergence().GetValue() == SWITCH_ON)) &&
            SetAttribute(e, "Type_of_integration_step",
-                        p.IntegrationStepType().GetValue() == 1 ? "s_interval" : "x_interval") &&
+                        p.IntegrationStepType().GetValue() == INTEGRATION_EQUAL_S ? "s_interval"
+                                                                                  : "x_interval") &&
            SetAttribute(e, "Amount_of_collocation_points", Int(p.CollocationPoints().GetValue())) &&
            SetAttribute(e, "Maximal_number_of_accountable_terms_or_orders",
                         Int(p.GreenTerms().GetValue())) &&
-           SetAttribute(e, "Enable_cache", Flag(p.EnableCache().GetValue() == 0)) &&
-           SetAttribute(e, "Enable_paralleling", Flag(p.ParallelProcessing().GetValue() == 0)) &&
+           SetAttribute(e, "Enable_cache", Flag(p.EnableCache().GetValue() == SWITCH_ON)) &&
+           SetAttribute(e, "Enable_paralleling",
+                        Flag(p.ParallelProcessing().GetValue() == SWITCH_ON)) &&
            SetAttribute(e, "Save_near_field_parameters", Flag(p.NearZoneOut().GetValue() == 1)) &&
            SetAttribute(e, "Period_But_Not_Frequency",
-                        Flag(p.PeriodFrequencyChoice().GetValue() == 1));
+                        Flag(p.PeriodFrequencyChoice().GetValue() == VARY_PERIOD));
 }
 
 bool CInParamsXMLSaver::WriteGratingWorkingArea(CXmlNode root) {
@@ -117,7 +119,7 @@ bool CInParamsXMLSaver::WriteGratingWorkingArea(CXmlNode root) {
     CXmlNode e = root.AppendElement("Grating_working_area");
     if (!e)
         return false;
-    const bool plane = p.GratingShapeType().GetValue() == 0;
+    const bool plane = p.GratingShapeType().GetValue() == GRATING_PLANE;
     const char* shape = plane ? "plane" : Word(kConcaveWords, 3, p.ConcaveShape().GetValue());
     if (shape == nullptr)
         return false;
@@ -129,7 +131,7 @@ bool CInParamsXMLSaver::WriteGratingWorkingArea(CXmlNode root) {
         return false;
     if (!AddUnitElement(e, "mm", "Meridional_radius", Real(InMm(p.MeridionalRadius()))))
         return false;
-    if (!plane && p.ConcaveShape().GetValue() == 2)
+    if (!plane && p.ConcaveShape().GetValue() == CONCAVE_ASPHERICAL)
         return AddUnitElement(e, "mm", "Saggital_radius", Real(InMm(p.SagittalRadius())));
     return true;
 }
@@ -142,7 +144,7 @@ bool CInParamsXMLSaver::WriteBeamAndMountingGeometry(CXmlNode root) {
     const int waveFront = p.WaveFrontShape().GetValue();
     const int polarization = p.PolarizationType().GetValue();
     const int mounting = p.MountingType().GetValue();
-    const bool conical = p.DiffractionType().GetValue() != 0;
+    const bool conical = p.DiffractionType().GetValue() != DIFFRACTION_CLASSICAL;
     const char* waveFrontWord = Word(kWaveFrontWords, 4, waveFront);
     const char* polarizationWord = Word(kPolarizationWords, 4, polarization);
     const char* mountingWord = Word(kMountingWords, 6, mounting);
@@ -168,31 +170,31 @@ bool CInParamsXMLSaver::WriteBeamAndMountingGeometry(CXmlNode root) {
         !AddTextElement(e, "Period_Frequency_Factor_A", Real(Stored(p.PeriodA()))) ||
         !AddTextElement(e, "Period_Frequency_Factor_B", Real(Stored(p.PeriodB()))))
         return false;
-    if (waveFront != 0 &&
+    if (waveFront != WAVE_FRONT_PLANE &&
         !AddUnitElement(e, "mm", "Wave_front_radius", Real(InMm(p.WaveFrontRadius()))))
         return false;
-    if (waveFront == 3 &&
+    if (waveFront == WAVE_FRONT_GAUSSIAN &&
         !AddUnitElement(e, "deg", "Angular_divergence", Real(InDeg(p.AngularDivergence()))))
         return false;
     // A conical problem is read only with its azimuth, 0 included.
     const double azimuth = InDeg(p.AzimuthAngle());
     if ((conical || azimuth != 0) && !AddUnitElement(e, "deg", "Azimuth_angle", Real(azimuth)))
         return false;
-    if (polarization == 3 &&
+    if (polarization == OUT_POLARIZATION_GENERAL &&
         (!AddUnitElement(e, "deg", "Polarization_angle", Real(InDeg(p.PolarizationAngle()))) ||
          !AddUnitElement(e, "deg", "Phase_difference", Real(InDeg(p.PhaseDifference())))))
         return false;
 
     const std::string order = Int(p.OrderNumber().GetValue());
     switch (mounting) {
-    case 0:
+    case MOUNTING_GENERAL:
         return AddUnitElement(e, "deg", "Polar_angle", Real(InDeg(p.PolarAngle())));
-    case 3:
+    case MOUNTING_ECHELLE:
         return AddUnitElement(e, "deg", "Echelle_left_angle", Real(InDeg(p.LeftFacetAngle())));
-    case 4:
+    case MOUNTING_BLAZED:
         return AddTextElement(e, "Blazed_layer_number", order) &&
                AddUnitElement(e, "deg", "Echelle_left_angle", Real(InDeg(p.LeftFacetAngle())));
-    case 5:
+    case MOUNTING_FIX_FOCUS:
         return AddTextElement(e, "Fix_focus_const", Real(Stored(p.FixFocusConst()))) &&
                AddTextElement(e, "Fix_focus_order_number", order);
     default: // 1 constant deviation, 2 Bragg

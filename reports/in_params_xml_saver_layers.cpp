@@ -50,9 +50,6 @@ const char* BorderTypeWord(int type) {
     }
 }
 
-// Trapezoid dependent-parameter codes.
-enum { TRA_LEFT = 0, TRA_RIGHT = 1, TRA_RIDGE = 2, TRA_LAND = 3, TRA_DEPTH = 4 };
-
 // The dependent-parameter choice written for a trapezoid type: a choice the type cannot use is
 // replaced by the one the profile builder takes for it (lamellar: the ridge is given, so the
 // land follows; triangular: no ridge and land, the depth follows from the angles; sawtooth: the
@@ -60,11 +57,14 @@ enum { TRA_LEFT = 0, TRA_RIGHT = 1, TRA_RIDGE = 2, TRA_LAND = 3, TRA_DEPTH = 4 }
 int WrittenTraDependent(int type, int dependent) {
     switch (type) {
     case BORDER_LAMELLAR:
-        return dependent == TRA_RIDGE ? TRA_RIDGE : TRA_LAND;
+        return dependent == TRA_DERIVED_RIDGE ? TRA_DERIVED_RIDGE : TRA_DERIVED_BOTTOM;
     case BORDER_TRIANGULAR:
-        return dependent == TRA_RIDGE || dependent == TRA_LAND ? TRA_DEPTH : dependent;
+        return dependent == TRA_DERIVED_RIDGE || dependent == TRA_DERIVED_BOTTOM ? TRA_DERIVED_DEPTH
+                                                                                 : dependent;
     case BORDER_SAWTOOTH:
-        return dependent == TRA_RIDGE || dependent == TRA_LAND ? TRA_LEFT : dependent;
+        return dependent == TRA_DERIVED_RIDGE || dependent == TRA_DERIVED_BOTTOM
+                   ? TRA_DERIVED_LEFT_ANGLE
+                   : dependent;
     default:
         return dependent;
     }
@@ -97,8 +97,8 @@ bool CInParamsXMLSaver::WriteLayers(CXmlNode root) {
         previous = b;
     }
     // A perfectly conducting substrate under the penetrating solver has no bottom medium.
-    const bool noBottom =
-        p.CalculationMode().GetValue() == 1 && p.ResonanceCalculationMode().GetValue() == 0;
+    const bool noBottom = p.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+                          p.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT;
     if (noBottom)
         return true;
     return WriteLayer(layers, n - 1, "Bottom_layer");
@@ -162,7 +162,7 @@ bool CInParamsXMLSaver::WriteBorder(CXmlNode borderElement, int index) {
     CXmlNode props = borderElement.AppendElement("Border_properties");
     if (!props || !SetAttribute(props, "Border_type", typeWord) ||
         !SetAttribute(props, "Resize_on_Scanning",
-                      Flag(border->ResizingForScanning().GetValue() == 1)))
+                      Flag(border->ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE)))
         return false;
     if (type <= BORDER_SAWTOOTH)
         return WriteTrapezoidal(props, border);
@@ -190,11 +190,12 @@ bool CInParamsXMLSaver::WriteTrapezoidal(CXmlNode parent, CBorderParams* border)
     CXmlNode e = parent.AppendElement("Trapezoidal");
     if (!e || !SetAttribute(e, "type", kTrapezoidTypeWords[type]) ||
         !SetAttribute(e, "Profile_changing",
-                      border->ProfileChanging().GetValue() == 1 ? "Classical_ruled"
-                                                                : "Holo_ideal") ||
+                      border->ProfileChanging().GetValue() == PROFILE_CLASSICAL_RULED
+                          ? "Classical_ruled"
+                          : "Holo_ideal") ||
         !SetAttribute(e, "dependent_parameter", dependentWord) ||
         !SetAttribute(e, "isResizeWholeProfile",
-                      Flag(border->ResizingForScanning().GetValue() == 1)))
+                      Flag(border->ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE)))
         return false;
     struct Child {
         int code;
@@ -202,11 +203,11 @@ bool CInParamsXMLSaver::WriteTrapezoidal(CXmlNode parent, CBorderParams* border)
         const char* unit;
         double value;
     };
-    const Child ridge{TRA_RIDGE, "Ridge", "nm", InNm(border->RidgeWidth())};
-    const Child depth{TRA_DEPTH, "Depth", "nm", InNm(border->Depth())};
-    const Child left{TRA_LEFT, "Left_angle", "deg", InDeg(border->LeftAngle())};
-    const Child right{TRA_RIGHT, "Right_angle", "deg", InDeg(border->RightAngle())};
-    const Child land{TRA_LAND, "Land", "nm", InNm(border->BottomWidth())};
+    const Child ridge{TRA_DERIVED_RIDGE, "Ridge", "nm", InNm(border->RidgeWidth())};
+    const Child depth{TRA_DERIVED_DEPTH, "Depth", "nm", InNm(border->Depth())};
+    const Child left{TRA_DERIVED_LEFT_ANGLE, "Left_angle", "deg", InDeg(border->LeftAngle())};
+    const Child right{TRA_DERIVED_RIGHT_ANGLE, "Right_angle", "deg", InDeg(border->RightAngle())};
+    const Child land{TRA_DERIVED_BOTTOM, "Land", "nm", InNm(border->BottomWidth())};
     auto write = [&](const Child& c) {
         return c.code == d || AddUnitElement(e, c.unit, c.name, Real(c.value));
     };
@@ -237,14 +238,16 @@ bool CInParamsXMLSaver::WriteSineTrapezoidal(CXmlNode parent, CBorderParams* bor
             return false;
     }
     if (!SetAttribute(e, "isResizeWholeProfile",
-                      Flag(border->ResizingForScanning().GetValue() == 1)))
+                      Flag(border->ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE)))
         return false;
     if (!sinusoidal) {
-        if ((d != 2 && !AddUnitElement(e, "nm", "Ridge", Real(InNm(border->SintraRidgeWidth())))) ||
-            (d != 3 && !AddUnitElement(e, "nm", "Land", Real(InNm(border->SintraBottomWidth())))) ||
-            (d != 0 &&
+        if ((d != SINTRA_DERIVED_RIDGE &&
+             !AddUnitElement(e, "nm", "Ridge", Real(InNm(border->SintraRidgeWidth())))) ||
+            (d != SINTRA_DERIVED_BOTTOM &&
+             !AddUnitElement(e, "nm", "Land", Real(InNm(border->SintraBottomWidth())))) ||
+            (d != SINTRA_DERIVED_LEFT_FREQUENCY &&
              !AddTextElement(e, "Left_frequency", Real(Stored(border->LeftSineFrequency())))) ||
-            (d != 1 &&
+            (d != SINTRA_DERIVED_RIGHT_FREQUENCY &&
              !AddTextElement(e, "Right_frequency", Real(Stored(border->RightSineFrequency())))))
             return false;
     }

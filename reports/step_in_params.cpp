@@ -7,6 +7,7 @@
 #include "model/in_params.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
+#include "model/scan_apply_units.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -42,41 +43,6 @@ int ScanningOf(const CTaskResult& s, int i, int column) {
     return s.scan2D[i] > 0 ? s.scan2D[i] : 0;
 }
 
-// The plan unit in which a real kind's range is read: lengths in nm, angles in degrees; -1 for
-// the frequency, which is taken in the unit the plan keeps for it.
-int RealKindUnit(int kind) {
-    switch (kind) {
-    case 0:  // wave front radius
-    case 1:  // wavelength
-    case 6:  // meridional radius
-    case 7:  // sagittal radius
-    case 8:  // period
-    case 11: // beam width
-    case 12: // beam height
-        return SCAN_UNIT_NM;
-    case 9:
-        return -1;
-    default: // the angles
-        return SCAN_UNIT_DEG;
-    }
-}
-
-int LBKindUnit(int kind) {
-    switch (kind) {
-    case 0:  // vertical shift
-    case 5:  // profile horizontal offset
-    case 8:  // depth
-    case 9:  // ridge
-    case 10: // land
-        return SCAN_UNIT_NM;
-    case 11:
-    case 12:
-        return SCAN_UNIT_DEG;
-    default:
-        return -1;
-    }
-}
-
 // Reads the range of parameter i; false (the parameter is skipped) for a group without
 // queries or a range the plan does not hold.
 bool ReadScanned(CScanParams* plan, const CTaskResult& s, int i, int column, const CInParams& input,
@@ -104,15 +70,16 @@ bool ReadScanned(CScanParams* plan, const CTaskResult& s, int i, int column, con
         double start = 0, end = 0, step = 0;
         bool ok = false;
         if (out->group == SCAN_GROUP_REAL) {
-            const int unit = RealKindUnit(out->kind);
-            ok = unit < 0
+            // The units the task server applied the step in.
+            const int unit = ScanReal_GetApplyUnit(out->kind);
+            ok = unit == SCAN_UNIT_NONE
                      ? ScanReal_GetRange(plan, out->kind, range, &start, &end, &step, &N, &L, &nOwn,
                                          &lOwn, &squareScanIndex, &number)
                      : ScanReal_GetRangeInUnit(plan, out->kind, range, unit, &start, &end, &step,
                                                &N, &L, &nOwn, &lOwn, &squareScanIndex, &number);
         } else {
-            const int unit = LBKindUnit(out->kind);
-            if (unit < 0) {
+            const int unit = ScanLB_GetApplyUnit(out->kind);
+            if (unit == SCAN_UNIT_NONE) {
                 const int column2 =
                     out->scanning > 0 ? kScan2DBase + out->scanning : kScanLBColumnBase + out->kind;
                 bool used = false;
@@ -139,7 +106,7 @@ bool ReadScanned(CScanParams* plan, const CTaskResult& s, int i, int column, con
 // A layer kind writes into every layer of the item's interval, a border kind into the border of
 // the item's number, as the task server does.
 void WriteLBKind(CInParams& c, CScanParams* plan, const SScanned& p) {
-    if (p.kind >= 8) {
+    if (p.kind >= kScanFirstBorderKind) {
         const int slot = c.GetBorderIndexByNumber(p.item);
         // A border number beyond the stack: the pool refuses the negative slot (code 3).
         WriteScanBorderValue(*c.GetBorderPool().GetAt(slot), p.kind, p.value);

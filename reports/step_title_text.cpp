@@ -165,9 +165,9 @@ const char* ScanDimension(const STitleParameter& p, int parameterCount) {
 std::string ItemLine(CScanParams* plan, const STitleParameter& p) {
     if (p.group != SCAN_GROUP_LB)
         return std::string();
-    if (p.kind >= 8)
+    if (p.kind >= kScanFirstBorderKind)
         return FormatC("Border number: %d\n", p.item);
-    if (p.kind == 3 || p.kind == 4)
+    if (p.kind == SCAN_LB_PERMITTIVITY_RE || p.kind == SCAN_LB_PERMITTIVITY_IM)
         return std::string();
     int first = 0, last = 0, step = 0, N = 0, L = 0;
     bool nOwn = false, lOwn = false;
@@ -204,7 +204,7 @@ SPointsTerms PointsAndTerms(const STitleParameter& p, const SStepTermCounts& cou
     const int currentPoints = counts.current.N;
     int defaultTerms = counts.withoutOwnL.L;
     int currentTerms = counts.current.L;
-    if (p.group == SCAN_GROUP_INT && p.kind == 3 && !p.lOwn)
+    if (p.group == SCAN_GROUP_INT && p.kind == SCAN_INT_COLLOCATION_POINTS && !p.lOwn)
         defaultPoints = p.iStart + p.stepIndex * p.iStep;
     // Negative counts cannot be shown as such (a layer or border range with its own L shows
     // the rule's value unclamped).
@@ -227,7 +227,8 @@ std::string StepLine(const STitleParameter& p, const SStepTermCounts* counts) {
     const char* name = p.name.c_str();
     if (p.group == SCAN_GROUP_INT) {
         const int v = p.iStart + p.stepIndex * p.iStep;
-        const bool pointsOrTerms = p.kind == 3 || p.kind == 4;
+        const bool pointsOrTerms =
+            p.kind == SCAN_INT_COLLOCATION_POINTS || p.kind == SCAN_INT_TERM_COUNT;
         if (!counts)
             return pointsOrTerms ? FormatC("Step number: %d (%s = %i %s)\n", number, name, v, "")
                                  : FormatC("Step number: %d (%s = %d)\n", number, name, v);

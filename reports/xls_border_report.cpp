@@ -397,8 +397,9 @@ int ExportBorderXlsOnCopy(CInParams* in, int slot, CExcelFile* xls, int number) 
     }
 
     rows.Label("Type of profile size change (for scanning in period)",
-               b.ResizingForScanning().GetValue() == 1 ? "Resize the whole profile"
-                                                       : "Affect dependent parameter only");
+               b.ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE
+                   ? "Resize the whole profile"
+                   : "Affect dependent parameter only");
     return 1;
 }
 

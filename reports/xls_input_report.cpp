@@ -76,8 +76,9 @@ private:
 // Penetrating solver ("calculation mode" 1) with perfect conductivity ("resonance calculation
 // mode" 0): the last layer is a perfect conductor and has no optical constants.
 bool IsPerfectConductor(const CInParams& in, int layer) {
-    return layer == in.BorderCount().GetValue() - 1 && in.CalculationMode().GetValue() == 1 &&
-           in.ResonanceCalculationMode().GetValue() == 0;
+    return layer == in.BorderCount().GetValue() - 1 &&
+           in.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+           in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT;
 }
 
 // Whether every layer 1 .. L - 1 has a section-dependent border (also when there is none).
@@ -98,7 +99,7 @@ bool AllBordersSectionDependent(const CInParams& in) {
 // centred index im = i - M/2 and the grooved width W, the variation is q(x) = A x^2 + B x,
 // added to the period in micrometres (c = 1) or to the frequency in lines per millimetre.
 void SectionRows(CInParams& in, CInputRows& rows) {
-    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == 1;
+    const bool byPeriod = in.PeriodFrequencyChoice().GetValue() == VARY_PERIOD;
     const double A = in.PeriodA().GetValue();
     const double B = in.PeriodB().GetValue();
     if (byPeriod) {
@@ -213,8 +214,9 @@ int ExportInParamsXlsOnCopy(CInParams* in, CExcelFile* xls) {
     rows.Heading("ACCURACY");
     const int mode = in->CalculationMode().GetValue();
     if (rows.Choice("Type of solver", mode, {"Separating", "Penetrating"})) {
-        const int conductivity = mode == 0 ? in->NormalCalculationMode().GetValue()
-                                           : in->ResonanceCalculationMode().GetValue();
+        const int conductivity = mode == CALCULATION_SEPARATING
+                                     ? in->NormalCalculationMode().GetValue()
+                                     : in->ResonanceCalculationMode().GetValue();
         rows.Choice("Type of low border conductivity", conductivity, {"Perfect", "Finite"});
     }
     rows.Choice("Algorithm type", in->AlgorithmType().GetValue(), {"Gauss", "FOM"});
@@ -236,25 +238,25 @@ int ExportInParamsXlsOnCopy(CInParams* in, CExcelFile* xls) {
     rows.Value("Incedent beam height", in->BeamHeight());
     rows.Value("Beam turn", in->BeamTurn());
     const int shape = in->GratingShapeType().GetValue();
-    if (shape == 0) {
+    if (shape == GRATING_PLANE) {
         rows.Label("Type of grating shape", "Plane");
         rows.Value("Grooved width", in->GroovedWidth());
         rows.Value("Groove height", in->GrooveHeight());
         rows.Label("Meridional radius", "Infinity");
         rows.Label("Sagittal radius", "Infinity");
-    } else if (shape == 1) {
+    } else if (shape == GRATING_CONCAVE) {
         const int concave = in->ConcaveShape().GetValue();
         if (rows.Choice("Type of grating shape", concave,
                         {"Cylindrical", "Spherical", "Aspherical"})) {
             rows.Value("Grooved width", in->GroovedWidth());
             rows.Value("Groove height", in->GrooveHeight());
             rows.Value("Meridional radius", in->MeridionalRadius());
-            if (concave == 0) {
+            if (concave == CONCAVE_CYLINDRICAL) {
                 rows.Label("Sagittal radius", "Infinity");
             } else {
                 // A sphere has one radius: both rows show the meridional one.
-                rows.Value("Sagittal radius",
-                           concave == 1 ? in->MeridionalRadius() : in->SagittalRadius());
+                rows.Value("Sagittal radius", concave == CONCAVE_SPHERICAL ? in->MeridionalRadius()
+                                                                           : in->SagittalRadius());
             }
         }
     } else {
@@ -267,12 +269,12 @@ int ExportInParamsXlsOnCopy(CInParams* in, CExcelFile* xls) {
     rows.Value("Wavelength", in->Wavelength());
     const int front = in->WaveFrontShape().GetValue();
     if (rows.Choice("Wave front shape", front, {"Plane", "Cylindrical", "Spherical", "Gaussian"})) {
-        if (front == 0) {
+        if (front == WAVE_FRONT_PLANE) {
             rows.Label("Wave front radius", "Infinity");
         } else {
             rows.Value("Wave front radius", in->WaveFrontRadius());
         }
-        if (front == 3) {
+        if (front == WAVE_FRONT_GAUSSIAN) {
             rows.Value("Angular divergence", in->AngularDivergence());
         }
     }
@@ -299,19 +301,19 @@ int ExportInParamsXlsOnCopy(CInParams* in, CExcelFile* xls) {
     if (rows.Choice("Type of optical mounting", mounting,
                     {"General", "Constant A.D.", "Bragg", "Echelle", "Blazed", "Fix focus"})) {
         switch (mounting) {
-        case 0:
+        case MOUNTING_GENERAL:
             rows.Value("Polar angle", in->PolarAngle());
             break;
-        case 1:
-        case 2:
+        case MOUNTING_CONSTANT_DEVIATION:
+        case MOUNTING_BRAGG:
             rows.Long("Order number", in->OrderNumber().GetValue());
             rows.Value("Deviation angle", in->DeviationAngle());
             break;
-        case 3:
-        case 4:
+        case MOUNTING_ECHELLE:
+        case MOUNTING_BLAZED:
             rows.Value("Left angle", in->LeftFacetAngle());
             break;
-        case 5:
+        case MOUNTING_FIX_FOCUS:
             rows.Long("Order number", in->OrderNumber().GetValue());
             rows.ValueWithUnit("Fix focus const", in->FixFocusConst().GetValue(), "");
             break;

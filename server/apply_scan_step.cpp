@@ -86,8 +86,9 @@ private:
         const int kind = m_step.kind[dim];
         int tableUnit = SCAN_UNIT_NONE;
         ScanReal_GetUnit(m_plan, kind, &tableUnit);
-        if (tableUnit == SCAN_UNIT_NONE || (kind == 2 && tableUnit == SCAN_UNIT_MKM))
-            throw CLvxException(11);
+        if (tableUnit == SCAN_UNIT_NONE ||
+            (kind == SCAN_REAL_POLAR_ANGLE && tableUnit == SCAN_UNIT_MKM))
+            throw CLvxException(LVX_SCAN_UNIT);
         const int unit = ScanReal_GetApplyUnit(kind);
         int column = 0;
         bool nOwn = false;
@@ -112,7 +113,7 @@ private:
         r.step = step;
         const int v = start + step * m_step.step[dim];
         // No step may have more terms than collocation points.
-        if (kind == 4 && r.N < end)
+        if (kind == SCAN_INT_TERM_COUNT && r.N < end)
             throw CLvxException(LVX_OUT_OF_RANGE);
         WriteScanIntValue(*m_input, kind, v);
         return v;
@@ -133,7 +134,7 @@ private:
                                   ScanningOfColumn(m_step.column), &r.number);
         }
         const double v = Value(r, dim);
-        if (kind <= 7)
+        if (kind < kScanFirstBorderKind)
             ApplyLayerKind(kind, item, r, v);
         else
             ApplyBorderKind(kind, item, v);
@@ -153,21 +154,21 @@ private:
             return (layers.GetLayer(end)->*part)().GetValue();
         };
         switch (kind) {
-        case 1:
+        case SCAN_LB_INDEX_RE:
             if ((start == 0 && zeroStart) || (endIsSubstrate && zeroStart &&
                                               substratePart(&CLayerParams::RefractiveIndexIm) == 0))
                 throw CLvxException(LVX_OUT_OF_RANGE);
             break;
-        case 2:
+        case SCAN_LB_INDEX_IM:
             if (endIsSubstrate && zeroStart && substratePart(&CLayerParams::RefractiveIndexRe) == 0)
                 throw CLvxException(LVX_OUT_OF_RANGE);
             break;
-        case 6:
+        case SCAN_LB_PERMEABILITY_RE:
             if ((start == 0 && zeroStart) ||
                 (endIsSubstrate && zeroStart && substratePart(&CLayerParams::PermeabilityIm) == 0))
                 throw CLvxException(LVX_OUT_OF_RANGE);
             break;
-        case 7:
+        case SCAN_LB_PERMEABILITY_IM:
             if (endIsSubstrate && zeroStart && substratePart(&CLayerParams::PermeabilityRe) == 0)
                 throw CLvxException(LVX_OUT_OF_RANGE);
             break;

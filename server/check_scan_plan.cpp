@@ -108,56 +108,89 @@ void CheckScanPlan(const CInParams* input, CScanParams* plan) {
     const int shape = input->GratingShapeType().GetValue();
 
     // Real and integer kinds, each against what the input says of its light and mounting.
-    if (RealScanned(plan, 0) && waveFront == 0)
-        throw CCheckException(30);
-    if (RealScanned(plan, 14) && waveFront != 3)
-        throw CCheckException(31);
-    if (RealScanned(plan, 2) && mounting != 0)
-        throw CCheckException(32);
-    if (RealScanned(plan, 3) && input->DiffractionType().GetValue() == 0)
-        throw CCheckException(33);
-    if (RealScanned(plan, 4) && polarization != 3)
-        throw CCheckException(34);
-    if (RealScanned(plan, 5) && polarization != 3)
-        throw CCheckException(35);
-    if (RealScanned(plan, 6) && shape == 0)
-        throw CCheckException(36);
-    if (RealScanned(plan, 7) && !(input->ConcaveShape().GetValue() == 2 && shape == 1))
-        throw CCheckException(37);
-    if (RealScanned(plan, 10) && mounting != 1 && mounting != 2)
-        throw CCheckException(38);
-    if (IntScanned(plan, 2) && mounting != 1 && mounting != 2)
-        throw CCheckException(41);
+    if (RealScanned(plan, SCAN_REAL_WAVE_FRONT_RADIUS) && waveFront == WAVE_FRONT_PLANE)
+        throw CCheckException(CHECK_SCAN_WAVE_FRONT_RADIUS);
+    if (RealScanned(plan, SCAN_REAL_ANGULAR_DIVERGENCE) && waveFront != WAVE_FRONT_GAUSSIAN)
+        throw CCheckException(CHECK_SCAN_ANGULAR_DIVERGENCE);
+    if (RealScanned(plan, SCAN_REAL_POLAR_ANGLE) && mounting != MOUNTING_GENERAL)
+        throw CCheckException(CHECK_SCAN_POLAR_ANGLE);
+    if (RealScanned(plan, SCAN_REAL_AZIMUTH_ANGLE) &&
+        input->DiffractionType().GetValue() == DIFFRACTION_CLASSICAL)
+        throw CCheckException(CHECK_SCAN_AZIMUTH_ANGLE);
+    if (RealScanned(plan, SCAN_REAL_POLARIZATION_ANGLE) && polarization != OUT_POLARIZATION_GENERAL)
+        throw CCheckException(CHECK_SCAN_POLARIZATION_ANGLE);
+    if (RealScanned(plan, SCAN_REAL_PHASE_DIFFERENCE) && polarization != OUT_POLARIZATION_GENERAL)
+        throw CCheckException(CHECK_SCAN_PHASE_DIFFERENCE);
+    if (RealScanned(plan, SCAN_REAL_MERIDIONAL_RADIUS) && shape == GRATING_PLANE)
+        throw CCheckException(CHECK_SCAN_MERIDIONAL_RADIUS);
+    if (RealScanned(plan, SCAN_REAL_SAGITTAL_RADIUS) &&
+        !(input->ConcaveShape().GetValue() == CONCAVE_ASPHERICAL && shape == GRATING_CONCAVE))
+        throw CCheckException(CHECK_SCAN_SAGITTAL_RADIUS);
+    if (RealScanned(plan, SCAN_REAL_DEVIATION_ANGLE) && mounting != MOUNTING_CONSTANT_DEVIATION &&
+        mounting != MOUNTING_BRAGG)
+        throw CCheckException(CHECK_SCAN_DEVIATION_ANGLE);
+    if (IntScanned(plan, SCAN_INT_ORDER_NUMBER) && mounting != MOUNTING_CONSTANT_DEVIATION &&
+        mounting != MOUNTING_BRAGG)
+        throw CCheckException(CHECK_SCAN_ORDER_NUMBER);
 
     // Layer kinds: the layers exist (a vertical shift needs a layer between two borders, a
     // profile offset one below a border) and carry the optical constant scanned.
-    CheckLayerKind(input, plan, 0, 1, 1, 42, NO_RULE, 0);
-    CheckLayerKind(input, plan, 1, 0, 0, 43, NEEDS_INDEX, 50);
-    CheckLayerKind(input, plan, 2, 1, 0, 44, NEEDS_INDEX, 51);
-    CheckLayerKind(input, plan, 3, 0, 0, 45, NEEDS_PERMITTIVITY, 52);
-    CheckLayerKind(input, plan, 4, 0, 0, 46, NEEDS_PERMITTIVITY, 53);
-    CheckLayerKind(input, plan, 5, 1, 0, 49, NO_RULE, 0);
-    CheckLayerKind(input, plan, 6, 0, 0, 47, NO_RULE, 0);
-    CheckLayerKind(input, plan, 7, 0, 0, 48, NO_RULE, 0);
+    CheckLayerKind(input, plan, SCAN_LB_SHIFT, 1, 1, CHECK_SCAN_LAYER_SHIFT, NO_RULE,
+                   CHECK_NO_ERRORS);
+    CheckLayerKind(input, plan, SCAN_LB_INDEX_RE, 0, 0, CHECK_SCAN_INDEX_RE_LAYER, NEEDS_INDEX,
+                   CHECK_SCAN_INDEX_RE_PERMITTIVITY);
+    CheckLayerKind(input, plan, SCAN_LB_INDEX_IM, 1, 0, CHECK_SCAN_INDEX_IM_LAYER, NEEDS_INDEX,
+                   CHECK_SCAN_INDEX_IM_PERMITTIVITY);
+    CheckLayerKind(input, plan, SCAN_LB_PERMITTIVITY_RE, 0, 0, CHECK_SCAN_PERMITTIVITY_RE_LAYER,
+                   NEEDS_PERMITTIVITY, CHECK_SCAN_PERMITTIVITY_RE_INDEX);
+    CheckLayerKind(input, plan, SCAN_LB_PERMITTIVITY_IM, 0, 0, CHECK_SCAN_PERMITTIVITY_IM_LAYER,
+                   NEEDS_PERMITTIVITY, CHECK_SCAN_PERMITTIVITY_IM_INDEX);
+    CheckLayerKind(input, plan, SCAN_LB_PROFILE_OFFSET, 1, 0, CHECK_SCAN_PROFILE_OFFSET, NO_RULE,
+                   CHECK_NO_ERRORS);
+    CheckLayerKind(input, plan, SCAN_LB_PERMEABILITY_RE, 0, 0, CHECK_SCAN_PERMEABILITY_RE_LAYER,
+                   NO_RULE, CHECK_NO_ERRORS);
+    CheckLayerKind(input, plan, SCAN_LB_PERMEABILITY_IM, 0, 0, CHECK_SCAN_PERMEABILITY_IM_LAYER,
+                   NO_RULE, CHECK_NO_ERRORS);
 
     // Border kinds: the quantity must be one the groove type has, and not the one its shape
     // solver derives from the others (the "depended parameter").
-    CheckBorderKind(input, plan, 8, 54, [](int T, int DT, int) {
-        return T < 0 || T > 5 || (T == 3 && DT != 4) || (OneOf(T, {0, 2}) && DT == 4);
+    CheckBorderKind(input, plan, SCAN_LB_DEPTH, CHECK_SCAN_DEPTH, [](int T, int DT, int) {
+        return T < BORDER_TRAPEZOIDAL || T > BORDER_SINUSOIDAL ||
+               (T == BORDER_SAWTOOTH && DT != TRA_DERIVED_DEPTH) ||
+               (OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_TRIANGULAR}) && DT == TRA_DERIVED_DEPTH);
     });
-    CheckBorderKind(input, plan, 9, 55, [](int T, int DT, int DS) {
-        return !OneOf(T, {0, 1, 4}) || (T == 4 && DS == 2) || (OneOf(T, {0, 1}) && DT == 2);
+    CheckBorderKind(input, plan, SCAN_LB_RIDGE, CHECK_SCAN_RIDGE, [](int T, int DT, int DS) {
+        return !OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_LAMELLAR, BORDER_SINE_TRAPEZOIDAL}) ||
+               (T == BORDER_SINE_TRAPEZOIDAL && DS == SINTRA_DERIVED_RIDGE) ||
+               (OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_LAMELLAR}) && DT == TRA_DERIVED_RIDGE);
     });
-    CheckBorderKind(input, plan, 10, 56, [](int T, int DT, int DS) {
-        return !OneOf(T, {0, 1, 4}) || (T == 4 && DS == 3) || (OneOf(T, {0, 1}) && DT == 3);
+    CheckBorderKind(input, plan, SCAN_LB_LAND, CHECK_SCAN_LAND, [](int T, int DT, int DS) {
+        return !OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_LAMELLAR, BORDER_SINE_TRAPEZOIDAL}) ||
+               (T == BORDER_SINE_TRAPEZOIDAL && DS == SINTRA_DERIVED_BOTTOM) ||
+               (OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_LAMELLAR}) && DT == TRA_DERIVED_BOTTOM);
     });
-    CheckBorderKind(input, plan, 11, 57, [](int T, int DT, int) {
-        return !OneOf(T, {0, 2, 3}) || (T == 3 && DT != 0) || (T != 3 && DT == 0);
+    CheckBorderKind(input, plan, SCAN_LB_LEFT_ANGLE, CHECK_SCAN_LEFT_ANGLE, [](int T, int DT, int) {
+        return !OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_TRIANGULAR, BORDER_SAWTOOTH}) ||
+               (T == BORDER_SAWTOOTH && DT != TRA_DERIVED_LEFT_ANGLE) ||
+               (T != BORDER_SAWTOOTH && DT == TRA_DERIVED_LEFT_ANGLE);
     });
-    CheckBorderKind(input, plan, 12, 58, [](int T, int DT, int) {
-        return !OneOf(T, {0, 2, 3}) || (T == 3 && DT != 1) || (T != 3 && DT == 1);
-    });
-    CheckBorderKind(input, plan, 13, 59, [](int T, int, int DS) { return T != 4 || DS == 0; });
-    CheckBorderKind(input, plan, 14, 60, [](int T, int, int DS) { return T != 4 || DS == 1; });
-    CheckBorderKind(input, plan, 15, 62, [](int T, int, int) { return !OneOf(T, {6, 7, 9}); });
+    CheckBorderKind(
+        input, plan, SCAN_LB_RIGHT_ANGLE, CHECK_SCAN_RIGHT_ANGLE, [](int T, int DT, int) {
+            return !OneOf(T, {BORDER_TRAPEZOIDAL, BORDER_TRIANGULAR, BORDER_SAWTOOTH}) ||
+                   (T == BORDER_SAWTOOTH && DT != TRA_DERIVED_RIGHT_ANGLE) ||
+                   (T != BORDER_SAWTOOTH && DT == TRA_DERIVED_RIGHT_ANGLE);
+        });
+    CheckBorderKind(input, plan, SCAN_LB_LEFT_FREQUENCY, CHECK_SCAN_LEFT_FREQUENCY,
+                    [](int T, int, int DS) {
+                        return T != BORDER_SINE_TRAPEZOIDAL || DS == SINTRA_DERIVED_LEFT_FREQUENCY;
+                    });
+    CheckBorderKind(input, plan, SCAN_LB_RIGHT_FREQUENCY, CHECK_SCAN_RIGHT_FREQUENCY,
+                    [](int T, int, int DS) {
+                        return T != BORDER_SINE_TRAPEZOIDAL || DS == SINTRA_DERIVED_RIGHT_FREQUENCY;
+                    });
+    CheckBorderKind(
+        input, plan, SCAN_LB_SCALING_COEFFICIENT, CHECK_SCAN_SCALING_COEFFICIENT,
+        [](int T, int, int) {
+            return !OneOf(T, {BORDER_TRIGONOMETRIC, BORDER_POLYGONAL, BORDER_SECTION_DEPENDENT});
+        });
 }

@@ -254,9 +254,10 @@ void StoreSinglePointResult(CScanParams* plan, CInParams* input, COutParams* out
     const double wavelength = input->Wavelength().GetValueIn(LENGTH_UNIT_NM);
     const int N = input->CollocationPoints().GetValue();
     const int L = input->GreenTerms().GetValue();
-    ScanReal_InsertRange(plan, 1, wavelength, wavelength, 0, N, L, false, false, 0, 0);
+    ScanReal_InsertRange(plan, SCAN_REAL_WAVELENGTH, wavelength, wavelength, 0, N, L, false, false,
+                         0, 0);
     Scan_CreateStepOuts(plan);
-    CStepOutParams* record = ScanReal_FindStepOut(plan, 1, 0, 0);
+    CStepOutParams* record = ScanReal_FindStepOut(plan, SCAN_REAL_WAVELENGTH, 0, 0);
     if (record != nullptr) {
         // Every copy goes through the byte form: the record's objects are independent of the
         // task's, which the task frees when it is forgotten.

@@ -18,7 +18,7 @@ namespace {
 
 bool Both(const CInParams& in) {
     const int pol = in.PolarizationType().GetValue();
-    return pol == 2 || pol == 3;
+    return pol == OUT_POLARIZATION_NON_POLARIZED || pol == OUT_POLARIZATION_GENERAL;
 }
 
 } // namespace
@@ -44,11 +44,11 @@ void PrepareGridResults(COutParams& R, COutParamsForTransmittedOrders& X, const 
             R.Amplitude().GetAt(p).SetValue(0.0);
             R.Phase().GetAt(p).SetValue(0.0);
         }
-        R.OrderFlag().GetAt(p).SetValue(3);
+        R.OrderFlag().GetAt(p).SetValue(ORDER_FLAG_OMITTED);
     }
     for (int p = X.GetFirstOrder(); p <= X.GetLastOrder(); ++p) {
         if (!both)
-            pol == 1 ? X.SetEfficiencyTM(p, 0.0) : X.SetEfficiencyTE(p, 0.0);
+            pol == OUT_POLARIZATION_TM ? X.SetEfficiencyTM(p, 0.0) : X.SetEfficiencyTE(p, 0.0);
         else {
             X.SetEfficiencyTE(p, 0.0);
             X.SetEfficiencyTM(p, 0.0);
@@ -95,8 +95,9 @@ void AddItem(SGridSums& s, CSectParams& it, double w, double total, int N, bool 
             s.tAmp[k] += x.GetAmplitude(p) * f / total;
             // Every item's share, as the total efficiency: the single polarization's
             // efficiency is the efficiency.
-            (pol == 1 ? s.tEffTM : s.tEffTE)[k] +=
-                (pol == 1 ? x.GetEfficiencyTM(p) : x.GetEfficiencyTE(p)) * f / total;
+            (pol == OUT_POLARIZATION_TM ? s.tEffTM : s.tEffTE)[k] +=
+                (pol == OUT_POLARIZATION_TM ? x.GetEfficiencyTM(p) : x.GetEfficiencyTE(p)) * f /
+                total;
         }
     }
     const double vals[12] = {
@@ -132,7 +133,7 @@ void StoreGridSums(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldP
                                           ANGLE_UNIT_DEG);
         }
         const int zf = z.OrderFlag().GetAt(p).GetValue();
-        R.OrderFlag().GetAt(p).SetValue(zf != 3 ? zf : rFlag[k]);
+        R.OrderFlag().GetAt(p).SetValue(zf != ORDER_FLAG_OMITTED ? zf : rFlag[k]);
         if (X.IsInRange(p)) {
             X.SetEfficiency(p, X.GetEfficiency(p) + s.tEff[k]);
             X.SetPolarAngle(p, Z.transmitted->GetPolarAngle(p));
@@ -142,7 +143,7 @@ void StoreGridSums(COutParams& R, COutParamsForTransmittedOrders& X, CNearFieldP
             } else {
                 X.SetAmplitude(p, X.GetAmplitude(p) + s.tAmp[k]);
                 X.SetPhase(p, Z.transmitted->GetPhase(p));
-                if (pol == 1)
+                if (pol == OUT_POLARIZATION_TM)
                     X.SetEfficiencyTM(p, X.GetEfficiencyTM(p) + s.tEffTM[k]);
                 else
                     X.SetEfficiencyTE(p, X.GetEfficiencyTE(p) + s.tEffTE[k]);
@@ -204,8 +205,8 @@ void MergeGridResults(COutParams& R, COutParamsForTransmittedOrders& X, CNearFie
             CSectParams& it = *items[i][j];
             AddItem(s, it, weights[i][j], total, N, both, pol);
             for (int p = -N; p <= N; ++p) {
-                if (it.result->OrderFlag().GetAt(p).GetValue() != 3 &&
-                    Z.result->OrderFlag().GetAt(p).GetValue() == 3)
+                if (it.result->OrderFlag().GetAt(p).GetValue() != ORDER_FLAG_OMITTED &&
+                    Z.result->OrderFlag().GetAt(p).GetValue() == ORDER_FLAG_OMITTED)
                     rFlag[p + N] = 2;
                 if (it.transmitted->Exists(p) != 0 && Z.transmitted->Exists(p) == 0)
                     xFlag[p + N] = 3;

@@ -32,7 +32,7 @@ void CSolver::Check(uint8_t* separating) {
     m_sagittalWaves = Sw;
     m_algorithm = in.AlgorithmType().GetValue();
 
-    if (in.CalculationMode().GetValue() == 1)
+    if (in.CalculationMode().GetValue() == CALCULATION_PENETRATING)
         CheckPenetratingIncidence(in, rowsNeeded, columnsNeeded, d, c, separating);
     else
         CheckSeparatingIncidence(in, nu, rowsNeeded, columnsNeeded, d, c, separating);

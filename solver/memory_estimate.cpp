@@ -27,7 +27,7 @@ int TypeOfLayerBorder(const CInParams& in, int k) {
 
 bool BothPolarizations(const CInParams& in) {
     const int pol = in.PolarizationType().GetValue();
-    return pol == 2 || pol == 3;
+    return pol == OUT_POLARIZATION_NON_POLARIZED || pol == OUT_POLARIZATION_GENERAL;
 }
 
 } // namespace
@@ -37,7 +37,7 @@ bool IsBorderGreenCached(const CInParams& in, bool withCache, int border) {
     if (type == BORDER_TRIGONOMETRIC || type == BORDER_POLYGONAL)
         return false;
     const int first = in.BorderCount().GetValue() >= 2 ? TypeOfLayerBorder(in, 1) : -1;
-    return (first >= 0 && first <= 3) || withCache;
+    return (first >= BORDER_TRAPEZOIDAL && first <= BORDER_SAWTOOTH) || withCache;
 }
 
 int GetBorderCacheFactor(const CInParams& in, bool withCache, int i) {
@@ -56,7 +56,8 @@ int GetBorderCacheFactor(const CInParams& in, bool withCache, int i) {
         r += 3;
     else {
         const int ta = TypeOfLayerBorder(in, i), tb = TypeOfLayerBorder(in, i + 1);
-        const bool table = ta == 6 || ta == 7 || tb == 6 || tb == 7;
+        const bool table = ta == BORDER_TRIGONOMETRIC || ta == BORDER_POLYGONAL ||
+                           tb == BORDER_TRIGONOMETRIC || tb == BORDER_POLYGONAL;
         if (!table && withCache)
             r += 3;
     }
@@ -72,15 +73,16 @@ uint64_t EstimateGreenCacheBytes(const CInParams& in, bool withCache) {
     const bool both = BothPolarizations(in);
     if (L < 2)
         return 0;
-    if (calc == 0) {
+    if (calc == CALCULATION_SEPARATING) {
         const int t = TypeOfLayerBorder(in, 1);
-        const bool cached =
-            (t >= 0 && t <= 3) || (finite == 1 && both) || (withCache && t != 6 && t != 7);
-        return cached ? (finite == 1 ? 64 : 16) * P * P : 0;
+        const bool cached = (t >= BORDER_TRAPEZOIDAL && t <= BORDER_SAWTOOTH) ||
+                            (finite == CONDUCTIVITY_FINITE && both) ||
+                            (withCache && t != BORDER_TRIGONOMETRIC && t != BORDER_POLYGONAL);
+        return cached ? (finite == CONDUCTIVITY_FINITE ? 64 : 16) * P * P : 0;
     }
-    if (L != 2 && res != 0)
+    if (L != 2 && res != CONDUCTIVITY_PERFECT)
         return 0;
-    const int n = res == 0 ? L - 1 : L;
+    const int n = res == CONDUCTIVITY_PERFECT ? L - 1 : L;
     uint64_t largest = 0;
     for (int i = 0; i < n; ++i) {
         const int F = GetBorderCacheFactor(in, withCache, i);
@@ -97,8 +99,8 @@ int EstimatePhysicalMemoryKB(const CInParams& in) {
                         static_cast<uint64_t>(std::max(0, in.SagittalSections().GetValue()));
     const bool both = BothPolarizations(in);
     uint64_t a;
-    if (in.CalculationMode().GetValue() == 0)
-        a = (in.NormalCalculationMode().GetValue() == 1 ? 48 : 32) * P * P;
+    if (in.CalculationMode().GetValue() == CALCULATION_SEPARATING)
+        a = (in.NormalCalculationMode().GetValue() == CONDUCTIVITY_FINITE ? 48 : 32) * P * P;
     else if (L == 2)
         a = (both ? 64 : 48) * P * P;
     else
@@ -118,16 +120,16 @@ int EstimateVirtualMemoryKB(const CInParams& in, bool withCache) {
     const int res = in.ResonanceCalculationMode().GetValue();
 
     double b;
-    if (calc == 0) {
-        const double q = (finite == 1 ? 5 : 2) * P * P;
+    if (calc == CALCULATION_SEPARATING) {
+        const double q = (finite == CONDUCTIVITY_FINITE ? 5 : 2) * P * P;
         b = 16 * (q + 20 * P);
     } else {
         double f, u;
-        if (L != 2 && res != 0)
+        if (L != 2 && res != CONDUCTIVITY_PERFECT)
             f = both ? 13 : 8;
         else
             f = both ? 10 : 6;
-        if (res != 0)
+        if (res != CONDUCTIVITY_PERFECT)
             u = both ? 8 * P : 4 * P;
         else
             u = both ? 4 * P : 2 * P;
@@ -161,11 +163,11 @@ int EstimateVirtualMemoryKB(const CInParams& in, bool withCache) {
         s += 80 * P;
     }
     double T = (s + b) / 1024;
-    if (calc != 0) {
+    if (calc != CALCULATION_SEPARATING) {
         T = T * (1 - (0.5 - (P > 0 ? G / P : 0.0)) * 0.2) + 8 * P * (16 * P / 1024);
     } else {
         double h = both ? 24 : 12;
-        if (finite == 0 || res == 0)
+        if (finite == CONDUCTIVITY_PERFECT || res == CONDUCTIVITY_PERFECT)
             h /= 2;
         T += 16 * (h + 4) * (2 * G) * (2 * G / 1024);
     }

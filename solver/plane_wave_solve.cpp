@@ -2,6 +2,7 @@
 // that leaves the grating through the bottom medium under other angles.
 #include "solver/plane_wave_solve.h"
 
+#include "common/constants.h"
 #include "common/storage.h"
 #include "model/in_params.h"
 #include "model/near_field_params.h"
@@ -16,9 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-constexpr double kPi = 3.14159265358979323846;
-}
+namespace {}
 
 double VectorAngle(double x, double y) {
     if (x > 0)
@@ -39,11 +38,11 @@ namespace {
 
 int StageCount(const CInParams& copy, bool twoPasses) {
     const int L = copy.BorderCount().GetValue();
-    if (copy.CalculationMode().GetValue() == 0) {
-        const bool perfect = copy.NormalCalculationMode().GetValue() == 0;
+    if (copy.CalculationMode().GetValue() == CALCULATION_SEPARATING) {
+        const bool perfect = copy.NormalCalculationMode().GetValue() == CONDUCTIVITY_PERFECT;
         return twoPasses ? 16 * L - 13 - (perfect ? 6 : 0) : 4 * L - 2 - (perfect ? 1 : 0);
     }
-    const bool finite = copy.ResonanceCalculationMode().GetValue() == 1;
+    const bool finite = copy.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE;
     return twoPasses ? 28 * L - 39 + (finite ? 6 : 0) : 10 * L - 13 + (finite ? 1 : 0);
 }
 
@@ -72,8 +71,8 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
         if (!item.flatFlags || !item.flatFlags[b])
             flat = false;
     bool swapped = false;
-    if (std::fabs(item.azimuthAngle) > CStageDriver::kConicalThreshold && flat &&
-        std::fabs(item.polarAngle) < CStageDriver::kConicalThreshold) {
+    if (std::fabs(item.azimuthAngle) > kNullThreshold && flat &&
+        std::fabs(item.polarAngle) < kNullThreshold) {
         std::swap(item.polarAngle, item.azimuthAngle);
         swapped = true;
     }
@@ -96,8 +95,8 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     item.result->AzimuthReflected().SetValueIn(-item.azimuthAngle, ANGLE_UNIT_RADIAN);
     copy.in.PolarAngle().SetValueIn(item.polarAngle, ANGLE_UNIT_RADIAN);
     copy.in.AzimuthAngle().SetValueIn(item.azimuthAngle, ANGLE_UNIT_RADIAN);
-    const bool conical =
-        std::fabs(item.azimuthAngle) >= 1e-10 && in.DiffractionType().GetValue() != 0;
+    const bool conical = std::fabs(item.azimuthAngle) >= 1e-10 &&
+                         in.DiffractionType().GetValue() != DIFFRACTION_CLASSICAL;
     // 8. Angles in the bottom medium.
     bool twoPasses = false;
     double tAzimuth = item.azimuthAngle, tPolar = item.polarAngle;
@@ -105,7 +104,7 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
         in.GetTransmittedPolar(&tPolar, &copy.in))
         twoPasses = true;
     // 9. Each plane wave is plane; its source lies at the section's distance.
-    const bool curvedFront = in.WaveFrontShape().GetValue() != 0;
+    const bool curvedFront = in.WaveFrontShape().GetValue() != WAVE_FRONT_PLANE;
     copy.in.WaveFrontShape() = 0;
     if (curvedFront)
         copy.in.WaveFrontRadius().SetValueIn(in.GetSourceDistance(sectionM, sectionS),
@@ -119,7 +118,7 @@ void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectio
     link.cacheFlag = solver.GetCacheFlag();
     link.nearField = solver.GetNearFieldName() != nullptr;
     link.threads = solver.GetInnerThreads();
-    const bool separating = copy.in.CalculationMode().GetValue() == 0;
+    const bool separating = copy.in.CalculationMode().GetValue() == CALCULATION_SEPARATING;
     auto run = [&](CStageDriver& driver) {
         if (separating)
             driver.SolveSeparating(sectionM, sectionS, swapped);

@@ -1,5 +1,6 @@
 // The grid of plane sections of one computation and the grid of plane waves of one section.
 #include "solver/section_grid.h"
+#include "common/constants.h"
 #include "solver/grid_merge.h"
 #include "solver/plane_wave_solve.h"
 #include "solver/worker_pools.h"
@@ -22,8 +23,6 @@
 #include <complex>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The blocks of a fresh item.
 void MakeItemBlocks(CSectParams& item) {
@@ -93,8 +92,10 @@ int GetOrderBound(const CInParams& in) {
         nMinus = m;
     int tMinus = 0, tPlus = 0;
     const int calc = in.CalculationMode().GetValue();
-    const bool finite = (calc == 0 && in.NormalCalculationMode().GetValue() == 1) ||
-                        (calc == 1 && in.ResonanceCalculationMode().GetValue() == 1);
+    const bool finite = (calc == CALCULATION_SEPARATING &&
+                         in.NormalCalculationMode().GetValue() == CONDUCTIVITY_FINITE) ||
+                        (calc == CALCULATION_PENETRATING &&
+                         in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE);
     if (nuS.im == 0.0 && finite) {
         const double g = w * nu0.re / nuS.re, e = lambda / (P * std::cos(a) * nuS.re);
         const int c1 = static_cast<int>((1 - g) / e), c2 = static_cast<int>((-g - 1) / e);
@@ -122,15 +123,15 @@ double SumWeights(const std::vector<std::vector<double>>& w, int rows, int colum
 
 double GetWaveFrontWeightTotal(const CInParams& in, int rows, int columns) {
     switch (in.WaveFrontShape().GetValue()) {
-    case 0:
+    case WAVE_FRONT_PLANE:
         return 1.0;
-    case 1:
-    case 2:
+    case WAVE_FRONT_CYLINDRICAL:
+    case WAVE_FRONT_SPHERICAL:
         // Every plane wave solved weighs 1. A direction whose plane waves all meet the section
         // alike is solved once (rows or columns 1), and that wave then stands for all of them:
         // dividing by the front's own count would scale every efficiency down by that count.
         return static_cast<double>(rows) * columns;
-    case 3: {
+    case WAVE_FRONT_GAUSSIAN: {
         const double p = in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double a = in.AzimuthAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double nI = in.GetLayerList().GetLayer(0)->RefractiveIndexRe().GetValue();
@@ -191,7 +192,7 @@ void GratingSolveContext::PrepareSections(int a) {
             sagittalAngles[j] = az;
     }
     CBorderParams* b = in.GetLayerBorder(a);
-    if (b->ProfileChanging().GetValue() == 1) {
+    if (b->ProfileChanging().GetValue() == PROFILE_CLASSICAL_RULED) {
         const double l = b->LeftAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double r = b->RightAngle().GetValueIn(ANGLE_UNIT_RADIAN);
         const double W = in.GroovedWidth().GetValueIn(LENGTH_UNIT_NM);
@@ -220,9 +221,10 @@ void GratingSolveContext::PrepareSections(int a) {
 
 int EstimateStageCount(const CInParams& in) {
     const int L = in.BorderCount().GetValue();
-    if (in.CalculationMode().GetValue() == 1)
-        return 10 * L - 13 + (in.ResonanceCalculationMode().GetValue() == 1 ? 1 : 0);
-    return 4 * L - 2 - (in.NormalCalculationMode().GetValue() == 0 ? 1 : 0);
+    if (in.CalculationMode().GetValue() == CALCULATION_PENETRATING)
+        return 10 * L - 13 +
+               (in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE ? 1 : 0);
+    return 4 * L - 2 - (in.NormalCalculationMode().GetValue() == CONDUCTIVITY_PERFECT ? 1 : 0);
 }
 
 namespace {
@@ -340,7 +342,7 @@ void SolveSection(CSectParams& item, CSolver& solver, int row, int column, bool 
                 allDependent = false;
         if (allDependent) {
             const int h = copy.CountPropagatingOrders() + 1;
-            const bool byPeriod = copy.PeriodFrequencyChoice().GetValue() == 1;
+            const bool byPeriod = copy.PeriodFrequencyChoice().GetValue() == VARY_PERIOD;
             const int g = byPeriod ? LENGTH_UNIT_MKM : LENGTH_UNIT_MM;
             const int t = copy.MeridionalSections().GetValue();
             const double W = copy.GroovedWidth().GetValueIn(g);
@@ -352,7 +354,7 @@ void SolveSection(CSectParams& item, CSolver& solver, int row, int column, bool 
                 copy.Frequency() = copy.Frequency().GetValue() + x;
                 copy.Period().SetValueIn(1.0 / copy.Frequency().GetValue(), g);
             }
-            if (copy.CalculationMode().GetValue() == 0)
+            if (copy.CalculationMode().GetValue() == CALCULATION_SEPARATING)
                 copy.GreenTerms() =
                     static_cast<int>(static_cast<double>(copy.CountPropagatingOrders() + 1) / h *
                                      in.GreenTerms().GetValue());

@@ -113,9 +113,9 @@ namespace {
 void ExistingReflectedRange(COutParams& work, int* first, int* last) {
     *first = work.MinReflectedOrder().GetValue();
     *last = *first + work.ReflectedOrderCount().GetValue() - 1;
-    while (*first <= *last && work.OrderFlag().GetAt(*first).GetValue() == 3)
+    while (*first <= *last && work.OrderFlag().GetAt(*first).GetValue() == ORDER_FLAG_OMITTED)
         ++*first;
-    while (*last >= *first && work.OrderFlag().GetAt(*last).GetValue() == 3)
+    while (*last >= *first && work.OrderFlag().GetAt(*last).GetValue() == ORDER_FLAG_OMITTED)
         --*last;
 }
 
@@ -130,7 +130,7 @@ void CSolver::CopyResults() {
     COutParams& w = m_workResults;
     COutParamsForTransmittedOrders& wt = m_workTransmitted;
     const int pol = in.PolarizationType().GetValue();
-    const bool both = pol == 2 || pol == 3;
+    const bool both = pol == OUT_POLARIZATION_NON_POLARIZED || pol == OUT_POLARIZATION_GENERAL;
 
     int first = 0, last = -1, tFirst = 0, tLast = -1;
     ExistingReflectedRange(w, &first, &last);
@@ -149,7 +149,8 @@ void CSolver::CopyResults() {
             } else {
                 CopyReal(o.Amplitude().GetAt(p), w.Amplitude().GetAt(p), REAL_UNIT_PLAIN);
                 CopyReal(o.Phase().GetAt(p), w.Phase().GetAt(p), ANGLE_UNIT_DEG);
-                CRealData single = pol == 0 ? o.EfficiencyTE().GetAt(p) : o.EfficiencyTM().GetAt(p);
+                CRealData single = pol == OUT_POLARIZATION_TE ? o.EfficiencyTE().GetAt(p)
+                                                              : o.EfficiencyTM().GetAt(p);
                 CopyReal(single, w.Efficiency().GetAt(p), REAL_UNIT_PLAIN);
             }
             o.OrderFlag().GetAt(p).SetValue(w.OrderFlag().GetAt(p).GetValue());
@@ -163,7 +164,7 @@ void CSolver::CopyResults() {
             o.AbsorptionTM() = w.AbsorptionTM().GetValue();
             o.ReflectedEnergyTM() = w.ReflectedEnergyTM().GetValue();
             o.TransmittedEnergyTM() = w.TransmittedEnergyTM().GetValue();
-        } else if (pol == 0) {
+        } else if (pol == OUT_POLARIZATION_TE) {
             o.AbsorptionTE() = w.Absorption().GetValue();
             o.EnergyBalanceTE() = w.EnergyBalance().GetValue();
             o.ReflectedEnergyTE() = w.ReflectedEnergy().GetValue();
@@ -203,7 +204,7 @@ void CSolver::CopyResults() {
             } else {
                 t.SetAmplitude(p, wt.GetAmplitude(p));
                 t.SetPhase(p, wt.GetPhase(p));
-                if (pol == 0)
+                if (pol == OUT_POLARIZATION_TE)
                     t.SetEfficiencyTE(p, wt.GetEfficiencyTE(p));
                 else
                     t.SetEfficiencyTM(p, wt.GetEfficiencyTM(p));
@@ -246,7 +247,8 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
     CInParams& in = *m_input;
     const double lambda = in.Wavelength().GetValueIn(LENGTH_UNIT_NM);
     int n = in.BorderCount().GetValue();
-    if (in.CalculationMode().GetValue() == 1 && in.ResonanceCalculationMode().GetValue() == 0)
+    if (in.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+        in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT)
         --n; // the substrate over a perfect conductor has no optical constants
 
     ReleaseWorkResults();

@@ -1,5 +1,6 @@
 #include "solver/stage_driver.h"
 
+#include "common/constants.h"
 #include "common/solv_exception.h"
 #include "kernel/grating.h"
 #include "kernel/plane_wave.h"
@@ -20,13 +21,11 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kHalfPi = kPi / 2.0; // 1.5707963267948966
 
 bool IsTableProfile(int type) {
-    // Trigonometric (6) and polygonal (7) profiles never have cached Green-function values.
-    return type == 6 || type == 7;
+    // Trigonometric and polygonal profiles never have cached Green-function values.
+    return type == BORDER_TRIGONOMETRIC || type == BORDER_POLYGONAL;
 }
 
 // The diagonal of a square matrix of 2N + 1 orders; the matrix is given that shape and zeros.
@@ -106,7 +105,7 @@ Cmpl CStageDriver::GetIncidenceIndex() const {
 bool CStageDriver::IsPerfectBottom(bool separating) const {
     const int mode = separating ? input->NormalCalculationMode().GetValue()
                                 : input->ResonanceCalculationMode().GetValue();
-    return mode == 0;
+    return mode == CONDUCTIVITY_PERFECT;
 }
 
 // ---- Green-function cache flags
@@ -152,7 +151,7 @@ std::unique_ptr<Grating> CStageDriver::CreateGrating(bool perfect, double orderF
     const int nb = GetLayerCount();
     auto grating = std::make_unique<Grating>(nb - 1, perfect, 1, 1);
     // "Accelerating ?onvergence": 0 "Yes" switches every analytic term of the Green function on.
-    const bool accelerate = input->AcceleratingConvergence().GetValue() == 0;
+    const bool accelerate = input->AcceleratingConvergence().GetValue() == SWITCH_ON;
     grating->SetValueAsymptotics(accelerate);
     grating->SetCurvatureTerms(accelerate);
     grating->SetSeriesAcceleration(accelerate);
@@ -256,7 +255,7 @@ void CStageDriver::SolveFlatStack(double angle, double scale, double* reflectanc
                                   double* reflectanceTM, double* transmissionTE,
                                   double* transmissionTM, Cmpl* betaIncidence,
                                   Cmpl* betaSubstrate) {
-    const bool separating = input->CalculationMode().GetValue() == 0;
+    const bool separating = input->CalculationMode().GetValue() == CALCULATION_SEPARATING;
     const bool perfect = IsPerfectBottom(separating);
     const int nb = GetLayerCount();
     const int borders = nb - 1;
@@ -359,7 +358,7 @@ SConicalFactors CStageDriver::ComputeConicalFactors(double lightTheta, double li
     f.rotation = std::asin(sphi / std::sin(f.trueAngle));
 
     const int nb = GetLayerCount();
-    const bool separating = input->CalculationMode().GetValue() == 0;
+    const bool separating = input->CalculationMode().GetValue() == CALCULATION_SEPARATING;
     const int last = IsPerfectBottom(separating) ? nb - 2 : nb - 1;
     const SMediumConstants top = GetMedium(0);
     const SMediumConstants sub = GetMedium(last);

@@ -90,9 +90,6 @@ struct SMediumConstants {
 
 class CStageDriver {
 public:
-    // Incidence counts as conical above this |φ| (radians); φ exactly at it is in-plane.
-    static constexpr double kConicalThreshold = 3.162277660168e-8;
-
     CStageDriver(CInParams* input, COutParams* reflected,
                  COutParamsForTransmittedOrders* transmitted, CNearFieldParams* nearField,
                  Profile** borderProfiles, const bool* flatFlags, const SStageSolverLink& solver,

@@ -1,5 +1,6 @@
 #include "solver/stage_driver_penetrating.h"
 
+#include "common/constants.h"
 #include "common/solv_exception.h"
 #include "kernel/grating.h"
 #include "kernel/incidence_geometry.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr double kGrazing = 89.9999; // degrees: from here on an order counts as grazing
-constexpr double kNull = 3.162277660168e-8;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kOrderBound = 5000;
 
 void Put(CRealBufParam& a, int k, double v) {
@@ -36,10 +34,10 @@ void Put(CRealBufParam& a, int k, double v) {
 
 // q / ref, 0 for a reference too small to divide by.
 Cmpl Quotient(const Cmpl& q, double ref) {
-    return std::fabs(ref) <= kNull ? Cmpl(0.0, 0.0) : q / ref;
+    return std::fabs(ref) <= kNullThreshold ? Cmpl(0.0, 0.0) : q / ref;
 }
 Cmpl Quotient(const Cmpl& q, const Cmpl& ref) {
-    return ref.Abs() <= kNull ? Cmpl(0.0, 0.0) : q / ref;
+    return ref.Abs() <= kNullThreshold ? Cmpl(0.0, 0.0) : q / ref;
 }
 
 // Keeps the abort flag published only while the kernel solve runs, on every way out.
@@ -139,8 +137,8 @@ void CPenetratingSolve::Run() {
     d.SetStep(1);
     PrepareGrating();
     m_type = in.PolarizationType().GetValue();
-    m_wantTE = m_type != 1;
-    m_wantTM = m_type != 0;
+    m_wantTE = m_type != OUT_POLARIZATION_TM;
+    m_wantTM = m_type != OUT_POLARIZATION_TE;
     m_results.Bind(m_grating.get());
     m_results.SetOrders(true, m_c);
     m_results.SetPolarisations(m_wantTE, m_wantTM);
@@ -155,11 +153,11 @@ void CPenetratingSolve::Run() {
     const double psi = in.PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
     m_cc = std::cos(psi) * std::cos(psi);
     m_ss = std::sin(psi) * std::sin(psi);
-    m_conical = std::fabs(d.azimuthAngle) > kNull;
+    m_conical = std::fabs(d.azimuthAngle) > kNullThreshold;
     if (m_conical)
         m_f =
             d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
-    m_both = m_type == 2 || m_type == 3;
+    m_both = m_type == OUT_POLARIZATION_NON_POLARIZED || m_type == OUT_POLARIZATION_GENERAL;
 
     StoreReflectedOrders();
     StoreTransmittedOrders();
@@ -252,7 +250,8 @@ void CPenetratingSolve::StoreReflectedOrders() {
         const Cmpl Z = topWave->Beta(k + m_c) / m_betaInc;
         const double angle = m_results.GetAngle(false, k);
         Put(out.DiffractionAngle(), k, angle);
-        out.OrderFlag().GetAt(k).SetValue(std::fabs(angle) < kGrazing ? 1 : 0);
+        out.OrderFlag().GetAt(k).SetValue(
+            std::fabs(angle) < kGrazingDegrees ? ORDER_FLAG_PROPAGATING : ORDER_FLAG_RAYLEIGH);
         Cmpl term[2];
         for (int p = 0; p < 2; ++p) {
             if (!(p == 1 ? m_wantTM : m_wantTE))
@@ -298,7 +297,7 @@ void CPenetratingSolve::ClearOrdersNotComputed() {
             continue;
         if (k < m_inMinus || k > m_inPlus)
             continue;
-        out.OrderFlag().GetAt(k).SetValue(3);
+        out.OrderFlag().GetAt(k).SetValue(ORDER_FLAG_OMITTED);
         Put(out.Efficiency(), k, 0.0);
         Put(out.DiffractionAngle(), k, 0.0);
         if (!m_both) {
@@ -393,8 +392,8 @@ void CPenetratingSolve::MarkGrazingTransmittedEnds() {
     if (m_tLast < m_tFirst)
         return;
     COutParamsForTransmittedOrders& to = *d.transmitted;
-    const bool first = std::fabs(m_results.GetAngle(true, m_tFirst)) > kGrazing;
-    const bool last = std::fabs(m_results.GetAngle(true, m_tLast)) > kGrazing;
+    const bool first = std::fabs(m_results.GetAngle(true, m_tFirst)) > kGrazingDegrees;
+    const bool last = std::fabs(m_results.GetAngle(true, m_tLast)) > kGrazingDegrees;
     if (first && last) {
         to.SetExists(m_tFirst, 2);
         to.SetExists(m_tLast, 2);
@@ -414,7 +413,7 @@ void CPenetratingSolve::StoreNearFields() {
     nf.filled = 1;
     StoreNearField(nf.upper, m_results, *m_grating, 0, 0, true, m_wantTE, m_wantTM);
     nf.twoSides = 0;
-    if (in.ResonanceCalculationMode().GetValue() == 1) {
+    if (in.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE) {
         nf.twoSides = 1;
         StoreNearField(nf.lower, m_results, *m_grating, m_B - 1, 1, false, m_wantTE, m_wantTM);
     }

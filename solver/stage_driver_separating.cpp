@@ -5,6 +5,7 @@
 // the lowest border upwards with the propagation through each layer, and the zero-order
 // columns of the total matrices give the efficiencies, energies, near field and absorption.
 
+#include "common/constants.h"
 #include "common/solv_exception.h"
 #include "kernel/grating.h"
 #include "kernel/plane_wave.h"
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kGrazing = 89.9999;        // degrees: beyond it an order counts as grazing
-constexpr double kNoAngle = 9.987654321e24; // ScalarPlaneWave::Angle of an order without one
-constexpr double kNull = 3.162277660168e-8;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 void Put(CRealBufParam& a, int k, double v) {
     a.GetAt(k).SetValue(v);
@@ -227,13 +223,13 @@ void CSeparatingSolve::Run() {
     m_L = d.input->GreenTerms().GetValue();
     m_size = 2 * m_L + 1;
     m_type = d.input->PolarizationType().GetValue();
-    m_wantTE = m_type != 1;
-    m_wantTM = m_type != 0;
-    m_both = m_type == 2 || m_type == 3;
+    m_wantTE = m_type != OUT_POLARIZATION_TM;
+    m_wantTM = m_type != OUT_POLARIZATION_TE;
+    m_both = m_type == OUT_POLARIZATION_NON_POLARIZED || m_type == OUT_POLARIZATION_GENERAL;
     m_psi = d.input->PolarizationAngle().GetValueIn(ANGLE_UNIT_RADIAN);
     m_cc = std::cos(m_psi) * std::cos(m_psi);
     m_ss = std::sin(m_psi) * std::sin(m_psi);
-    m_conical = std::fabs(d.azimuthAngle) > CStageDriver::kConicalThreshold;
+    m_conical = std::fabs(d.azimuthAngle) > kNullThreshold;
     // Over a perfect conductor with some border solved by its problem the conical TM reflection
     // corrects with its own amplitudes, else with the TE ones (a border served by the cache was
     // solved by its problem, so "some" is decided by the flat flags).
@@ -345,7 +341,7 @@ void CSeparatingSolve::PrepareReflectedOrders() {
             Put(reflected->Phase(), k, 0.0);
         }
         Put(reflected->DiffractionAngle(), k, 0.0);
-        reflected->OrderFlag().GetAt(k).SetValue(3);
+        reflected->OrderFlag().GetAt(k).SetValue(ORDER_FLAG_OMITTED);
     }
     for (CRealParam* v :
          {&reflected->Absorption(), &reflected->AbsorptionTE(), &reflected->AbsorptionTM(),
@@ -361,13 +357,14 @@ void CSeparatingSolve::PrepareReflectedOrders() {
     m_krLast = std::min({topRange.last, 5000, m_L});
     for (int k = m_krFirst; k <= m_krLast; ++k) {
         const double angle = m_top->Angle(k, false);
-        if (angle == kNoAngle) {
+        if (angle == kNoValue) {
             // No real angle: the order is flagged beyond grazing; its angle stays 0, the
             // parameter's range holds no marker value.
-            reflected->OrderFlag().GetAt(k).SetValue(0);
+            reflected->OrderFlag().GetAt(k).SetValue(ORDER_FLAG_RAYLEIGH);
             continue;
         }
-        reflected->OrderFlag().GetAt(k).SetValue(std::fabs(angle) > kGrazing ? 0 : 1);
+        reflected->OrderFlag().GetAt(k).SetValue(
+            std::fabs(angle) > kGrazingDegrees ? ORDER_FLAG_RAYLEIGH : ORDER_FLAG_PROPAGATING);
         Put(reflected->DiffractionAngle(), k, angle);
     }
     d.AddSteps(25);
@@ -395,8 +392,8 @@ void CSeparatingSolve::PrepareTransmittedOrders() {
         transmitted->SetAmplitude(l, 0.0);
         transmitted->SetPhase(l, 0.0);
         const double angle = m_sub->Angle(l, false);
-        transmitted->SetExists(l, std::fabs(angle) > kGrazing ? 2 : 1);
-        if (angle != kNoAngle)
+        transmitted->SetExists(l, std::fabs(angle) > kGrazingDegrees ? 2 : 1);
+        if (angle != kNoValue)
             transmitted->SetPolarAngle(l, angle);
     }
     d.CheckStop();
@@ -545,7 +542,7 @@ void CSeparatingSolve::SolveUpperBorder(int m, CCashBorderTree& cache) {
 void CSeparatingSolve::StoreReflectedOrders() {
     COutParams* reflected = d.reflected;
     const double rhoIn = m_f.inPlaneTE;
-    const bool rhoNull = std::fabs(rhoIn) <= kNull;
+    const bool rhoNull = std::fabs(rhoIn) <= kNullThreshold;
     const OrderMode mode = Mode();
     for (int k = m_krFirst; k <= m_krLast; ++k) {
         const Cmpl Z = ExactBeta(*m_top, k) / m_betaInc;
@@ -564,11 +561,11 @@ void CSeparatingSolve::StoreReflectedOrders() {
             m_e0 = e;
             m_c0 = c;
         }
-        if (m_type == 0 || m_type == 1) {
-            const std::vector<Cmpl>& r = m_type == 0 ? m_rTE : m_rTM;
+        if (m_type == OUT_POLARIZATION_TE || m_type == OUT_POLARIZATION_TM) {
+            const std::vector<Cmpl>& r = m_type == OUT_POLARIZATION_TE ? m_rTE : m_rTM;
             const Cmpl a =
                 ReferAmplitude(*m_top, k, m_topProfile->topX, m_topProfile->topY, At(r, k));
-            Put(reflected->Efficiency(), k, (m_type == 0 ? e : c).Abs());
+            Put(reflected->Efficiency(), k, (m_type == OUT_POLARIZATION_TE ? e : c).Abs());
             Put(reflected->Amplitude(), k, a.Abs());
             Put(reflected->Phase(), k, WrapPhase(PhaseOf(a)));
         } else {
@@ -586,8 +583,8 @@ void CSeparatingSolve::StoreReflectedOrders() {
 void CSeparatingSolve::StoreTransmittedOrders() {
     COutParamsForTransmittedOrders* transmitted = d.transmitted;
     const Cmpl teRatio = m_m0.mu / m_ms.mu, tmRatio = m_m0.eps / m_ms.eps;
-    const bool iotaTENull = m_f.inPlaneTransmittanceTE.Abs() <= kNull;
-    const bool iotaTMNull = m_f.inPlaneTransmittanceTM.Abs() <= kNull;
+    const bool iotaTENull = m_f.inPlaneTransmittanceTE.Abs() <= kNullThreshold;
+    const bool iotaTMNull = m_f.inPlaneTransmittanceTM.Abs() <= kNullThreshold;
     const OrderMode mode = Mode();
     for (int l = m_ktFirst; l <= m_ktLast; ++l) {
         const Cmpl Z = ExactBeta(*m_sub, l) / m_betaInc;
@@ -608,13 +605,13 @@ void CSeparatingSolve::StoreTransmittedOrders() {
             m_b0 = b;
         }
         // Transmitted amplitudes carry the substrate's own α and β.
-        if (m_type == 0 || m_type == 1) {
-            const std::vector<Cmpl>& t = m_type == 0 ? m_tTE : m_tTM;
+        if (m_type == OUT_POLARIZATION_TE || m_type == OUT_POLARIZATION_TM) {
+            const std::vector<Cmpl>& t = m_type == OUT_POLARIZATION_TE ? m_tTE : m_tTM;
             const Cmpl g =
                 ReferAmplitude(*m_sub, l, m_lowProfile->bottomX, m_lowProfile->bottomY, At(t, l));
-            const double eff = (m_type == 0 ? dd : b).Abs();
+            const double eff = (m_type == OUT_POLARIZATION_TE ? dd : b).Abs();
             transmitted->SetEfficiency(l, eff);
-            if (m_type == 0)
+            if (m_type == OUT_POLARIZATION_TE)
                 transmitted->SetEfficiencyTE(l, eff);
             else
                 transmitted->SetEfficiencyTM(l, eff);
@@ -679,7 +676,9 @@ void CSeparatingSolve::StoreEnergies() {
     // One polarisation (types 0, 1) has its own figures only; types 2 and 3 weigh TE and TM by
     // cos²ψ and sin²ψ.
     auto combined = [&](double te, double tm) {
-        return m_type == 0 ? te : m_type == 1 ? tm : m_cc * te + m_ss * tm;
+        return m_type == OUT_POLARIZATION_TE   ? te
+               : m_type == OUT_POLARIZATION_TM ? tm
+                                               : m_cc * te + m_ss * tm;
     };
     COutParams* reflected = d.reflected;
     // The balances first: one the energy test refuses fails the computation before any
@@ -718,7 +717,7 @@ void CSeparatingSolve::StoreNearField() {
     nearField->filled = 1;
     nearField->upper.Allocate(Np, m_wantTE ? 1 : 0, m_wantTM ? 1 : 0);
     nearField->twoSides = 0;
-    const bool lowerSide = d.input->NormalCalculationMode().GetValue() == 1;
+    const bool lowerSide = d.input->NormalCalculationMode().GetValue() == CONDUCTIVITY_FINITE;
     if (lowerSide) {
         nearField->twoSides = 1;
         nearField->lower.Allocate(Np, m_wantTE ? 1 : 0, m_wantTM ? 1 : 0);

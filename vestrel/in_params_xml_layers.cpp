@@ -48,8 +48,8 @@ void CInParamsXMLLoader::ReadLayers() {
         Fail(XML_LAYER, -1);
     CInParams& p = *m_params;
     // A perfectly conducting substrate under the penetrating solver has no bottom medium.
-    const bool noBottom =
-        p.CalculationMode().GetValue() == 1 && p.ResonanceCalculationMode().GetValue() == 0;
+    const bool noBottom = p.CalculationMode().GetValue() == CALCULATION_PENETRATING &&
+                          p.ResonanceCalculationMode().GetValue() == CONDUCTIVITY_PERFECT;
     const int children = layers.GetChildCount();
     if ((noBottom ? children - 1 : children - 2) < 1)
         Fail(XML_LAYERS);

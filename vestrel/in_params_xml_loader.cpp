@@ -290,17 +290,22 @@ void CInParamsXMLLoader::ReadSolverOptimizing() {
     };
     auto isTrue = [&](const char* name) { return EqualsNoCase(word(name), "true"); };
     try {
-        p.CalculationMode().SetValue(isTrue("Is_Separating_solver") ? 0 : 1);
-        p.AlgorithmType().SetValue(EqualsNoCase(word("Type_of_algorithm"), "FOM") ? 1 : 0);
-        const int perfect = isTrue("Is_Perfect_conductivity") ? 0 : 1;
-        if (p.CalculationMode().GetValue() != 0)
+        p.CalculationMode().SetValue(isTrue("Is_Separating_solver") ? CALCULATION_SEPARATING
+                                                                    : CALCULATION_PENETRATING);
+        p.AlgorithmType().SetValue(
+            EqualsNoCase(word("Type_of_algorithm"), "FOM") ? ALGORITHM_FOM : ALGORITHM_GAUSS);
+        const int perfect =
+            isTrue("Is_Perfect_conductivity") ? CONDUCTIVITY_PERFECT : CONDUCTIVITY_FINITE;
+        if (p.CalculationMode().GetValue() != CALCULATION_SEPARATING)
             p.ResonanceCalculationMode().SetValue(perfect);
         else
             p.NormalCalculationMode().SetValue(perfect);
         m_obn = isTrue("obn");
-        p.AcceleratingConvergence().SetValue(isTrue("Is_Accelerating_convergence") ? 0 : 1);
+        p.AcceleratingConvergence().SetValue(isTrue("Is_Accelerating_convergence") ? SWITCH_ON
+                                                                                   : SWITCH_OFF);
         p.IntegrationStepType().SetValue(
-            EqualsNoCase(word("Type_of_integration_step"), "s_interval") ? 1 : 0);
+            EqualsNoCase(word("Type_of_integration_step"), "s_interval") ? INTEGRATION_EQUAL_S
+                                                                         : INTEGRATION_EQUAL_X);
     } catch (const CLvxException&) {
         Fail(XML_SOLVER_OPTIMIZING);
     }
@@ -320,10 +325,11 @@ void CInParamsXMLLoader::ReadSolverOptimizing() {
         Fail(XML_GREEN_TERMS);
     }
     try {
-        p.EnableCache().SetValue(isTrue("Enable_cache") ? 0 : 1);
-        p.ParallelProcessing().SetValue(isTrue("Enable_paralleling") ? 0 : 1);
+        p.EnableCache().SetValue(isTrue("Enable_cache") ? SWITCH_ON : SWITCH_OFF);
+        p.ParallelProcessing().SetValue(isTrue("Enable_paralleling") ? SWITCH_ON : SWITCH_OFF);
         p.NearZoneOut().SetValue(isTrue("Save_near_field_parameters") ? 1 : 0);
-        p.PeriodFrequencyChoice().SetValue(isTrue("Period_But_Not_Frequency") ? 1 : 0);
+        p.PeriodFrequencyChoice().SetValue(isTrue("Period_But_Not_Frequency") ? VARY_PERIOD
+                                                                              : VARY_FREQUENCY);
     } catch (const CLvxException&) {
         Fail(XML_SOLVER_OPTIMIZING);
     }
@@ -355,7 +361,7 @@ void CInParamsXMLLoader::ReadWorkingArea() {
     if (!plane && concave < 0)
         Fail(XML_WORKING_AREA_TYPE);
     try {
-        p.GratingShapeType().SetValue(plane ? 0 : 1);
+        p.GratingShapeType().SetValue(plane ? GRATING_PLANE : GRATING_CONCAVE);
         if (!plane)
             p.ConcaveShape().SetValue(concave);
     } catch (const CLvxException&) {
@@ -371,7 +377,7 @@ void CInParamsXMLLoader::ReadWorkingArea() {
     } catch (const CLvxException&) {
         Fail(XML_MERIDIONAL_RADIUS);
     }
-    if (!plane && concave == 2)
+    if (!plane && concave == CONCAVE_ASPHERICAL)
         ReadUnitValue(node, "Saggital_radius", "mm", UNIT_FAMILY_LENGTH, p.SagittalRadius(),
                       XML_SAGITTAL_RADIUS, -1);
 }
@@ -497,7 +503,7 @@ void CInParamsXMLLoader::ReadBeamAndMounting() {
         }
     }
     const int polarization = p.PolarizationType().GetValue();
-    if (polarization < 3) {
+    if (polarization < OUT_POLARIZATION_GENERAL) {
         // TE, TM and the non-polarized light have fixed angles.
         static const double kAngles[] = {0, 90, 45};
         try {
@@ -525,13 +531,13 @@ void CInParamsXMLLoader::ReadBeamAndMounting() {
         m_scan->wavelength = m_wavelengthMetres;
     }
     const int waveFront = p.WaveFrontShape().GetValue();
-    if (waveFront != 0)
+    if (waveFront != WAVE_FRONT_PLANE)
         ReadPathUnitValue(base + "Wave_front_radius", "mm", UNIT_FAMILY_LENGTH, p.WaveFrontRadius(),
                           XML_WAVE_FRONT_RADIUS);
-    if (waveFront == 3)
+    if (waveFront == WAVE_FRONT_GAUSSIAN)
         ReadPathUnitValue(base + "Angular_divergence", "deg", UNIT_FAMILY_ANGLE,
                           p.AngularDivergence(), XML_ANGULAR_DIVERGENCE);
-    if (p.DiffractionType().GetValue() != 0) {
+    if (p.DiffractionType().GetValue() != DIFFRACTION_CLASSICAL) {
         ReadPathUnitValue(base + "Azimuth_angle", "deg", UNIT_FAMILY_ANGLE, p.AzimuthAngle(),
                           XML_AZIMUTH);
     } else {
@@ -541,7 +547,7 @@ void CInParamsXMLLoader::ReadBeamAndMounting() {
             Fail(XML_AZIMUTH);
         }
     }
-    if (polarization == 3) {
+    if (polarization == OUT_POLARIZATION_GENERAL) {
         ReadPathUnitValue(base + "Polarization_angle", "deg", UNIT_FAMILY_ANGLE,
                           p.PolarizationAngle(), XML_POLARIZATION_ANGLE);
         ReadPathUnitValue(base + "Phase_difference", "deg", UNIT_FAMILY_ANGLE, p.PhaseDifference(),
@@ -564,15 +570,15 @@ void CInParamsXMLLoader::ReadMounting(const std::string& base, int mounting) {
         }
     };
     switch (mounting) {
-    case 0: // general
+    case MOUNTING_GENERAL: // general
         ReadPathUnitValue(base + "Polar_angle", "deg", UNIT_FAMILY_ANGLE, p.PolarAngle(),
                           XML_POLAR_ANGLE);
         break;
-    case 3: // echelle
+    case MOUNTING_ECHELLE: // echelle
         ReadPathUnitValue(base + "Echelle_left_angle", "deg", UNIT_FAMILY_ANGLE, p.LeftFacetAngle(),
                           XML_LEFT_FACET_ANGLE);
         break;
-    case 5: { // fix focus
+    case MOUNTING_FIX_FOCUS: { // fix focus
         CXmlNode node = m_document->SelectSingleNode((base + "Fix_focus_const").c_str());
         double c = 0;
         if (node.IsNull() || !ParseXmlReal(node.GetText(), &c))
@@ -585,7 +591,7 @@ void CInParamsXMLLoader::ReadMounting(const std::string& base, int mounting) {
         readInt("Fix_focus_order_number", p.OrderNumber(), XML_ORDER_NUMBER);
         break;
     }
-    case 4: // blazed
+    case MOUNTING_BLAZED: // blazed
         readInt("Blazed_layer_number", p.OrderNumber(), XML_ORDER_NUMBER);
         ReadPathUnitValue(base + "Echelle_left_angle", "deg", UNIT_FAMILY_ANGLE, p.LeftFacetAngle(),
                           XML_LEFT_FACET_ANGLE);
@@ -602,7 +608,7 @@ void CInParamsXMLLoader::ComputeDerivedValues() {
     CInParams& p = *m_params;
     // Mountings other than the general one fix the polar angle by their own equation; the
     // general mounting's angle is the one read.
-    if (p.MountingType().GetValue() != 0) {
+    if (p.MountingType().GetValue() != MOUNTING_GENERAL) {
         try {
             p.PolarAngle().SetValueIn(p.ComputeIncidenceAngle(0, 0.0), ANGLE_UNIT_RADIAN);
         } catch (const CLvxException&) {

@@ -242,7 +242,7 @@ void COutParamsXMLSaver::WriteNoScanningStep() {
     CXmlNode step = AppendStep();
     SetAttribute(step, "Scanning_parameter", "no scanning");
     // The single point is kept as the one step of a wavelength range.
-    WriteStepResults(ScanReal_FindStepOut(m_scanParams, 1, 0, 0), step);
+    WriteStepResults(ScanReal_FindStepOut(m_scanParams, SCAN_REAL_WAVELENGTH, 0, 0), step);
 }
 
 void COutParamsXMLSaver::WriteRealKindSteps(int kind) {
@@ -322,7 +322,7 @@ void COutParamsXMLSaver::WriteLBKindSteps(int kind) {
         return;
     const int ngen = m_state->inParams->CollocationPoints().GetValue();
     const std::string name = ShortName(plan, SCAN_GROUP_LB, kind);
-    const bool layerKind = kind <= 7;
+    const bool layerKind = kind < kScanFirstBorderKind;
     for (;;) {
         int first = 0, last = 0, every = 0;
         ScanLB_GetItemHeader(plan, kind, number, scanning, &first, &last, &every, nullptr, nullptr,
@@ -401,7 +401,7 @@ void COutParamsXMLSaver::Write2DSteps(int column, int group, int kind, int item,
     const std::string name1 = ShortName(plan, first.group, first.kind);
     const std::string name2 = ShortName(plan, second.group, second.kind);
     int itemFirst = 0, itemLast = 0, itemStep = 0;
-    if (first.group == SCAN_GROUP_LB && first.kind <= 7)
+    if (first.group == SCAN_GROUP_LB && first.kind < kScanFirstBorderKind)
         ScanLB_GetItemHeader(plan, first.kind, own->item, own->scanning, &itemFirst, &itemLast,
                              &itemStep, nullptr, nullptr, nullptr, nullptr);
 
@@ -466,7 +466,7 @@ void COutParamsXMLSaver::Write2DSteps(int column, int group, int kind, int item,
                                  ResultInt(counts.defaultL));
                     SetAttribute(step, "Current_Maximal_number_of_accountable_terms_orderss",
                                  ResultInt(counts.currentL));
-                    if (first.kind <= 7) {
+                    if (first.kind < kScanFirstBorderKind) {
                         SetAttribute(step, "Start_layer", ResultInt(itemFirst));
                         SetAttribute(step, "End_layer", ResultInt(itemLast));
                         SetAttribute(step, "Step", ResultInt(itemStep));
