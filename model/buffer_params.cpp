@@ -123,17 +123,38 @@ void CBufferSize::RestoreCountMember() {
         m_countMember->m_value = static_cast<int32_t>(diff / m_source->factor);
 }
 
-// ---- CRealBufParam
+// ---- CBufParam
 
-CRealBufParam::CRealBufParam() {
+namespace {
+
+// What differs between the element types: their memory-manager arrays and their byte form.
+template <class T> struct SElements;
+
+template <> struct SElements<double> {
+    static constexpr auto Alloc = AllocDoubleArray;
+    static constexpr auto Realloc = ReallocDoubleArray;
+    static void Write(CStorage* stream, double v) { ParamWriteDouble(stream, v); }
+    static void Read(CStorage* stream, double& v) { ParamReadDouble(stream, v); }
+};
+
+template <> struct SElements<int32_t> {
+    static constexpr auto Alloc = AllocIntArray;
+    static constexpr auto Realloc = ReallocIntArray;
+    static void Write(CStorage* stream, int32_t v) { ParamWriteInt(stream, v); }
+    static void Read(CStorage* stream, int32_t& v) { ParamReadInt(stream, v); }
+};
+
+} // namespace
+
+template <class T, class View, class Format> CBufParam<T, View, Format>::CBufParam() {
     m_format.currentUnit = &m_unit;
 }
 
-CRealBufParam::~CRealBufParam() {
+template <class T, class View, class Format> CBufParam<T, View, Format>::~CBufParam() {
     Free();
 }
 
-void CRealBufParam::Free() {
+template <class T, class View, class Format> void CBufParam<T, View, Format>::Free() {
     if (m_array)
         FreeArray(m_heap, m_array);
     m_array = nullptr;
@@ -143,119 +164,75 @@ void CRealBufParam::Free() {
     m_size.Unbind();
 }
 
-void CRealBufParam::Init() {
-    CheckArrayDesc(m_desc, PARAM_KIND_REAL);
-    m_heap = CreateArrayHeap(8, kHeapSizeHint);
+template <class T, class View, class Format> void CBufParam<T, View, Format>::BindArray(int kind) {
+    CheckArrayDesc(m_desc, kind);
+    m_heap = CreateArrayHeap(static_cast<int>(sizeof(T)), kHeapSizeHint);
     m_size.Bind(&m_desc->shape.sources[0], m_owner);
     m_format.description = m_desc;
-    m_format.precision = m_desc->type.precision;
-    m_format.width = m_desc->type.width;
-    m_format.scale = 1;
+}
+
+template <class T, class View, class Format> void CBufParam<T, View, Format>::StartArray() {
     m_unit = m_desc->type.baseUnit;
     m_firstIndex = 0;
     m_array = nullptr;
     Resize();
 }
 
-void CRealBufParam::Release() {
+template <class T, class View, class Format> void CBufParam<T, View, Format>::Release() {
     Free();
 }
 
-void CRealBufParam::Resize() {
-    ResizeBuffer(m_size, m_heap, m_array, AllocDoubleArray, ReallocDoubleArray);
+template <class T, class View, class Format> void CBufParam<T, View, Format>::Resize() {
+    ResizeBuffer<T>(m_size, m_heap, m_array, SElements<T>::Alloc, SElements<T>::Realloc);
 }
 
-void CRealBufParam::Validate() const {
-    CRealData element(nullptr, const_cast<SRealFormat*>(&m_format));
+template <class T, class View, class Format> void CBufParam<T, View, Format>::Validate() const {
+    View element(nullptr, const_cast<Format*>(&m_format));
     for (int k = 0; k < GetCount(); ++k) {
         element.SetPtr(&m_array[k]);
         element.Validate();
     }
 }
 
-CRealData CRealBufParam::GetAt(int i) {
+template <class T, class View, class Format> View CBufParam<T, View, Format>::GetAt(int i) {
     const int64_t k = CheckedOffset(i, m_firstIndex, GetCount());
-    return CRealData(&m_array[k], &m_format);
+    return View(&m_array[k], &m_format);
 }
 
-void CRealBufParam::Write(CStorage* stream) {
+template <class T, class View, class Format>
+void CBufParam<T, View, Format>::Write(CStorage* stream) {
     Resize();
     for (int k = 0; k < GetCount(); ++k)
-        ParamWriteDouble(stream, m_array[k]);
+        SElements<T>::Write(stream, m_array[k]);
     ParamWriteInt(stream, m_firstIndex);
 }
 
-void CRealBufParam::Read(CStorage* stream) {
-    CheckReadable(m_size, 8, stream);
+template <class T, class View, class Format>
+void CBufParam<T, View, Format>::Read(CStorage* stream) {
+    CheckReadable(m_size, static_cast<int>(sizeof(T)), stream);
     Resize();
     for (int k = 0; k < GetCount(); ++k)
-        ParamReadDouble(stream, m_array[k]);
+        SElements<T>::Read(stream, m_array[k]);
     ParamReadInt(stream, m_firstIndex);
+}
+
+template class CBufParam<double, CRealData, SRealFormat>;
+template class CBufParam<int32_t, CEnumData, SParamInfo>;
+
+// ---- CRealBufParam
+
+void CRealBufParam::Init() {
+    BindArray(PARAM_KIND_REAL);
+    // The display form starts in the description's base unit with its own precision.
+    m_format.precision = m_desc->type.precision;
+    m_format.width = m_desc->type.width;
+    m_format.scale = 1;
+    StartArray();
 }
 
 // ---- CEnumBufParam
 
-CEnumBufParam::CEnumBufParam() {
-    m_info.currentUnit = &m_unit;
-}
-
-CEnumBufParam::~CEnumBufParam() {
-    Free();
-}
-
-void CEnumBufParam::Free() {
-    if (m_array)
-        FreeArray(m_heap, m_array);
-    m_array = nullptr;
-    if (m_heap)
-        DestroyArrayHeap(m_heap);
-    m_heap = nullptr;
-    m_size.Unbind();
-}
-
 void CEnumBufParam::Init() {
-    CheckArrayDesc(m_desc, PARAM_KIND_ENUM);
-    m_heap = CreateArrayHeap(4, kHeapSizeHint);
-    m_size.Bind(&m_desc->shape.sources[0], m_owner);
-    m_info.description = m_desc;
-    m_unit = m_desc->type.baseUnit;
-    m_firstIndex = 0;
-    m_array = nullptr;
-    Resize();
-}
-
-void CEnumBufParam::Release() {
-    Free();
-}
-
-void CEnumBufParam::Resize() {
-    ResizeBuffer(m_size, m_heap, m_array, AllocIntArray, ReallocIntArray);
-}
-
-void CEnumBufParam::Validate() const {
-    CEnumData element(nullptr, const_cast<SParamInfo*>(&m_info));
-    for (int k = 0; k < GetCount(); ++k) {
-        element.SetPtr(&m_array[k]);
-        element.Validate();
-    }
-}
-
-CEnumData CEnumBufParam::GetAt(int i) {
-    const int64_t k = CheckedOffset(i, m_firstIndex, GetCount());
-    return CEnumData(&m_array[k], &m_info);
-}
-
-void CEnumBufParam::Write(CStorage* stream) {
-    Resize();
-    for (int k = 0; k < GetCount(); ++k)
-        ParamWriteInt(stream, m_array[k]);
-    ParamWriteInt(stream, m_firstIndex);
-}
-
-void CEnumBufParam::Read(CStorage* stream) {
-    CheckReadable(m_size, 4, stream);
-    Resize();
-    for (int k = 0; k < GetCount(); ++k)
-        ParamReadInt(stream, m_array[k]);
-    ParamReadInt(stream, m_firstIndex);
+    BindArray(PARAM_KIND_ENUM);
+    StartArray();
 }

@@ -55,13 +55,14 @@ private:
     CIntParam* m_countMember = nullptr;
 };
 
-class CRealBufParam : public CParam {
+// The array parameter of one element type, shared by both kinds: T the element (8-byte double
+// or 4-byte integer), View the element view GetAt returns, Format the description the views of
+// all elements share (their unit among it).
+template <class T, class View, class Format> class CBufParam : public CParam {
 public:
-    CRealBufParam();
     // Frees the array if the block was not released.
-    ~CRealBufParam() override;
+    ~CBufParam() override;
 
-    void Init() override;
     void Release() override;
     void Validate() const override;
     void UpdateSize() override { Resize(); }
@@ -75,48 +76,37 @@ public:
     int GetFirstIndex() const { return m_firstIndex; }
     void SetFirstIndex(int first) { m_firstIndex = first; }
     // A view of element i; CLvxException 3 unless first index ≤ i < first index + count.
-    CRealData GetAt(int i);
-    CRealData ElementAt(int i) { return GetAt(i); }
-    // The display unit shared by all elements (SetUnit through any element view changes it).
-    const SRealFormat& GetFormat() const { return m_format; }
+    View GetAt(int i);
+    View ElementAt(int i) { return GetAt(i); }
+
+protected:
+    CBufParam();
+    // The two parts of Init both kinds share. BindArray: the description must be of `kind`
+    // with the array flag (CLvxException 0 otherwise); the heap and the count member.
+    // StartArray: the base unit, first index 0 and the array of the member's count.
+    void BindArray(int kind);
+    void StartArray();
+
+    Format m_format;
 
 private:
     void Free();
 
-    SRealFormat m_format;
-    double* m_array = nullptr;
+    T* m_array = nullptr;
     MemHeap m_heap = nullptr;
     CBufferSize m_size;
     int32_t m_firstIndex = 0;
     CUnitId m_unit;
 };
 
-class CEnumBufParam : public CParam {
+class CRealBufParam : public CBufParam<double, CRealData, SRealFormat> {
 public:
-    CEnumBufParam();
-    ~CEnumBufParam() override;
-
     void Init() override;
-    void Release() override;
-    void Validate() const override;
-    void UpdateSize() override { Resize(); }
-    void Write(CStorage* stream) override;
-    void Read(CStorage* stream) override;
+    // The display unit shared by all elements (SetUnit through any element view changes it).
+    const SRealFormat& GetFormat() const { return m_format; }
+};
 
-    void Resize();
-    int GetCount() const { return m_size.GetCount(); }
-    int GetFirstIndex() const { return m_firstIndex; }
-    void SetFirstIndex(int first) { m_firstIndex = first; }
-    CEnumData GetAt(int i);
-    CEnumData ElementAt(int i) { return GetAt(i); }
-
-private:
-    void Free();
-
-    SParamInfo m_info;
-    int32_t* m_array = nullptr;
-    MemHeap m_heap = nullptr;
-    CBufferSize m_size;
-    int32_t m_firstIndex = 0;
-    CUnitId m_unit;
+class CEnumBufParam : public CBufParam<int32_t, CEnumData, SParamInfo> {
+public:
+    void Init() override;
 };

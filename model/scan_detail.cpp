@@ -1,6 +1,7 @@
 #include "model/scan_detail.h"
 
 #include "common/number_text.h"
+#include "model/scan_range_table.h"
 
 #include <climits>
 #include <cmath>
@@ -206,13 +207,6 @@ void ResetTable(ScanRealTable& table, const ScanKindInfo& info, bool keepSpare) 
         table.spare = 0;
 }
 
-int FreeSlot(const ScanRealTable& table) {
-    for (int i = 0; i < kScanRanges; ++i)
-        if (!table.ranges[i].used)
-            return i;
-    return kScanRanges;
-}
-
 bool TableAddRange(CScanParams* plan, ScanRealTable& table, const ScanKindInfo& info, int column,
                    int number) {
     const int i = FreeSlot(table);
@@ -284,17 +278,6 @@ bool TableInsertRange(CScanParams* plan, ScanRealTable& table, const ScanRange& 
     r.reserved = 0;
     table.ranges[i] = r;
     ++table.count;
-    return true;
-}
-
-bool TableRemoveRange(CScanParams* plan, ScanRealTable& table, int range) {
-    if (!SlotOk(plan, range))
-        return false;
-    // An unused slot is not counted: removing it again must not lower the count.
-    if (!table.ranges[range].used)
-        return Fail(plan, SCAN_ERR_RANGE_INDEX);
-    table.ranges[range].used = false;
-    --table.count;
     return true;
 }
 
@@ -375,15 +358,6 @@ bool TableValuesInUnit(CScanParams* plan, const ScanRealTable& table, const Scan
     if (step)
         *step = r.step * f;
     return true;
-}
-
-int CountScanningSlots(const ScanRealTable& table, int scanning) {
-    int n = 0;
-    for (const ScanRange& r : table.ranges)
-        if (r.used && (scanning == 0 ? r.SquareScanIndex < kScan2DBase
-                                     : r.SquareScanIndex == kScan2DBase + scanning))
-            ++n;
-    return n;
 }
 
 int TableStepsInColumn(const ScanRealTable& table, int column, int below, bool lbRule,

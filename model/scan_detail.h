@@ -70,7 +70,6 @@ bool TableAddRange(CScanParams* plan, ScanRealTable& table, const ScanKindInfo& 
 // border/layer rule.
 bool TableInsertRange(CScanParams* plan, ScanRealTable& table, const ScanRange& range,
                       bool overlapCheck, bool lbRule);
-bool TableRemoveRange(CScanParams* plan, ScanRealTable& table, int range);
 bool TableSetUnit(CScanParams* plan, ScanRealTable& table, const ScanKindInfo& info, int unit);
 // which: 0 start, 1 end, 2 step.
 bool TableSetValueText(CScanParams* plan, ScanRealTable& table, const ScanKindInfo& info, int range,
@@ -80,10 +79,8 @@ bool TableGetValueText(CScanParams* plan, const ScanRealTable& table, const Scan
 // Values of a slot in another unit (error 12 for an unknown unit, 13 for another group).
 bool TableValuesInUnit(CScanParams* plan, const ScanRealTable& table, const ScanKindInfo& info,
                        int range, int unit, double* start, double* end, double* step);
-// Used slots of a one-dimensional column (scanning 0: columns below 50) or of scanning n.
-int CountScanningSlots(const ScanRealTable& table, int scanning);
-// The first unused slot, kScanRanges when there is none.
-int FreeSlot(const ScanRealTable& table);
+// (FreeSlot, CountScanningSlots and TableRemoveRange, for either table type, are in
+// scan_range_table.h.)
 // Total steps of the used slots [0, below) that lie in the column; 0 or an error code.
 int TableStepsInColumn(const ScanRealTable& table, int column, int below, bool lbRule,
                        int64_t* steps);

@@ -2,6 +2,7 @@
 
 #include "common/task_records.h"
 #include "model/scan_detail.h"
+#include "model/scan_range_table.h"
 
 #include <cmath>
 
@@ -49,10 +50,31 @@ ScanLBItem* FirstItem(CScanParams* plan, int kind, int number) {
     return item;
 }
 
-ScanLBItem* ItemSlot(CScanParams* plan, int kind, int number, int scanning, int range) {
-    ScanLBItem* item = Item(plan, kind, number, scanning);
-    return item && SlotOk(plan, range) ? item : nullptr;
-}
+// The ranges of a border/layer kind are those of one item, keyed by kind, number and scanning.
+struct LBFamily {
+    struct Key {
+        int kind;
+        int number;
+        int scanning;
+    };
+    using Table = ScanRealTable;
+    using Range = ScanRange;
+    static constexpr int kGroup = SCAN_GROUP_LB;
+    static Table* Find(CScanParams* plan, const Key& key) {
+        ScanLBItem* item = Item(plan, key.kind, key.number, key.scanning);
+        return item ? &item->table : nullptr;
+    }
+    static bool KindOk(CScanParams* plan, int kind) { return LBKindOk(plan, kind); }
+    static const ScanKindInfo& Info(int kind) { return kScanLBKindInfo[kind]; }
+    static int OwnColumn(int kind) { return kScanLBColumnBase + kind; }
+    static int CountSteps(const Range& r, int* steps) {
+        return LBStepCount(r.start, r.end, r.step, steps);
+    }
+    static int StepsInColumn(const Table& t, int column, int below, int64_t* steps) {
+        return TableStepsInColumn(t, column, below, true, steps);
+    }
+};
+using Ranges = ScanRanges<LBFamily>;
 
 // Another item than `self` already keyed (number, scanning).
 bool KeyTaken(CScanParams* plan, int kind, const ScanLBItem* self, int number, int scanning) {
@@ -82,18 +104,6 @@ bool ReadHeaderText(CScanParams* plan, int kind, int number, int scanning,
                     int32_t ScanLBItem::*field, char* buffer, int size) {
     ScanLBItem* item = Item(plan, kind, number, scanning);
     return item && PrintInt(plan, buffer, size, item->*field);
-}
-
-bool SetRangeInt(CScanParams* plan, int kind, int number, int scanning, int range, const char* text,
-                 int32_t ScanRange::*field) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    int32_t v = 0;
-    if (const int refused = ParseIntText(text, &v))
-        return Fail(plan, refused);
-    item->table.ranges[range].*field = v;
-    return true;
 }
 
 // Steps of the items of a scanning in a column before `self` (all of them when self is null),
@@ -507,8 +517,7 @@ bool ScanLB_InsertRange(CScanParams* plan, int kind, int number, double start, d
 }
 
 bool ScanLB_RemoveRange(CScanParams* plan, int kind, int number, int scanning, int range) {
-    ScanLBItem* item = Item(plan, kind, number, scanning);
-    return item && TableRemoveRange(plan, item->table, range);
+    return Ranges::RemoveRange(plan, {kind, number, scanning}, range);
 }
 
 bool ScanLB_GetRange(CScanParams* plan, int kind, int number, int range, double* start, double* end,
@@ -523,22 +532,7 @@ bool ScanLB_GetRange(CScanParams* plan, int kind, int number, int range, double*
     if (!item || !SlotOk(plan, range))
         return false;
     const ScanRange& r = item->table.ranges[range];
-    if (start)
-        *start = r.start;
-    if (end)
-        *end = r.end;
-    if (step)
-        *step = r.step;
-    if (N)
-        *N = r.nOwn ? r.N : plan->defaultN;
-    if (L)
-        *L = r.lOwn ? r.L : plan->defaultL;
-    if (nOwn)
-        *nOwn = r.nOwn;
-    if (lOwn)
-        *lOwn = r.lOwn;
-    if (rangeNumber)
-        *rangeNumber = r.number;
+    Ranges::Read(plan, r, start, end, step, N, L, nOwn, lOwn, nullptr, rangeNumber);
     if (used)
         *used = r.used;
     return true;
@@ -547,30 +541,8 @@ bool ScanLB_GetRange(CScanParams* plan, int kind, int number, int range, double*
 bool ScanLB_GetRangeInUnit(CScanParams* plan, int kind, int number, int range, int unit,
                            double* start, double* end, double* step, int* N, int* L, bool* nOwn,
                            bool* lOwn, int scanning, int* rangeNumber) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    double s = 0, e = 0, d = 0;
-    if (!TableValuesInUnit(plan, item->table, Info(kind), range, unit, &s, &e, &d))
-        return false;
-    const ScanRange& r = item->table.ranges[range];
-    if (start)
-        *start = s;
-    if (end)
-        *end = e;
-    if (step)
-        *step = d;
-    if (N)
-        *N = r.nOwn ? r.N : plan->defaultN;
-    if (L)
-        *L = r.lOwn ? r.L : plan->defaultL;
-    if (nOwn)
-        *nOwn = r.nOwn;
-    if (lOwn)
-        *lOwn = r.lOwn;
-    if (rangeNumber)
-        *rangeNumber = r.number;
-    return true;
+    return Ranges::GetRangeInUnit(plan, {kind, number, scanning}, kind, range, unit, start, end,
+                                  step, N, L, nOwn, lOwn, nullptr, rangeNumber);
 }
 
 bool ScanLB_GetRangeCount(CScanParams* plan, int kind, int number, int scanning, int* count) {
@@ -584,12 +556,7 @@ bool ScanLB_CountScanningRanges(CScanParams* plan, int kind, int number, int sca
     if (!LBKindOk(plan, kind))
         return false;
     RepairScannings(plan, kind);
-    const ScanLBItem* item = Item(plan, kind, number, scanning);
-    if (!item)
-        return false;
-    if (count)
-        *count = CountScanningSlots(item->table, scanning);
-    return true;
+    return Ranges::CountScanning(plan, {kind, number, scanning}, scanning, count);
 }
 
 bool ScanLB_GetFreeRangeSlot(CScanParams* plan, int kind, int number, int scanning, int* slot) {
@@ -622,18 +589,7 @@ bool ScanLB_GetRangeScanIndex(CScanParams* plan, int kind, int number, int scann
 
 bool ScanLB_GetRangeStepCount(CScanParams* plan, int kind, int number, int scanning, int range,
                               int* steps, int* squareScanIndex) {
-    const ScanLBItem* item = Item(plan, kind, number, scanning);
-    if (!item || !BelowCountOk(plan, range, item->table.count))
-        return false;
-    const ScanRange& r = item->table.ranges[range];
-    if (squareScanIndex)
-        *squareScanIndex = r.SquareScanIndex;
-    int n = 0;
-    if (const int refused = LBStepCount(r.start, r.end, r.step, &n))
-        return Fail(plan, refused);
-    if (steps)
-        *steps = n;
-    return true;
+    return Ranges::GetStepCount(plan, {kind, number, scanning}, range, steps, squareScanIndex);
 }
 
 bool ScanLB_SetUnit(CScanParams* plan, int kind, int number, int scanning, int unit) {
@@ -702,12 +658,12 @@ bool ScanLB_SetRangeStepText(CScanParams* plan, int kind, int number, int scanni
 
 bool ScanLB_SetRangeNText(CScanParams* plan, int kind, int number, int scanning, int range,
                           const char* text) {
-    return SetRangeInt(plan, kind, number, scanning, range, text, &ScanRange::N);
+    return Ranges::SetIntText(plan, {kind, number, scanning}, range, text, &ScanRange::N);
 }
 
 bool ScanLB_SetRangeLText(CScanParams* plan, int kind, int number, int scanning, int range,
                           const char* text) {
-    return SetRangeInt(plan, kind, number, scanning, range, text, &ScanRange::L);
+    return Ranges::SetIntText(plan, {kind, number, scanning}, range, text, &ScanRange::L);
 }
 
 bool ScanLB_GetRangeStartText(CScanParams* plan, int kind, int number, int scanning, int range,
@@ -733,82 +689,50 @@ bool ScanLB_GetRangeStepText(CScanParams* plan, int kind, int number, int scanni
 
 bool ScanLB_GetRangeNText(CScanParams* plan, int kind, int number, int scanning, int range,
                           char* buffer, int size) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    const ScanRange& r = item->table.ranges[range];
-    return PrintInt(plan, buffer, size, r.nOwn ? r.N : plan->defaultN);
+    return Ranges::GetNText(plan, {kind, number, scanning}, range, buffer, size);
 }
 
 bool ScanLB_GetRangeLText(CScanParams* plan, int kind, int number, int scanning, int range,
                           char* buffer, int size) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    const ScanRange& r = item->table.ranges[range];
-    return PrintInt(plan, buffer, size, r.lOwn ? r.L : plan->defaultL);
+    return Ranges::GetLText(plan, {kind, number, scanning}, range, buffer, size);
 }
 
 bool ScanLB_CheckRangeScanIndexText(CScanParams* plan, int kind, int number, int scanning,
                                     int range, const char* text) {
-    if (!ItemSlot(plan, kind, number, scanning, range))
-        return false;
-    int32_t v = 0;
-    if (const int refused = ParseIntText(text, &v))
-        return Fail(plan, refused);
-    return v >= 0 && v < kScanColumns;
+    return Ranges::CheckScanIndexText(plan, {kind, number, scanning}, range, text);
 }
 
 bool ScanLB_GetRangeScanIndexText(CScanParams* plan, int kind, int number, int scanning, int range,
                                   char* buffer, int size) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    return item && PrintInt(plan, buffer, size, item->table.ranges[range].SquareScanIndex);
+    return Ranges::GetScanIndexText(plan, {kind, number, scanning}, range, buffer, size);
 }
 
 bool ScanLB_SetRangeNOwn(CScanParams* plan, int kind, int number, int scanning, int range,
                          bool own) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    item->table.ranges[range].nOwn = own;
-    return true;
+    return Ranges::Set(plan, {kind, number, scanning}, range, &ScanRange::nOwn, own);
 }
 
 bool ScanLB_GetRangeNOwn(CScanParams* plan, int kind, int number, int scanning, int range,
                          bool* own) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    if (own)
-        *own = item->table.ranges[range].nOwn;
-    return true;
+    return Ranges::Get(plan, {kind, number, scanning}, range, &ScanRange::nOwn, own);
 }
 
 bool ScanLB_SetRangeLOwn(CScanParams* plan, int kind, int number, int scanning, int range,
                          bool own) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    item->table.ranges[range].lOwn = own;
-    return true;
+    return Ranges::Set(plan, {kind, number, scanning}, range, &ScanRange::lOwn, own);
 }
 
 bool ScanLB_GetRangeLOwn(CScanParams* plan, int kind, int number, int scanning, int range,
                          bool* own) {
-    ScanLBItem* item = ItemSlot(plan, kind, number, scanning, range);
-    if (!item)
-        return false;
-    if (own)
-        *own = item->table.ranges[range].lOwn;
-    return true;
+    return Ranges::Get(plan, {kind, number, scanning}, range, &ScanRange::lOwn, own);
 }
 
 bool ScanLB_GetKindName(CScanParams* plan, int kind, char* buffer, int size) {
-    return LBKindOk(plan, kind) && CopyText(plan, buffer, size, Info(kind).name);
+    return Ranges::GetKindName(plan, kind, buffer, size);
 }
 
 bool ScanLB_GetKindShortName(CScanParams* plan, int kind, char* buffer, int size) {
-    return LBKindOk(plan, kind) && CopyText(plan, buffer, size, Info(kind).shortName);
+    return Ranges::GetKindShortName(plan, kind, buffer, size);
 }
 
 bool ScanLB_CheckValue(CScanParams* plan, int kind, double value) {
