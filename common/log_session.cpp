@@ -1,6 +1,7 @@
 #include "common/log_session.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,6 +30,8 @@ uint32_t g_levels[kLogComponentCount] = {0, 0, 0};
 uint32_t g_timeout = 0;
 uint32_t g_commonTimeout = 0;
 std::unique_ptr<platform::NamedMutex> g_mutexes[kLogComponentCount];
+// The component of the live session (its own name string), or null.
+std::atomic<const char*> g_sessionComponent{nullptr};
 
 // A session (re)makes the mutex of a component: one per program, made before any record.
 void OpenMutex(int index) {
@@ -173,6 +176,10 @@ std::string ReshapeLogRecord(const std::string& text) {
     return text.substr(0, mark) + "###  " + location;
 }
 
+const char* GetSessionLogComponent() {
+    return g_sessionComponent.load();
+}
+
 void WriteLogText(const char* component, const char* text) {
     WriteLine(component, text != nullptr ? text : "");
 }
@@ -191,9 +198,12 @@ CLogSession::CLogSession(const char* component)
     const std::string line = m_component + " started...";
     WriteLogText(kLogComponentNames[kCommon], line.c_str());
     WriteLogText(m_component.c_str(), line.c_str());
+    g_sessionComponent.store(m_component.c_str());
 }
 
 CLogSession::~CLogSession() {
+    const char* mine = m_component.c_str();
+    g_sessionComponent.compare_exchange_strong(mine, nullptr);
     const std::string line = m_component + " stopped...\n\n";
     WriteLogText(kLogComponentNames[kCommon], line.c_str());
     WriteLogText(m_component.c_str(), line.c_str());

@@ -74,6 +74,10 @@ private:
 
 inline constexpr CLogLine::End logend{};
 
+// The component of the program's CLogSession, for library code that logs on the program's
+// behalf; null in a program without a session (and before or after its life).
+const char* GetSessionLogComponent();
+
 // Writes one line with the text as it is.
 void WriteLogText(const char* component, const char* text);
 // Writes one line after shortening the source location behind the text's last "###".

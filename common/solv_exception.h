@@ -1,15 +1,23 @@
 // CSolvException: the error of the solver's numerical work, carried in task outcomes as
 // category 9.
+//
+// It also carries where it was raised (a defaulted source location); that origin only ever
+// reaches the diagnostic log.
 #pragma once
+
+#include "common/source_location.h"
 
 #include <string>
 
 class CSolvException {
 public:
-    explicit CSolvException(int code = 0) : m_code(code) {}
+    explicit CSolvException(int code = 0, CSourceLocation origin = CSourceLocation::current())
+        : m_code(code), m_origin(origin) {}
     virtual ~CSolvException() = default;
 
     int GetCode() const { return m_code; }
+    // The source line that raised the exception.
+    const CSourceLocation& GetOrigin() const { return m_origin; }
     void SetCode(int code) { m_code = code; }
     std::string GetMessage() const { return GetMessageText(m_code); }
 
@@ -18,4 +26,5 @@ public:
 
 private:
     int m_code;
+    CSourceLocation m_origin;
 };

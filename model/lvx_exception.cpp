@@ -32,7 +32,7 @@ std::string LvxCategoryText(int value) {
 
 } // namespace
 
-CLvxException::CLvxException(int code) : m_code(code) {}
+CLvxException::CLvxException(int code, CSourceLocation origin) : m_code(code), m_origin(origin) {}
 
 int CLvxException::SetCode(int code) {
     const int previous = m_code;

@@ -8,7 +8,12 @@
 // category 7 (and, through the kernel, the memory manager's table as category 6) in
 // GetTaskCategoryText, before main starts. Programs that only receive outcomes may call
 // InstallModelMessageLookups() explicitly; it is idempotent.
+//
+// The exception also carries where it was raised (a defaulted source location, the throw's own
+// line); that origin only ever reaches the diagnostic log.
 #pragma once
+
+#include "common/source_location.h"
 
 #include <string>
 
@@ -30,9 +35,12 @@ enum LvxErrorCode : int {
 
 class CLvxException {
 public:
-    explicit CLvxException(int code = LVX_INIT_FAILED);
+    explicit CLvxException(int code = LVX_INIT_FAILED,
+                           CSourceLocation origin = CSourceLocation::current());
 
     int GetCode() const { return m_code; }
+    // The source line that raised the exception.
+    const CSourceLocation& GetOrigin() const { return m_origin; }
     // Stores a new code and returns the previous one.
     int SetCode(int code);
     // The text of the exception's code.
@@ -45,6 +53,7 @@ public:
 
 private:
     int m_code;
+    CSourceLocation m_origin;
 };
 
 // Installs the text lookups of outcome categories 6 (memory manager), 7 (parameter model) and

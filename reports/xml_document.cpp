@@ -1,5 +1,7 @@
 #include "reports/xml_document.h"
 
+#include "common/failure_origin.h"
+#include "common/source_location.h"
 #include "platform/whole_file.h"
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +35,29 @@ void InitLibrary() {
         LIBXML_TEST_VERSION
         xmlInitParser();
     });
+}
+
+// The first error libxml2 raises while parsing one text; later ones are dropped.
+struct SFirstError {
+    bool seen = false;
+    CXmlDocument::SParseError error;
+};
+
+// The structured error handler of a parser context whose _private is an SFirstError.
+void KeepFirstError(void* userData, xmlErrorPtr error) {
+    auto* context = static_cast<xmlParserCtxtPtr>(userData);
+    if (context == nullptr || context->_private == nullptr || error == nullptr)
+        return;
+    auto* first = static_cast<SFirstError*>(context->_private);
+    if (first->seen || error->level < XML_ERR_ERROR)
+        return;
+    first->seen = true;
+    first->error.line = error->line;
+    first->error.column = error->int2;
+    std::string& message = first->error.message;
+    message = error->message != nullptr ? error->message : "";
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.pop_back();
 }
 
 const xmlChar* X(const char* s) {
@@ -260,12 +286,31 @@ void CXmlDocument::DropBlankText(_xmlNode* root) {
 
 CXmlDocument::LoadResult CXmlDocument::LoadFromMemory(const char* text, size_t size) {
     Reset(nullptr);
+    m_parseError = SParseError();
     if (text == nullptr || size > static_cast<size_t>(INT_MAX))
         return kNotParsed;
-    xmlDoc* doc = xmlReadMemory(text, static_cast<int>(size), nullptr, nullptr, kParseOptions);
+    InitLibrary();
+    // A parser context of its own, whose error handler keeps the first error of this text and
+    // keeps every error off the terminal: its line and column tell the user where the file
+    // went wrong (the parser goes on after the first and often ends on a mere consequence of
+    // it, "Premature end of data").
+    const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(),
+                                                                             xmlFreeParserCtxt);
+    if (!context)
+        return kNotParsed;
+    SFirstError first;
+    context->_private = &first;
+    context->sax->serror = KeepFirstError;
+    xmlDoc* doc = xmlCtxtReadMemory(context.get(), text, static_cast<int>(size), nullptr, nullptr,
+                                    kParseOptions);
     if (doc == nullptr || xmlDocGetRootElement(doc) == nullptr) {
         if (doc != nullptr)
             xmlFreeDoc(doc);
+        if (first.seen) {
+            m_parseError = first.error;
+        } else {
+            m_parseError.message = "no root element";
+        }
         return kNotParsed;
     }
     DropBlankText(reinterpret_cast<xmlNode*>(doc));
@@ -275,6 +320,7 @@ CXmlDocument::LoadResult CXmlDocument::LoadFromMemory(const char* text, size_t s
 
 CXmlDocument::LoadResult CXmlDocument::Load(const char* path) {
     Reset(nullptr);
+    m_parseError = SParseError();
     if (path == nullptr || *path == '\0')
         return kNotOpened;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -303,7 +349,13 @@ CXmlDocument::LoadResult CXmlDocument::Load(const char* path) {
         }
     }
     close(fd);
-    return LoadFromMemory(bytes.data(), bytes.size());
+    const LoadResult result = LoadFromMemory(bytes.data(), bytes.size());
+    if (result == kNotParsed)
+        LogFailureOrigin("The XML file \"" + std::string(path) + "\" is not well-formed: line " +
+                             std::to_string(m_parseError.line) + ", column " +
+                             std::to_string(m_parseError.column) + ": " + m_parseError.message,
+                         CSourceLocation::current());
+    return result;
 }
 
 CXmlNode CXmlDocument::CreateRoot(const char* name) {

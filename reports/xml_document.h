@@ -88,16 +88,27 @@ public:
         kNotParsed, // the file was read but is not a well-formed XML document
     };
 
+    // Where the last load found its text not well-formed, as libxml2 reports it: the line and
+    // column (from 1; 0 when unknown) and the parser's message. Empty after a good load.
+    struct SParseError {
+        int line = 0;
+        int column = 0;
+        std::string message;
+    };
+
     // An empty document (no root yet).
     CXmlDocument();
     ~CXmlDocument();
     CXmlDocument(const CXmlDocument&) = delete;
     CXmlDocument& operator=(const CXmlDocument&) = delete;
 
-    // Replaces the tree by the file's. On failure the document is left empty.
+    // Replaces the tree by the file's. On failure the document is left empty; a file that is
+    // not well-formed is also written to the diagnostic log with its name, line and column.
     LoadResult Load(const char* path);
     // The same from text in memory (the encoding from its declaration, UTF-8 without one).
     LoadResult LoadFromMemory(const char* text, size_t size);
+
+    const SParseError& GetParseError() const { return m_parseError; }
 
     // Makes a new root element (replacing any tree); null on failure.
     CXmlNode CreateRoot(const char* name);
@@ -119,6 +130,7 @@ private:
     static void DropBlankText(_xmlNode* node);
 
     _xmlDoc* m_doc = nullptr;
+    SParseError m_parseError;
 };
 
 // Valid UTF-8 unchanged; any other byte string converted from Windows-1251 to UTF-8.

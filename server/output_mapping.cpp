@@ -12,6 +12,7 @@
 #include "server/local_exception.h"
 #include "server/solve_in_params.h"
 #include "server/task.h"
+#include "server/task_failure.h"
 
 #include <cerrno>
 #include <cstring>
@@ -57,8 +58,10 @@ std::shared_ptr<platform::SharedMapping> WriteOutputMapping(CTask& task, CTaskRe
             reply.contentMask |= CONTENT_RESULTS;
         }
     } catch (const CMemException& e) {
+        LogTaskFailure(CATEGORY_MEMORY, e.GetCode(), e.GetOrigin());
         throw CLocalException(CATEGORY_MEMORY, e.GetCode());
     } catch (const CLvxException& e) {
+        LogTaskFailure(CATEGORY_LVX, e.GetCode(), e.GetOrigin());
         throw CLocalException(CATEGORY_LVX, e.GetCode());
     }
     if (task.variant != 1)

@@ -1,7 +1,15 @@
 // The outcome of a task (or of one scan step) whose computation failed.
 #pragma once
 
+#include "common/source_location.h"
+
+#include <cstdint>
+
 class CTaskResult;
+
+// Writes the failure that becomes an outcome of category and value, with the source line that
+// raised it, to the Solver's diagnostic log.
+void LogTaskFailure(int32_t category, int32_t value, const CSourceLocation& origin);
 
 // Turns the exception being handled (call it from a catch block) into the outcome: a stop sets
 // only the stopped flag; the memory manager's, the parameter model's and the input check's

@@ -24,6 +24,7 @@
 #include "server/output_mapping.h"
 #include "server/solve_in_params.h"
 #include "server/step_task.h"
+#include "server/task_failure.h"
 #include "server/task_file_name.h"
 #include "solver/stop_exception.h"
 #include <ctime>
@@ -320,8 +321,10 @@ void CTaskServer::HandleNewTask(const CMessage&, const CTaskRequest& request) {
             task.AllocParams();
             ReadInputMapping(task.GetInputName(), request.contentMask, task);
         } catch (const CLvxException& e) {
+            LogTaskFailure(CATEGORY_LVX, e.GetCode(), e.GetOrigin());
             throw CLocalException(CATEGORY_LVX, e.GetCode());
         } catch (const CMemException& e) {
+            LogTaskFailure(CATEGORY_MEMORY, e.GetCode(), e.GetOrigin());
             throw CLocalException(CATEGORY_MEMORY, e.GetCode());
         } catch (const std::bad_alloc&) {
             throw CLocalException(CATEGORY_MEMORY, 0);

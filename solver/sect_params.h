@@ -3,6 +3,8 @@
 // and its border profiles.
 #pragma once
 
+#include "common/source_location.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     int resultCode =
         0; // 0 none, 1 CSolvException, 2 CMemException, 3 CLvxException, 4 stop, 5 other
     int detailCode = 0;
+    // Where the failure of codes 1 to 3 was raised, handed on with the code it is rethrown with.
+    CSourceLocation origin;
 };
 
 using SectGrid = std::vector<std::vector<std::unique_ptr<CSectParams>>>;

@@ -48,10 +48,12 @@ struct PoolWorkerParams {
     int sectionS = 0;
 };
 
-// How one item ended: result code 0 (solved) or that of CSectParams, with its detail code.
+// How one item ended: result code 0 (solved) or that of CSectParams, with its detail code
+// and where the failure was raised.
 struct SItemEnd {
     int resultCode = 0;
     int detailCode = 0;
+    CSourceLocation origin = CSourceLocation();
 };
 
 void WorkerProc(PoolWorkerParams* p) {
@@ -72,7 +74,7 @@ void WorkerProc(PoolWorkerParams* p) {
         pr.SetStep(1);
         SItemEnd end;
         if (p->solver->IsStopRequested()) {
-            end = {4, 0};
+            end = {4, 0, CSourceLocation()};
         } else {
             try {
                 if (p->bySection)
@@ -80,15 +82,15 @@ void WorkerProc(PoolWorkerParams* p) {
                 else
                     SolvePlaneWave(item, *p->solver, p->sectionM, p->sectionS);
             } catch (const CSolvException& e) {
-                end = {1, e.GetCode()};
+                end = {1, e.GetCode(), e.GetOrigin()};
             } catch (const CMemException& e) {
-                end = {2, e.GetCode()};
+                end = {2, e.GetCode(), e.GetOrigin()};
             } catch (const CLvxException& e) {
-                end = {3, e.GetCode()};
+                end = {3, e.GetCode(), e.GetOrigin()};
             } catch (const CStopException&) {
-                end = {4, 0};
+                end = {4, 0, CSourceLocation()};
             } catch (...) {
-                end = {5, 0};
+                end = {5, 0, CSourceLocation()};
             }
         }
         // The outcome is published under the pool's lock, with the count of finished items:
@@ -99,6 +101,7 @@ void WorkerProc(PoolWorkerParams* p) {
                 item.ok = 0;
                 item.resultCode = end.resultCode;
                 item.detailCode = end.detailCode;
+                item.origin = end.origin;
             }
             ++st.finished;
         }
@@ -225,11 +228,11 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver&
         throw CStopException();
     switch (failed ? failed->resultCode : 4) {
     case 1:
-        throw CSolvException(failed->detailCode);
+        throw CSolvException(failed->detailCode, failed->origin);
     case 2:
-        throw CMemException(failed->detailCode);
+        throw CMemException(failed->detailCode, failed->origin);
     case 3:
-        throw CLvxException(failed->detailCode);
+        throw CLvxException(failed->detailCode, failed->origin);
     case 4:
         throw CStopException();
     default:

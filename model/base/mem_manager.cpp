@@ -108,7 +108,7 @@ void CheckHeap(MemHeap heap) {
 
 // ---- CMemException
 
-CMemException::CMemException(int code) : code(code) {}
+CMemException::CMemException(int code, CSourceLocation origin) : code(code), m_origin(origin) {}
 
 CMemException::~CMemException() = default;
 

@@ -16,7 +16,12 @@
 //
 // Every failure throws CMemException with one of the codes below; the user interface shows
 // its text after "Memory manager reports:\n%s", the Solver reports it as outcome category 6.
+//
+// The exception also carries where it was raised (a defaulted source location); that origin
+// only ever reaches the diagnostic log.
 #pragma once
+
+#include "common/source_location.h"
 
 #include <cstdint>
 #include <string>
@@ -38,12 +43,14 @@ enum MemErrorCodes : int {
 
 class CMemException {
 public:
-    explicit CMemException(int code);
+    explicit CMemException(int code, CSourceLocation origin = CSourceLocation::current());
     ~CMemException();
 
     // Stores a new code and returns the previous one.
     int SetCode(int code);
     int GetCode() const { return code; }
+    // The source line that raised the exception.
+    const CSourceLocation& GetOrigin() const { return m_origin; }
     const char* GetMessage() const;
     // The table text of a code; codes outside 0..11 (they may arrive from the task server)
     // get an "unknown code" text.
@@ -53,6 +60,7 @@ public:
 
 private:
     int code;
+    CSourceLocation m_origin;
 };
 
 // Installs the memory manager's table as the text lookup of outcome category 6. Runs by itself

@@ -3,6 +3,7 @@
 // lookup, exact paths) and safe saving.
 #include "reports/xml_document.h"
 
+#include "common/tests/log_capture.h"
 #include "platform/tests/write_failure.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,34 @@ TEST_F(XmlDocumentTest, LoadTellsAFileThatCannotBeReadFromOneThatDoesNotParse) {
     WriteBytes(bad, "not xml at all");
     EXPECT_EQ(doc.Load(bad.c_str()), CXmlDocument::kNotParsed);
     EXPECT_FALSE(doc.GetRoot());
+}
+
+// A file that is not well-formed: the parser's line and column are kept, and the log names the
+// file with them, so that a user can find the place in a large input file.
+TEST_F(XmlDocumentTest, AMalformedFileTellsItsLineAndColumnInTheLog) {
+    const lvxtest::CLogCapture log("Lumavex");
+    const std::string bad = Path("unclosed.xml");
+    // The Layer element of line 4 is never closed: the mismatch shows at the end tag of line 5.
+    WriteBytes(bad, "<?xml version=\"1.0\"?>\n<Grating>\n  <Layers>\n    <Layer a=\"1\">\n"
+                    "  </Grating>\n");
+    CXmlDocument doc;
+    ASSERT_EQ(doc.Load(bad.c_str()), CXmlDocument::kNotParsed);
+    const CXmlDocument::SParseError& error = doc.GetParseError();
+    EXPECT_EQ(error.line, 5);
+    // The end tag "</Grating>" spans columns 3 to 12 of "  </Grating>".
+    EXPECT_GE(error.column, 3);
+    EXPECT_LE(error.column, 13);
+    EXPECT_NE(error.message.find("mismatch"), std::string::npos) << error.message;
+    const std::string entry = log.Find(bad);
+    EXPECT_NE(entry.find("line 5, column " + std::to_string(error.column)), std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("xml_document.cpp: "), std::string::npos) << entry;
+
+    // A good load forgets the error.
+    WriteBytes(bad, "<Grating/>");
+    ASSERT_EQ(doc.Load(bad.c_str()), CXmlDocument::kLoaded);
+    EXPECT_EQ(doc.GetParseError().line, 0);
+    EXPECT_TRUE(doc.GetParseError().message.empty());
 }
 
 TEST_F(XmlDocumentTest, ExternalEntitiesAreNeverLoaded) {

@@ -4,5 +4,5 @@
 lvx_add_test(server_tasks_tests
     SOURCES settings_test.cpp task_test.cpp task_lists_test.cpp step_list_test.cpp
             check_scan_plan_test.cpp apply_scan_step_test.cpp progress_text_test.cpp
-            result_files_test.cpp
+            result_files_test.cpp task_failure_test.cpp
     LIBS lvx_server)

@@ -1,5 +1,6 @@
 #include "vestrel/app/solver_link.h"
 
+#include "common/failure_origin.h"
 #include "common/problem_number.h"
 #include "common/storage.h"
 #include "common/wire.h"
@@ -60,10 +61,14 @@ bool PackInput(CStorage& params, CStorage& plan) {
         c.inParams.Write(&params);
     } catch (const CLvxException& e) {
         VestrelPrint("ERROR: Kernel exception: %s\n", e.GetMessage());
+        LogFailureOrigin(std::string("The task input cannot be packed: ") + e.GetMessage(),
+                         e.GetOrigin());
         c.writeOutput = false;
         return false;
     } catch (const CMemException& e) {
         VestrelPrint("ERROR: Memory exception: %s\n", e.GetMessage());
+        LogFailureOrigin(std::string("The task input cannot be packed: ") + e.GetMessage(),
+                         e.GetOrigin());
         c.writeOutput = false;
         return false;
     }
@@ -114,8 +119,8 @@ bool Submit(const std::string& taskName, bool check) {
     request.id = static_cast<int32_t>(problem);
     request.kind = 1;
     request.returnInputs = check ? 0 : 1;
-    request.enableCache = c.inParams.EnableCache().GetValue() == 0 ? 1 : 0;
-    request.parallel = c.inParams.ParallelProcessing().GetValue() == 0 ? 1 : 0;
+    request.enableCache = c.inParams.EnableCache().GetValue() == SWITCH_ON ? 1 : 0;
+    request.parallel = c.inParams.ParallelProcessing().GetValue() == SWITCH_ON ? 1 : 0;
     request.nearField = c.inParams.NearZoneOut().GetValue() == 1 ? 1 : 0;
     request.action = check ? TASK_ACTION_CHECK : TASK_ACTION_SOLVE;
     request.contentMask = CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN;
@@ -410,11 +415,15 @@ void OnOutputReady(const CTaskReply& reply) {
         }
     } catch (const CLvxException& e) {
         VestrelPrint("ERROR: Kernel exception while loading: %s\n", e.GetMessage());
+        LogFailureOrigin(std::string("The results cannot be loaded: ") + e.GetMessage(),
+                         e.GetOrigin());
         c.writeOutput = false;
         Finish(true);
         return;
     } catch (const CMemException& e) {
         VestrelPrint("ERROR: Kernel exception while loading: %s\n", e.GetMessage());
+        LogFailureOrigin(std::string("The results cannot be loaded: ") + e.GetMessage(),
+                         e.GetOrigin());
         c.writeOutput = false;
         Finish(true);
         return;
