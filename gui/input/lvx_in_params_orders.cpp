@@ -10,6 +10,8 @@
 // Re NL · sin θ′0 = Re N0 · sin θ · cos φ / cos φt: Snell's law for the specular order).
 // Transmitted orders exist only for a lossless last medium under a solver type that lets light
 // through the lowest border.
+#include "common/constants.h"
+#include "common/number_text.h"
 #include "gui/input/diffraction_scene.h"
 #include "gui/input/editor_app.h"
 #include "gui/input/lvx_in_params.h"
@@ -17,18 +19,15 @@
 #include "kernel/beam_footprint.h"
 #include "kernel/layer_media.h"
 #include "kernel/mounting.h"
-#include "model/number_text.h"
 #include "model/units.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using namespace lvx_input_detail;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 // Two order-table inputs closer than this are the same input.
 constexpr double kInputTolerance = 1e-10;
 
@@ -100,7 +99,8 @@ bool TransmittedLine(const CInParams& in, double theta, double etaTop, double et
     if (!in.GetTransmittedAzimuth(phiT, nullptr))
         return false;
     // GetTransmittedPolar at the polar angle θ, without changing the block's polar angle.
-    const double sinThetaT = std::sin(theta * kDegree) * std::cos(AzimuthRad(in)) / std::cos(*phiT);
+    const double sinThetaT =
+        std::sin(theta * kRadiansPerDegree) * std::cos(AzimuthRad(in)) / std::cos(*phiT);
     if (!(std::fabs(sinThetaT) <= 1.0))
         return false;
     *e = sinThetaT * etaTop / etaLast;
@@ -120,8 +120,8 @@ int CLvxInParams::GetMaxPropagatingOrder() const {
         return 0;
 
     int reflectedMin = 0, reflectedMax = 0;
-    ReflectedRange(std::sin(theta * kDegree), lambda / (std::cos(phi) * d * top.re), &reflectedMin,
-                   &reflectedMax);
+    ReflectedRange(std::sin(theta * kRadiansPerDegree), lambda / (std::cos(phi) * d * top.re),
+                   &reflectedMin, &reflectedMax);
     int largest = std::max(reflectedMax, -reflectedMin);
 
     double e = 0.0, f = 0.0, phiT = 0.0;
@@ -158,13 +158,13 @@ void CLvxInParams::UpdateBeamFootprint(int) {
         found = MountingType().GetValue() == kMountingBragg
                     ? ComputeBraggIncidence(&degrees)
                     : ComputeConstantDeviationIncidence(&degrees);
-        theta = degrees * kDegree;
+        theta = degrees * kRadiansPerDegree;
         break;
     }
     case kMountingEchelle: {
         double degrees = 0.0;
         found = ComputeEchelleIncidence(m_echelleSelection.index, &degrees);
-        theta = degrees * kDegree;
+        theta = degrees * kRadiansPerDegree;
         break;
     }
     case kMountingBlazed:
@@ -254,13 +254,14 @@ bool CLvxInParams::ComputeOrderTable(double incidence) {
     const Cmpl last = EffectiveIndex(c.lastIndexRe, c.lastIndexIm, c.lastMuRe, c.lastMuIm,
                                      c.lastSign == 1 ? 0 : 1);
 
-    const double s = std::sin(incidence * kDegree);
-    const double u = c.wavelength / (std::cos(c.azimuth * kDegree) * c.period * top.re);
+    const double s = std::sin(incidence * kRadiansPerDegree);
+    const double u = c.wavelength / (std::cos(c.azimuth * kRadiansPerDegree) * c.period * top.re);
     m_orderTable[kReflectedZero] = incidence;
     ReflectedRange(s, u, &m_reflectedMin, &m_reflectedMax);
     for (int m = m_reflectedMin; m <= m_reflectedMax; ++m)
         if (m != 0)
-            m_orderTable[static_cast<size_t>(kReflectedZero + m)] = std::asin(s + m * u) / kDegree;
+            m_orderTable[static_cast<size_t>(kReflectedZero + m)] =
+                std::asin(s + m * u) / kRadiansPerDegree;
 
     m_transmittedMin = kMaxOrder;
     m_transmittedMax = -kMaxOrder;
@@ -275,7 +276,7 @@ bool CLvxInParams::ComputeOrderTable(double incidence) {
         const double x = m * f + e;
         if (!(std::fabs(x) <= 1.0))
             continue;
-        m_orderTable[static_cast<size_t>(kTransmittedZero + m)] = std::asin(x) / kDegree;
+        m_orderTable[static_cast<size_t>(kTransmittedZero + m)] = std::asin(x) / kRadiansPerDegree;
         m_transmittedMin = std::min(m_transmittedMin, m);
         m_transmittedMax = std::max(m_transmittedMax, m);
     }
@@ -340,7 +341,7 @@ bool CLvxInParams::BuildDiffractionScene(IDiffractionScene* scene) {
         double phiT = 0.0;
         if (GetTransmittedAzimuth(&phiT, nullptr)) {
             const CLvxOrderSelectionLine& transmitted = selection.transmitted;
-            order.azimuth = phiT == 0.0 ? 0.0 : -phiT / kDegree;
+            order.azimuth = phiT == 0.0 ? 0.0 : -phiT / kRadiansPerDegree;
             step = scene->GetOrderLabelStep(m_transmittedMax - m_transmittedMin);
             for (int m = m_transmittedMin; m <= m_transmittedMax; ++m) {
                 if (transmitted.IsOrderHidden(m))
@@ -378,7 +379,8 @@ bool CLvxInParams::BuildDiffractionScene(IDiffractionScene* scene) {
         scene->SelectOrder(current, 0);
         first = DegreesText(GetOrderDirection(current, false));
         double phiT = 0.0;
-        second = DegreesText(GetTransmittedAzimuth(&phiT, nullptr) ? -phiT / kDegree : 0.0);
+        second =
+            DegreesText(GetTransmittedAzimuth(&phiT, nullptr) ? -phiT / kRadiansPerDegree : 0.0);
     } else {
         scene->SelectIncidentRadiation();
         first = DegreesText(theta);

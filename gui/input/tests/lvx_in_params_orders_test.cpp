@@ -1,23 +1,21 @@
 // The editor's input against the grating equation: the table of propagating orders and the
 // Green terms it gives the separating method, the availability of the Bragg and Blazed
 // mountings with their notices, the echelle and blaze candidates, and the diffraction scene.
+#include "common/constants.h"
+#include "common/number_text.h"
 #include "input_test_support.h"
 #include "kernel/mounting.h"
-#include "model/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 using namespace lvxtest;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
-
 double AsinDeg(double x) {
-    return std::asin(x) / kDegree;
+    return std::asin(x) / kRadiansPerDegree;
 }
 
 // The defaults with a substrate (layer 1) of index n + ik under air.
@@ -55,15 +53,15 @@ TEST(LvxInParamsOrders, ReflectedAndTransmittedOrdersFollowTheGratingEquation) {
         EXPECT_EQ(hi, c.reflectedMax);
         EXPECT_EQ(in.GetOrderDirection(0, true), 40.0);
         for (int m = lo; m <= hi; ++m)
-            EXPECT_NEAR(in.GetOrderDirection(m, true), AsinDeg(std::sin(40 * kDegree) + 0.8 * m),
-                        1e-10)
+            EXPECT_NEAR(in.GetOrderDirection(m, true),
+                        AsinDeg(std::sin(40 * kRadiansPerDegree) + 0.8 * m), 1e-10)
                 << m;
         in.GetTransmittedRange(lo, hi);
         EXPECT_EQ(lo, c.transmittedMin);
         EXPECT_EQ(hi, c.transmittedMax);
         for (int m = lo; m <= hi; ++m)
-            EXPECT_NEAR(1.5 * std::sin(in.GetOrderDirection(m, false) * kDegree),
-                        std::sin(40 * kDegree) + 0.8 * m, 1e-12)
+            EXPECT_NEAR(1.5 * std::sin(in.GetOrderDirection(m, false) * kRadiansPerDegree),
+                        std::sin(40 * kRadiansPerDegree) + 0.8 * m, 1e-12)
                 << m;
         in.UpdateGreenTerms();
         EXPECT_EQ(in.GreenTerms().GetValue(), c.greenTerms);
@@ -97,7 +95,8 @@ TEST(LvxInParamsOrders, AConicalMountingSpreadsTheOrdersBy1OverCosPhi) {
     in.GetReflectedRange(lo, hi);
     EXPECT_EQ(lo, -1);
     EXPECT_EQ(hi, 0);
-    EXPECT_NEAR(in.GetOrderDirection(-1, true), AsinDeg(std::sin(40 * kDegree) - 1.6), 1e-10);
+    EXPECT_NEAR(in.GetOrderDirection(-1, true), AsinDeg(std::sin(40 * kRadiansPerDegree) - 1.6),
+                1e-10);
 }
 
 TEST(LvxInParamsOrders, TheTableIsStaleWhenAnInputMoved) {
@@ -275,14 +274,14 @@ TEST(LvxInParamsScene, DrawsTheIncidenceAndTheShownOrdersAndMovesTheHighlight) {
     EXPECT_EQ(scene.incidentColour, 0x0064C8FFu);
     EXPECT_EQ(scene.Find(-1, true), nullptr) << "a hidden order is not drawn";
     ASSERT_NE(scene.Find(-2, true), nullptr);
-    EXPECT_NEAR(scene.Find(-2, true)->description.polar, AsinDeg(std::sin(40 * kDegree) - 1.6),
-                1e-10);
+    EXPECT_NEAR(scene.Find(-2, true)->description.polar,
+                AsinDeg(std::sin(40 * kRadiansPerDegree) - 1.6), 1e-10);
     EXPECT_EQ(scene.Find(-2, true)->description.colour, selection.reflected.GetColor(-2));
     EXPECT_TRUE(scene.Find(-2, true)->label);
     for (int m = -2; m <= 1; ++m) {
         ASSERT_NE(scene.Find(m, false), nullptr) << m;
-        EXPECT_NEAR(-std::sin(scene.Find(m, false)->description.polar * kDegree) * 1.5,
-                    std::sin(40 * kDegree) + 0.8 * m, 1e-12)
+        EXPECT_NEAR(-std::sin(scene.Find(m, false)->description.polar * kRadiansPerDegree) * 1.5,
+                    std::sin(40 * kRadiansPerDegree) + 0.8 * m, 1e-12)
             << "transmitted rays point below the grating, " << m;
     }
     EXPECT_EQ(scene.calls.back(), "Angles");
@@ -298,7 +297,8 @@ TEST(LvxInParamsScene, DrawsTheIncidenceAndTheShownOrdersAndMovesTheHighlight) {
     ASSERT_TRUE(in.BuildDiffractionScene(&scene));
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"Select -2 1", "Angles"}))
         << "only the highlight moves";
-    EXPECT_EQ(scene.angles[0], FormatGeneralC(AsinDeg(std::sin(40 * kDegree) - 1.6)) + " deg");
+    EXPECT_EQ(scene.angles[0],
+              FormatGeneralC(AsinDeg(std::sin(40 * kRadiansPerDegree) - 1.6)) + " deg");
 
     // The polarization is drawn: a new angle rebuilds the scene.
     scene.calls.clear();

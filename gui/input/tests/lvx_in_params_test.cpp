@@ -2,6 +2,7 @@
 // byte form (its layout, its round trips, and how it reads back from a task file written by
 // the interactive program and by a client without editor state), and the program-wide saved
 // radius of the Gaussian wave front.
+#include "common/constants.h"
 #include "common/storage.h"
 #include "common/wire.h"
 #include "input_test_support.h"
@@ -16,14 +17,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 using namespace lvxtest;
 
 namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 std::vector<uint8_t> Bytes(CStorage& s) {
     std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
@@ -98,7 +96,8 @@ TEST(LvxInParamsDefaults, ANewProjectIsTheGeneralMountingAt40DegreesWithoutNotic
     EXPECT_EQ(in.GreenTerms().GetValue(), 50);
     // The grooved area the 10 mm × 10 mm beam lights at 40°: 10 / cos 40° by 10 / cos 0°.
     // (stored to the 5 decimals the width shows in mm)
-    EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 10.0 / std::cos(40 * kDegree), 5e-6);
+    EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM),
+                10.0 / std::cos(40 * kRadiansPerDegree), 5e-6);
     EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 13.0541, 5e-5);
     EXPECT_NEAR(in.GrooveHeight().GetValueIn(LENGTH_UNIT_MM), 10.0, 1e-12);
     EXPECT_EQ(in.GroovedWidth().GetUnit(), LENGTH_UNIT_MM);
