@@ -47,7 +47,8 @@ void ApplyPeriod(IInputDocument* doc, const std::function<void(CRealParam&)>& se
     const double old = period.GetValue();
     set(period);
     const double now = period.GetValueIn(unit);
-    if (in.PeriodFrequencyChoice().GetValue() == 1 && (now != old || period.GetUnit() != unit))
+    if (in.PeriodFrequencyChoice().GetValue() == VARY_PERIOD &&
+        (now != old || period.GetUnit() != unit))
         doc->SetModifiedFlag(true);
     SetInversePeriodUnitFactor(1.0 / period.GetValueIn(LENGTH_UNIT_M));
     RescaleRelativeLengths(doc, now / old, LENGTH_UNIT_INVERSE_PERIOD);

@@ -125,7 +125,7 @@ void CLvxInParams::ResetToDefaults() {
     PolarizationType() = 2;
     SetInUnit(PolarizationAngle(), 45, ANGLE_UNIT_DEG);
     SetInUnit(PhaseDifference(), 0, ANGLE_UNIT_DEG);
-    MountingType() = kMountingGeneral;
+    MountingType() = MOUNTING_GENERAL;
     DiffractionType() = 0;
     SetInUnit(PolarAngle(), 40, ANGLE_UNIT_DEG);
     SetInUnit(DeviationAngle(), 0, ANGLE_UNIT_DEG);
@@ -135,7 +135,7 @@ void CLvxInParams::ResetToDefaults() {
     ReflectedPlusOrder() = kMaxOrder;
     TransmittedMinusOrder() = -kMaxOrder;
     TransmittedPlusOrder() = kMaxOrder;
-    CalculationMode() = kPenetrating;
+    CalculationMode() = CALCULATION_PENETRATING;
     ResonanceCalculationMode() = 1;
     AcceleratingConvergence() = 0;
     IntegrationStepType() = 1;
@@ -260,16 +260,16 @@ void CLvxInParams::SetFixFocusAvailability(int unavailable) {
 void CLvxInParams::FallBackToGeneralMounting() {
     int flag = -1;
     switch (MountingType().GetValue()) {
-    case kMountingBragg:
+    case MOUNTING_BRAGG:
         flag = FLAG_MOUNTING_BRAGG;
         break;
-    case kMountingEchelle:
+    case MOUNTING_ECHELLE:
         flag = FLAG_MOUNTING_ECHELLE;
         break;
-    case kMountingBlazed:
+    case MOUNTING_BLAZED:
         flag = FLAG_MOUNTING_BLAZED;
         break;
-    case kMountingFixFocus:
+    case MOUNTING_FIX_FOCUS:
         flag = FLAG_MOUNTING_FIX_FOCUS;
         break;
     default:
@@ -278,18 +278,21 @@ void CLvxInParams::FallBackToGeneralMounting() {
     if (m_flags[static_cast<size_t>(flag)] != 0)
         return;
     WriteStatusPane("Optical mounting has been automatically set to General", 0);
-    MountingType() = kMountingGeneral;
+    MountingType() = MOUNTING_GENERAL;
 }
 
 bool CLvxInParams::IsFiniteConductivity() const {
     const int mode = CalculationMode().GetValue();
-    return (mode == kSeparating && NormalCalculationMode().GetValue() == 1) ||
-           (mode == kPenetrating && ResonanceCalculationMode().GetValue() == 1);
+    return (mode == CALCULATION_SEPARATING &&
+            NormalCalculationMode().GetValue() == CONDUCTIVITY_FINITE) ||
+           (mode == CALCULATION_PENETRATING &&
+            ResonanceCalculationMode().GetValue() == CONDUCTIVITY_FINITE);
 }
 
 int CLvxInParams::GetConductivityMode() const {
-    return CalculationMode().GetValue() == kSeparating ? NormalCalculationMode().GetValue()
-                                                       : ResonanceCalculationMode().GetValue();
+    return CalculationMode().GetValue() == CALCULATION_SEPARATING
+               ? NormalCalculationMode().GetValue()
+               : ResonanceCalculationMode().GetValue();
 }
 
 void CLvxInParams::UpdateMountingAvailability() {
@@ -375,7 +378,7 @@ void CLvxInParams::UpdateEchelleBlazeLists() {
         const CIPEchelleBlaze* entry = FindEchelleEntry(m_echelleSelection.number);
         if (!entry) {
             entry = &m_echelleEntries.front();
-            if (mounting == kMountingEchelle)
+            if (mounting == MOUNTING_ECHELLE)
                 WriteStatusPane(FormatNotice("Border %i has been automatically chosen for "
                                              "Echelle mounting",
                                              entry->number)
@@ -384,7 +387,7 @@ void CLvxInParams::UpdateEchelleBlazeLists() {
         }
         m_echelleSelection = *entry;
         LeftFacetAngle().SetUnit(ANGLE_UNIT_DEG);
-        if (mounting == kMountingEchelle)
+        if (mounting == MOUNTING_ECHELLE)
             LeftFacetAngle().SetValue(
                 GetPoolBorder(entry->index)->LeftAngle().GetValueIn(ANGLE_UNIT_DEG));
     }
@@ -392,7 +395,7 @@ void CLvxInParams::UpdateEchelleBlazeLists() {
         const CIPEchelleBlaze* entry = FindBlazeEntry(m_blazeSelection.number);
         if (!entry) {
             entry = &m_blazeEntries.front();
-            if (mounting == kMountingBlazed)
+            if (mounting == MOUNTING_BLAZED)
                 WriteStatusPane(
                     FormatNotice("Border %i has been automatically chosen for Blaze mounting",
                                  entry->number)
@@ -401,7 +404,7 @@ void CLvxInParams::UpdateEchelleBlazeLists() {
         }
         m_blazeSelection = *entry;
         LeftFacetAngle().SetUnit(ANGLE_UNIT_DEG);
-        if (mounting == kMountingBlazed) {
+        if (mounting == MOUNTING_BLAZED) {
             LeftFacetAngle().SetValue(
                 GetLayerBorder(entry->index)->LeftAngle().GetValueIn(ANGLE_UNIT_DEG));
             OrderNumber() = entry->index;
@@ -551,7 +554,7 @@ void CLvxInParams::ClampCurrentSections() {
 // ---- free functions
 
 bool CheckGratingShape(const CInParams* in) {
-    if (in->GratingShapeType().GetValue() == 0)
+    if (in->GratingShapeType().GetValue() == GRATING_PLANE)
         return true;
     const int concave = in->ConcaveShape().GetValue();
     if (concave < 0 || concave > 2)
@@ -565,7 +568,7 @@ bool CheckGratingShape(const CInParams* in) {
 }
 
 double GetSectionCoordinate(const CInParams* in, int k, int, bool relative) {
-    const bool periodGiven = in->PeriodFrequencyChoice().GetValue() == 1;
+    const bool periodGiven = in->PeriodFrequencyChoice().GetValue() == VARY_PERIOD;
     const int unit = periodGiven ? LENGTH_UNIT_MKM : LENGTH_UNIT_MM;
     const double x = k * in->GroovedWidth().GetValueIn(unit) / in->MeridionalSections().GetValue();
     // The groove spacing of a varied-line-space grating changes quadratically across it.

@@ -1,27 +1,14 @@
 // Shared helpers of the sources of the editor's input; not for use outside gui/input/.
 #pragma once
 
+#include "model/param_codes.h"
+
 #include <string>
 
 class CInParams;
 class CRealParam;
 
 namespace lvx_input_detail {
-
-// "type of optical mounting".
-constexpr int kMountingGeneral = 0;
-constexpr int kMountingConstantDeviation = 1;
-constexpr int kMountingBragg = 2;
-constexpr int kMountingEchelle = 3;
-constexpr int kMountingBlazed = 4;
-constexpr int kMountingFixFocus = 5;
-
-// "calculation mode".
-constexpr int kSeparating = 0;
-constexpr int kPenetrating = 1;
-
-// "incidence wave front shape" of the Gaussian beam.
-constexpr int kGaussianWaveFront = 3;
 
 // A value given with its unit: the unit becomes the display unit, then the value is set in it.
 void SetInUnit(CRealParam& param, double value, int unit);

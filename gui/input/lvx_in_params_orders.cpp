@@ -70,20 +70,20 @@ std::string DegreesText(double value) {
 
 bool CLvxInParams::GetMountingIncidence(double* angle) const {
     switch (MountingType().GetValue()) {
-    case kMountingGeneral:
+    case MOUNTING_GENERAL:
         *angle = PolarAngle().GetValueIn(ANGLE_UNIT_DEG);
         return true;
-    case kMountingConstantDeviation:
+    case MOUNTING_CONSTANT_DEVIATION:
         return ComputeConstantDeviationIncidence(angle);
-    case kMountingBragg:
+    case MOUNTING_BRAGG:
         return ComputeBraggIncidence(angle);
-    case kMountingEchelle:
+    case MOUNTING_ECHELLE:
         *angle = m_echelleSelection.value;
         return true;
-    case kMountingBlazed:
+    case MOUNTING_BLAZED:
         *angle = m_blazeSelection.value;
         return true;
-    case kMountingFixFocus:
+    case MOUNTING_FIX_FOCUS:
         return ComputeFixFocusIncidence(m_memory.fixFocusOrder, m_memory.fixFocusConstant, angle);
     default:
         return false;
@@ -143,7 +143,7 @@ void CLvxInParams::UpdateGreenTerms() {
     // edits must reach the plan before the parameter changes under it.
     CLvxEditorApp::Get().StoreScanningView();
     // The separating method expands the Green function in the propagating orders and one more.
-    if (CalculationMode().GetValue() == kSeparating)
+    if (CalculationMode().GetValue() == CALCULATION_SEPARATING)
         GreenTerms() = std::min(CollocationPoints().GetValue(), GetMaxPropagatingOrder() + 1);
     m_orderTableStale = 0;
 }
@@ -152,22 +152,22 @@ void CLvxInParams::UpdateBeamFootprint(int) {
     double theta = 0.0; // radians
     bool found = true;
     switch (MountingType().GetValue()) {
-    case kMountingConstantDeviation:
-    case kMountingBragg: {
+    case MOUNTING_CONSTANT_DEVIATION:
+    case MOUNTING_BRAGG: {
         double degrees = 0.0;
-        found = MountingType().GetValue() == kMountingBragg
+        found = MountingType().GetValue() == MOUNTING_BRAGG
                     ? ComputeBraggIncidence(&degrees)
                     : ComputeConstantDeviationIncidence(&degrees);
         theta = degrees * kRadiansPerDegree;
         break;
     }
-    case kMountingEchelle: {
+    case MOUNTING_ECHELLE: {
         double degrees = 0.0;
         found = ComputeEchelleIncidence(m_echelleSelection.index, &degrees);
         theta = degrees * kRadiansPerDegree;
         break;
     }
-    case kMountingBlazed:
+    case MOUNTING_BLAZED:
         theta = 0.0;
         break;
     default: // General, Fix Focus
@@ -189,8 +189,8 @@ void CLvxInParams::UpdateBeamFootprint(int) {
 void CLvxInParams::UpdateGaussianWaveFrontRadius() {
     CLvxEditorApp& app = CLvxEditorApp::Get();
     const int shape = WaveFrontShape().GetValue();
-    if (shape == kGaussianWaveFront) {
-        if (app.GetLastWaveFrontShape() != kGaussianWaveFront)
+    if (shape == WAVE_FRONT_GAUSSIAN) {
+        if (app.GetLastWaveFrontShape() != WAVE_FRONT_GAUSSIAN)
             app.SaveWaveFrontRadius(WaveFrontRadius());
         // The beam of divergence α that spreads over the grooved width W seen at θ: its radius
         // is the width across the beam, W·cos θ, over 2·tan α.
@@ -198,7 +198,7 @@ void CLvxInParams::UpdateGaussianWaveFrontRadius() {
                               std::cos(PolarRad(*this)) /
                               (2.0 * std::tan(AngularDivergence().GetValueIn(ANGLE_UNIT_RADIAN)));
         WaveFrontRadius().SetValueIn(radius, LENGTH_UNIT_NM);
-    } else if (app.GetLastWaveFrontShape() == kGaussianWaveFront) {
+    } else if (app.GetLastWaveFrontShape() == WAVE_FRONT_GAUSSIAN) {
         app.RestoreWaveFrontRadius(WaveFrontRadius());
     }
     app.SetLastWaveFrontShape(shape);
@@ -238,7 +238,7 @@ bool CLvxInParams::IsOrderTableStale(double incidence) {
     const bool geometry = moved(now.incidence, c.incidence) || moved(now.azimuth, c.azimuth) ||
                           moved(now.wavelength, c.wavelength) || moved(now.period, c.period);
     // The separating method's number of Green function terms follows the propagating orders.
-    if (CalculationMode().GetValue() == kSeparating && geometry)
+    if (CalculationMode().GetValue() == CALCULATION_SEPARATING && geometry)
         m_orderTableStale = 1;
     return geometry || now.topIndexRe != c.topIndexRe || now.topIndexIm != c.topIndexIm ||
            now.lastIndexRe != c.lastIndexRe || now.lastIndexIm != c.lastIndexIm ||
