@@ -59,7 +59,8 @@ struct LBFamily {
     };
     using Table = ScanRealTable;
     using Range = ScanRange;
-    static constexpr int kGroup = SCAN_GROUP_LB;
+    // Read only by the table routines that border/layer ranges do not use.
+    [[maybe_unused]] static constexpr int kGroup = SCAN_GROUP_LB;
     static Table* Find(CScanParams* plan, const Key& key) {
         ScanLBItem* item = Item(plan, key.kind, key.number, key.scanning);
         return item ? &item->table : nullptr;
