@@ -14,6 +14,8 @@
 #include "platform/tests/other_user.h"
 #include "platform/tests/shm_objects.h"
 
+#include "platform/tests/private_runtime_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,25 +53,8 @@ using platform::RunInChildProcess;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-class PrivateRuntimeFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char path[] = "/tmp/lvx-ipc-XXXXXX";
-        ASSERT_NE(::mkdtemp(path), nullptr);
-        m_dir = path;
-        ::setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-private:
-    std::string m_dir;
-};
-
 [[maybe_unused]] ::testing::Environment* const g_runtime =
-    ::testing::AddGlobalTestEnvironment(new PrivateRuntimeFolder);
+    ::testing::AddGlobalTestEnvironment(new lvxtest::PrivateRuntimeFolder("lvx-ipc"));
 
 std::vector<std::string> RuntimeEntries() {
     std::vector<std::string> names;

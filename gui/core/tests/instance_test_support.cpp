@@ -1,5 +1,7 @@
 #include "gui/core/tests/instance_test_support.h"
 
+#include "platform/tests/private_runtime_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -23,25 +25,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class PrivateRuntimeFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char path[] = "/tmp/lvx-instances-XXXXXX";
-        ASSERT_NE(::mkdtemp(path), nullptr);
-        m_dir = path;
-        ::setenv("XDG_RUNTIME_DIR", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-private:
-    std::string m_dir;
-};
-
 [[maybe_unused]] ::testing::Environment* const g_runtime =
-    ::testing::AddGlobalTestEnvironment(new PrivateRuntimeFolder);
+    ::testing::AddGlobalTestEnvironment(new lvxtest::PrivateRuntimeFolder("lvx-instances"));
 
 } // namespace
 
