@@ -106,6 +106,37 @@ protected:
         o.computationFactory = SolverComputationFactory();
         server = std::make_unique<CServerThread>(o);
     }
+
+    // Sends the solve and pauses it while it runs; returns its task id, or -1. On a loaded
+    // machine a short solve may end before the pause reaches it: it is then sent again with
+    // twice the points, up to four times, so that the test does not depend on the machine's
+    // speed. `input` and `outName` are those of the task paused.
+    int32_t SubmitPaused(const char* name, int points, int sections, int mode,
+                         std::vector<uint8_t>* input, std::string* outName) {
+        int32_t previous = -1;
+        for (int attempt = 0; attempt < 4; ++attempt, points *= 2) {
+            *input = SinusoidInput(points, sections, mode);
+            SSubmit s;
+            s.name = name;
+            s.blocks = {*input, EmptyPlanBytes()};
+            *outName = Submit(s);
+            const bool seen = WaitFor([&] {
+                const int32_t running = RunningId();
+                return running >= 0 && running != previous;
+            });
+            const int32_t id = seen ? RunningId() : -1;
+            if (id >= 0 &&
+                server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, true); }))
+                return id;
+            // It ended first: its reply is taken, so that the next one waited for is the next
+            // task's.
+            if (!client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s))
+                return -1;
+            if (id >= 0)
+                previous = id;
+        }
+        return -1;
+    }
 };
 
 TEST_F(SolverRoadTest, TheOutputBlocksAreThoseOfADirectRun) {
@@ -164,14 +195,10 @@ TEST_F(SolverRoadTest, APausedSolveHoldsUntilResumedAndGivesTheSameResults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartSolver(std::string(), c.slots);
-        const std::vector<uint8_t> input = SinusoidInput(c.points, c.sections, c.mode);
-        SSubmit s;
-        s.name = c.name;
-        s.blocks = {input, EmptyPlanBytes()};
-        const std::string outName = Submit(s);
-        ASSERT_TRUE(WaitFor([&] { return RunningId() >= 0; }));
-        const int32_t id = RunningId();
-        ASSERT_TRUE(server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, true); }));
+        std::vector<uint8_t> input;
+        std::string outName;
+        const int32_t id = SubmitPaused(c.name, c.points, c.sections, c.mode, &input, &outName);
+        ASSERT_GE(id, 0);
         // Held: a solve of a tenth of a second does not end while paused.
         EXPECT_FALSE(client.WaitReply(OUTPUTREADY_NOTIFICATION, 500ms));
         ASSERT_TRUE(server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, false); }));
@@ -187,12 +214,10 @@ TEST_F(SolverRoadTest, APausedSolveHoldsUntilResumedAndGivesTheSameResults) {
 
 TEST_F(SolverRoadTest, APausedSolveStopsAtOnce) {
     StartSolver(std::string(), 3);
-    SSubmit s;
-    s.blocks = {SinusoidInput(48, 5, 0), EmptyPlanBytes()};
-    Submit(s);
-    ASSERT_TRUE(WaitFor([&] { return RunningId() >= 0; }));
-    const int32_t id = RunningId();
-    ASSERT_TRUE(server->Invoke([=](CTaskServer& t) { return t.SetTaskPaused(id, true); }));
+    std::vector<uint8_t> input;
+    std::string outName;
+    const int32_t id = SubmitPaused("task", 48, 5, 0, &input, &outName);
+    ASSERT_GE(id, 0);
     std::this_thread::sleep_for(100ms);
     const auto asked = std::chrono::steady_clock::now();
     ASSERT_TRUE(server->Invoke([=](CTaskServer& t) { return t.StopRunningTask(id); }));

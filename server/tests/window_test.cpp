@@ -139,7 +139,12 @@ TEST_F(WindowTest, TheThreeListsFollowTheClientsTasks) {
     EXPECT_EQ(View().List(EViewList::Solved).Rows().at(0).columns.at(1).substr(0, 7), "00:00:0");
     ASSERT_TRUE(WaitReply(OUTPUTREADY_NOTIFICATION));
     *later = true;
-    ASSERT_TRUE(Holds([&] { return Names(EViewList::Solving).empty(); }));
+    // Between the second's end and the third's start the running list is empty too: wait for
+    // all three to be solved.
+    ASSERT_TRUE(Holds([&] {
+        return Names(EViewList::Solving).empty() && Names(EViewList::ToSolve).empty() &&
+               Names(EViewList::Solved).size() == 3;
+    }));
     EXPECT_EQ(Names(EViewList::Solved), (std::vector<std::string>{"first", "second", "third"}));
     // Solved tasks are not counted in the tip.
     EXPECT_EQ(Frame().MakeTrayTip(), "Lumavex Solver");
