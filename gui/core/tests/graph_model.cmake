@@ -1,0 +1,5 @@
+# The graph model: functions with their units, keys and records, the plottable quantities,
+# graphs and their records.
+lvx_add_test(gui_core_graph_model_tests
+    SOURCES function_test.cpp function_key_test.cpp plottable_function_test.cpp
+    LIBS lvx_gui_core lvx_reports_test_fixtures)
