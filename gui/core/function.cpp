@@ -26,9 +26,9 @@ constexpr const char* kFunctionEnd = "FunctionEnd";
 
 // Converts one coordinate of every point (the first `limit` points when limit >= 0) from
 // *recorded to unit, and records unit; nothing for a pair the conversion does not relate.
-void ConvertCoordinate(std::vector<SFunctionPoint>& points, double SFunctionPoint::* coordinate,
-                       int* recorded, int unit, double period, double wavelength,
-                       bool allowEnergy, size_t limit) {
+void ConvertCoordinate(std::vector<SFunctionPoint>& points, double SFunctionPoint::*coordinate,
+                       int* recorded, int unit, double period, double wavelength, bool allowEnergy,
+                       size_t limit) {
     if (*recorded == unit)
         return;
     double probe = 1.0;

@@ -10,16 +10,19 @@ const char* const kAxisTypeNames[kAxisTypeCount] = {
 };
 
 const char* const kAxisUnitNames[kAxisUnitCount] = {
-    "",   "%",        "nm",           "A",   "m",      "mm",   "mkm",
+    "",     "%",        "nm",           "A",   "m",      "mm",   "mkm",
     "1/mm", "1/period", "1/wavelength", "deg", "radian", "grad", "eV",
 };
 
 // The plan's unit code of each axis unit (the plan has neither percent nor eV).
 const int kParamUnitOfAxisUnit[kAxisUnitCount] = {
-    SCAN_UNIT_NONE,          SCAN_UNIT_NONE,          SCAN_UNIT_NM,     SCAN_UNIT_A,
-    SCAN_UNIT_M,             SCAN_UNIT_MM,            SCAN_UNIT_MKM,    SCAN_UNIT_PER_MM,
-    SCAN_UNIT_PER_PERIOD,    SCAN_UNIT_PER_WAVELENGTH, SCAN_UNIT_DEG,   SCAN_UNIT_RADIAN,
-    SCAN_UNIT_GRAD,          SCAN_UNIT_NONE,
+    SCAN_UNIT_NONE,       SCAN_UNIT_NONE,
+    SCAN_UNIT_NM,         SCAN_UNIT_A,
+    SCAN_UNIT_M,          SCAN_UNIT_MM,
+    SCAN_UNIT_MKM,        SCAN_UNIT_PER_MM,
+    SCAN_UNIT_PER_PERIOD, SCAN_UNIT_PER_WAVELENGTH,
+    SCAN_UNIT_DEG,        SCAN_UNIT_RADIAN,
+    SCAN_UNIT_GRAD,       SCAN_UNIT_NONE,
 };
 
 bool IsAbsoluteLength(int unit) {

@@ -157,22 +157,50 @@ bool ReadValue(CStepOutParams& step, unsigned id, double* value, int unit, int o
             return false;
         }
         switch (id) {
-        case 0: *value = out->EnergyBalance().GetValue(); return true;
-        case 1: *value = out->EnergyBalanceTE().GetValue(); return true;
-        case 2: *value = out->EnergyBalanceTM().GetValue(); return true;
-        case 3: *value = out->Absorption().GetValue(); return true;
-        case 4: *value = out->AbsorptionTE().GetValue(); return true;
-        case 5: *value = out->AbsorptionTM().GetValue(); return true;
-        case 6: *value = out->ReflectedEnergy().GetValue(); return true;
-        case 7: *value = out->ReflectedEnergyTE().GetValue(); return true;
-        case 8: *value = out->ReflectedEnergyTM().GetValue(); return true;
-        case 9: *value = out->TransmittedEnergy().GetValue(); return true;
-        case 10: *value = out->TransmittedEnergyTE().GetValue(); return true;
-        case 11: *value = out->TransmittedEnergyTM().GetValue(); return true;
+        case 0:
+            *value = out->EnergyBalance().GetValue();
+            return true;
+        case 1:
+            *value = out->EnergyBalanceTE().GetValue();
+            return true;
+        case 2:
+            *value = out->EnergyBalanceTM().GetValue();
+            return true;
+        case 3:
+            *value = out->Absorption().GetValue();
+            return true;
+        case 4:
+            *value = out->AbsorptionTE().GetValue();
+            return true;
+        case 5:
+            *value = out->AbsorptionTM().GetValue();
+            return true;
+        case 6:
+            *value = out->ReflectedEnergy().GetValue();
+            return true;
+        case 7:
+            *value = out->ReflectedEnergyTE().GetValue();
+            return true;
+        case 8:
+            *value = out->ReflectedEnergyTM().GetValue();
+            return true;
+        case 9:
+            *value = out->TransmittedEnergy().GetValue();
+            return true;
+        case 10:
+            *value = out->TransmittedEnergyTE().GetValue();
+            return true;
+        case 11:
+            *value = out->TransmittedEnergyTM().GetValue();
+            return true;
         case 12:
             return StoreAngle(out->PhaseOfIncidence().GetValueIn(ANGLE_UNIT_DEG), unit, value);
-        case 13: *value = out->ConditionNumber().GetValue(); return true;
-        default: *value = out->CriticalAngles().GetValue(); return true;
+        case 13:
+            *value = out->ConditionNumber().GetValue();
+            return true;
+        default:
+            *value = out->CriticalAngles().GetValue();
+            return true;
         }
     }
     if (IsTransmittedOrderId(id)) {
@@ -186,21 +214,29 @@ bool ReadValue(CStepOutParams& step, unsigned id, double* value, int unit, int o
         if (!trans->GetExistingRange(&first, &last) || order < first || order > last)
             return false;
         switch (id) {
-        case 16: case 17: case 32: case 33:
+        case 16:
+        case 17:
+        case 32:
+        case 33:
             if (trans->IsBothPolarizations())
                 return false;
             return StoreAngle(trans->GetPhase(order), unit, value);
-        case 18: case 19: case 34: case 35:
+        case 18:
+        case 19:
+        case 34:
+        case 35:
             if (trans->IsBothPolarizations())
                 return false;
             *value = trans->GetAmplitude(order);
             return true;
         case 20:
             return StoreAngle(trans->GetPolarAngle(order), unit, value);
-        case 21: case 36:
+        case 21:
+        case 36:
             *value = trans->GetEfficiencyTE(order);
             return true;
-        case 22: case 37:
+        case 22:
+        case 37:
             *value = trans->GetEfficiencyTM(order);
             return true;
         default: // 15, 31
@@ -216,18 +252,26 @@ bool ReadValue(CStepOutParams& step, unsigned id, double* value, int unit, int o
     if (order < out->GetMinReflectedOrder() || order > out->GetMaxReflectedOrder())
         return false;
     switch (id) {
-    case 24: case 25: case 39: case 40:
+    case 24:
+    case 25:
+    case 39:
+    case 40:
         return StoreAngle(out->Phase().GetAt(order).GetValueIn(ANGLE_UNIT_DEG), unit, value);
     case 28:
         return StoreAngle(out->DiffractionAngle().GetAt(order).GetValueIn(ANGLE_UNIT_DEG), unit,
                           value);
-    case 26: case 27: case 41: case 42:
+    case 26:
+    case 27:
+    case 41:
+    case 42:
         *value = out->Amplitude().GetAt(order).GetValue();
         return true;
-    case 29: case 43:
+    case 29:
+    case 43:
         *value = out->EfficiencyTE().GetAt(order).GetValue();
         return true;
-    case 30: case 44:
+    case 30:
+    case 44:
         *value = out->EfficiencyTM().GetAt(order).GetValue();
         return true;
     default: // 23, 38
@@ -258,8 +302,8 @@ bool FindPlottableFunction(int id, int* valueKind, int* defaultUnit) {
     return true;
 }
 
-bool GetPlottableValue(CPlot* /*plot*/, CStepOutParams* step, unsigned id, double* value,
-                       int unit, int order) {
+bool GetPlottableValue(CPlot* /*plot*/, CStepOutParams* step, unsigned id, double* value, int unit,
+                       int order) {
     if (!step || !step->status.ok || id >= kPlottableFunctionCount) {
         *value = 0;
         return false;
@@ -321,8 +365,8 @@ std::string GetScanStepCaption(int kind, int parameterClass, int withStep, int r
         ScanInt_GetKindShortName(plan, kind, shortName, sizeof shortName);
         int start, end, stepValue, n, l, column;
         bool nOwn, lOwn;
-        ScanInt_GetRange(plan, kind, range, &start, &end, &stepValue, &n, &l, &nOwn, &lOwn,
-                         &column, &number);
+        ScanInt_GetRange(plan, kind, range, &start, &end, &stepValue, &n, &l, &nOwn, &lOwn, &column,
+                         &number);
         break;
     }
     case FUNCTION_KEY_CLASS_REAL: {

@@ -26,13 +26,17 @@ TEST(FunctionKeyTest, PackedAndUnpacked) {
         SFunctionKeyFields expected; // id variant class kind item range order scanning fixed
     };
     const SCase cases[] = {
-        {"real, order -1, fixed step -1", PackFunctionKeyReal(23, 1, 0, 2, -1, 0, -1),
+        {"real, order -1, fixed step -1",
+         PackFunctionKeyReal(23, 1, 0, 2, -1, 0, -1),
          {23, 0, 1, 1, 0, 2, -1, 0, -1}},
-        {"integer, range 300 stored as 44", PackFunctionKeyInt(15, 4, 3, 300, 127, 1, 0),
+        {"integer, range 300 stored as 44",
+         PackFunctionKeyInt(15, 4, 3, 300, 127, 1, 0),
          {15, 1, 0, 4, 0, 44, 127, 3, 0}},
-        {"item, order -128, fixed step 127", PackFunctionKeyItem(0, 15, 255, 49, 99, -128, 2, 127),
+        {"item, order -128, fixed step 127",
+         PackFunctionKeyItem(0, 15, 255, 49, 99, -128, 2, 127),
          {0, 2, 3, 15, 255, 99, -128, 49, 127}},
-        {"step 128 comes back as -128", PackFunctionKeyReal(38, 0, 1, 0, 128, 2, -1),
+        {"step 128 comes back as -128",
+         PackFunctionKeyReal(38, 0, 1, 0, 128, 2, -1),
          {38, 2, 1, 0, 0, 0, -128, 1, -1}},
     };
     for (const SCase& c : cases) {

@@ -256,9 +256,9 @@ TEST(FunctionRecordTest, GridIsLaidOutLineByLine) {
     pts.yUnit = AXIS_UNIT_NONE;
     pts.points[0] = {400.0, 0.5, 10.0, 0, 1};
     pts.points[1] = {500.0, 0.25, 10.0, kFunctionPointInvalid, 0};
-    const std::string expected = Join({"FunctionBegin", "0", "1", "3", "5", "6", "1", "2", "2",
-                                       "1", "0", "2 2 1", "400 0.5 10 0 1", "500 0.25 10 1 0",
-                                       "2", "10", "0", "FunctionEnd"});
+    const std::string expected =
+        Join({"FunctionBegin", "0", "1", "3", "5", "6", "1", "2", "2", "1", "0", "2 2 1",
+              "400 0.5 10 0 1", "500 0.25 10 1 0", "2", "10", "0", "FunctionEnd"});
     EXPECT_EQ(WriteGridText(fn), expected);
     CFunction back;
     ASSERT_TRUE(ReadGridText(back, expected));
@@ -271,9 +271,8 @@ TEST(FunctionRecordTest, GridIsLaidOutLineByLine) {
 }
 
 TEST(FunctionRecordTest, PaletteColourReadAsItsIndex) {
-    const std::string record =
-        Join({"FunctionBegin", "0", "3", "3", "1", "0", "30208", "2", "1", "0", "1", "1 2 0",
-              "2", "0", "FunctionEnd"});
+    const std::string record = Join({"FunctionBegin", "0", "3", "3", "1", "0", "30208", "2", "1",
+                                     "0", "1", "1 2 0", "2", "0", "FunctionEnd"});
     CFunction fn;
     ASSERT_TRUE(ReadCurveText(fn, record));
     EXPECT_TRUE(fn.HasColor());
@@ -293,8 +292,8 @@ TEST(FunctionRecordTest, CraftedRecordsAreRefusedOrReadAsDecided) {
         bool ok;
         bool hasPoints;
     };
-    const std::string pointLines = Join({"1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0",
-                                         "1 2 3 0 0", "1 2 3 0 0"});
+    const std::string pointLines =
+        Join({"1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0", "1 2 3 0 0"});
     const std::string units = Join({"2", "2", "0", "FunctionEnd"});
     const SCase cases[] = {
         {"3 x 4 dimensions with count 6", GridHead("6 3 4") + pointLines + units, false, false},
@@ -309,8 +308,8 @@ TEST(FunctionRecordTest, CraftedRecordsAreRefusedOrReadAsDecided) {
         {"count 0 with unit lines, no FunctionEnd", GridHead("0") + Join({"2", "2", "0"}), false,
          false},
         {"no FunctionEnd", GridHead("6 3 2") + pointLines + Join({"2", "2", "0"}), false, false},
-        {"something else than FunctionEnd", GridHead("6 3 2") + pointLines + Join({"2", "2", "0", "End"}), false,
-         false},
+        {"something else than FunctionEnd",
+         GridHead("6 3 2") + pointLines + Join({"2", "2", "0", "End"}), false, false},
         {"one number on the count line: 1 x 1", GridHead("6") + pointLines + units, true, true},
         {"not a record", Join({"FunctionSetBegin"}), false, false},
         {"empty", "", false, false},
@@ -330,9 +329,9 @@ TEST(FunctionRecordTest, CraftedRecordsAreRefusedOrReadAsDecided) {
 }
 
 TEST(FunctionRecordTest, UnparsablePointsAreInvalidWithZeros) {
-    const std::string record = Join({"FunctionBegin", "0", "3", "3", "1", "0", "0", "2", "1", "0",
-                                     "4", "1.5 2.5 0", "1.5 abc 0", "", "7 8", "2", "0",
-                                     "FunctionEnd"});
+    const std::string record =
+        Join({"FunctionBegin", "0", "3", "3", "1", "0", "0", "2", "1", "0", "4", "1.5 2.5 0",
+              "1.5 abc 0", "", "7 8", "2", "0", "FunctionEnd"});
     CFunction fn;
     ASSERT_TRUE(ReadCurveText(fn, record));
     const std::vector<SFunctionPoint>& p = fn.GetPoints()->points;

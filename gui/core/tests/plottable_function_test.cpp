@@ -2,8 +2,8 @@
 // the legend and scan-step names.
 
 #include "gui/core/function_units.h"
-#include "gui/core/tests/open_result_fixture.h"
 #include "gui/core/plottable_function.h"
+#include "gui/core/tests/open_result_fixture.h"
 #include "model/out_params.h"
 #include "model/output_quantity.h"
 #include "model/step_out_params.h"
@@ -164,22 +164,22 @@ TEST(BalanceWarningTest, FollowsTheBalanceAbsorptionAndPolarization) {
         bool warning;
     };
     const SCase cases[] = {
-        {0.1, 0.0, 0, 1.0, 1.0, true},    // in range, but far from 1
+        {0.1, 0.0, 0, 1.0, 1.0, true}, // in range, but far from 1
         {9.99, 0.0, 0, 1.0, 1.0, true},
-        {0.09, 0.0, 0, 1.0, 1.0, false},  // so far off that the step is no warning but wrong
+        {0.09, 0.0, 0, 1.0, 1.0, false}, // so far off that the step is no warning but wrong
         {10.0, 0.0, 0, 1.0, 1.0, false},
-        {0.9, 0.0, 0, 1.0, 1.0, false},   // bounds inclusive
+        {0.9, 0.0, 0, 1.0, 1.0, false}, // bounds inclusive
         {1.1, 0.0, 0, 1.0, 1.0, false},
-        {1.0, -1e-9, 0, 1.0, 1.0, true},  // absorption below 0
-        {1.0, 0.0, 0, 1.2, 1.0, true},    // TE balance off in a TE computation
-        {1.0, 0.0, 0, 1.0, 1.2, false},   // TM balance does not count there
+        {1.0, -1e-9, 0, 1.0, 1.0, true}, // absorption below 0
+        {1.0, 0.0, 0, 1.2, 1.0, true},   // TE balance off in a TE computation
+        {1.0, 0.0, 0, 1.0, 1.2, false},  // TM balance does not count there
         {1.0, 0.0, 1, 1.2, 1.0, false},
-        {1.0, 0.0, 1, 1.0, 0.8, true},    // TM balance off in a TM computation
-        {1.0, 0.0, 2, 1.0, 0.8, true},    // and in every other type of polarization
+        {1.0, 0.0, 1, 1.0, 0.8, true}, // TM balance off in a TM computation
+        {1.0, 0.0, 2, 1.0, 0.8, true}, // and in every other type of polarization
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.balance << " " << c.absorption << " "
-                                        << c.polarization << " " << c.te << " " << c.tm);
+        SCOPED_TRACE(testing::Message() << c.balance << " " << c.absorption << " " << c.polarization
+                                        << " " << c.te << " " << c.tm);
         CStepOutParams step = MakeStep();
         step.outParams->EnergyBalance().SetValue(c.balance);
         step.outParams->Absorption().SetValue(c.absorption);
