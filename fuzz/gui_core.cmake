@@ -1,2 +1,4 @@
-# Readers of gui/core/: the sync packets between Lumavex instances.
+# Readers of gui/core/: the sync packets between Lumavex instances, the graph records of the
+# graph side files.
 lvx_add_fuzzer(mi_sync_packet SOURCES mi_sync_packet_fuzz.cpp LIBS lvx_gui_core)
+lvx_add_fuzzer(graph_records SOURCES graph_records_fuzz.cpp LIBS lvx_gui_core)

@@ -7,6 +7,7 @@
 #include "gui/input/report_exception.h"
 #include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
+#include "model/output_quantity.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -123,6 +124,15 @@ const SPlotMenuItem kPlotMenuItems[kPlotMenuItemCount] = {
 // clang-format on
 
 const SOrderSide kOrderSides[2] = {{"refl.", true}, {"trans.", false}};
+
+bool IsPlotMenuItemOffered(const SPlotMenuItem& item, int polarizationType) {
+    return (item.polarizationMask & OutputQuantity_PolarizationBit(polarizationType)) != 0;
+}
+
+int GetOrderSideId(int id, bool reflected) {
+    // The transmitted form of a reflected order quantity lies 8 rows before it.
+    return !reflected && id >= 23 && id <= 30 ? id - 8 : id;
+}
 
 namespace {
 

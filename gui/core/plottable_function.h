@@ -56,6 +56,13 @@ struct SOrderSide {
 // "refl." (preselected) and "trans.".
 extern const SOrderSide kOrderSides[2];
 
+// Whether a menu row is offered for a project of that type of polarization (0 TE, 1 TM,
+// 2 non-polarized, 3 general): its mask holds OutputQuantity_PolarizationBit of the type.
+bool IsPlotMenuItemOffered(const SPlotMenuItem& item, int polarizationType);
+// The quantity of a variant-0 menu row when the user picks the "trans." side: the reflected
+// order quantities 23..30 become 15..22; every other id stays.
+int GetOrderSideId(int id, bool reflected);
+
 // The row of an id: its value kind and default unit; false, nothing stored, for an id that
 // is not one of the 45.
 bool FindPlottableFunction(int id, int* valueKind, int* defaultUnit);

@@ -2,4 +2,5 @@
 # graphs and their records.
 lvx_add_test(gui_core_graph_model_tests
     SOURCES function_test.cpp function_key_test.cpp plottable_function_test.cpp
+            function_set_test.cpp function_color_test.cpp
     LIBS lvx_gui_core lvx_reports_test_fixtures)

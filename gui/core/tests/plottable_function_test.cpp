@@ -82,6 +82,14 @@ TEST(PlottableFunctionTest, TablesHoldTheirRows) {
             EXPECT_EQ(row.polarizationMask, OutputQuantity_PolarizationBit(te ? 0 : 1)) << name;
         }
     }
+    EXPECT_TRUE(IsPlotMenuItemOffered(kPlotMenuItems[1], 0)); // "Energy balance (TE)" for TE
+    EXPECT_FALSE(IsPlotMenuItemOffered(kPlotMenuItems[1], 1));
+    EXPECT_TRUE(IsPlotMenuItemOffered(kPlotMenuItems[0], 2));
+    EXPECT_FALSE(IsPlotMenuItemOffered(kPlotMenuItems[0], 7));
+    EXPECT_EQ(GetOrderSideId(23, false), 15);
+    EXPECT_EQ(GetOrderSideId(30, false), 22);
+    EXPECT_EQ(GetOrderSideId(38, false), 38);
+    EXPECT_EQ(GetOrderSideId(23, true), 23);
     EXPECT_STREQ(kOrderSides[0].name, "refl.");
     EXPECT_TRUE(kOrderSides[0].reflected);
 }
