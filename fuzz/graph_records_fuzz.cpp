@@ -1,6 +1,8 @@
 // The graph records of a task result's graph side files: any bytes must give a refusal or a
-// graph; a graph accepted is written, and its record must read back and write again to the
-// same text. The first byte chooses a 2D or a 3D graph.
+// graph; a graph accepted is written, and its record must read back. A 2D graph, whose
+// entries each hold their own curve, must also write again to the same text; a 3D graph need
+// not (two grids that share one key replace each other's entry in the order they are read).
+// The first byte chooses a 2D or a 3D graph.
 #include "common/archive.h"
 #include "common/message_reporter.h"
 #include "gui/core/function_set.h"
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFunctionSet again;
     if (!Read(again, first.data(), first.size(), grid))
         std::abort(); // a record we wrote that does not read
-    if (Write(again, grid) != first)
+    if (!grid && Write(again, grid) != first)
         std::abort(); // and one that does not come back alike
     return 0;
 }

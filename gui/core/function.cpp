@@ -152,18 +152,8 @@ bool CFunction::ReadRecord(CArchive& in, bool grid) {
         std::string line;
         if (!ReadRecordMarker(in, kFunctionBegin))
             return false;
-        auto nextInt = [&](int& field) {
-            if (!ReadRecordLine(in, line))
-                return false;
-            field = RecordInt(line);
-            return true;
-        };
-        auto nextKey = [&](FunctionKey& key) {
-            if (!ReadRecordLine(in, line))
-                return false;
-            key = RecordInt64(line);
-            return true;
-        };
+        auto nextInt = [&](int& field) { return ReadRecordInt(in, field); };
+        auto nextKey = [&](FunctionKey& key) { return ReadRecordInt64(in, key); };
         if (!nextInt(xType) || !nextInt(zType) || !nextInt(yType) || !nextKey(firstKey) ||
             !nextKey(secondKey))
             return false;
@@ -212,7 +202,8 @@ bool CFunction::ReadRecord(CArchive& in, bool grid) {
         // Every point takes a line of at least its line feed: a larger count is not data.
         if (count > in.GetBytesLeft() || count > INT32_MAX)
             return false;
-        if (columns < 1 || rows < 1 || columns * rows > count)
+        // Each side at most the count first, so that their product cannot overflow.
+        if (columns < 1 || rows < 1 || columns > count || rows > count || columns * rows > count)
             return false;
 
         auto points = std::make_shared<SFunctionPoints>(static_cast<int>(count), 0, 0, 0);
@@ -237,16 +228,10 @@ bool CFunction::ReadRecord(CArchive& in, bool grid) {
             if (!complete)
                 point.SetInvalid(true);
         }
-        auto unitLine = [&](int& unit) {
-            if (!ReadRecordLine(in, line))
-                return false;
-            unit = RecordInt(line);
-            return true;
-        };
         if (grid) {
-            if (!unitLine(points->xUnit) || !unitLine(points->zUnit) || !unitLine(points->yUnit))
+            if (!nextInt(points->xUnit) || !nextInt(points->zUnit) || !nextInt(points->yUnit))
                 return false;
-        } else if (!unitLine(points->xUnit) || !unitLine(points->yUnit)) {
+        } else if (!nextInt(points->xUnit) || !nextInt(points->yUnit)) {
             return false;
         }
         if (!ReadRecordMarker(in, kFunctionEnd))

@@ -45,23 +45,22 @@ bool CategoryHolds(int category, int kind, int index) {
     };
     switch (category) {
     case 1:
-        return kind == kScanKindReal && among({SCAN_REAL_WAVE_FRONT_RADIUS,
-                                              SCAN_REAL_MERIDIONAL_RADIUS,
-                                              SCAN_REAL_SAGITTAL_RADIUS});
+        return kind == kScanKindReal &&
+               among({SCAN_REAL_WAVE_FRONT_RADIUS, SCAN_REAL_MERIDIONAL_RADIUS,
+                      SCAN_REAL_SAGITTAL_RADIUS});
     case 2:
         return kind == kScanKindInt &&
                among({SCAN_INT_MERIDIONAL_SECTIONS, SCAN_INT_SAGITTAL_SECTIONS});
     case 3:
         return kind == kScanKindItem && among({SCAN_LB_DEPTH, SCAN_LB_RIDGE, SCAN_LB_LAND});
     case 4:
-        return kind == kScanKindItem && among({SCAN_LB_INDEX_RE, SCAN_LB_PERMITTIVITY_RE,
-                                              SCAN_LB_PERMEABILITY_RE});
-    case 5:
-        return kind == kScanKindItem && among({SCAN_LB_INDEX_IM, SCAN_LB_PERMITTIVITY_IM,
-                                              SCAN_LB_PERMEABILITY_IM});
-    case 6:
         return kind == kScanKindItem &&
-               among({SCAN_LB_LEFT_FREQUENCY, SCAN_LB_RIGHT_FREQUENCY});
+               among({SCAN_LB_INDEX_RE, SCAN_LB_PERMITTIVITY_RE, SCAN_LB_PERMEABILITY_RE});
+    case 5:
+        return kind == kScanKindItem &&
+               among({SCAN_LB_INDEX_IM, SCAN_LB_PERMITTIVITY_IM, SCAN_LB_PERMEABILITY_IM});
+    case 6:
+        return kind == kScanKindItem && among({SCAN_LB_LEFT_FREQUENCY, SCAN_LB_RIGHT_FREQUENCY});
     default:
         return false;
     }
@@ -98,8 +97,8 @@ std::string RangeText(FunctionKey key) {
     bool nOwn = false, lOwn = false;
     if (f.parameterClass == FUNCTION_KEY_CLASS_INT) {
         int start = 0, end = 0, step = 0;
-        ScanInt_GetRange(plan, f.kind, f.range, &start, &end, &step, &n, &l, &nOwn, &lOwn,
-                         &column, &number);
+        ScanInt_GetRange(plan, f.kind, f.range, &start, &end, &step, &n, &l, &nOwn, &lOwn, &column,
+                         &number);
         if (f.variant != 0)
             return FormatC(" - %i", start + f.orderOrStep * step);
         return FormatC(" - from %i to %i by %i", start, end, step);
@@ -107,8 +106,8 @@ std::string RangeText(FunctionKey key) {
     double start = 0, end = 0, step = 0;
     char unit[100] = "";
     if (f.parameterClass == FUNCTION_KEY_CLASS_REAL) {
-        ScanReal_GetRange(plan, f.kind, f.range, &start, &end, &step, &n, &l, &nOwn, &lOwn,
-                          &column, &number);
+        ScanReal_GetRange(plan, f.kind, f.range, &start, &end, &step, &n, &l, &nOwn, &lOwn, &column,
+                          &number);
         ScanReal_GetUnitName(plan, f.kind, unit, sizeof unit);
     } else if (f.parameterClass == FUNCTION_KEY_CLASS_ITEM) {
         bool used = false;
@@ -187,10 +186,9 @@ std::string MergeCaptions(std::string caption, std::string name, int yType) {
 
 std::string GetOrderWord(CFunction fn) {
     const int id = fn.quantityId;
-    const bool plural =
-        (fn.yType == AXIS_TYPE_REAL &&
-         (fn.xType == AXIS_TYPE_DISCRETE || fn.xType == AXIS_TYPE_DIFFRACTION_ANGLE)) ||
-        (fn.yType == AXIS_TYPE_ANGLE && fn.xType == AXIS_TYPE_DISCRETE);
+    const bool plural = (fn.yType == AXIS_TYPE_REAL && (fn.xType == AXIS_TYPE_DISCRETE ||
+                                                        fn.xType == AXIS_TYPE_DIFFRACTION_ANGLE)) ||
+                        (fn.yType == AXIS_TYPE_ANGLE && fn.xType == AXIS_TYPE_DISCRETE);
     if (id >= 15 && id <= 22)
         return plural ? "trans. orders" : "trans. order";
     if (id >= 23 && id <= 30)
@@ -608,18 +606,13 @@ bool CFunctionSet::ReadRecord(CArchive& in, bool grid) {
         std::string line;
         if (!ReadRecordMarker(in, kSetBegin))
             return false;
-        auto nextInt = [&](int& field) {
-            if (!ReadRecordLine(in, line))
-                return false;
-            field = RecordInt(line);
-            return true;
-        };
+        auto nextInt = [&](int& field) { return ReadRecordInt(in, field); };
         if (!ReadRecordLine(in, m_name))
             return false;
         int log = 0;
         if (grid) {
-            if (!nextInt(m_xType) || !nextInt(m_zType) || !nextInt(m_yType) ||
-                !nextInt(m_xUnit) || !nextInt(m_zUnit) || !nextInt(m_yUnit) || !nextInt(log))
+            if (!nextInt(m_xType) || !nextInt(m_zType) || !nextInt(m_yType) || !nextInt(m_xUnit) ||
+                !nextInt(m_zUnit) || !nextInt(m_yUnit) || !nextInt(log))
                 return false;
         } else if (!nextInt(m_xType) || !nextInt(m_yType) || !nextInt(m_xUnit) ||
                    !nextInt(m_yUnit) || !nextInt(log)) {

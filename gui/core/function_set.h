@@ -86,9 +86,7 @@ public:
     const CFunction* FindFunction(FunctionKey key) const;
     CFunction* FindFunction(FunctionKey key);
     // The entries in their order.
-    const std::vector<std::pair<FunctionKey, CFunction>>& GetEntries() const {
-        return m_functions;
-    }
+    const std::vector<std::pair<FunctionKey, CFunction>>& GetEntries() const { return m_functions; }
 
     // Colours: the palette index for a new function, counted as used (the first unused, else
     // the lowest index of the least used).

@@ -27,6 +27,22 @@ int64_t RecordInt64(const std::string& line) {
     return ParseIntegerC(line.c_str(), nullptr, 10);
 }
 
+bool ReadRecordInt(CArchive& in, int& value) {
+    std::string line;
+    if (!in.ReadLine(line))
+        return false;
+    value = RecordInt(line);
+    return true;
+}
+
+bool ReadRecordInt64(CArchive& in, int64_t& value) {
+    std::string line;
+    if (!in.ReadLine(line))
+        return false;
+    value = RecordInt64(line);
+    return true;
+}
+
 void WriteRecordLine(CArchive& out, std::string_view text) {
     out.WriteLineCrLf(text);
 }

@@ -22,6 +22,10 @@ int RecordInt(const std::string& line);
 // The same as a signed 64-bit integer (function keys).
 int64_t RecordInt64(const std::string& line);
 
+// Reads the next line as RecordInt (RecordInt64); false when the data has ended.
+bool ReadRecordInt(CArchive& in, int& value);
+bool ReadRecordInt64(CArchive& in, int64_t& value);
+
 // Writes a line and CR LF.
 void WriteRecordLine(CArchive& out, std::string_view text);
 void WriteRecordInt(CArchive& out, int64_t value);

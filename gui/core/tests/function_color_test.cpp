@@ -10,8 +10,8 @@
 TEST(FunctionColorTest, RowsKeepTheirKeysInCaptionOrder) {
     CFixtureOpenResult result;
     for (int r = 0; r < 3; ++r)
-        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 400 + 200 * r,
-                     500 + 200 * r, 50, 100, 20, false, false);
+        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 400 + 200 * r, 500 + 200 * r,
+                     50, 100, 20, false, false);
     CreateAndStampRecords(result.plan);
     // Ranges #1..#3 of the wavelength: the captions "-1Wav. - Range #n" order by n.
     const FunctionKey k1 = PackFunctionKeyReal(23, SCAN_REAL_WAVELENGTH, 0, 0, 0, 0, -1);

@@ -56,8 +56,8 @@ CFunction Curve(FunctionKey key, int quantityId, std::vector<std::pair<double, d
     fn.xScanKind = 2;
     fn.xScanIndex = SCAN_REAL_WAVELENGTH;
     fn.quantityId = quantityId;
-    auto points = std::make_shared<SFunctionPoints>(static_cast<int>(xy.size()), AXIS_UNIT_NONE,
-                                                    xUnit, 0);
+    auto points =
+        std::make_shared<SFunctionPoints>(static_cast<int>(xy.size()), AXIS_UNIT_NONE, xUnit, 0);
     for (size_t i = 0; i < xy.size(); ++i) {
         points->points[i].x = xy[i].first;
         points->points[i].y = xy[i].second;
@@ -91,8 +91,8 @@ CFunction Grid(FunctionKey first, FunctionKey second, int xType = AXIS_TYPE_LENG
     return fn;
 }
 
-const FunctionKey kKeyA = -71777218572183808; // efficiency of refl. order -1 over the wavelength
-const FunctionKey kKeyB = -72057594037266688; // the same of order 0
+const FunctionKey kKeyA = -71777218572183808;  // efficiency of refl. order -1 over the wavelength
+const FunctionKey kKeyB = -72057594037266688;  // the same of order 0
 const FunctionKey kGridX = -71776119060561920; // energy balance, wavelength of 2D scanning 1
 const FunctionKey kGridZ = -71776119060037632; // the same, polar angle
 
@@ -146,8 +146,8 @@ TEST(FunctionSetTest, CurvesFitByTheirAxisTypes) {
     EXPECT_EQ(mkm.GetPoints()->xUnit, AXIS_UNIT_NM);
     EXPECT_EQ(nm.FindFunction(kKeyB)->GetPoints(), mkm.GetPoints());
     // An angle curve does not fit a length axis.
-    CFunction angle = Curve(kKeyA + 0x100, 28, {{400, 10}}, AXIS_UNIT_NM, AXIS_TYPE_LENGTH,
-                            AXIS_TYPE_ANGLE);
+    CFunction angle =
+        Curve(kKeyA + 0x100, 28, {{400, 10}}, AXIS_UNIT_NM, AXIS_TYPE_LENGTH, AXIS_TYPE_ANGLE);
     EXPECT_FALSE(nm.AddCurveFunction(angle));
     EXPECT_EQ(nm.GetFunctionCount(), 2);
     // Nor a curve without points whose Z type is not the graph's X type.
@@ -229,7 +229,9 @@ TEST(FunctionSetTest, YCaptionsMergeTheQuantities) {
         const char* expected;
     };
     const SCase cases[] = {
-        {"TE and TM efficiency of one trans. order", {21, 22}, AXIS_TYPE_LENGTH,
+        {"TE and TM efficiency of one trans. order",
+         {21, 22},
+         AXIS_TYPE_LENGTH,
          "Efficiency of trans. order"},
         {"balance and absorption", {0, 3}, AXIS_TYPE_LENGTH, "Energy"},
         {"one curve", {21}, AXIS_TYPE_LENGTH, "Efficiency (TE) of trans. order"},
@@ -277,11 +279,14 @@ TEST(FunctionSetTest, XCaptionsNameTheParameterOrItsCategory) {
          {{3, SCAN_LB_INDEX_RE}, {3, SCAN_LB_PERMITTIVITY_RE}, {3, SCAN_LB_PERMEABILITY_RE}},
          "Real part"},
         {"a category met by a parameter it holds",
-         {{2, SCAN_REAL_WAVE_FRONT_RADIUS}, {2, SCAN_REAL_MERIDIONAL_RADIUS}, {4, 1},
+         {{2, SCAN_REAL_WAVE_FRONT_RADIUS},
+          {2, SCAN_REAL_MERIDIONAL_RADIUS},
+          {4, 1},
           {2, SCAN_REAL_SAGITTAL_RADIUS}},
          "Radius"},
         {"a category met by a parameter it does not hold",
-         {{2, SCAN_REAL_WAVE_FRONT_RADIUS}, {2, SCAN_REAL_MERIDIONAL_RADIUS},
+         {{2, SCAN_REAL_WAVE_FRONT_RADIUS},
+          {2, SCAN_REAL_MERIDIONAL_RADIUS},
           {1, SCAN_INT_MERIDIONAL_SECTIONS}},
          "Length"},
         {"kinds of two classes", {{2, SCAN_REAL_WAVELENGTH}, {1, SCAN_INT_TERM_COUNT}}, "Length"},
@@ -360,15 +365,14 @@ TEST(FunctionSetRecordTest, TwoDimensionalGraphLineByLine) {
     b.SetColor(123456);
     ASSERT_TRUE(graph.AddCurveFunction(a));
     ASSERT_TRUE(graph.AddCurveFunction(b));
-    const std::string expected = Join({
-        "FunctionSetBegin", "Efficiency 2D", "0", "3", "2", "0", "1", "Graph", "2",
-        // the palette colour 0
-        "FunctionBegin", "0", "3", "3", "-71777218572183808", "0", "7865805", "2", "1", "23",
-        "2", "400 0.5 0", "500 0.25 1", "2", "0", "FunctionEnd",
-        // a colour of the user's own
-        "FunctionBegin", "0", "3", "3", "-72057594037266688", "0", "123456", "2", "1", "23",
-        "2", "400 0.125 0", "500 0.333333333333 0", "2", "0", "FunctionEnd",
-        "FunctionSetEnd"});
+    const std::string expected = Join(
+        {"FunctionSetBegin", "Efficiency 2D", "0", "3", "2", "0", "1", "Graph", "2",
+         // the palette colour 0
+         "FunctionBegin", "0", "3", "3", "-71777218572183808", "0", "7865805", "2", "1", "23", "2",
+         "400 0.5 0", "500 0.25 1", "2", "0", "FunctionEnd",
+         // a colour of the user's own
+         "FunctionBegin", "0", "3", "3", "-72057594037266688", "0", "123456", "2", "1", "23", "2",
+         "400 0.125 0", "500 0.333333333333 0", "2", "0", "FunctionEnd", "FunctionSetEnd"});
     EXPECT_EQ(Written(graph, false), expected);
     EXPECT_EQ(graph.GetSavedName(), "Efficiency 2D");
 
@@ -406,14 +410,29 @@ TEST(FunctionSetRecordTest, ThreeDimensionalGraphWritesEachGridTwice) {
     CFunction grid = Grid(kGridX, kGridZ);
     grid.SetColorIndex(3);
     ASSERT_TRUE(graph.AddGridFunction(grid));
-    const std::vector<std::string> record = {
-        "FunctionBegin", "0", "1", "3", "-71776119060561920", "-71776119060037632", "16740095",
-        "2", "2", "1", "0", "4 2 2", "400 0.99 0 0 0", "500 0.98 0 0 1", "400 0.97 10 0 0",
-        "500 0.96 10 1 0", "2", "10", "0", "FunctionEnd"};
-    const std::string expected =
-        Join({"FunctionSetBegin", "Balance 3D", "0", "1", "3", "2", "10", "0", "0", "Graph 3D",
-              "2"}) +
-        Join(record) + Join(record) + Join({"FunctionSetEnd"});
+    const std::vector<std::string> record = {"FunctionBegin",
+                                             "0",
+                                             "1",
+                                             "3",
+                                             "-71776119060561920",
+                                             "-71776119060037632",
+                                             "16740095",
+                                             "2",
+                                             "2",
+                                             "1",
+                                             "0",
+                                             "4 2 2",
+                                             "400 0.99 0 0 0",
+                                             "500 0.98 0 0 1",
+                                             "400 0.97 10 0 0",
+                                             "500 0.96 10 1 0",
+                                             "2",
+                                             "10",
+                                             "0",
+                                             "FunctionEnd"};
+    const std::string expected = Join({"FunctionSetBegin", "Balance 3D", "0", "1", "3", "2", "10",
+                                       "0", "0", "Graph 3D", "2"}) +
+                                 Join(record) + Join(record) + Join({"FunctionSetEnd"});
     EXPECT_EQ(Written(graph, true), expected);
 
     for (const std::string& text : {expected, WithoutCr(expected)}) {
@@ -448,8 +467,8 @@ TEST(FunctionSetRecordTest, DamagedGraphRecords) {
         {"negative count", head + Join({"-1", "FunctionSetEnd"}), false, 0},
         {"a count past the records", head + Join({"2"}) + good.substr(good.find("FunctionBegin")),
          false, 0},
-        {"no FunctionSetEnd: the functions read stay",
-         good.substr(0, good.rfind("FunctionSetEnd")), false, 1},
+        {"no FunctionSetEnd: the functions read stay", good.substr(0, good.rfind("FunctionSetEnd")),
+         false, 1},
         {"not a graph", Join({"FunctionBegin"}), false, 0},
         {"ends in the header", Join({"FunctionSetBegin", "G", "0"}), false, 0},
     };

@@ -299,6 +299,8 @@ TEST(FunctionRecordTest, CraftedRecordsAreRefusedOrReadAsDecided) {
         {"3 x 4 dimensions with count 6", GridHead("6 3 4") + pointLines + units, false, false},
         {"negative column count", GridHead("6 -3 2") + pointLines + units, false, false},
         {"zero rows", GridHead("6 3 0") + pointLines + units, false, false},
+        {"columns x rows beyond 64 bits", GridHead("6 9223372036854775807 2") + pointLines + units,
+         false, false},
         {"a count of 2^31-1 in a short file", GridHead("2147483647 1 1") + pointLines + units,
          false, false},
         {"a count beyond int", GridHead("99999999999 1 1") + pointLines + units, false, false},
