@@ -1,0 +1,5 @@
+# The table editing controls and the small dialogs of the editors, under a display.
+lvx_add_test(editors_ui_tests
+    SOURCES list_ctrl_ex_test.cpp editor_dialogs_test.cpp table_edit_fixture.cpp
+    LIBS lvx_editors_ui lvx_common_ui lvx_common lvx_common_ui_testing
+    NEEDS_DISPLAY)
