@@ -12,7 +12,9 @@ void CheckCount(int count, const char* what) {
 
 } // namespace
 
-CTextTable::CTextTable(int rowCount, int columnCount) { Reset(rowCount, columnCount); }
+CTextTable::CTextTable(int rowCount, int columnCount) {
+    Reset(rowCount, columnCount);
+}
 
 void CTextTable::CheckRow(int row) const {
     if (row < 0 || row >= GetRowCount())

@@ -56,7 +56,9 @@ TEST(TextTable, InsertAndDeleteMoveTheRowsBelowAndKeepTheirCells) {
         {"insert in the middle", [](CTextTable& t) { t.InsertRow(2); }, {"r0", "r1", "", "r2"}},
         {"append", [](CTextTable& t) { t.InsertRow(3); }, {"r0", "r1", "r2", ""}},
         {"insert given cells",
-         [](CTextTable& t) { t.InsertRow(1, {"x", "y"}); },
+         [](CTextTable& t) {
+             t.InsertRow(1, {"x", "y"});
+         },
          {"r0", "x", "r1", "r2"}},
         {"delete the top", [](CTextTable& t) { t.DeleteRow(0); }, {"r1", "r2"}},
         {"delete the middle", [](CTextTable& t) { t.DeleteRow(1); }, {"r0", "r2"}},
@@ -104,7 +106,10 @@ TEST(TextTable, AnythingOutsideTheTableThrowsAndChangesNothing) {
     };
     const std::vector<Case> invalid = {
         {"insert too few cells", [](CTextTable& t) { t.InsertRow(0, {"x"}); }},
-        {"insert too many cells", [](CTextTable& t) { t.InsertRow(0, {"x", "y", "z"}); }},
+        {"insert too many cells",
+         [](CTextTable& t) {
+             t.InsertRow(0, {"x", "y", "z"});
+         }},
         {"negative row count", [](CTextTable& t) { t.SetRowCount(-1); }},
         {"reset to negative rows", [](CTextTable& t) { t.Reset(-1, 2); }},
         {"reset to negative columns", [](CTextTable& t) { t.Reset(2, -1); }},
