@@ -2,12 +2,10 @@
 
 #include "common/constants.h"
 #include "common/storage.h"
-#include "model/base/numerics.h"
 #include "model/block_stream_size.h"
 #include "model/lvx_exception.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -26,107 +24,6 @@ constexpr SBorderProfileTypeInfo kProfileTypes[] = {
     {"Cubic spline", 4, 0, "Cubic spline type"},
     {"Section-dependent", -1, -1, nullptr},
 };
-
-// The default groove of every new section profile: a blazed-like polygon over one period,
-// rising from (0, 0) to (0.625, 0.25) and falling back to (1, 0).
-constexpr int kDefaultPointCount = 4;
-constexpr double kDefaultX[kDefaultPointCount] = {0, 0.375, 0.625, 1};
-constexpr double kDefaultY[kDefaultPointCount] = {0, 0.0625, 0.25, 0};
-
-// Sets the count, sizes the array and stores the n values through the element setters.
-void SetArray(CIntParam& count, CRealBufParam& array, const double* values, int n) {
-    count.SetValue(n);
-    array.UpdateSize();
-    for (int k = 0; k < n; ++k)
-        array.GetAt(array.GetFirstIndex() + k).SetValue(values[k]);
-}
-
-void SetArray(CRealBufParam& array, const double* values, int n) {
-    array.UpdateSize();
-    for (int k = 0; k < n; ++k)
-        array.GetAt(array.GetFirstIndex() + k).SetValue(values[k]);
-}
-
-// The recorded randomization settings of a polygon that was never randomized.
-void ClearRandomization(CPolyProfile& p) {
-    p.SegmentsBeforeRandomization() = 0;
-    p.RandomShiftFromBegin() = 0;
-    p.RandomShiftFromEnd() = 0;
-    p.RandomizedSectionCount() = 0;
-    p.RandomizedPointCount() = 0;
-    p.RmsRoughness() = 0;
-    p.RandomizationStep() = 0;
-    p.MaxDeviationToRms() = 0;
-}
-
-void SetDefaultPolygon(CPolyProfile& p) {
-    SetArray(p.SegmentCount(), p.X(), kDefaultX, kDefaultPointCount);
-    SetArray(p.Y(), kDefaultY, kDefaultPointCount);
-    p.FileName().SetString(kDefaultProfileFileName);
-    ClearRandomization(p);
-    p.TotalPointCount() = kDefaultPointCount;
-    p.WasRandomized() = 0;
-    p.WasCorrLengthRandomized() = 0;
-    p.WasConverted() = 0;
-}
-
-// Section polygon 0: the absolute plane, a flat border through (0, 0) and (1, 0).
-void SetAbsolutePlane(CPolyProfile& p) {
-    const double x[2] = {0, 1};
-    const double y[2] = {0, 0};
-    SetArray(p.SegmentCount(), p.X(), x, 2);
-    SetArray(p.Y(), y, 2);
-    p.TotalPointCount() = 2;
-    p.AbsolutePlane() = 1;
-    p.FileName().SetString(kAbsolutePlaneProfileFileName);
-    ClearRandomization(p);
-    p.UpdateSizes();
-}
-
-// The default series y(x) = 0.07 sin 2πx + 0.0001 − 0.0001 cos 2πx: a shallow sine groove.
-void SetDefaultSeries(CTrigProfile& p) {
-    const double cosines[2] = {0.0001, -0.0001};
-    const double sines[1] = {0.07};
-    SetArray(p.CosineCount(), p.CosineCoefficients(), cosines, 2);
-    SetArray(p.SineCount(), p.SineCoefficients(), sines, 1);
-    p.ConvertedFromPoly() = 0;
-    p.FileName().SetString(kDefaultProfileFileName);
-}
-
-// The coefficients of the default spline through the default polygon's points, computed once.
-struct SDefaultSpline {
-    double x[4][kDefaultPointCount]; // a, b, c, d of x(t)
-    double y[4][kDefaultPointCount]; // a, b, c, d of y(t)
-
-    SDefaultSpline() {
-        // The curve parameter is the cumulative chord length: t_0 = 0,
-        // t_k = t_{k−1} + |P_k − P_{k−1}|.
-        double t[kDefaultPointCount] = {0};
-        for (int k = 1; k < kDefaultPointCount; ++k)
-            t[k] = t[k - 1] +
-                   std::hypot(kDefaultX[k] - kDefaultX[k - 1], kDefaultY[k] - kDefaultY[k - 1]);
-        PeriodicCubicSplineCoefficients(kDefaultPointCount, t, kDefaultX, x[0], x[1], x[2], x[3]);
-        PeriodicCubicSplineCoefficients(kDefaultPointCount, t, kDefaultY, y[0], y[1], y[2], y[3]);
-    }
-};
-
-const SDefaultSpline& DefaultSpline() {
-    static const SDefaultSpline spline;
-    return spline;
-}
-
-void SetDefaultSpline(CCubicSplineProfile& p) {
-    const SDefaultSpline& s = DefaultSpline();
-    SetArray(p.NodeCount(), p.NodeX(), kDefaultX, kDefaultPointCount);
-    SetArray(p.NodeY(), kDefaultY, kDefaultPointCount);
-    CRealBufParam* xs[4] = {&p.XA(), &p.XB(), &p.XC(), &p.XD()};
-    CRealBufParam* ys[4] = {&p.YA(), &p.YB(), &p.YC(), &p.YD()};
-    for (int c = 0; c < 4; ++c) {
-        SetArray(*xs[c], s.x[c], kDefaultPointCount);
-        SetArray(*ys[c], s.y[c], kDefaultPointCount);
-    }
-    p.FileName().SetString(kDefaultProfileFileName);
-}
 
 // Constructs, initialises and fills the 1090 blocks of one kind. A failure destroys them all
 // again (destroying a block frees what its parameters hold).
@@ -419,6 +316,12 @@ const SSectionCell* CBorderParams::GetCell(int row, int column) const {
     return &m_cells[row][column];
 }
 
+void CBorderParams::SetCell(int row, int column, int kind, int index) {
+    if (row < 0 || row >= kSectionTableSize || column < 0 || column >= kSectionTableSize)
+        return;
+    m_cells[row][column] = SSectionCell{kind, index};
+}
+
 const SSectionCell* CBorderParams::CellAt(int i, int j, int ni, int nj) const {
     return GetCell(SectionRow(i, ni), SectionColumn(j, nj));
 }
@@ -447,9 +350,9 @@ void CBorderParams::MakeSectionPolyProfiles() {
         return;
     m_sectionPoly = MakeSectionBlocks<CPolyProfile>([](CPolyProfile& p, int n) {
         if (n == 0)
-            SetAbsolutePlane(p);
+            SetAbsolutePlaneProfile(p);
         else
-            SetDefaultPolygon(p);
+            SetDefaultPolyProfile(p);
     });
     m_made[SECTION_POLYGONAL] = 1;
 }
@@ -458,7 +361,7 @@ void CBorderParams::MakeSectionTrigProfiles() {
     if (m_sectionTrig)
         return;
     m_sectionTrig =
-        MakeSectionBlocks<CTrigProfile>([](CTrigProfile& p, int) { SetDefaultSeries(p); });
+        MakeSectionBlocks<CTrigProfile>([](CTrigProfile& p, int) { SetDefaultTrigProfile(p); });
     m_made[SECTION_TRIGONOMETRIC] = 1;
 }
 
@@ -466,7 +369,7 @@ void CBorderParams::MakeSectionSplineProfiles() {
     if (m_sectionSpline)
         return;
     m_sectionSpline = MakeSectionBlocks<CCubicSplineProfile>(
-        [](CCubicSplineProfile& p, int) { SetDefaultSpline(p); });
+        [](CCubicSplineProfile& p, int) { SetDefaultCubicSplineProfile(p); });
     m_made[SECTION_CUBIC_SPLINE] = 1;
 }
 
@@ -530,7 +433,7 @@ int CBorderParams::CountSectionProfiles(int kind, const char* name) const {
 
 void CBorderParams::ResetPolyProfile() {
     m_polyProfile.CheckInitialized();
-    SetDefaultPolygon(m_polyProfile);
+    SetDefaultPolyProfile(m_polyProfile);
 }
 
 CPolyProfile* CBorderParams::ResolveSectionPolyProfile(int i, int j, int ni, int nj, bool reset) {

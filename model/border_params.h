@@ -173,6 +173,8 @@ public:
     void SetSection(int i, int j, int ni, int nj, int kind, int index);
     // The cell at table row and column 0 … 98 (the stream's order); null outside.
     const SSectionCell* GetCell(int row, int column) const;
+    // Stores kind and index in the cell at table row and column 0 … 98; nothing outside.
+    void SetCell(int row, int column, int kind, int index);
 
     // ---- section profiles
 

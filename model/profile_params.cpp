@@ -1,6 +1,9 @@
 #include "model/profile_params.h"
 
 #include "common/storage.h"
+#include "model/base/numerics.h"
+
+#include <cmath>
 
 namespace {
 
@@ -10,7 +13,110 @@ constexpr SParamShape ArrayOf(int countOffset) {
     return InitArrayShape(InitMemberSizeSource(countOffset));
 }
 
+// The default groove of every new section profile: a blazed-like polygon over one period,
+// rising from (0, 0) to (0.625, 0.25) and falling back to (1, 0).
+constexpr int kDefaultPointCount = 4;
+constexpr double kDefaultX[kDefaultPointCount] = {0, 0.375, 0.625, 1};
+constexpr double kDefaultY[kDefaultPointCount] = {0, 0.0625, 0.25, 0};
+
+// Sets the count, sizes the array and stores the n values through the element setters.
+void SetArray(CIntParam& count, CRealBufParam& array, const double* values, int n) {
+    count.SetValue(n);
+    array.UpdateSize();
+    for (int k = 0; k < n; ++k)
+        array.GetAt(array.GetFirstIndex() + k).SetValue(values[k]);
+}
+
+void SetArray(CRealBufParam& array, const double* values, int n) {
+    array.UpdateSize();
+    for (int k = 0; k < n; ++k)
+        array.GetAt(array.GetFirstIndex() + k).SetValue(values[k]);
+}
+
+// The recorded randomization settings of a polygon that was never randomized.
+void ClearRandomization(CPolyProfile& p) {
+    p.SegmentsBeforeRandomization() = 0;
+    p.RandomShiftFromBegin() = 0;
+    p.RandomShiftFromEnd() = 0;
+    p.RandomizedSectionCount() = 0;
+    p.RandomizedPointCount() = 0;
+    p.RmsRoughness() = 0;
+    p.RandomizationStep() = 0;
+    p.MaxDeviationToRms() = 0;
+}
+
 } // namespace
+
+void SetDefaultPolyProfile(CPolyProfile& p) {
+    SetArray(p.SegmentCount(), p.X(), kDefaultX, kDefaultPointCount);
+    SetArray(p.Y(), kDefaultY, kDefaultPointCount);
+    p.FileName().SetString(kDefaultProfileFileName);
+    ClearRandomization(p);
+    p.TotalPointCount() = kDefaultPointCount;
+    p.WasRandomized() = 0;
+    p.WasCorrLengthRandomized() = 0;
+    p.WasConverted() = 0;
+}
+
+void SetAbsolutePlaneProfile(CPolyProfile& p) {
+    const double x[2] = {0, 1};
+    const double y[2] = {0, 0};
+    SetArray(p.SegmentCount(), p.X(), x, 2);
+    SetArray(p.Y(), y, 2);
+    p.TotalPointCount() = 2;
+    p.AbsolutePlane() = 1;
+    p.FileName().SetString(kAbsolutePlaneProfileFileName);
+    ClearRandomization(p);
+    p.UpdateSizes();
+}
+
+void SetDefaultTrigProfile(CTrigProfile& p) {
+    const double cosines[2] = {0.0001, -0.0001};
+    const double sines[1] = {0.07};
+    SetArray(p.CosineCount(), p.CosineCoefficients(), cosines, 2);
+    SetArray(p.SineCount(), p.SineCoefficients(), sines, 1);
+    p.ConvertedFromPoly() = 0;
+    p.FileName().SetString(kDefaultProfileFileName);
+}
+
+namespace {
+
+// The coefficients of the default spline through the default polygon's points, computed once.
+struct SDefaultSpline {
+    double x[4][kDefaultPointCount]; // a, b, c, d of x(t)
+    double y[4][kDefaultPointCount]; // a, b, c, d of y(t)
+
+    SDefaultSpline() {
+        // The curve parameter is the cumulative chord length: t_0 = 0,
+        // t_k = t_{k−1} + |P_k − P_{k−1}|.
+        double t[kDefaultPointCount] = {0};
+        for (int k = 1; k < kDefaultPointCount; ++k)
+            t[k] = t[k - 1] +
+                   std::hypot(kDefaultX[k] - kDefaultX[k - 1], kDefaultY[k] - kDefaultY[k - 1]);
+        PeriodicCubicSplineCoefficients(kDefaultPointCount, t, kDefaultX, x[0], x[1], x[2], x[3]);
+        PeriodicCubicSplineCoefficients(kDefaultPointCount, t, kDefaultY, y[0], y[1], y[2], y[3]);
+    }
+};
+
+const SDefaultSpline& DefaultSpline() {
+    static const SDefaultSpline spline;
+    return spline;
+}
+
+} // namespace
+
+void SetDefaultCubicSplineProfile(CCubicSplineProfile& p) {
+    const SDefaultSpline& s = DefaultSpline();
+    SetArray(p.NodeCount(), p.NodeX(), kDefaultX, kDefaultPointCount);
+    SetArray(p.NodeY(), kDefaultY, kDefaultPointCount);
+    CRealBufParam* xs[4] = {&p.XA(), &p.XB(), &p.XC(), &p.XD()};
+    CRealBufParam* ys[4] = {&p.YA(), &p.YB(), &p.YC(), &p.YD()};
+    for (int c = 0; c < 4; ++c) {
+        SetArray(*xs[c], s.x[c], kDefaultPointCount);
+        SetArray(*ys[c], s.y[c], kDefaultPointCount);
+    }
+    p.FileName().SetString(kDefaultProfileFileName);
+}
 
 void CopyBlockThroughStream(CParamsBlock& to, const CParamsBlock& from) {
     if (!from.IsInitialized())

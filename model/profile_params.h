@@ -195,3 +195,22 @@ private:
 // Makes `to` (constructed, not initialised) a deep copy of `from` through the byte form: Init,
 // then the source's table part read back. Nothing when the source is not initialised.
 void CopyBlockThroughStream(CParamsBlock& to, const CParamsBlock& from);
+
+// The default profiles of a new border and of every new section profile, the values a profile
+// page resets to. They set the points or coefficients and the file name
+// kDefaultProfileFileName and clear the recorded history; they throw the parameters' range
+// errors (CLvxException) only for a block that is not initialised.
+//
+// The polygon (0, 0), (0.375, 0.0625), (0.625, 0.25), (1, 0): a blazed-like groove a quarter of
+// the period deep; its randomization settings and the randomized, correlation-length and
+// converted flags 0; the absolute-plane flag is kept.
+void SetDefaultPolyProfile(CPolyProfile& p);
+// The series y(x) = 0.0001 − 0.0001 cos 2πx + 0.07 sin 2πx (cosine count 2, sine count 1): a
+// shallow sine groove; not converted from a polygon.
+void SetDefaultTrigProfile(CTrigProfile& p);
+// The closed spline through the default polygon's four points over their cumulative chord
+// length (the kernel's SCubicSplineCurve::Build gives the same coefficients).
+void SetDefaultCubicSplineProfile(CCubicSplineProfile& p);
+// Section polygon 0 of a section-dependent border: the absolute plane, a flat border through
+// (0, 0) and (1, 0) with the absolute-plane flag set, named kAbsolutePlaneProfileFileName.
+void SetAbsolutePlaneProfile(CPolyProfile& p);
