@@ -74,3 +74,29 @@ std::unique_ptr<CGTPolygon> SCubicSplineCurve::ToPolygon() const {
     polygon->nodes[m - 1] = SGTNode{1.0, 0.0};
     return polygon;
 }
+
+void StoreCubicSplineProfile(CCubicSplineProfile& profile, const std::vector<SGTNode>& nodes) {
+    SCubicSplineCurve curve;
+    curve.nodes = nodes;
+    curve.Build();
+    const int n = curve.NodeCount();
+    // The count first: its range check refuses a curve the block cannot hold before any array
+    // is touched.
+    profile.NodeCount().SetValue(n);
+    std::vector<double> x(nodes.size()), y(nodes.size());
+    for (size_t k = 0; k < nodes.size(); ++k) {
+        x[k] = nodes[k].x;
+        y[k] = nodes[k].y;
+    }
+    const std::pair<CRealBufParam*, const std::vector<double>*> arrays[] = {
+        {&profile.NodeX(), &x},     {&profile.NodeY(), &y},     {&profile.XA(), &curve.ax},
+        {&profile.XB(), &curve.bx}, {&profile.XC(), &curve.cx}, {&profile.XD(), &curve.dx},
+        {&profile.YA(), &curve.ay}, {&profile.YB(), &curve.by}, {&profile.YC(), &curve.cy},
+        {&profile.YD(), &curve.dy}};
+    for (const auto& [array, values] : arrays) {
+        array->UpdateSize();
+        const int first = array->GetFirstIndex();
+        for (int k = 0; k < n; ++k)
+            array->GetAt(first + k).SetValue((*values)[static_cast<size_t>(k)]);
+    }
+}

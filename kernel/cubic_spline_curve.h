@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class CCubicSplineProfile;
+
 // Closed parametric cubic-spline curve through nodes (a groove curve that may overhang),
 // parametrised by the cumulative chord length s. On segment k (node k to node k + 1)
 //   x(t) = ax[k] + bx[k]·t + cx[k]·t² + dx[k]·t³,  y(t) likewise,  0 ≤ t ≤ chord k.
@@ -29,3 +31,11 @@ struct SCubicSplineCurve {
     std::vector<double> ax, bx, cx, dx;
     std::vector<double> ay, by, cy, dy;
 };
+
+// Stores a groove curve through `nodes` into a cubic-spline profile block: "spline nodes count"
+// (3 … 10000; a count outside gives the parameter's CLvxException before the block is
+// touched), the node
+// arrays and the eight coefficient arrays of the curve Build makes through them. Every reader
+// that puts nodes into a block goes through here, so that a block's coefficients always belong
+// to its nodes.
+void StoreCubicSplineProfile(CCubicSplineProfile& profile, const std::vector<SGTNode>& nodes);

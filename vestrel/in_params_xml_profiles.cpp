@@ -5,7 +5,8 @@
 
 #include "common/data_folders.h"
 #include "common/number_text.h"
-#include "model/base/numerics.h"
+#include "kernel/border_profile_format.h"
+#include "kernel/cubic_spline_curve.h"
 #include "model/border_params.h"
 #include "model/border_pool.h"
 #include "model/in_params.h"
@@ -36,8 +37,6 @@ constexpr const char* kTrigScaleAttribute = "Lvx_trig_scaling_coefficient";
 // these (the limits of the profile blocks).
 constexpr int kMaxTermNumber = 10000;
 constexpr int kMaxSplinePairs = 10000;
-// Profile files are small text files; a larger one is not a profile.
-constexpr off_t kMaxProfileFileBytes = 64 * 1024 * 1024;
 
 [[noreturn]] void Fail(int code, int number) {
     throw CXMLLoadException(code, number);
@@ -68,32 +67,13 @@ void StorePolygon(CPolyProfile& polygon, const std::vector<double>& x,
     StoreArray(polygon.Y(), y);
 }
 
-// The coefficients of the groove curve through the nodes: x(t) and y(t) splined over the
-// cumulative chord length t_0 = 0, t_i = t_(i-1) + |P_i - P_(i-1)|, with the periodic end
-// conditions of every cubic-spline profile of the suite, so that the groove joins its
-// neighbour smoothly.
+// The groove curve through the nodes, splined as every cubic-spline profile of the suite is.
 void StoreSpline(CCubicSplineProfile& spline, const std::vector<double>& x,
                  const std::vector<double>& y) {
-    const int n = static_cast<int>(x.size());
-    spline.NodeCount().SetValue(n); // 3 ... 10000, refused otherwise
-    std::vector<double> t(x.size(), 0.0);
-    for (int i = 1; i < n; ++i)
-        t[i] = t[i - 1] + std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
-    std::vector<double> xa(n), xb(n), xc(n), xd(n), ya(n), yb(n), yc(n), yd(n);
-    PeriodicCubicSplineCoefficients(n, t.data(), x.data(), xa.data(), xb.data(), xc.data(),
-                                    xd.data());
-    PeriodicCubicSplineCoefficients(n, t.data(), y.data(), ya.data(), yb.data(), yc.data(),
-                                    yd.data());
-    StoreArray(spline.NodeX(), x);
-    StoreArray(spline.NodeY(), y);
-    StoreArray(spline.XA(), xa);
-    StoreArray(spline.XB(), xb);
-    StoreArray(spline.XC(), xc);
-    StoreArray(spline.XD(), xd);
-    StoreArray(spline.YA(), ya);
-    StoreArray(spline.YB(), yb);
-    StoreArray(spline.YC(), yc);
-    StoreArray(spline.YD(), yd);
+    std::vector<SGTNode> nodes(x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        nodes[i] = SGTNode{x[i], y[i]};
+    StoreCubicSplineProfile(spline, nodes); // 3 ... 10000 nodes, refused otherwise
 }
 
 // Sine and cosine terms by number: the highest number sets the count, numbers not given are 0,
@@ -117,44 +97,44 @@ void StoreSeries(CTrigProfile& series, const std::vector<int>& sineNumbers,
     StoreArray(series.CosineCoefficients(), c);
 }
 
-// Text scanning of the profile files.
+// Text scanning of the profile files, on the conversions of the profile-file format; here a
+// number must also be finite and an integer decimal.
 struct STextCursor {
-    const std::string& text;
-    size_t pos = 0;
+    explicit STextCursor(const std::string& text) : scan(text) {}
 
-    bool AtEnd() const { return pos >= text.size(); }
+    bool AtEnd() const { return scan.AtEnd(); }
+    int Peek() const { return scan.Peek(); }
+    char Next() {
+        char c = 0;
+        scan.ScanChar(c);
+        return c;
+    }
     void SkipSpace() {
-        while (!AtEnd() &&
-               (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
-            ++pos;
+        while (Peek() == ' ' || Peek() == '\t' || Peek() == '\r' || Peek() == '\n')
+            Next();
     }
     bool ReadReal(double* v) {
-        const char* start = text.c_str() + pos;
-        const char* end = nullptr;
-        *v = ParseNumberC(start, &end);
-        if (end == start || !std::isfinite(*v))
+        double x = 0;
+        if (scan.ScanReal(x) != EProfileScan::Read || !std::isfinite(x))
             return false;
-        pos += static_cast<size_t>(end - start);
+        *v = x;
         return true;
     }
     bool ReadInt(int* v) {
-        const char* start = text.c_str() + pos;
-        const char* end = nullptr;
-        const int64_t k = ParseIntegerC(start, &end);
-        if (end == start || k < INT32_MIN || k > INT32_MAX)
+        int32_t k = 0;
+        if (scan.ScanLong(k) != EProfileScan::Read)
             return false;
-        *v = static_cast<int>(k);
-        pos += static_cast<size_t>(end - start);
+        *v = k;
         return true;
     }
     // Past the first ':'; false when there is none.
     bool SkipPastColon() {
-        const size_t colon = text.find(':', pos);
-        if (colon == std::string::npos)
+        if (scan.GetText().find(':', scan.GetPosition()) == std::string::npos)
             return false;
-        pos = colon + 1;
-        return true;
+        return scan.SkipPast(':');
     }
+
+    CProfileTextScanner scan;
 };
 
 } // namespace
@@ -199,7 +179,7 @@ std::string CInParamsXMLLoader::ReadProfileFile(CXmlNode element, int index,
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
-        if (n < 0 || static_cast<off_t>(text.size()) + n > kMaxProfileFileBytes) {
+        if (n < 0 || text.size() + static_cast<size_t>(n) > kMaxProfileFileBytes) {
             ok = false;
             break;
         }
@@ -308,16 +288,15 @@ void CInParamsXMLLoader::ReadTrigonometric(CXmlNode node, int slot, int index, i
         STextCursor cur{text};
         if (!cur.SkipPastColon())
             Fail(XML_BORDER, index);
-        while (!cur.AtEnd() && text[cur.pos] != ':' && text[cur.pos] != '\n' &&
-               text[cur.pos] != '\r')
-            ++cur.pos;
+        while (!cur.AtEnd() && cur.Peek() != ':' && cur.Peek() != '\n' && cur.Peek() != '\r')
+            cur.Next();
         double scale = 1;
-        if (!cur.AtEnd() && text[cur.pos] == ':') {
-            ++cur.pos;
+        if (cur.Peek() == ':') {
+            cur.Next();
             if (!cur.ReadReal(&scale))
                 Fail(XML_BORDER, index);
-            while (!cur.AtEnd() && text[cur.pos] != '\n')
-                ++cur.pos;
+            while (!cur.AtEnd() && cur.Peek() != '\n')
+                cur.Next();
         }
         if (!sectionMode)
             border->ScaleCoeffTrig().SetValue(scale);
@@ -325,7 +304,7 @@ void CInParamsXMLLoader::ReadTrigonometric(CXmlNode node, int slot, int index, i
             cur.SkipSpace();
             if (cur.AtEnd())
                 break;
-            const char kind = text[cur.pos++];
+            const char kind = cur.Next();
             int k = 0;
             double v = 0;
             if ((kind != 'S' && kind != 'C') || !cur.ReadInt(&k) || !cur.ReadReal(&v) || k < 0 ||

@@ -6,9 +6,7 @@
 
 #include <string>
 
-namespace {
-
-void ReportError(const std::string& text) {
+void ReportInputError(const std::string& text) {
     SMessageBox box;
     box.text = text;
     box.caption = "Lumavex";
@@ -21,14 +19,12 @@ void ReportError(const std::string& text) {
     ReportMessage(box);
 }
 
-} // namespace
-
 void ReportKernelException(const CLvxException& e) {
-    ReportError(std::string("LVX Kernel ERROR:\n") + e.GetMessage());
+    ReportInputError(std::string("LVX Kernel ERROR:\n") + e.GetMessage());
 }
 
 void ReportMemException(const CMemException& e) {
-    ReportError(std::string("Memory manager reports:\n") + e.GetMessage());
+    ReportInputError(std::string("Memory manager reports:\n") + e.GetMessage());
 }
 
 bool RunReported(const std::function<void()>& body) {

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CLvxException;
 class CMemException;
 
+// An error box of these handlers with its own text (the same caption, icon, button and owner).
+void ReportInputError(const std::string& text);
 // "LVX Kernel ERROR:\n" and the text of the exception's code.
 void ReportKernelException(const CLvxException& e);
 // "Memory manager reports:\n" and the text of the exception's code.

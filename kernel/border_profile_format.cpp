@@ -1,0 +1,215 @@
+#include "kernel/border_profile_format.h"
+
+#include "common/number_text.h"
+#include "model/border_params.h"
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+// ---- the table
+
+bool IsProfileFileTypeAccepted(int type, int subtype) {
+    return BorderTypeOfProfileFile(type, subtype) >= 0;
+}
+
+int BorderTypeOfProfileFile(int type, int subtype) {
+    // The border types 0 … 8 name their file pair; 9 (section-dependent) has none of its own.
+    for (int code = BORDER_TRAPEZOIDAL; code <= BORDER_CUBIC_SPLINE; ++code) {
+        const SBorderProfileTypeInfo* info = GetBorderProfileTypeInfo(code);
+        if (info && info->fileGroup == type && info->fileVariant == subtype)
+            return code;
+    }
+    return -1;
+}
+
+const char* ProfileFileTypeText(int type, int subtype) {
+    const SBorderProfileTypeInfo* info =
+        GetBorderProfileTypeInfo(BorderTypeOfProfileFile(type, subtype));
+    return info ? info->fileTypeText : nullptr;
+}
+
+// ---- text mode
+
+std::string ProfileTextFromBytes(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        // A CR is dropped only before its LF; a lone CR is text as it always was.
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
+        text += bytes[i];
+    }
+    return text;
+}
+
+std::string ProfileBytesFromText(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\n')
+            bytes += '\r';
+        bytes += c;
+    }
+    return bytes;
+}
+
+bool ReadProfileFileText(const std::string& path, std::string& text) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string bytes;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        if (bytes.size() + static_cast<size_t>(n) > kMaxProfileFileBytes) {
+            ok = false;
+            break;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (ok)
+        text = ProfileTextFromBytes(bytes);
+    return ok;
+}
+
+bool WriteProfileFileText(const std::string& path, std::string_view text) {
+    const std::string bytes = ProfileBytesFromText(text);
+    return platform::WriteWholeFile(path, bytes.data(), bytes.size(), true);
+}
+
+// ---- number forms
+
+std::string FormatProfileNumber(double value, EProfileNumberForm form) {
+    switch (form) {
+    case EProfileNumberForm::General:
+        return FormatGeneralC(value, 6);
+    case EProfileNumberForm::General12:
+        return FormatGeneralC(value, 12);
+    case EProfileNumberForm::Fixed:
+        return FormatFixedC(value, 6);
+    }
+    return FormatGeneralC(value, 12);
+}
+
+std::string FormatProfileInteger(int64_t value) {
+    return FormatC("%lld", static_cast<long long>(value));
+}
+
+std::string FormatProfileNumberExact(double value, EProfileNumberForm form) {
+    std::string text = FormatProfileNumber(value, form);
+    const char* end = nullptr;
+    if (ParseNumberC(text.c_str(), &end) == value)
+        return text;
+    return FormatProfileNumber(value, EProfileNumberForm::General12);
+}
+
+// ---- scanning
+
+namespace {
+
+bool IsScanSpace(char c) {
+    // isspace in the "C" locale.
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
+CProfileTextScanner::CProfileTextScanner(std::string text) : m_text(std::move(text)) {}
+
+int CProfileTextScanner::Peek() const {
+    return AtEnd() ? -1 : static_cast<unsigned char>(m_text[m_pos]);
+}
+
+void CProfileTextScanner::SetPosition(size_t pos) {
+    m_pos = pos < m_text.size() ? pos : m_text.size();
+}
+
+void CProfileTextScanner::SkipSpace() {
+    while (!AtEnd() && IsScanSpace(m_text[m_pos]))
+        ++m_pos;
+}
+
+namespace {
+
+EProfileScan ScanInteger(const std::string& text, size_t& pos, int base, int32_t& value) {
+    const char* start = text.c_str() + pos;
+    const char* end = nullptr;
+    const int64_t v = ParseIntegerC(start, &end, base);
+    if (end == start)
+        return EProfileScan::Mismatch;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return EProfileScan::Mismatch;
+    value = static_cast<int32_t>(v);
+    pos += static_cast<size_t>(end - start);
+    return EProfileScan::Read;
+}
+
+} // namespace
+
+EProfileScan CProfileTextScanner::ScanInt(int32_t& value) {
+    SkipSpace();
+    if (AtEnd())
+        return EProfileScan::End;
+    return ScanInteger(m_text, m_pos, 0, value);
+}
+
+EProfileScan CProfileTextScanner::ScanLong(int32_t& value) {
+    SkipSpace();
+    if (AtEnd())
+        return EProfileScan::End;
+    return ScanInteger(m_text, m_pos, 10, value);
+}
+
+EProfileScan CProfileTextScanner::ScanReal(double& value) {
+    SkipSpace();
+    if (AtEnd())
+        return EProfileScan::End;
+    const char* start = m_text.c_str() + m_pos;
+    const char* end = nullptr;
+    const double v = ParseNumberC(start, &end);
+    if (end == start)
+        return EProfileScan::Mismatch;
+    value = v;
+    m_pos += static_cast<size_t>(end - start);
+    return EProfileScan::Read;
+}
+
+EProfileScan CProfileTextScanner::ScanChar(char& c) {
+    if (AtEnd())
+        return EProfileScan::End;
+    c = m_text[m_pos++];
+    return EProfileScan::Read;
+}
+
+std::string CProfileTextScanner::ReadLine(size_t maxChars) {
+    std::string line;
+    while (!AtEnd() && line.size() < maxChars) {
+        const char c = m_text[m_pos++];
+        line += c;
+        if (c == '\n')
+            break;
+    }
+    return line;
+}
+
+bool CProfileTextScanner::SkipPast(char c) {
+    if (AtEnd())
+        return false;
+    const size_t at = m_text.find(c, m_pos);
+    m_pos = at == std::string::npos ? m_text.size() : at + 1;
+    return true;
+}
