@@ -1,0 +1,169 @@
+#include "gui/shell/lvx_images.h"
+
+#include <wx/dcmemory.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+// What an icon shows in the trees: a shape and a colour of its own, so that the items of the
+// trees (grating, layers, borders, profiles, scan ranges, results, graphs, tables) differ at a
+// glance.
+enum class EGlyph { Page, Layer, Border, Range, Result, Graph, Table, Folder, Step, Dot };
+
+struct SIconLook {
+    int id;
+    EGlyph glyph;
+    uint8_t r, g, b;
+};
+
+const SIconLook kLooks[] = {
+    {131, EGlyph::Page, 40, 90, 170},    {132, EGlyph::Layer, 60, 140, 210},
+    {133, EGlyph::Border, 170, 100, 30}, {134, EGlyph::Layer, 90, 170, 90},
+    {135, EGlyph::Border, 200, 60, 60},  {136, EGlyph::Range, 130, 60, 170},
+    {137, EGlyph::Range, 60, 130, 130},  {138, EGlyph::Step, 30, 120, 60},
+    {139, EGlyph::Step, 160, 140, 30},   {140, EGlyph::Folder, 200, 160, 40},
+    {145, EGlyph::Result, 40, 120, 40},  {147, EGlyph::Graph, 30, 80, 200},
+    {148, EGlyph::Table, 110, 110, 110}, {164, EGlyph::Dot, 200, 40, 40},
+    {167, EGlyph::Dot, 40, 160, 40},     {173, EGlyph::Page, 120, 60, 30},
+    {174, EGlyph::Graph, 180, 50, 140},  {162, EGlyph::Folder, 120, 120, 40},
+    {163, EGlyph::Folder, 60, 100, 160}, {175, EGlyph::Table, 40, 110, 160},
+    {182, EGlyph::Result, 170, 60, 60},  {183, EGlyph::Range, 200, 120, 30},
+    {184, EGlyph::Step, 90, 60, 160},    {186, EGlyph::Table, 160, 90, 40},
+    {236, EGlyph::Border, 40, 150, 150},
+};
+
+void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
+    const wxColour dark(ink.Red() / 2, ink.Green() / 2, ink.Blue() / 2);
+    dc.SetPen(wxPen(dark));
+    dc.SetBrush(wxBrush(ink));
+    switch (glyph) {
+    case EGlyph::Page:
+        dc.DrawRectangle(3, 1, 10, 14);
+        dc.SetPen(wxPen(*wxWHITE));
+        for (int y = 4; y <= 11; y += 3)
+            dc.DrawLine(5, y, 11, y);
+        break;
+    case EGlyph::Layer:
+        dc.DrawRectangle(1, 4, 14, 4);
+        dc.SetBrush(wxBrush(dark));
+        dc.DrawRectangle(1, 9, 14, 4);
+        break;
+    case EGlyph::Border: {
+        // A groove profile: a saw tooth.
+        dc.SetPen(wxPen(ink, 2));
+        const wxPoint tooth[] = {{1, 12}, {5, 4}, {8, 12}, {12, 4}, {15, 12}};
+        dc.DrawLines(static_cast<int>(std::size(tooth)), tooth);
+        break;
+    }
+    case EGlyph::Range:
+        dc.DrawRectangle(1, 6, 14, 4);
+        dc.SetBrush(wxBrush(dark));
+        dc.DrawRectangle(1, 4, 3, 8);
+        dc.DrawRectangle(12, 4, 3, 8);
+        break;
+    case EGlyph::Result:
+        dc.DrawEllipse(2, 2, 12, 12);
+        dc.SetPen(wxPen(*wxWHITE, 2));
+        dc.DrawLine(5, 8, 7, 11);
+        dc.DrawLine(7, 11, 11, 5);
+        break;
+    case EGlyph::Graph: {
+        dc.SetPen(wxPen(dark));
+        dc.DrawLine(2, 1, 2, 14);
+        dc.DrawLine(2, 14, 15, 14);
+        dc.SetPen(wxPen(ink, 2));
+        const wxPoint curve[] = {{3, 12}, {6, 6}, {9, 9}, {14, 2}};
+        dc.DrawLines(static_cast<int>(std::size(curve)), curve);
+        break;
+    }
+    case EGlyph::Table:
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(1, 2, 14, 12);
+        dc.SetPen(wxPen(ink));
+        dc.DrawLine(1, 6, 15, 6);
+        dc.DrawLine(1, 10, 15, 10);
+        dc.DrawLine(6, 2, 6, 14);
+        break;
+    case EGlyph::Folder:
+        dc.DrawRectangle(1, 5, 14, 9);
+        dc.DrawRectangle(1, 3, 6, 3);
+        break;
+    case EGlyph::Step:
+        dc.DrawRectangle(2, 10, 4, 4);
+        dc.DrawRectangle(6, 6, 4, 8);
+        dc.DrawRectangle(10, 2, 4, 12);
+        break;
+    case EGlyph::Dot:
+        dc.DrawEllipse(4, 4, 8, 8);
+        break;
+    }
+}
+
+// The light: a lamp lit (green with a bright core) or dark, in a sunken rim.
+wxBitmap DrawLight(bool on) {
+    wxBitmap bitmap(32, 10, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxColour(128, 128, 128)));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(64, 64, 64)));
+    dc.SetBrush(wxBrush(on ? wxColour(0, 200, 0) : wxColour(0, 64, 0)));
+    dc.DrawRectangle(1, 1, 30, 8);
+    if (on) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(160, 255, 160)));
+        dc.DrawRectangle(4, 3, 24, 3);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+} // namespace
+
+wxBitmap LoadLvxIcon(int iconId) {
+    const auto look = std::find_if(std::begin(kLooks), std::end(kLooks),
+                                   [&](const SIconLook& l) { return l.id == iconId; });
+    if (look == std::end(kLooks))
+        return wxNullBitmap;
+    // Drawn on magenta, which becomes the mask: the tree's own background shows around it.
+    const wxColour key(255, 0, 255);
+    wxBitmap bitmap(16, 16, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(key));
+        dc.Clear();
+        DrawGlyph(dc, look->glyph, wxColour(look->r, look->g, look->b));
+    }
+    bitmap.SetMask(new wxMask(bitmap, key));
+    return bitmap;
+}
+
+wxBitmap LoadLvxBitmap(int bitmapId) {
+    if (bitmapId == kLightOnBitmap)
+        return DrawLight(true);
+    if (bitmapId == kLightOffBitmap)
+        return DrawLight(false);
+    return wxNullBitmap;
+}
+
+CLvxImages::CLvxImages() : wxImageList(16, 16, true, 10) {
+    for (int id : kTreeIconIds)
+        AddIcon(id);
+}
+
+int CLvxImages::IndexOf(int iconId) const {
+    const auto at = m_indices.find(iconId);
+    return at == m_indices.end() ? -1 : at->second;
+}
+
+int CLvxImages::AddIcon(int iconId) {
+    const wxBitmap icon = LoadLvxIcon(iconId);
+    if (!icon.IsOk())
+        return -1;
+    const int index = Add(icon);
+    if (index >= 0)
+        m_indices[iconId] = index;
+    return index;
+}

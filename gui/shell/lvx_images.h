@@ -1,0 +1,34 @@
+// The pictures of the shell drawn for this program: the 25 icons of the project trees and the
+// two bitmaps of the indicator light; and CLvxImages, the trees' icon list.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/imaglist.h>
+
+#include <map>
+
+// The icon ids of the trees, in the order of their image indices 0 to 24.
+inline constexpr int kTreeIconIds[25] = {131, 132, 133, 134, 135, 136, 137, 138, 139,
+                                         140, 145, 147, 148, 164, 167, 173, 174, 162,
+                                         163, 175, 182, 183, 184, 186, 236};
+// The indicator light's bitmaps: on and off, 32 by 10 pixels.
+inline constexpr int kLightOnBitmap = 152;
+inline constexpr int kLightOffBitmap = 154;
+
+// A 16-by-16 icon of the trees (an invalid bitmap for an unknown id).
+wxBitmap LoadLvxIcon(int iconId);
+// A bitmap of the shell (an invalid bitmap for an unknown id).
+wxBitmap LoadLvxBitmap(int bitmapId);
+
+class CLvxImages : public wxImageList {
+public:
+    // 16 by 16 images with a mask, holding the tree icons in their order.
+    CLvxImages();
+    // The image index of an icon; -1 when it was never added.
+    virtual int IndexOf(int iconId) const;
+    // Adds an icon and records its index; -1 for an unknown icon.
+    virtual int AddIcon(int iconId);
+
+private:
+    std::map<int, int> m_indices;
+};

@@ -1,0 +1,213 @@
+// The parameter edit field in a view: its parts from the templates' creation strings, the unit
+// menu and caption, right clicks, enabling, and the unit commands on the active project.
+#include "gui/input/input_edit.h"
+#include "gui/input/lvx_in_params.h"
+#include "gui/input/tests/input_test_support.h"
+#include "gui/shell/lvx_controls.h"
+#include "gui/shell/lvx_param_edit.h"
+#include "gui/shell/param_edit_units.h"
+#include "gui/shell/tests/shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include <cmath>
+
+namespace {
+
+using lvxtest::CRecordingView;
+using lvxtest::CViewFrame;
+
+SDialogTemplate FieldsForm() {
+    SDialogTemplate t;
+    t.width = 260;
+    t.height = 110;
+    t.controls = {
+        DlgParamEdit(1024, ",25,45,15,0,0,1,0,Wavelength,nm,10,(l)", 5, 5, 240, 12),
+        DlgParamEdit(1040, ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 5, 22,
+                     240, 12),
+        DlgParamEdit(1316, ",60,40,0,0,49,0,2,Meridional,", 5, 39, 240, 12),
+        DlgParamEdit(1250, ",0,60,30,1,1,3,0,No,1/mm", 5, 56, 120, 12),
+        DlgParamEdit(1019, ",25,45,15,0,0,1,0,Period (d),nm", 5, 73, 240, 12),
+        DlgParamEdit(1045, ",25,45,15,0,0,2,0,Deviation angle,deg", 5, 90, 240, 12),
+    };
+    return t;
+}
+
+CRecordingView* MakeFieldsView(wxWindow* parent) {
+    auto* view = new CRecordingView(parent, 101, FieldsForm());
+    view->OnInitialUpdate();
+    return view;
+}
+
+CLvxParamEdit* Field(wxWindow* view, int id) {
+    return lvxtest::FindChild<CLvxParamEdit>(view, id);
+}
+
+std::vector<std::string> MenuTexts(CLvxParamEdit* f) {
+    std::vector<std::string> texts;
+    for (wxMenuItem* item : f->GetUnitMenu()->GetMenuItems())
+        texts.push_back(item->GetItemLabelText().utf8_string());
+    return texts;
+}
+
+std::string CheckedItem(CLvxParamEdit* f) {
+    std::string checked;
+    for (wxMenuItem* item : f->GetUnitMenu()->GetMenuItems())
+        if (item->IsChecked())
+            checked += item->GetItemLabelText().utf8_string() + ";";
+    return checked;
+}
+
+TEST(ParamEdit, TheTemplateExamplesBuildTheirParts) {
+    CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
+    CLvxParamEdit* wavelength = Field(view.get(), 1024);
+    ASSERT_NE(wavelength, nullptr);
+    EXPECT_EQ(wavelength->GetParts(), kParamEditLabel | kParamEditUnit | kParamEditSymbol);
+    EXPECT_EQ(wavelength->GetLabelPart()->GetLabel(), "Wavelength");
+    EXPECT_EQ(wavelength->GetSymbolPart()->GetLabel(), wxString::FromUTF8("(λ)"));
+    EXPECT_EQ(wavelength->GetUnitText(), "nm");
+    EXPECT_EQ(MenuTexts(wavelength),
+              (std::vector<std::string>{"A", "nm", "mkm", "mm", "m", "1/d", "1/wavelength"}));
+    EXPECT_EQ(CheckedItem(wavelength), "nm;");
+    EXPECT_EQ(wavelength->GetSpin(), nullptr);
+    // The inner edit carries the field's id and follows it in the tab order.
+    EXPECT_EQ(wavelength->GetEdit()->GetId(), 1024);
+    const wxWindowList& children = view->GetChildren();
+    const auto at = children.Find(wavelength);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->GetNext()->GetData(), wavelength->GetEdit());
+    // The parts lie side by side: label, symbol, frame with the edit, unit caption.
+    const wxRect label = wavelength->GetLabelPart()->GetRect();
+    const wxRect symbol = wavelength->GetSymbolPart()->GetRect();
+    const wxRect frame = wavelength->GetFrame()->GetRect();
+    const wxRect unit = wavelength->GetUnitPart()->GetRect();
+    EXPECT_LE(label.GetRight(), symbol.GetLeft());
+    EXPECT_LE(symbol.GetRight(), frame.GetLeft());
+    EXPECT_LT(frame.GetRight(), unit.GetLeft());
+    EXPECT_TRUE(frame.Contains(wavelength->GetEdit()->GetRect()));
+    EXPECT_EQ(wavelength->GetControlRectInParent().GetLeft(), label.GetLeft());
+    EXPECT_EQ(wavelength->GetControlRectInParent().GetRight(), unit.GetRight());
+
+    CLvxParamEdit* points = Field(view.get(), 1040);
+    ASSERT_NE(points->GetSpin(), nullptr);
+    EXPECT_EQ(points->GetSpin()->GetMin(), 10);
+    EXPECT_EQ(points->GetSpin()->GetMax(), 10000);
+    EXPECT_EQ(points->GetSpinPos(), 5005);
+    EXPECT_EQ(points->GetUnitPart(), nullptr);
+    EXPECT_EQ(points->GetLabelPart()->GetLabel(), "Number of collocation points  ");
+    EXPECT_EQ(points->GetSize(), wxSize(1, 1)) << "no unit caption: no gap to keep";
+
+    // Unit% 0 never offers a menu, whatever its group; a single unit is not offered either.
+    CLvxParamEdit* meridional = Field(view.get(), 1316);
+    EXPECT_EQ(meridional->GetUnitMask(), 0u);
+    EXPECT_EQ(meridional->GetUnitMenu()->GetMenuItemCount(), 0u);
+    EXPECT_EQ(meridional->GetSpinPos(), 24);
+    CLvxParamEdit* lines = Field(view.get(), 1250);
+    EXPECT_EQ(lines->GetLabelPart(), nullptr);
+    EXPECT_EQ(lines->GetUnitText(), "1/mm");
+    EXPECT_EQ(lines->GetUnitMenu()->GetMenuItemCount(), 0u);
+
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.Frame()), "param_edit_fields");
+}
+
+TEST(ParamEdit, RightClicksValidateThenCallTheLabelHookOrShowTheMenu) {
+    CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
+    std::vector<CLvxParamEdit*> menus;
+    CLvxParamEdit::SetMenuShownHook([&](CLvxParamEdit* f) { menus.push_back(f); });
+    CLvxParamEdit* wavelength = Field(view.get(), 1024);
+    auto at = [&](wxWindow* part) {
+        return wavelength->ScreenToClient(part->GetScreenRect().GetPosition() + wxPoint(2, 2));
+    };
+
+    wavelength->HandleRightUp(at(wavelength->GetLabelPart()));
+    ASSERT_EQ(view->labelClicks.size(), 1u);
+    EXPECT_EQ(view->labelClicks[0].flag, 1);
+    EXPECT_EQ(view->labelClicks[0].edit, wavelength);
+    wavelength->HandleRightUp(at(wavelength->GetSymbolPart()));
+    EXPECT_EQ(view->labelClicks.size(), 2u);
+    EXPECT_TRUE(menus.empty());
+    wavelength->HandleRightUp(at(wavelength->GetUnitPart()));
+    EXPECT_EQ(menus, std::vector<CLvxParamEdit*>{wavelength});
+    EXPECT_EQ(view->stores, 3) << "each click validates the view's fields first";
+
+    // A failed validation: no hook, no menu.
+    view->onExchange = [](bool save) { return !save; };
+    wavelength->HandleRightUp(at(wavelength->GetUnitPart()));
+    wavelength->HandleRightUp(at(wavelength->GetLabelPart()));
+    EXPECT_EQ(menus.size(), 1u);
+    EXPECT_EQ(view->labelClicks.size(), 2u);
+    view->onExchange = nullptr;
+
+    // Fields without a menu show none.
+    Field(view.get(), 1250)->HandleRightUp(wxPoint(0, 0));
+    Field(view.get(), 1316)->HandleRightUp(wxPoint(0, 0));
+    EXPECT_EQ(menus.size(), 1u);
+    CLvxParamEdit::SetMenuShownHook(nullptr);
+}
+
+TEST(ParamEdit, DisabledIsReadOnlyNeverGrey) {
+    CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
+    CLvxParamEdit* points = Field(view.get(), 1040);
+    points->SetText("100");
+    points->Enable(false);
+    EXPECT_TRUE(points->GetEdit()->IsEnabled());
+    EXPECT_FALSE(points->GetEdit()->IsEditable());
+    EXPECT_FALSE(points->GetSpin()->IsEnabled());
+    EXPECT_FALSE(points->GetLabelPart()->IsEnabled());
+    points->Enable(true);
+    EXPECT_TRUE(points->GetEdit()->IsEditable());
+    EXPECT_TRUE(points->GetLabelPart()->IsEnabled());
+}
+
+TEST(ParamEdit, UnitCommandsChangeTheParametersUnitAndTheDeviationMemory) {
+    lvxtest::TestDocument doc;
+    lvxtest::NewProject(doc.in, 2);
+    SetActiveInputDocumentSource([&] { return &doc; });
+    CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
+
+    CLvxParamEdit* period = Field(view.get(), 1019);
+    const int loads = view->loads;
+    doc.modified = false;
+    period->OnUnitCommand(7); // "1/wavelength"
+    EXPECT_EQ(period->GetUnitText(), "1/l");
+    EXPECT_EQ(period->GetUnitPart()->GetLabel(), wxString::FromUTF8("1/λ"));
+    EXPECT_EQ(CheckedItem(period), "1/wavelength;");
+    EXPECT_EQ(doc.in.Period().GetUnit(), UnitIdFromName("1/wavelength"));
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(view->loads, loads + 1) << "the view shows its fields again";
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.Frame()), "param_edit_unit_lambda");
+
+    period->OnUnitCommand(6); // "1/d"
+    EXPECT_EQ(period->GetUnitText(), "1/d");
+    EXPECT_EQ(period->GetUnitPart()->GetLabel(), "1/d");
+    EXPECT_EQ(doc.in.Period().GetUnit(), UnitIdFromName("1/d"));
+    // The same unit again changes nothing and marks nothing.
+    doc.modified = false;
+    period->OnUnitCommand(6);
+    EXPECT_FALSE(doc.modified);
+
+    CLvxParamEdit* deviation = Field(view.get(), 1045);
+    EXPECT_EQ(deviation->GetUnitText(), "deg");
+    deviation->OnUnitCommand(9); // "grad"
+    const auto& memory = doc.in.GetMountingMemory();
+    EXPECT_EQ(memory.braggUnit, UnitIdFromName("grad"));
+    EXPECT_EQ(doc.in.DeviationAngle().GetUnit(), UnitIdFromName("grad"));
+    EXPECT_DOUBLE_EQ(memory.braggDeviation, doc.in.DeviationAngle().GetValue());
+    EXPECT_EQ(memory.constantDeviationUnit, 0) << "the other mounting's memory stays";
+
+    // A field of no parameter changes only its caption.
+    CLvxParamEdit* wavelength = Field(view.get(), 1024);
+    const int wavelengthUnit = doc.in.Wavelength().GetUnit();
+    wavelength->SetId(1999);
+    wavelength->OnUnitCommand(2);
+    EXPECT_EQ(wavelength->GetUnitText(), "mkm");
+    EXPECT_EQ(doc.in.Wavelength().GetUnit(), wavelengthUnit);
+    wavelength->SetId(1024);
+    SetActiveInputDocumentSource(nullptr);
+}
+
+} // namespace
