@@ -8,9 +8,9 @@
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/view_help.h"
 
+#include <wx/cmndata.h>
 #include <wx/dcclient.h>
 #include <wx/dcprint.h>
-#include <wx/cmndata.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -49,8 +49,10 @@ CFormViewEx::CFormViewEx(wxWindow* parent, int templateId, const SDialogTemplate
     Bind(wxEVT_CHILD_FOCUS, &CFormViewEx::OnChildFocus, this);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
     const int copyId = WxIdOfResource(kResEditCopy);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnEditCopy(); }, copyId);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanEditCopy()); }, copyId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnEditCopy(); }, copyId);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanEditCopy()); }, copyId);
 }
 
 CFormViewEx::~CFormViewEx() = default;
@@ -67,9 +69,13 @@ void CFormViewEx::OnInitialUpdate() {
     EndFormViewUpdate(m_document);
 }
 
-void CFormViewEx::OnInitialUpdateSafe() { m_resizer.SetOwner(this); }
+void CFormViewEx::OnInitialUpdateSafe() {
+    m_resizer.SetOwner(this);
+}
 
-void CFormViewEx::EnableControls(bool enable) { m_enabled = enable; }
+void CFormViewEx::EnableControls(bool enable) {
+    m_enabled = enable;
+}
 
 void CFormViewEx::ActivateFocus(CFormViewEx*, CFormViewEx*) {
     if (m_lastFocus && IsDescendant(m_lastFocus) && m_lastFocus->IsShown()) {
@@ -83,8 +89,7 @@ void CFormViewEx::ActivateFocus(CFormViewEx*, CFormViewEx*) {
         SetFocus();
 }
 
-void CFormViewEx::OnActivateView(bool activate, CFormViewEx* activated,
-                                 CFormViewEx* deactivated) {
+void CFormViewEx::OnActivateView(bool activate, CFormViewEx* activated, CFormViewEx* deactivated) {
     m_busy = true;
     if (activate) {
         ActivateFocus(activated, deactivated);
@@ -140,7 +145,9 @@ void CFormViewEx::InitPrintPages(wxPrintDialogData& info) {
     info.SetToPage(0xFFFF);
 }
 
-bool CFormViewEx::CanPrint() const { return m_templateId == kPrintingTemplate; }
+bool CFormViewEx::CanPrint() const {
+    return m_templateId == kPrintingTemplate;
+}
 
 bool CFormViewEx::PreparePrintingWithDialog(wxPrintDialogData& info) {
     InitPrintPages(info);
@@ -173,7 +180,9 @@ void CFormViewEx::OnEditCopy() {
         edit->Copy();
 }
 
-void CFormViewEx::OnHelp() { OpenHelpTopic(FormViewHelpTopic(m_templateId)); }
+void CFormViewEx::OnHelp() {
+    OpenHelpTopic(FormViewHelpTopic(m_templateId));
+}
 
 void CFormViewEx::OnSize(wxSizeEvent& event) {
     if (m_initialised) {

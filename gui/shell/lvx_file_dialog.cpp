@@ -122,8 +122,8 @@ std::string FileKindFolder(int kind) {
 CLvxFileDialog::CLvxFileDialog(bool open, int kind, bool useDefaultFolder,
                                const char* initialFileName)
     : wxFileDialog(nullptr, open ? "Open" : "Save As", ToWx(FolderOf(kind, useDefaultFolder)),
-                   initialFileName ? ToWx(initialFileName) : wxString(),
-                   ToWx(FileKindFilter(kind)), DialogStyle(open, useDefaultFolder)),
+                   initialFileName ? ToWx(initialFileName) : wxString(), ToWx(FileKindFilter(kind)),
+                   DialogStyle(open, useDefaultFolder)),
       m_kind(kind), m_useDefaultFolder(useDefaultFolder), m_extension(FileKindExtension(kind)),
       m_initialFolder(FolderOf(kind, useDefaultFolder)) {}
 
@@ -141,7 +141,9 @@ std::string CLvxFileDialog::GetPathWithDefaultExtension() const {
     return path;
 }
 
-void CLvxFileDialog::RememberCurrentFolder() { RememberedFolder() = CurrentFolder(); }
+void CLvxFileDialog::RememberCurrentFolder() {
+    RememberedFolder() = CurrentFolder();
+}
 
 void CLvxFileDialog::RestoreRememberedFolder() {
     if (!RememberedFolder().empty() && chdir(RememberedFolder().c_str()) != 0) {
@@ -149,7 +151,9 @@ void CLvxFileDialog::RestoreRememberedFolder() {
     }
 }
 
-const std::string& CLvxFileDialog::GetRememberedFolder() { return RememberedFolder(); }
+const std::string& CLvxFileDialog::GetRememberedFolder() {
+    return RememberedFolder();
+}
 
 std::string CLvxDocManager::BuildFilter(const STemplate* only) const {
     std::string filter;

@@ -15,13 +15,13 @@
 #include <vector>
 
 enum ELvxFileKind {
-    kFileKindResults = 0,          // "*.lvx", the results folder
-    kFileKindText = 1,             // "*.txt", the results folder
-    kFileKindSpreadsheet = 2,      // "*.xlsx" and "*.xls", the exports folder
-    kFileKindRefractiveIndex = 3,  // "*.ri" and "*.ari", the refractive indices folder
-    kFileKindGrooveProfile = 4,    // "*.ggp", the border profiles folder
-    kFileKindProject = 5,          // the document manager's filter, the projects folder
-    kFileKindXml = 6,              // "*.xml", the Vestrel folder
+    kFileKindResults = 0,         // "*.lvx", the results folder
+    kFileKindText = 1,            // "*.txt", the results folder
+    kFileKindSpreadsheet = 2,     // "*.xlsx" and "*.xls", the exports folder
+    kFileKindRefractiveIndex = 3, // "*.ri" and "*.ari", the refractive indices folder
+    kFileKindGrooveProfile = 4,   // "*.ggp", the border profiles folder
+    kFileKindProject = 5,         // the document manager's filter, the projects folder
+    kFileKindXml = 6,             // "*.xml", the Vestrel folder
 };
 
 // A kind's filter in the toolkit's form ("description|pattern|..."), its default extension

@@ -34,8 +34,7 @@ constexpr int kFrameInset = 1;
 
 CLvxComplicatedStatic::CLvxComplicatedStatic(wxWindow* parent, const wxString& text,
                                              const wxPoint& pos, const wxSize& size)
-    : wxGenericStaticText(parent, wxID_ANY, text, pos, size,
-                          wxALIGN_LEFT | wxST_NO_AUTORESIZE) {
+    : wxGenericStaticText(parent, wxID_ANY, text, pos, size, wxALIGN_LEFT | wxST_NO_AUTORESIZE) {
     Bind(wxEVT_RIGHT_UP, &CLvxComplicatedStatic::OnRightUp, this);
 }
 
@@ -93,8 +92,8 @@ void CLvxParamEdit::Build(const std::string& creation) {
 
     if (m_parts & kParamEditLabel) {
         const wxRect r = ToWxRect(g.label, origin);
-        m_label = new CLvxComplicatedStatic(parent, ToWx(m_spec.label), r.GetPosition(),
-                                            r.GetSize());
+        m_label =
+            new CLvxComplicatedStatic(parent, ToWx(m_spec.label), r.GetPosition(), r.GetSize());
         m_label->SetFont(m_textFont);
         m_label->SetOwner(this);
     }
@@ -156,9 +155,9 @@ void CLvxParamEdit::Build(const std::string& creation) {
         if (m_edit)
             m_edit->SetFocus();
     });
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        OnUnitCommand(e.GetId() - kParamEditUnitCommand);
-    }, kParamEditUnitCommand, kParamEditUnitCommand + kParamEditUnitSlots - 1);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& e) { OnUnitCommand(e.GetId() - kParamEditUnitCommand); },
+        kParamEditUnitCommand, kParamEditUnitCommand + kParamEditUnitSlots - 1);
     Refresh();
 }
 
@@ -167,11 +166,17 @@ void CLvxParamEdit::OnSpin(int position) {
     m_edit->ChangeValue(wxString::Format("%d", position));
 }
 
-std::string CLvxParamEdit::GetText() const { return FromWx(m_edit->GetValue()); }
+std::string CLvxParamEdit::GetText() const {
+    return FromWx(m_edit->GetValue());
+}
 
-void CLvxParamEdit::SetText(const std::string& text) { m_edit->ChangeValue(ToWx(text)); }
+void CLvxParamEdit::SetText(const std::string& text) {
+    m_edit->ChangeValue(ToWx(text));
+}
 
-std::string CLvxParamEdit::GetUnitText() const { return m_unit ? m_caption.text : std::string(); }
+std::string CLvxParamEdit::GetUnitText() const {
+    return m_unit ? m_caption.text : std::string();
+}
 
 void CLvxParamEdit::SetUnitCaption(const char* unitName) {
     if (!m_unit)
@@ -218,9 +223,13 @@ void CLvxParamEdit::SetSpinPos(int position) {
         m_spin->SetValue(position);
 }
 
-int CLvxParamEdit::GetSpinPos() const { return m_spin ? m_spin->GetValue() : 0; }
+int CLvxParamEdit::GetSpinPos() const {
+    return m_spin ? m_spin->GetValue() : 0;
+}
 
-void CLvxParamEdit::SetEditable(bool editable) { m_edit->SetEditable(editable); }
+void CLvxParamEdit::SetEditable(bool editable) {
+    m_edit->SetEditable(editable);
+}
 
 void CLvxParamEdit::EnableLabel(bool enable) {
     if (m_label)
@@ -269,8 +278,7 @@ bool CLvxParamEdit::Enable(bool enable) {
     const bool changed = wxWindow::Enable(enable);
     // Never greyed: a disabled field is read-only, its text still selectable and copyable.
     m_edit->SetEditable(enable);
-    for (wxWindow* part :
-         std::initializer_list<wxWindow*>{m_spin, m_label, m_symbol, m_unit})
+    for (wxWindow* part : std::initializer_list<wxWindow*>{m_spin, m_label, m_symbol, m_unit})
         if (part)
             part->Enable(enable);
     return changed;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "gui/core/param_edit_layout.h"
+#include "gui/input/data_exchange.h"
 
 #include <wx/generic/stattextg.h>
 #include <wx/window.h>
@@ -45,7 +46,7 @@ private:
     CLvxParamEdit* m_owner = nullptr;
 };
 
-class CLvxParamEdit : public wxWindow {
+class CLvxParamEdit : public wxWindow, public IParamEditField {
 public:
     // The class name the templates give the control.
     static constexpr const char* kClassName = "LvxParamEdit";
@@ -56,21 +57,21 @@ public:
     ~CLvxParamEdit() override;
 
     // The edit's text.
-    std::string GetText() const;
-    void SetText(const std::string& text);
+    std::string GetText() const override;
+    void SetText(const std::string& text) override;
     // The unit caption's text as shown ("1/l" for "1/wavelength"; "" without a caption).
-    std::string GetUnitText() const;
+    std::string GetUnitText() const override;
     // Shows a unit of the field's mask (null empties the caption; another name leaves it).
-    void SetUnitCaption(const char* unitName);
+    void SetUnitCaption(const char* unitName) override;
     // Sets the units offered and rebuilds the menu (a single unit is not offered).
     void SetUnitMask(uint32_t mask);
     uint32_t GetUnitMask() const { return m_unitMask; }
     // Checks the menu item of the unit shown.
-    void UpdateUnitChecks();
-    void SetSpinPos(int position);
+    void UpdateUnitChecks() override;
+    void SetSpinPos(int position) override;
     int GetSpinPos() const;
     // Read-only (false) or editable (true); the text stays selectable either way.
-    void SetEditable(bool editable);
+    void SetEditable(bool editable) override;
     void EnableLabel(bool enable);
     // The field's overall rectangle in screen coordinates (label or symbol or frame on the left,
     // unit caption or frame on the right, the frame's top and bottom).

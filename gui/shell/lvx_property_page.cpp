@@ -38,6 +38,10 @@ void CLvxPropertyPage::OnEditKillFocus() {
         SelectWholeText(focus);
 }
 
-void CLvxPropertyPage::EnableControls(bool enable) { m_enabled = enable; }
+void CLvxPropertyPage::EnableControls(bool enable) {
+    m_enabled = enable;
+}
 
-void CLvxPropertyPage::OnHelp() { OpenHelpTopic(PropertyPageHelpTopic(m_templateId)); }
+void CLvxPropertyPage::OnHelp() {
+    OpenHelpTopic(PropertyPageHelpTopic(m_templateId));
+}

@@ -55,7 +55,9 @@ void CPropertySheetGood::SetTabLook(bool buttons, bool fixedWidth, const wxSize&
         SetPadding(wxSize(std::max(itemSize.x / 8, 0), std::max(itemSize.y / 8, 0)));
 }
 
-void CPropertySheetGood::OnHelp() { OpenHelpTopic(m_helpTopic); }
+void CPropertySheetGood::OnHelp() {
+    OpenHelpTopic(m_helpTopic);
+}
 
 void CPropertySheetGood::OnPageChanging(wxBookCtrlEvent& event) {
     if (event.GetEventObject() != this) {
@@ -118,8 +120,8 @@ wxWindow* CPropertySheetGood::ParentItemBeside(bool forward) const {
     if (at == items.end() || items.size() < 2)
         return nullptr;
     const size_t i = static_cast<size_t>(at - items.begin());
-    wxWindow* beside = forward ? items[(i + 1) % items.size()]
-                               : items[(i + items.size() - 1) % items.size()];
+    wxWindow* beside =
+        forward ? items[(i + 1) % items.size()] : items[(i + items.size() - 1) % items.size()];
     return beside == this ? nullptr : beside;
 }
 

@@ -4,9 +4,13 @@
 
 namespace {
 
-SLvxRect FromWxRect(const wxRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+SLvxRect FromWxRect(const wxRect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
-wxRect ToWxRect(const SLvxRect& r) { return wxRect(r.left, r.top, r.Width(), r.Height()); }
+wxRect ToWxRect(const SLvxRect& r) {
+    return wxRect(r.left, r.top, r.Width(), r.Height());
+}
 
 } // namespace
 
@@ -39,7 +43,8 @@ void CLvxResizer::AddParamEdit(CLvxParamEdit* edit, int flags) {
         return;
     wxRect rect = edit->GetControlRectInParent();
     if (edit->GetParent() != m_owner)
-        rect.SetPosition(m_owner->ScreenToClient(edit->GetParent()->ClientToScreen(rect.GetPosition())));
+        rect.SetPosition(
+            m_owner->ScreenToClient(edit->GetParent()->ClientToScreen(rect.GetPosition())));
     if (m_layout.Add(EResizerItemKind::ParamEdit, FromWxRect(rect), flags) ==
         CResizerLayout::Anchored)
         m_windows.emplace_back(edit);

@@ -124,6 +124,10 @@ bool ApplyParamEditUnit(IInputDocument* doc, int controlId, int unitId) {
     return true;
 }
 
-void SetActiveInputDocumentSource(FActiveInputDocument source) { Source() = std::move(source); }
+void SetActiveInputDocumentSource(FActiveInputDocument source) {
+    Source() = std::move(source);
+}
 
-IInputDocument* GetActiveInputDocument() { return Source() ? Source()() : nullptr; }
+IInputDocument* GetActiveInputDocument() {
+    return Source() ? Source()() : nullptr;
+}

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <string>
 
-CREFile::~CREFile() { Close(); }
+CREFile::~CREFile() {
+    Close();
+}
 
 bool CREFile::Open(const std::string& path, int format) {
     m_format = format;

@@ -8,6 +8,8 @@
 #include "gui/shell/tests/shell_test_support.h"
 #include "gui/shell/view_help.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -51,7 +53,9 @@ CRecordingView* MakeView(wxWindow* parent, int templateId, const SDialogTemplate
     return view;
 }
 
-wxTextCtrl* Edit(wxWindow* view, int id) { return lvxtest::FindChild<wxTextCtrl>(view, id); }
+wxTextCtrl* Edit(wxWindow* view, int id) {
+    return lvxtest::FindChild<wxTextCtrl>(view, id);
+}
 
 // Enter as the keyboard gives it to the focused field.
 void PressEnter(wxWindow* focused) {
@@ -275,7 +279,8 @@ TEST(FormView, ResizerMovesAndStretchesRealControls) {
     view.Frame()->SetClientSize(form.x + 30, form.y + 20);
     ASSERT_TRUE(lvxtest::PumpUntil([&] { return view->GetClientSize() == form + wxSize(30, 20); }));
     lvxtest::Pump(std::chrono::milliseconds(100));
-    EXPECT_EQ(button->GetRect(), wxRect(buttonAt.GetPosition() + wxPoint(30, 0), buttonAt.GetSize()));
+    EXPECT_EQ(button->GetRect(),
+              wxRect(buttonAt.GetPosition() + wxPoint(30, 0), buttonAt.GetSize()));
     EXPECT_EQ(edit->GetRect().GetLeft(), editAt.GetLeft());
     EXPECT_EQ(edit->GetRect().width, editAt.width + 30);
     EXPECT_EQ(field->GetControlRectInParent().GetTopLeft(), fieldAt.GetTopLeft() + wxPoint(30, 20));
@@ -285,6 +290,56 @@ TEST(FormView, ResizerMovesAndStretchesRealControls) {
     wxRect reference;
     EXPECT_TRUE(view->GetResizer().GetReferenceRect(reference));
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.Frame()), "form_view_resized");
+}
+
+// A view whose exchange routine stores the wavelength field, refusing a text that is no number.
+class CExchangeView : public CFormViewEx {
+public:
+    CExchangeView(wxWindow* parent) : CFormViewEx(parent, 101, SmallForm()) {}
+    void DoDataExchange(CDataExchange* pDX) override {
+        initialisedAt.push_back(IsInitialised());
+        if (!IsInitialised())
+            return; // controls are bound, values not yet exchanged
+        IParamEditField* field = pDX->PrepareParamEdit(1024);
+        ASSERT_NE(field, nullptr);
+        if (!pDX->IsSaving()) {
+            field->SetText(std::to_string(value));
+            return;
+        }
+        try {
+            value = std::stoi(field->GetText());
+        } catch (const std::exception&) {
+            pDX->Fail();
+        }
+    }
+    std::vector<bool> initialisedAt;
+    int value = 500;
+};
+
+TEST(FormView, TheExchangeRunsOnTheFieldsAndAFailedFieldGetsTheFocusBack) {
+    CViewFrame<CExchangeView> view([](wxWindow* p) {
+        auto* v = new CExchangeView(p);
+        v->OnInitialUpdate();
+        return v;
+    });
+    EXPECT_EQ(view->initialisedAt, (std::vector<bool>{false, true}))
+        << "the first exchange binds, values follow once initialised";
+    auto* field = lvxtest::FindChild<CLvxParamEdit>(view.get(), 1024);
+    EXPECT_EQ(field->GetText(), "500");
+    field->SetText("633");
+    EXPECT_TRUE(view->UpdateData(true));
+    EXPECT_EQ(view->value, 633);
+
+    Edit(view.get(), 1202)->SetFocus();
+    ASSERT_TRUE(FocusReaches(Edit(view.get(), 1202)));
+    field->SetText("six");
+    EXPECT_FALSE(view->UpdateData(true));
+    EXPECT_EQ(view->value, 633);
+    ASSERT_TRUE(FocusReaches(field->GetEdit())) << "the failed field has the focus back";
+    long from = 0, to = 0;
+    field->GetEdit()->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 3);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ SDialogTemplate FieldsForm() {
     t.height = 110;
     t.controls = {
         DlgParamEdit(1024, ",25,45,15,0,0,1,0,Wavelength,nm,10,(l)", 5, 5, 240, 12),
-        DlgParamEdit(1040, ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 5, 22,
-                     240, 12),
+        DlgParamEdit(1040, ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 5, 22, 240,
+                     12),
         DlgParamEdit(1316, ",60,40,0,0,49,0,2,Meridional,", 5, 39, 240, 12),
         DlgParamEdit(1250, ",0,60,30,1,1,3,0,No,1/mm", 5, 56, 120, 12),
         DlgParamEdit(1019, ",25,45,15,0,0,1,0,Period (d),nm", 5, 73, 240, 12),

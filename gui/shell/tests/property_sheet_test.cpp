@@ -196,7 +196,8 @@ TEST(PropertySheet, HelpTopicsOfPagesAndSheet) {
     view->sheet->OnHelp();
     view->sheet->SetHelpTopic("The Borders Item.htm");
     view->sheet->OnHelp();
-    EXPECT_EQ(opened, (std::vector<std::string>{"The Main Application.htm", "The Borders Item.htm"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"The Main Application.htm", "The Borders Item.htm"}));
     SetHelpTopicOpener(old);
 }
 

@@ -22,7 +22,9 @@
 
 namespace {
 
-std::string Cwd() { return std::filesystem::current_path().string(); }
+std::string Cwd() {
+    return std::filesystem::current_path().string();
+}
 
 TEST(FileDialog, KindsHaveTheirFiltersExtensionsAndFolders) {
     struct SCase {
@@ -34,8 +36,7 @@ TEST(FileDialog, KindsHaveTheirFiltersExtensionsAndFolders) {
     const SCase cases[] = {
         {0, "Lumavex 6.7.1 result files (*.lvx)|*.lvx", "lvx", GetResultsFolder},
         {1, "Text files (*.txt)|*.txt|All Files (*.*)|*.*", "txt", GetResultsFolder},
-        {2,
-         "MS Excel 2007 Files (*.xlsx)|*.xlsx|MS Excel Files (*.xls)|*.xls|All Files (*.*)|*.*",
+        {2, "MS Excel 2007 Files (*.xlsx)|*.xlsx|MS Excel Files (*.xls)|*.xls|All Files (*.*)|*.*",
          "xlsx", GetExportsFolder},
         {3,
          "Refractive Index Files (*.ri)|*.ri|Refractive Index Files In Additional Format "
@@ -100,8 +101,8 @@ TEST(FileDialog, ASpreadsheetSaveProposesXlsxAndAsksBeforeOverwriting) {
 }
 
 TEST(FileDialog, TheProjectPromptFiltersByTheTemplates) {
-    CLvxDocManager manager(std::vector<CLvxDocManager::STemplate>{
-        {"Lumavex Grating Projects (*.grt)", ".grt"}});
+    CLvxDocManager manager(
+        std::vector<CLvxDocManager::STemplate>{{"Lumavex Grating Projects (*.grt)", ".grt"}});
     EXPECT_EQ(manager.BuildFilter(nullptr),
               "Lumavex Grating Projects (*.grt)|*.grt|All Files (*.*)|*.*");
     lvxtest::TempFolder temp;
