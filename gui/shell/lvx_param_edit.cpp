@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -42,9 +43,12 @@ void CLvxComplicatedStatic::OnRightUp(wxMouseEvent& event) {
     if (m_owner) {
         // Posted as the owner's own release, at the same place of the screen.
         const wxPoint screen = ClientToScreen(event.GetPosition());
-        CLvxParamEdit* owner = m_owner;
-        const wxPoint at = owner->ScreenToClient(screen);
-        owner->CallAfter([owner, at] { owner->HandleRightUp(at); });
+        const wxPoint at = m_owner->ScreenToClient(screen);
+        wxWeakRef<CLvxParamEdit> owner(m_owner);
+        m_owner->CallAfter([owner, at] {
+            if (owner)
+                owner->HandleRightUp(at);
+        });
     }
     event.Skip();
 }
@@ -128,6 +132,8 @@ void CLvxParamEdit::Build(const std::string& creation) {
         const wxRect sr = ToWxRect(g.spin, origin);
         m_spin = new wxSpinButton(parent, GetId(), sr.GetPosition(), sr.GetSize(),
                                   wxSP_VERTICAL | wxSP_ARROW_KEYS);
+        // The spin is worked from the edit's arrow keys; Tab passes it by.
+        m_spin->SetCanFocus(false);
         m_spin->SetRange(m_spec.spinMin, m_spec.spinMax);
         m_spin->SetValue(ParamEditSpinStart(m_spec.spinMin, m_spec.spinMax));
         m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { OnSpin(e.GetPosition()); });

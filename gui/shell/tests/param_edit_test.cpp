@@ -1,5 +1,6 @@
 // The parameter edit field in a view: its parts from the templates' creation strings, the unit
 // menu and caption, right clicks, enabling, and the unit commands on the active project.
+#include "common/message_reporter.h"
 #include "gui/input/input_edit.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/tests/input_test_support.h"
@@ -24,7 +25,7 @@ using lvxtest::CViewFrame;
 SDialogTemplate FieldsForm() {
     SDialogTemplate t;
     t.width = 260;
-    t.height = 110;
+    t.height = 125;
     t.controls = {
         DlgParamEdit(1024, ",25,45,15,0,0,1,0,Wavelength,nm,10,(l)", 5, 5, 240, 12),
         DlgParamEdit(1040, ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 5, 22, 240,
@@ -33,6 +34,7 @@ SDialogTemplate FieldsForm() {
         DlgParamEdit(1250, ",0,60,30,1,1,3,0,No,1/mm", 5, 56, 120, 12),
         DlgParamEdit(1019, ",25,45,15,0,0,1,0,Period (d),nm", 5, 73, 240, 12),
         DlgParamEdit(1045, ",25,45,15,0,0,2,0,Deviation angle,deg", 5, 90, 240, 12),
+        DlgParamEdit(1029, ",25,45,15,0,0,4,0,Groove height,mm", 5, 107, 240, 12),
     };
     return t;
 }
@@ -207,6 +209,19 @@ TEST(ParamEdit, UnitCommandsChangeTheParametersUnitAndTheDeviationMemory) {
     EXPECT_EQ(wavelength->GetUnitText(), "mkm");
     EXPECT_EQ(doc.in.Wavelength().GetUnit(), wavelengthUnit);
     wavelength->SetId(1024);
+
+    // A unit the parameter model refuses is shown with the kernel's error box and changes
+    // nothing.
+    CRecordingMessageReporter reporter;
+    CScopedMessageReporter scoped(&reporter);
+    CLvxParamEdit* height = Field(view.get(), 1029);
+    const int heightUnit = doc.in.GrooveHeight().GetUnit();
+    doc.modified = false;
+    height->OnUnitCommand(12); // "rel": no length unit
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text.rfind("LVX Kernel ERROR:\n", 0), 0u) << reporter.shown[0].text;
+    EXPECT_EQ(doc.in.GrooveHeight().GetUnit(), heightUnit);
+    EXPECT_FALSE(doc.modified);
     SetActiveInputDocumentSource(nullptr);
 }
 
