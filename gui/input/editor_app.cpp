@@ -1,7 +1,6 @@
 #include "gui/input/editor_app.h"
 
-#include "common/storage.h"
-#include "model/param_stream.h"
+#include "gui/input/lvx_in_params_detail.h"
 #include "model/scalar_params.h"
 
 CLvxEditorApp& CLvxEditorApp::Get() {
@@ -18,14 +17,7 @@ void CLvxEditorApp::SaveWaveFrontRadius(const CRealParam& radius) {
 bool CLvxEditorApp::RestoreWaveFrontRadius(CRealParam& radius) const {
     if (!m_radiusSaved)
         return false;
-    radius.SetUnit(m_radiusUnit);
-    // The value goes back through its byte form: setting it through the display unit would
-    // round it to the digits shown and check it again, and the radius the user typed must come
-    // back exactly as it was.
-    CStorage bytes;
-    ParamWriteDouble(&bytes, m_radiusValue);
-    bytes.Rewind();
-    radius.Read(&bytes);
+    lvx_input_detail::RestoreStoredValue(radius, m_radiusValue, m_radiusUnit);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "gui/input/lvx_in_params_detail.h"
 
+#include "common/storage.h"
 #include "model/in_params.h"
+#include "model/param_stream.h"
 #include "model/units.h"
 
 #include <cstdio>
@@ -10,6 +12,16 @@ namespace lvx_input_detail {
 void SetInUnit(CRealParam& param, double value, int unit) {
     param.SetUnit(unit);
     param.SetValue(value);
+}
+
+void RestoreStoredValue(CRealParam& param, double stored, int unit) {
+    param.SetUnit(unit);
+    CStorage bytes;
+    ParamWriteDouble(&bytes, stored);
+    bytes.Rewind();
+    param.Read(&bytes);
+    // A photon energy's scale depends on the value itself.
+    param.UpdateEnergyScale();
 }
 
 void SetWavelengthUnitFactors(const CInParams& in) {
