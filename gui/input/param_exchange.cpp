@@ -76,8 +76,7 @@ const SParamExchangeRow kTable[] = {
     {1029, O::Input, "groove height", L::ValueUnit, E::None, -1, LVX_IN_REAL(GrooveHeight)},
     {1031, O::Input, "Incident beam height", L::ValueUnit, E::BeamFootprint, -1,
      LVX_IN_REAL(BeamHeight)},
-    {1032, O::Input, "wave front radius", L::ValueUnit, E::None, -1,
-     LVX_IN_REAL(WaveFrontRadius)},
+    {1032, O::Input, "wave front radius", L::ValueUnit, E::None, -1, LVX_IN_REAL(WaveFrontRadius)},
     {1033, O::Input, "angular divergence", L::ValueUnit, E::AngularDivergence, -1,
      LVX_IN_REAL(AngularDivergence)},
     {1034, O::Input, "meridional radius", L::ValueUnit, E::Symmetric, -1,
@@ -86,8 +85,7 @@ const SParamExchangeRow kTable[] = {
      LVX_IN_REAL(PolarizationAngle)},
     {1037, O::Input, "sagittal radius", L::ValueUnit, E::Symmetric, -1,
      LVX_IN_REAL(SagittalRadius)},
-    {1039, O::Input, "phase difference", L::ValueUnit, E::None, -1,
-     LVX_IN_REAL(PhaseDifference)},
+    {1039, O::Input, "phase difference", L::ValueUnit, E::None, -1, LVX_IN_REAL(PhaseDifference)},
     {1040, O::Input, "number of meridional plane sections", L::Count, E::SectionCount, -1,
      LVX_IN_INT(MeridionalSections)},
     {1041, O::Input, "number of sagittal plane sections", L::Count, E::SectionCount, -1,
@@ -119,8 +117,8 @@ const SParamExchangeRow kTable[] = {
      LVX_BORDER_REAL(RightSineFrequency)},
     {1071, O::Border, "ridge width (sine trapezoid)", L::ValueUnit, E::KeepSize, KEPT_RIDGE,
      LVX_BORDER_REAL(SintraRidgeWidth)},
-    {1072, O::Border, "plane bottom width (sine trapezoid)", L::ValueUnit, E::KeepSize,
-     KEPT_LAND, LVX_BORDER_REAL(SintraBottomWidth)},
+    {1072, O::Border, "plane bottom width (sine trapezoid)", L::ValueUnit, E::KeepSize, KEPT_LAND,
+     LVX_BORDER_REAL(SintraBottomWidth)},
     {1073, O::Border, "depth (sine trapezoid)", L::ValueUnit, E::KeepSize, KEPT_DEPTH,
      LVX_BORDER_REAL(SintraDepth)},
     {1093, O::Layer, "shift", L::ValueUnit, E::None, -1, LVX_LAYER_REAL(Shift)},
@@ -136,8 +134,8 @@ const SParamExchangeRow kTable[] = {
      LVX_LAYER_REAL(PermeabilityIm)},
     {1315, O::Input, "number of meridional plane sections of wave front", L::Count, E::WaveCount,
      -1, LVX_IN_INT(WaveFrontMeridionalSections)},
-    {1316, O::Input, "number of sagittal plane sections of wave front", L::Count, E::WaveCount,
-     -1, LVX_IN_INT(WaveFrontSagittalSections)},
+    {1316, O::Input, "number of sagittal plane sections of wave front", L::Count, E::WaveCount, -1,
+     LVX_IN_INT(WaveFrontSagittalSections)},
     {1319, O::Input, "number of Green function (or its normal derivatives) terms", L::CountSpin,
      E::GreenTerms, -1, LVX_IN_INT(GreenTerms)},
     {1332, O::Input, "Beam turn", L::ValueUnit, E::BeamFootprint, -1, LVX_IN_REAL(BeamTurn)},
@@ -162,9 +160,13 @@ struct SRealMemo {
     int unit = 0;
 };
 
-SRealMemo Remember(const CRealParam& p) { return {p.GetStoredValue(), p.GetUnit()}; }
+SRealMemo Remember(const CRealParam& p) {
+    return {p.GetStoredValue(), p.GetUnit()};
+}
 
-void Restore(CRealParam& p, const SRealMemo& m) { RestoreStoredValue(p, m.stored, m.unit); }
+void Restore(CRealParam& p, const SRealMemo& m) {
+    RestoreStoredValue(p, m.stored, m.unit);
+}
 
 bool Changed(const CRealParam& p, const SRealMemo& m) {
     return p.GetStoredValue() != m.stored || p.GetUnit() != m.unit;
@@ -172,7 +174,9 @@ bool Changed(const CRealParam& p, const SRealMemo& m) {
 
 // The exchange marks the document modified with false while its views receive their first
 // update after a load: showing a just-opened project is no edit.
-void MarkModified(IParamExchangeDocument* doc) { doc->SetModifiedFlag(!doc->IsLoading()); }
+void MarkModified(IParamExchangeDocument* doc) {
+    doc->SetModifiedFlag(!doc->IsLoading());
+}
 
 // The document as the period and wavelength operations see it: their marks follow the same
 // loading rule.
@@ -522,8 +526,8 @@ void SaveExample(CRealParam& p, const std::string& text, IParamExchangeDocument*
     ParseReal(p, text, false, doc);
     SParamExchangeState& s = GetParamExchangeState();
     const std::string title = doc->GetTitle();
-    const bool example = title == kExampleProjectTitle ||
-                         title == std::string(kExampleProjectTitle) + ".grt";
+    const bool example =
+        title == kExampleProjectTitle || title == std::string(kExampleProjectTitle) + ".grt";
     if (!example) {
         s.exampleFlag = true;
         return;
@@ -630,8 +634,7 @@ void SaveField(CDataExchange* pDX, const SParamExchangeRow& row, IParamEditField
                           memory.constantDeviationUnit);
         break;
     case E::FixFocusConst:
-        SaveMountingAngle(row, field, text, in, doc, memory.fixFocusConstant,
-                          memory.fixFocusUnit);
+        SaveMountingAngle(row, field, text, in, doc, memory.fixFocusConstant, memory.fixFocusUnit);
         break;
     case E::BraggOrder:
         SaveMountingOrder(row, text, in, doc, memory.braggOrder);
@@ -781,9 +784,13 @@ SParamExchangeState& GetParamExchangeState() {
     return state;
 }
 
-void ResetParamExchangeState() { GetParamExchangeState() = SParamExchangeState{}; }
+void ResetParamExchangeState() {
+    GetParamExchangeState() = SParamExchangeState{};
+}
 
-std::span<const SParamExchangeRow> GetParamExchangeTable() { return kTable; }
+std::span<const SParamExchangeRow> GetParamExchangeTable() {
+    return kTable;
+}
 
 const SParamExchangeRow* FindParamExchangeRow(int id) {
     const auto it = std::lower_bound(std::begin(kTable), std::end(kTable), id,
@@ -796,8 +803,7 @@ const SParamExchangeRow* FindParamExchangeRow(int id) {
 void DDX_ParamEdit(CDataExchange* pDX, int nIDC, IParamExchangeDocument* doc) {
     StartExchange();
     CLvxInParams& in = doc->GetInParams();
-    const int remembered[4] = {in.MeridionalSections().GetValue(),
-                               in.SagittalSections().GetValue(),
+    const int remembered[4] = {in.MeridionalSections().GetValue(), in.SagittalSections().GetValue(),
                                in.WaveFrontMeridionalSections().GetValue(),
                                in.WaveFrontSagittalSections().GetValue()};
     in.SetOrderTableStale(0);

@@ -38,11 +38,11 @@ class CIntParam;
 
 // Error codes of the exchange-wide state.
 enum EParamExchangeError : int {
-    PARAM_EXCHANGE_INVALID_UNIT = 1,    // "Invalid unit"
-    PARAM_EXCHANGE_ILLEGAL_FORMAT = 2,  // "Illegal format"
-    PARAM_EXCHANGE_OUT_OF_RANGE = 3,    // "Value out of range"
-    PARAM_EXCHANGE_EVEN_COUNT = 4,      // "Please enter odd value"
-    PARAM_EXCHANGE_NO_MESSAGE = 6,      // failed; the cause was shown already, or needs no box
+    PARAM_EXCHANGE_INVALID_UNIT = 1,   // "Invalid unit"
+    PARAM_EXCHANGE_ILLEGAL_FORMAT = 2, // "Illegal format"
+    PARAM_EXCHANGE_OUT_OF_RANGE = 3,   // "Value out of range"
+    PARAM_EXCHANGE_EVEN_COUNT = 4,     // "Please enter odd value"
+    PARAM_EXCHANGE_NO_MESSAGE = 6,     // failed; the cause was shown already, or needs no box
 };
 
 // The slots of the border sizes an exchange changed, kept to restore an impossible profile.
@@ -51,11 +51,11 @@ enum EParamExchangeError : int {
 enum EKeptSize : int { KEPT_RIDGE = 0, KEPT_LAND, KEPT_DEPTH, KEPT_LEFT, KEPT_RIGHT, KEPT_COUNT };
 
 struct SParamExchangeState {
-    bool error = false;                     // the exchange of the current field failed
-    int code = PARAM_EXCHANGE_NO_MESSAGE;   // EParamExchangeError
-    double keptValue[KEPT_COUNT] = {};      // stored value (base unit)
-    int keptUnit[KEPT_COUNT] = {};          // display unit
-    bool kept[KEPT_COUNT] = {};             // the slot holds a size not yet restored
+    bool error = false;                   // the exchange of the current field failed
+    int code = PARAM_EXCHANGE_NO_MESSAGE; // EParamExchangeError
+    double keptValue[KEPT_COUNT] = {};    // stored value (base unit)
+    int keptUnit[KEPT_COUNT] = {};        // display unit
+    bool kept[KEPT_COUNT] = {};           // the slot holds a size not yet restored
     // The example rule of the profile scaling coefficients: true until a coefficient of the
     // example project has been replaced, true again once another project was exchanged.
     bool exampleFlag = true;
@@ -101,10 +101,10 @@ enum class EParamSave {
     ConstantDeviationOrder,
     FixFocusConst,
     FixFocusOrder,
-    KeepSize,          // the old value and unit go to the row's kept slot
-    Example,           // the example rule of the scaling coefficients
-    Collocation,       // not stored below the Green terms
-    GreenTerms,        // the Green terms rule (reads the collocation field 1297)
+    KeepSize,    // the old value and unit go to the row's kept slot
+    Example,     // the example rule of the scaling coefficients
+    Collocation, // not stored below the Green terms
+    GreenTerms,  // the Green terms rule (reads the collocation field 1297)
 };
 
 struct SParamExchangeRow {

@@ -74,7 +74,9 @@ private:
     bool m_started = false;
 };
 
-std::string Number(double v) { return FormatGeneralC(v, 9); }
+std::string Number(double v) {
+    return FormatGeneralC(v, 9);
+}
 
 // A value of a real parameter that its range holds and that differs from the stored one, in
 // the parameter's base unit.
@@ -85,8 +87,7 @@ double OtherValueInRange(const CRealParam& p) {
     const double digit = std::pow(10.0, -p.GetFormat()->precision) / p.GetFormat()->scale;
     for (double x : {v * 1.25, v * 0.8, v + 3 * digit, v - 3 * digit, 0.5, 1.0, 2.0,
                      t.minimum + 0.5 * (t.maximum - t.minimum)})
-        if (x >= t.minimum && x <= t.maximum && std::fabs(x - v) >= 2 * digit &&
-            std::fabs(x) < 1e9)
+        if (x >= t.minimum && x <= t.maximum && std::fabs(x - v) >= 2 * digit && std::fabs(x) < 1e9)
             return x;
     return t.minimum;
 }
@@ -165,10 +166,20 @@ TEST_F(ParamExchange, EveryIdLoadsSavesAndRefusesBadTexts) {
         } else {
             EXPECT_EQ(integer->GetValue(), static_cast<int>(wanted));
         }
-        EXPECT_FALSE(doc.modifiedCalls.empty()) << "a changed value marks the document " << text << " " << (real ? real->GetValue() : 0);
+        EXPECT_FALSE(doc.modifiedCalls.empty()) << "a changed value marks the document";
         for (bool m : doc.modifiedCalls)
             EXPECT_TRUE(m);
         EXPECT_TRUE(reporter.shown.empty());
+        // The effects that show on the row's own state.
+        const SParamExchangeState& state = GetParamExchangeState();
+        if (row.save == EParamSave::KeepSize) {
+            EXPECT_TRUE(state.kept[row.keptSlot]);
+            EXPECT_EQ(state.keptUnit[row.keptSlot], unitBefore);
+            EXPECT_NE(state.keptValue[row.keptSlot], real->GetStoredValue()) << "the old value";
+        } else {
+            for (bool kept : state.kept)
+                EXPECT_FALSE(kept) << "only border sizes keep their old value";
+        }
 
         // A text that is no number.
         const double storedBefore = real ? real->GetStoredValue() : integer->GetValue();
@@ -182,11 +193,23 @@ TEST_F(ParamExchange, EveryIdLoadsSavesAndRefusesBadTexts) {
         std::string beyond;
         if (real) {
             const SParamType& t = real->GetFormat()->description->type;
-            const double over = t.maximum + std::fabs(t.maximum) + 1.0;
-            beyond = Number(over);
-            if (row.load == EParamLoad::ValueUnit)
-                beyond += std::string(" ") + GetUnitName(t.baseUnit.GetFamily(),
-                                                         t.baseUnit.GetIndex());
+            const double over = t.maximum + std::fabs(t.maximum) + 1.0; // base unit
+            beyond = Number(over * real->GetFormat()->scale);
+            if (row.load == EParamLoad::ValueUnit) {
+                // Typed in another unit of the family than the one shown (lengths: one of the
+                // fixed units), which the refusal must not leave as the display unit.
+                const int family = t.baseUnit.GetFamily();
+                const int count =
+                    family == UNIT_FAMILY_LENGTH ? LENGTH_UNIT_M + 1 : GetUnitCount(family);
+                int unit = real->GetUnit();
+                for (int u = 0; u < count; ++u)
+                    if (u != real->GetUnit()) {
+                        unit = u;
+                        break;
+                    }
+                beyond = Number(over * real->GetFormat()->GetScale(t.baseUnit.GetIndex(), unit)) +
+                         " " + GetUnitName(family, unit);
+            }
         } else {
             beyond = "3000000000"; // beyond every count and order of the table
         }
@@ -325,13 +348,13 @@ TEST_F(ParamExchange, MediaWithoutAnIndexAreRefused) {
         bool refused;
     };
     const Case cases[] = {
-        {0, 1052, "0", 0.0, true},   // no medium of incidence of index 0
+        {0, 1052, "0", 0.0, true}, // no medium of incidence of index 0
         {0, 1052, "0", 0.5, true},
-        {0, 1023, "0", 0.0, false},  // a lossless medium of incidence
-        {2, 1052, "0", 0.0, true},   // a last medium without any index
-        {2, 1052, "0", 0.3, false},  // a metal-like last medium
-        {2, 1023, "0", 0.0, true},   // Re already 0
-        {1, 1052, "0", 0.0, false},  // inner layers are free
+        {0, 1023, "0", 0.0, false}, // a lossless medium of incidence
+        {2, 1052, "0", 0.0, true},  // a last medium without any index
+        {2, 1052, "0", 0.3, false}, // a metal-like last medium
+        {2, 1023, "0", 0.0, true},  // Re already 0
+        {1, 1052, "0", 0.0, false}, // inner layers are free
         {2, 1052, "0 extra", 0.0, true},
     };
     for (const Case& c : cases) {
@@ -378,9 +401,9 @@ TEST_F(ParamExchange, TheOpticalConstantSignFollowsTheMedium) {
         int startSign, sign;
     };
     const Case cases[] = {
-        {true, -2.0, 0, 0, "-1", 0, 1},  // ε < 0 and µ < 0: a negative index
-        {true, -2.0, 0, 0, "2", 1, 1},   // mixed signs: unchanged
-        {true, 2.0, 0, 0, "1.5", 1, 0},  // both positive
+        {true, -2.0, 0, 0, "-1", 0, 1},   // ε < 0 and µ < 0: a negative index
+        {true, -2.0, 0, 0, "2", 1, 1},    // mixed signs: unchanged
+        {true, 2.0, 0, 0, "1.5", 1, 0},   // both positive
         {false, 0, 0.1, 2.0, "-1", 0, 1}, // (n + ik)² = −3.99 + 0.4i
         {false, 0, 1.5, 0.0, "-1", 0, 0}, // ε > 0, µ < 0: unchanged
     };
@@ -649,10 +672,16 @@ TEST_F(ParamExchange, ABeamThatMovesLeavesTheFootprintFollowing) {
     CLvxInParams& in = doc.in;
     // A beam width typed at normal incidence is the grooved width; the load after a change of
     // the polar angle makes it follow the beam: W = w / cos θ.
+    in.MountingType() = MOUNTING_GENERAL;
+    in.PolarAngle().SetValueIn(0.0, ANGLE_UNIT_DEG);
     ASSERT_TRUE(Save(1027, "10 mm"));
-    ASSERT_TRUE(Save(1042, "60 deg"));
-    Load(1025);
+    EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 10.0, 1e-6);
+    in.PolarAngle().SetValueIn(60.0, ANGLE_UNIT_DEG); // changed by no field
+    const FakeParamEdit shown = Load(1025);
     EXPECT_NEAR(in.GroovedWidth().GetValueIn(LENGTH_UNIT_MM), 20.0, 1e-6);
+    // The field shows the width the load started from; the next load shows the new one.
+    EXPECT_NE(shown.text, in.GroovedWidth().Format(false));
+    EXPECT_EQ(Load(1025).text, in.GroovedWidth().Format(false));
 }
 
 } // namespace
@@ -724,6 +753,50 @@ TEST_F(ParamExchange, EveryMountingCheckPutsItsKeptValuesBack) {
             EXPECT_EQ(in.DeviationAngle().GetUnit(), ANGLE_UNIT_RADIAN);
             EXPECT_NEAR(in.DeviationAngle().GetValue(), 0.1, 1e-9);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The separating method expands the Green function in the propagating orders and one more. At
+// normal incidence between media of index 1 the orders |m| ≤ d/λ propagate; from a medium of
+// index n, |m| ≤ n·d/λ are reflected. An edit that moves those limits recomputes the terms; one
+// that changes nothing they depend on leaves the terms as they were (7 here, set by hand).
+TEST_F(ParamExchange, EditsThatMoveThePropagatingOrdersRecomputeTheGreenTerms) {
+    struct Case {
+        int layer, id;
+        const char* text;
+        int terms;
+    };
+    const Case cases[] = {
+        {1, 1024, "300", 4},     // d/λ = 3.3
+        {1, 1024, "600", 7},     // unchanged
+        {1, 1019, "2500 nm", 5}, // d/λ = 4.2
+        {1, 1042, "30 deg", 3},  // |1/2 + 0.6 m| ≤ 1: m = −2 … 0
+        {1, 1042, "0", 7},
+        {1, 1022, "500", 2}, // a changed frequency recomputes; the period gives |m| ≤ 1
+        {0, 1052, "1.5", 3}, // reflected |m| ≤ 1.5·d/λ = 2.5
+        {1, 1052, "1.5", 7}, // an inner layer takes no part
+        {2, 1023, "0.5", 2}, // the last medium's loss: recomputed, |m| ≤ 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " \"" + c.text + "\"");
+        SetUp();
+        CLvxInParams& in = doc.in;
+        in.MountingType() = MOUNTING_GENERAL;
+        in.CalculationMode() = CALCULATION_SEPARATING;
+        in.PeriodFrequencyChoice() = VARY_PERIOD;
+        in.Wavelength().SetUnit(LENGTH_UNIT_NM);
+        in.Wavelength().SetValue(600.0);
+        in.Period().SetValueIn(1000.0, LENGTH_UNIT_NM);
+        in.PolarAngle().SetValueIn(0.0, ANGLE_UNIT_DEG);
+        in.CollocationPoints().SetValue(100);
+        in.GreenTerms().SetValue(7);
+        in.SetCurrentLayer(c.layer);
+        EXPECT_TRUE(Save(c.id, c.text)) << Texts().size();
+        EXPECT_EQ(in.GreenTerms().GetValue(), c.terms);
     }
 }
 
