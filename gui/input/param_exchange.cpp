@@ -846,7 +846,9 @@ void DDX_TrapezoidParam(CDataExchange* pDX, int nIDC, IParamExchangeDocument* do
     pDX->PrepareParamEdit(nIDC);
     CLvxInParams& in = doc->GetInParams();
     bool solved = true;
-    Guarded([&] {
+    // A failure of the parameter model here is no typing error: it shows its own box, and the
+    // report routine then restores the profile.
+    const bool ran = RunReported([&] {
         CBorderParams* b = CurrentBorder(in);
         if (nIDC >= 1059 && nIDC <= 1063) {
             CRealParam* p = TrapezoidSize(b, nIDC);
@@ -859,7 +861,7 @@ void DDX_TrapezoidParam(CDataExchange* pDX, int nIDC, IParamExchangeDocument* do
             solved = SolveSintra(in, b, nIDC, doc);
         }
     });
-    if (!solved)
+    if (!ran || !solved)
         SetError(PARAM_EXCHANGE_NO_MESSAGE);
 }
 
@@ -875,7 +877,7 @@ void DDX_TrapezoidParamPair(CDataExchange* pDX, int id1, int id2, IParamExchange
     pDX->PrepareParamEdit(id1);
     CLvxInParams& in = doc->GetInParams();
     bool solved = true;
-    Guarded([&] {
+    const bool ran = RunReported([&] {
         CBorderParams* b = CurrentBorder(in);
         int code = 5;
         int a = 1059, c = 1060;
@@ -892,7 +894,7 @@ void DDX_TrapezoidParamPair(CDataExchange* pDX, int id1, int id2, IParamExchange
         Keep(c, *TrapezoidSize(b, c));
         solved = SolveTrapezoid(in, b, code, in.Period().GetUnit(), {a, c}, doc);
     });
-    if (!solved)
+    if (!ran || !solved)
         SetError(PARAM_EXCHANGE_NO_MESSAGE);
 }
 
