@@ -109,3 +109,7 @@ CCLocaleScope::~CCLocaleScope() {
     if (m_previous != static_cast<locale_t>(nullptr))
         uselocale(m_previous);
 }
+
+std::string FormatReal(double value, bool exponential, int digits) {
+    return exponential ? FormatScientificC(value, digits) : FormatFixedC(value, digits);
+}

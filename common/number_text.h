@@ -32,6 +32,9 @@ int64_t ParseIntegerC(const char* text, const char** end, int base = 10);
 std::string FormatFixedC(double value, int decimals);
 // printf "%.<decimals>e"; a negative count of decimals is printf's default, 6.
 std::string FormatScientificC(double value, int decimals);
+// A value as tables and reports show one: FormatScientificC when exponential, else
+// FormatFixedC, `digits` being the digits after the point.
+std::string FormatReal(double value, bool exponential, int digits);
 // printf "%.<precision>g" (significant digits; 0 counts as 1, a negative count as 6).
 std::string FormatGeneralC(double value, int precision = 6);
 

@@ -1,4 +1,5 @@
 # Readers of gui/core/: the sync packets between Lumavex instances, the graph records of the
-# graph side files.
+# graph side files, and a user table's record.
 lvx_add_fuzzer(mi_sync_packet SOURCES mi_sync_packet_fuzz.cpp LIBS lvx_gui_core)
 lvx_add_fuzzer(graph_records SOURCES graph_records_fuzz.cpp LIBS lvx_gui_core)
+lvx_add_fuzzer(table_record SOURCES table_record_fuzz.cpp LIBS lvx_gui_core)
