@@ -602,3 +602,12 @@ bool CTable::WriteSpreadsheetBody(CExcelFile& xls, CScanParams* plan, const CInP
     }
     return true;
 }
+
+bool CTable::ExportToSpreadsheet(CScanParams* plan, const CInParams* in,
+                                 const std::string& fileName,
+                                 const SpreadsheetWriter& header) const {
+    if (m_columns.empty())
+        return false;
+    return RunSpreadsheetExport(
+        fileName, header, [&](CExcelFile& xls) { return WriteSpreadsheetBody(xls, plan, in); });
+}

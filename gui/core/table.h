@@ -18,6 +18,7 @@
 // The tables side file around the records is the result store's.
 #pragma once
 
+#include "gui/core/spreadsheet_export.h"
 #include "gui/core/table_item_id.h"
 #include "model/column_id.h"
 
@@ -110,6 +111,12 @@ public:
     // column split into the parameter names (spreadsheet column 0) and the values (column
     // 1), column j >= 1 in spreadsheet column j + 1. False at the first cell that fails.
     bool WriteSpreadsheetBody(CExcelFile& xls, CScanParams* plan, const CInParams* in) const;
+    // The export of the table into a workbook through the export steps every export takes
+    // (spreadsheet_export.h), `header` writing the task header. False, and no file, for a
+    // table without columns; else true only when the header, every cell, Save and Close
+    // succeeded. Shows no message.
+    bool ExportToSpreadsheet(CScanParams* plan, const CInParams* in, const std::string& fileName,
+                             const SpreadsheetWriter& header) const;
 
 private:
     std::string m_name;

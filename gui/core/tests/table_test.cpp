@@ -5,7 +5,9 @@
 #include "common/archive.h"
 #include "common/message_reporter.h"
 #include "model/output_quantity.h"
+#include "reports/excel_file.h"
 #include "reports/tests/text_report_fixtures.h"
+#include "reports/tests/workbook_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +382,76 @@ TEST(TableCells, TwoDimensionalRowShowsBothParametersAndItsOwnStep) {
     EXPECT_EQ(Cell(f.plan, f.in.get(), row, ScanStep(1), TABLE_CELL_SCAN_NAMES),
               " Wav., nm P. ang., deg");
     EXPECT_EQ(Cell(f.plan, f.in.get(), row, ScanStep(1), TABLE_CELL_SCAN_VALUES), " 600.0 30.0");
+}
+
+// The task header as the result store writes it, for the export tests: the title, the task
+// name two rows below, one blank row after.
+bool FakeTaskHeader(CExcelFile& xls) {
+    const int r = xls.GetMaxRow();
+    const bool ok =
+        xls.SetCellString(r + 1, 0, "Lumavex task") && xls.SetCellString(r + 3, 0, "Task A");
+    xls.IncMaxRow(1);
+    return ok;
+}
+
+TEST(TableExport, WorkbookHoldsHeaderCaptionsAndSplitScanSteps) {
+    const std::string python = FindOpenpyxlPython();
+    if (python.empty())
+        GTEST_SKIP() << "no Python with openpyxl";
+    SWavelengthPlan f;
+    CTable table = CTable::MakeNew("Wavelength");
+    table.Columns()[0] = ScanStep(1);
+    table.Columns().push_back(Quantity(OUTPUT_ENERGY_BALANCE, 3));
+    for (int s = 0; s < 5; ++s)
+        table.Rows().push_back({Real1D(1, 0, s), Real1D(1, 0, s)});
+    CTempFolder folder;
+    ASSERT_TRUE(
+        table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("wave.xls"), FakeTaskHeader));
+    ASSERT_FALSE(FileExists(folder.File("wave.xls")));
+    const SProbeResult probe = ProbeWorkbook(python, folder.File("wave.xlsx"));
+    ASSERT_TRUE(probe.ok) << probe.output;
+    const std::string sheet = probe.sheets.at(0);
+    const auto text = [&](int row, int column) {
+        const SProbeCell* cell = probe.Find(sheet, row, column);
+        return cell != nullptr ? cell->value : std::string("<empty>");
+    };
+    EXPECT_EQ(text(0, 0), "Lumavex task");
+    EXPECT_EQ(text(2, 0), "Task A");
+    // The header's last row was 2, and it counted one blank row: the captions go to row 4.
+    EXPECT_EQ(text(3, 0), "<empty>");
+    EXPECT_EQ(text(4, 0), "<empty>");
+    EXPECT_EQ(text(4, 1), "Scan Step");
+    std::string caption;
+    EXPECT_EQ(text(4, 2), ColumnId_FormatCaption(table.Columns()[1], caption));
+    EXPECT_EQ(caption, "Bal.");
+    for (int s = 0; s < 5; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(text(5 + s, 0), " Wav., nm");
+        EXPECT_EQ(text(5 + s, 1), " " + std::to_string(400 + 100 * s) + ".0");
+        EXPECT_EQ(text(5 + s, 2), s == 2 ? "--" : "1.0" + std::to_string(s) + "0");
+    }
+    EXPECT_EQ(text(10, 0), "<empty>");
+}
+
+TEST(TableExport, NoColumnsOrAFailingHeaderLeaveNoFile) {
+    SWavelengthPlan f;
+    CTempFolder folder;
+    CTable empty;
+    EXPECT_FALSE(
+        empty.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("a.xlsx"), FakeTaskHeader));
+    EXPECT_FALSE(FileExists(folder.File("a.xlsx")));
+
+    CTable table = CTable::MakeNew("T");
+    const auto failingHeader = [](CExcelFile& xls) {
+        xls.SetCellString(0, 0, "half a header");
+        return false;
+    };
+    EXPECT_FALSE(
+        table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("b.xlsx"), failingHeader));
+    EXPECT_FALSE(FileExists(folder.File("b.xlsx")));
+    // A folder that does not exist: nothing is created, the export fails.
+    EXPECT_FALSE(
+        table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("none/c.xlsx"), FakeTaskHeader));
 }
 
 } // namespace
