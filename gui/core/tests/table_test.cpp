@@ -384,6 +384,36 @@ TEST(TableCells, TwoDimensionalRowShowsBothParametersAndItsOwnStep) {
     EXPECT_EQ(Cell(f.plan, f.in.get(), row, ScanStep(1), TABLE_CELL_SCAN_VALUES), " 600.0 30.0");
 }
 
+// Collocation points 100..120 by 10 (integer) by the depth of border 1, 100..130 nm by 10, in
+// 2D scanning 1: the layer/border part of a row is read from the item of that scanning.
+TEST(TableCells, IntegerByBorderRowReadsTheBorderOfItsScanning) {
+    CScanParams plan;
+    EXPECT_TRUE(ScanInt_InsertRange(&plan, SCAN_INT_COLLOCATION_POINTS, 100, 120, 10, 100, 20,
+                                    false, false, kScan2DBase + 1));
+    EXPECT_EQ(ScanLB_AddItem(&plan, SCAN_LB_DEPTH, 1, 1), 1);
+    EXPECT_TRUE(ScanLB_SetUnit(&plan, SCAN_LB_DEPTH, 1, 1, SCAN_UNIT_NM));
+    EXPECT_TRUE(ScanLB_InsertRange(&plan, SCAN_LB_DEPTH, 1, 100, 130, 10, 100, 20, false, false,
+                                   kScan2DBase + 1, 1));
+    CreateAndStampRecords(plan);
+    Stamp2D(plan, 1, SCAN_GROUP_INT, SCAN_INT_COLLOCATION_POINTS, -1, 3, SCAN_GROUP_LB,
+            SCAN_LB_DEPTH, 1, 4);
+    // A result read from its file: the scanning marks are not stored, the lookups write them.
+    for (int i = 0; i < 12; ++i)
+        plan.stepOuts[kScan2DBase + 1][i].status.scan2D[0] =
+            plan.stepOuts[kScan2DBase + 1][i].status.scan2D[1] = 0;
+    const auto in = MakeGrating();
+    const STableRow row{PackTableItemId(true, SCAN_GROUP_INT, SCAN_INT_COLLOCATION_POINTS, 0, 0, 2),
+                        PackTableItemId(true, SCAN_GROUP_LB, SCAN_LB_DEPTH, 1, 0, 3)};
+    char intName[32] = {}, depthName[32] = {};
+    ScanInt_GetKindShortName(&plan, SCAN_INT_COLLOCATION_POINTS, intName, sizeof intName);
+    ScanLB_GetKindShortName(&plan, SCAN_LB_DEPTH, depthName, sizeof depthName);
+    EXPECT_EQ(Cell(plan, in.get(), row, ScanStep(1)),
+              std::string(" ") + intName + "(120) " + depthName + ", Item: 1 (130.0 nm)");
+    EXPECT_EQ(Cell(plan, in.get(), row, ScanStep(1), TABLE_CELL_SCAN_NAMES),
+              std::string(" ") + intName + " " + depthName + ", Item: 1, nm");
+    EXPECT_EQ(Cell(plan, in.get(), row, ScanStep(1), TABLE_CELL_SCAN_VALUES), " 120 130.0");
+}
+
 // The task header as the result store writes it, for the export tests: the title, the task
 // name two rows below, one blank row after.
 bool FakeTaskHeader(CExcelFile& xls) {
