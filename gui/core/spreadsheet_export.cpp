@@ -1,6 +1,12 @@
 #include "gui/core/spreadsheet_export.h"
 
+#include "gui/core/open_result.h"
 #include "reports/excel_file.h"
+
+bool WriteOpenResultTaskHeader(CExcelFile& xls) {
+    IOpenResult* result = GetOpenResult();
+    return result != nullptr && result->WriteTaskSheetHeader(&xls);
+}
 
 bool RunSpreadsheetExport(const std::string& fileName, const SpreadsheetWriter& header,
                           const SpreadsheetWriter& body, ESpreadsheetExport kind,

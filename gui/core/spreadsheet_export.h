@@ -26,6 +26,9 @@ enum class ESpreadsheetExport {
     Chart3D, // the 3D chart export: a workbook that cannot be created ends the export at once
 };
 
+// The task header of the open result (open_result.h); false without one.
+bool WriteOpenResultTaskHeader(CExcelFile& xls);
+
 // True only when the header, the body, Save and Close all succeeded. `writtenFile`, when
 // given, receives the name the facade writes (GetFileName: ".xls" becomes ".xlsx").
 bool RunSpreadsheetExport(const std::string& fileName, const SpreadsheetWriter& header,

@@ -3,6 +3,8 @@
 #include "common/archive.h"
 #include "common/constants.h"
 #include "common/number_text.h"
+#include "gui/core/open_result.h"
+#include "gui/core/record_lines.h"
 #include "gui/core/scan_params_error.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
@@ -117,7 +119,7 @@ bool ReadEntries(CArchive& file, int count, const char* prefix, const char* sepa
     std::string line, value;
     for (int n = 0; n < count; ++n) {
         int index = -1;
-        if (!file.ReadLine(line) || !ParseEntryLine(line, prefix, separator, &index, &value))
+        if (!ReadRecordLine(file, line) || !ParseEntryLine(line, prefix, separator, &index, &value))
             return false;
         if (index < 0 || index >= count || seen[static_cast<size_t>(index)])
             return false;
@@ -363,23 +365,23 @@ void CTable::Clear() {
 
 bool CTable::Write(CArchive& file) {
     std::string text;
-    file.WriteLineCrLf(kTableBegin);
-    file.WriteLineCrLf(m_name);
-    file.WriteLineCrLf(FormatC("Columns = %d", static_cast<int>(m_columns.size())));
+    WriteRecordLine(file, kTableBegin);
+    WriteRecordLine(file, m_name);
+    WriteRecordLine(file, FormatC("Columns = %d", static_cast<int>(m_columns.size())));
     for (size_t i = 0; i < m_columns.size(); ++i)
-        file.WriteLineCrLf(FormatC("Column %d -> CID = %s", static_cast<int>(i),
-                                   ColumnId_ToHexText(m_columns[i], text).c_str()));
-    file.WriteLineCrLf(FormatC("Rows = %d", static_cast<int>(m_rows.size())));
+        WriteRecordLine(file, FormatC("Column %d -> CID = %s", static_cast<int>(i),
+                                      ColumnId_ToHexText(m_columns[i], text).c_str()));
+    WriteRecordLine(file, FormatC("Rows = %d", static_cast<int>(m_rows.size())));
     for (size_t i = 0; i < m_rows.size(); ++i) {
         FormatTableItemId(m_rows[i].first, text);
-        file.WriteLineCrLf(FormatC("Row %d -> RID = %s", static_cast<int>(i), text.c_str()));
+        WriteRecordLine(file, FormatC("Row %d -> RID = %s", static_cast<int>(i), text.c_str()));
     }
-    file.WriteLineCrLf(FormatC("Rows2 = %d", static_cast<int>(m_rows.size())));
+    WriteRecordLine(file, FormatC("Rows2 = %d", static_cast<int>(m_rows.size())));
     for (size_t i = 0; i < m_rows.size(); ++i) {
         FormatTableItemId(m_rows[i].second, text);
-        file.WriteLineCrLf(FormatC("Row2 %d -> RID = %s", static_cast<int>(i), text.c_str()));
+        WriteRecordLine(file, FormatC("Row2 %d -> RID = %s", static_cast<int>(i), text.c_str()));
     }
-    file.WriteLineCrLf(kTableEnd);
+    WriteRecordLine(file, kTableEnd);
     m_savedName = m_name;
     m_modified = 0;
     return true;
@@ -397,15 +399,16 @@ bool CTable::Read(CArchive& file) {
     const auto parseRow = [](const std::string& text, TableItemId* id) {
         return ParseTableItemIdStrict(text, id);
     };
-    const bool ok = file.ReadLine(line) && line == kTableBegin && file.ReadLine(name) &&
-                    file.ReadLine(line) && ParseCountLine(line, "Columns = ", &columnCount) &&
+    const bool ok = ReadRecordMarker(file, kTableBegin) && ReadRecordLine(file, name) &&
+                    ReadRecordLine(file, line) &&
+                    ParseCountLine(line, "Columns = ", &columnCount) &&
                     ReadEntries(file, columnCount, "Column ", " -> CID = ", parseColumn, columns) &&
-                    file.ReadLine(line) && ParseCountLine(line, "Rows = ", &rowCount) &&
+                    ReadRecordLine(file, line) && ParseCountLine(line, "Rows = ", &rowCount) &&
                     ReadEntries(file, rowCount, "Row ", " -> RID = ", parseRow, first) &&
-                    file.ReadLine(line) && ParseCountLine(line, "Rows2 = ", &row2Count) &&
+                    ReadRecordLine(file, line) && ParseCountLine(line, "Rows2 = ", &row2Count) &&
                     row2Count == rowCount &&
                     ReadEntries(file, row2Count, "Row2 ", " -> RID = ", parseRow, second) &&
-                    file.ReadLine(line) && line == kTableEnd;
+                    ReadRecordMarker(file, kTableEnd);
     if (!ok)
         return false;
     m_name = name;
@@ -548,6 +551,22 @@ void CTable::GetCellText(TableItemId first, ColumnId column, CScanParams* plan, 
     }
 }
 
+CStepOutParams* CTable::GetRowResult(TableItemId first, TableItemId second) {
+    return GetRowResult(GetOpenScanParams(), first, second);
+}
+
+bool CTable::IsRowResultValid(TableItemId first, TableItemId second) {
+    return IsRowResultValid(GetOpenScanParams(), first, second);
+}
+
+bool CTable::IsEnergyBalanceNearOne(TableItemId first, TableItemId second) {
+    return IsEnergyBalanceNearOne(GetOpenScanParams(), first, second);
+}
+
+bool CTable::IsAbsorptionNonNegative(TableItemId first, TableItemId second) {
+    return IsAbsorptionNonNegative(GetOpenScanParams(), first, second);
+}
+
 bool CTable::IsRowResultValid(CScanParams* plan, TableItemId first, TableItemId second) {
     const CStepOutParams* step = GetRowResult(plan, first, second);
     if (step == nullptr || !step->outParams || !step->status.ok)
@@ -610,4 +629,9 @@ bool CTable::ExportToSpreadsheet(CScanParams* plan, const CInParams* in,
         return false;
     return RunSpreadsheetExport(
         fileName, header, [&](CExcelFile& xls) { return WriteSpreadsheetBody(xls, plan, in); });
+}
+
+bool CTable::ExportToSpreadsheet(CScanParams* plan, const CInParams* in,
+                                 const std::string& fileName) const {
+    return ExportToSpreadsheet(plan, in, fileName, WriteOpenResultTaskHeader);
 }

@@ -90,6 +90,9 @@ public:
     // The step record of a row in the plan, or null (a step the plan does not hold). Failing
     // scan-index lookups of real and integer ids are reported by ReportScanParamsError.
     static CStepOutParams* GetRowResult(CScanParams* plan, TableItemId first, TableItemId second);
+    // The same in the plan of the open result (open_result.h): a table needs no link to its
+    // task. Null without an open result.
+    static CStepOutParams* GetRowResult(TableItemId first, TableItemId second);
 
     // Sets or extends the text of one cell. The scan-step column appends to `text` (callers
     // start from an empty text, so its parts begin with a blank); an output quantity replaces
@@ -105,6 +108,10 @@ public:
     static bool IsRowResultValid(CScanParams* plan, TableItemId first, TableItemId second);
     static bool IsEnergyBalanceNearOne(CScanParams* plan, TableItemId first, TableItemId second);
     static bool IsAbsorptionNonNegative(CScanParams* plan, TableItemId first, TableItemId second);
+    // The same checks in the plan of the open result.
+    static bool IsRowResultValid(TableItemId first, TableItemId second);
+    static bool IsEnergyBalanceNearOne(TableItemId first, TableItemId second);
+    static bool IsAbsorptionNonNegative(TableItemId first, TableItemId second);
 
     // Writes the table below the task header: the captions row (its column 0 empty, table
     // column 0 captioned "Scan Step"), then row t in the t-th row after it, the scan-step
@@ -117,6 +124,10 @@ public:
     // succeeded. Shows no message.
     bool ExportToSpreadsheet(CScanParams* plan, const CInParams* in, const std::string& fileName,
                              const SpreadsheetWriter& header) const;
+    // The export with the open result's task header; without an open result nothing is
+    // written and the export fails.
+    bool ExportToSpreadsheet(CScanParams* plan, const CInParams* in,
+                             const std::string& fileName) const;
 
 private:
     std::string m_name;

@@ -2,6 +2,8 @@
 // fixture plans (1D, 2D, no scanning), the row checks, and the export read by openpyxl.
 #include "gui/core/table.h"
 
+#include "gui/core/tests/open_result_fixture.h"
+
 #include "common/archive.h"
 #include "common/message_reporter.h"
 #include "model/output_quantity.h"
@@ -482,6 +484,39 @@ TEST(TableExport, NoColumnsOrAFailingHeaderLeaveNoFile) {
     // A folder that does not exist: nothing is created, the export fails.
     EXPECT_FALSE(
         table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("none/c.xlsx"), FakeTaskHeader));
+}
+
+TEST(TableExport, OpenResultGivesThePlanAndTheTaskHeader) {
+    CTempFolder folder;
+    CTable table = CTable::MakeNew("T");
+    table.Rows().push_back({Real1D(1, 0, 4), Real1D(1, 0, 4)});
+    const auto in = MakeGrating();
+    {
+        CFixtureOpenResult result;
+        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 400, 800, 100, 100, 20, false,
+                     false);
+        CreateAndStampRecords(result.plan);
+        COutParams& out = *result.plan.stepOuts[SCAN_REAL_WAVELENGTH][4].outParams;
+        out.EnergyBalance().SetValue(1);
+        out.Absorption().SetValue(0);
+        EXPECT_EQ(CTable::GetRowResult(Real1D(1, 0, 4), Real1D(1, 0, 4)),
+                  &result.plan.stepOuts[SCAN_REAL_WAVELENGTH][4]);
+        EXPECT_TRUE(CTable::IsRowResultValid(Real1D(1, 0, 4), Real1D(1, 0, 4)));
+        EXPECT_TRUE(CTable::IsEnergyBalanceNearOne(Real1D(1, 0, 4), Real1D(1, 0, 4)));
+        EXPECT_TRUE(CTable::IsAbsorptionNonNegative(Real1D(1, 0, 4), Real1D(1, 0, 4)));
+        result.headerWorks = false;
+        EXPECT_FALSE(table.ExportToSpreadsheet(&result.plan, in.get(), folder.File("a.xlsx")));
+        EXPECT_FALSE(FileExists(folder.File("a.xlsx")));
+        result.headerWorks = true;
+        EXPECT_TRUE(table.ExportToSpreadsheet(&result.plan, in.get(), folder.File("b.xlsx")));
+        EXPECT_TRUE(FileExists(folder.File("b.xlsx")));
+    }
+    // No active document: no plan to look a row up in, no header, no file.
+    EXPECT_EQ(CTable::GetRowResult(Real1D(1, 0, 4), Real1D(1, 0, 4)), nullptr);
+    EXPECT_FALSE(CTable::IsRowResultValid(Real1D(1, 0, 4), Real1D(1, 0, 4)));
+    CScanParams plan;
+    EXPECT_FALSE(table.ExportToSpreadsheet(&plan, in.get(), folder.File("c.xlsx")));
+    EXPECT_FALSE(FileExists(folder.File("c.xlsx")));
 }
 
 } // namespace
