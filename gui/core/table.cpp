@@ -6,6 +6,7 @@
 #include "gui/core/open_result.h"
 #include "gui/core/record_lines.h"
 #include "gui/core/scan_params_error.h"
+#include "gui/core/scan_steps.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
 #include "model/output_quantity.h"
@@ -319,27 +320,6 @@ double QuantityValue(CStepOutParams& step, ColumnId column) {
     }
 }
 
-// The steps of the ranges of a real or integer kind that lie in the plan column of a 2D
-// scanning: in all of them (total), and in those before range `below` (before).
-template <class StepCount, class ScanIndex>
-void CountKindSteps(CScanParams* plan, int kind, int column, int below, int rangeCount,
-                    StepCount stepCount, ScanIndex scanIndex, bool reportIndex, int* total,
-                    int* before) {
-    for (int r = 0; r < rangeCount; ++r) {
-        int index = -1;
-        const bool found = scanIndex(plan, kind, r, &index);
-        if (reportIndex)
-            ReportScanParamsError(plan, found);
-        if (!found || index != column)
-            continue;
-        int steps = 0;
-        stepCount(plan, kind, r, &steps, nullptr);
-        *total += steps;
-        if (r < below)
-            *before += steps;
-    }
-}
-
 } // namespace
 
 CTable::CTable() : m_name("Noname") {}
@@ -463,37 +443,9 @@ CStepOutParams* CTable::GetRowResult(CScanParams* plan, TableItemId first, Table
     const int range2 = TableItemIdD(second);
     const int step2 = TableItemIdE(second);
     int total = 0, before = 0;
-    switch (group2) {
-    case SCAN_GROUP_REAL: {
-        int count = 0;
-        ScanReal_GetRangeCount(plan, kind2, &count);
-        CountKindSteps(plan, kind2, column, range2, count, ScanReal_GetRangeStepCount,
-                       ScanReal_GetRangeScanIndex, false, &total, &before);
-        break;
-    }
-    case SCAN_GROUP_INT: {
-        int count = 0;
-        ScanInt_GetRangeCount(plan, kind2, &count);
-        CountKindSteps(plan, kind2, column, range2, count, ScanInt_GetRangeStepCount,
-                       ScanInt_GetRangeScanIndex, true, &total, &before);
-        break;
-    }
-    case SCAN_GROUP_LB: {
-        // The item (number, n) holds the ranges of this scanning only.
-        int count = 0;
-        ScanLB_CountScanningRanges(plan, kind2, item2, n, &count);
-        for (int r = 0; r < count; ++r) {
-            int steps = 0;
-            ScanLB_GetRangeStepCount(plan, kind2, item2, n, r, &steps, nullptr);
-            total += steps;
-            if (r < range2)
-                before += steps;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    // The table reports the failing index lookups of an integer other parameter only.
+    CountScanningSteps(plan, group2, kind2, item2, range2, n, group2 == SCAN_GROUP_INT, &total,
+                       &before);
     switch (group) {
     case SCAN_GROUP_REAL:
         return ScanReal_FindStepOut2D(plan, kind, range, step, range2, step2, total, before, n,
