@@ -60,8 +60,8 @@ void CountScanningSteps(CScanParams* plan, int group, int kind, int item, int ra
             ReportScanParamsError(plan, counted);
         for (int r = 0; r < count; ++r) {
             int steps = 0;
-            const bool stepped = ScanLB_GetRangeStepCount(plan, kind, item, scanning, r, &steps,
-                                                          nullptr);
+            const bool stepped =
+                ScanLB_GetRangeStepCount(plan, kind, item, scanning, r, &steps, nullptr);
             if (reportErrors)
                 ReportScanParamsError(plan, stepped);
             *total += steps;
