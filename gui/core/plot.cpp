@@ -4,6 +4,7 @@
 #include "common/task_records.h"
 #include "gui/core/function_key.h"
 #include "gui/core/function_units.h"
+#include "gui/core/item_ids.h"
 #include "gui/core/plottable_function.h"
 #include "gui/core/scan_params_error.h"
 #include "gui/core/scan_steps.h"
@@ -56,24 +57,23 @@ int GroupOf(int parameterClass) {
     }
 }
 
-// The other parameter named by its node in the scanning-plan tree, whose packed item id holds
-// the node type in bits 23..20, the subtype in bits 19..16 and the index (here the kind) in
-// bits 15..0: type 1 a global parameter (subtype 1 an integer kind, else a real one), types 2
-// and 3 layer and border parameters.
+// The other parameter named by its node in the scanning-plan tree (its packed item id): type 1
+// a global parameter (subtype 1 an integer kind, else a real one), types 2 and 3 layer and
+// border parameters, the index the kind.
 SParameter OtherFromNode(int otherNode, int otherRange, int otherItem) {
     const uint32_t node = static_cast<uint32_t>(otherNode);
-    const int type = static_cast<int>((node >> 20) & 0xFu);
-    const int subtype = static_cast<int>((node >> 16) & 0xFu);
+    const int type = static_cast<int>(ItemIdType(node));
+    const int subtype = static_cast<int>(ItemIdSubtype(node));
     SParameter other;
     switch (type) {
     case 1:
         other.parameterClass = subtype == 1 ? FUNCTION_KEY_CLASS_INT : FUNCTION_KEY_CLASS_REAL;
-        other.kind = static_cast<int>(node & 0xFFFFu);
+        other.kind = static_cast<int>(ItemIdIndex(node));
         break;
     case 2:
     case 3:
         other.parameterClass = FUNCTION_KEY_CLASS_ITEM;
-        other.kind = static_cast<int>(node & 0xFFFFu);
+        other.kind = static_cast<int>(ItemIdIndex(node));
         break;
     default:
         break; // no other parameter: an integer-class kind 0

@@ -5,6 +5,7 @@
 #include "common/message_reporter.h"
 #include "gui/core/function_key.h"
 #include "gui/core/function_units.h"
+#include "gui/core/item_ids.h"
 #include "gui/core/plottable_function.h"
 #include "reports/tests/text_report_fixtures.h"
 
@@ -23,7 +24,7 @@ constexpr int kReflectedEfficiencyVsTheta = 38;
 // The packed tree item id of a global parameter node of the scanning-plan tree (type 1,
 // subtype 0 for a real kind; index the kind).
 int RealParameterNode(int kind) {
-    return (1 << 4) << 16 | kind;
+    return static_cast<int>(PackItemId(1, 0, static_cast<uint32_t>(kind), 0));
 }
 
 // The plan's records of a range with a plain, sound result: balance 1, absorption 0.
