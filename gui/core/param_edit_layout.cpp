@@ -55,68 +55,68 @@ const char* const kUnitNames[15] = {"A",      "nm",   "mkm",          "mm",  "cm
 
 } // namespace
 
-SParamEditSpec ParseParamEditString(const std::string& creation) {
-    SParamEditSpec spec;
+SParamEditFormat ParseParamEditString(const std::string& creation) {
+    SParamEditFormat format;
     if (creation.empty()) {
-        spec.labelPercent = 0;
-        return spec;
+        format.labelPercent = 0;
+        return format;
     }
     CFieldReader reader{creation, creation[0]};
     std::string field;
-    int* const numbers1[] = {&spec.labelPercent, &spec.editPercent, &spec.unitPercent,
-                             &spec.spinMin,      &spec.spinMax,     &spec.unitGroup,
-                             &spec.spinWanted};
+    int* const numbers1[] = {&format.labelPercent, &format.editPercent, &format.unitPercent,
+                             &format.spinMin,      &format.spinMax,     &format.unitGroup,
+                             &format.spinWanted};
     for (int* n : numbers1) {
         if (!reader.Next(field))
-            return spec;
+            return format;
         *n = ReadShort(field);
     }
     if (!reader.Next(field))
-        return spec;
-    spec.label = field;
+        return format;
+    format.label = field;
     if (!reader.Next(field))
-        return spec;
-    spec.defaultUnit = field;
+        return format;
+    format.defaultUnit = field;
     if (!reader.Next(field))
-        return spec;
-    spec.symbolPercent = ReadShort(field);
+        return format;
+    format.symbolPercent = ReadShort(field);
     if (!reader.Next(field))
-        return spec;
-    spec.symbol = field;
-    return spec;
+        return format;
+    format.symbol = field;
+    return format;
 }
 
-int ParamEditParts(const SParamEditSpec& spec) {
+int ParamEditParts(const SParamEditFormat& format) {
     int parts = 0;
-    if (spec.spinWanted != 0)
+    if (format.spinWanted != 0)
         parts |= kParamEditSpin;
-    if (spec.labelPercent > 0)
+    if (format.labelPercent > 0)
         parts |= kParamEditLabel;
-    if (spec.unitPercent > 0)
+    if (format.unitPercent > 0)
         parts |= kParamEditUnit;
-    if (spec.symbolPercent > 0)
+    if (format.symbolPercent > 0)
         parts |= kParamEditSymbol;
     return parts;
 }
 
-SParamEditGeometry ParamEditGeometry(const SParamEditSpec& spec, int W, int H, int frameInset,
+SParamEditGeometry ParamEditGeometry(const SParamEditFormat& format, int W, int H, int frameInset,
                                      int spinWidth) {
-    const int Lw = MulDiv(W, spec.labelPercent, 100);
-    const int Es = Lw + MulDiv(W, spec.symbolPercent, 100);
-    const int Ee = Es + MulDiv(W, spec.editPercent, 100);
-    const int Us = W - MulDiv(W, spec.unitPercent, 100);
+    const int Lw = MulDiv(W, format.labelPercent, 100);
+    const int Es = Lw + MulDiv(W, format.symbolPercent, 100);
+    const int Ee = Es + MulDiv(W, format.editPercent, 100);
+    const int Us = W - MulDiv(W, format.unitPercent, 100);
     SParamEditGeometry g;
     g.label = {0, 2, Lw, H};
     g.symbol = {Lw, 0, Es, H - 2};
     g.frame = {Es, 0, Ee, H};
     g.unit = {Us, 2, W, H};
     g.edit = {Es + frameInset, frameInset, Ee - frameInset, H - frameInset};
-    if (spec.spinWanted != 0) {
+    if (format.spinWanted != 0) {
         g.spin = g.edit;
         g.edit.right -= spinWidth;
         g.spin.left = g.edit.right;
     }
-    if (spec.unitPercent > 0 && Ee < Us)
+    if (format.unitPercent > 0 && Ee < Us)
         g.gap = {Ee, 0, Us, H};
     else
         g.gap = {0, 0, 1, 1};

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-struct SParamEditSpec {
+struct SParamEditFormat {
     int labelPercent = 30;
     int editPercent = 30;
     int unitPercent = 30;
@@ -32,7 +32,7 @@ struct SParamEditSpec {
     int symbolPercent = 0;
     std::string symbol;
 
-    bool operator==(const SParamEditSpec&) const = default;
+    bool operator==(const SParamEditFormat&) const = default;
 };
 
 // Reads a creation string. A numeric field is read as a decimal integer (leading blanks and a
@@ -41,14 +41,14 @@ struct SParamEditSpec {
 // separator follows a field, it is the rest of the string and every later field keeps its
 // default; a field that starts at the very end (the string ends with a separator) is empty.
 // An empty string gives label% 0 with the other defaults.
-SParamEditSpec ParseParamEditString(const std::string& creation);
+SParamEditFormat ParseParamEditString(const std::string& creation);
 
 // The parts a field has (bit set): 1 spin, 2 label, 4 unit caption, 8 symbol.
 inline constexpr int kParamEditSpin = 1;
 inline constexpr int kParamEditLabel = 2;
 inline constexpr int kParamEditUnit = 4;
 inline constexpr int kParamEditSymbol = 8;
-int ParamEditParts(const SParamEditSpec& spec);
+int ParamEditParts(const SParamEditFormat& format);
 
 // Width of the spin strip at the right of the edit, in pixels.
 inline constexpr int kParamEditSpinWidth = 16;
@@ -68,7 +68,7 @@ struct SParamEditGeometry {
 // `frameInset` is the width of the frame's sunken edge on each side; `spinWidth` the width the
 // spin takes at the edit's right (16 pixels for an up-down pair stacked on top of each other; a
 // desktop whose spin buttons sit side by side needs more).
-SParamEditGeometry ParamEditGeometry(const SParamEditSpec& spec, int W, int H, int frameInset,
+SParamEditGeometry ParamEditGeometry(const SParamEditFormat& format, int W, int H, int frameInset,
                                      int spinWidth = kParamEditSpinWidth);
 
 // The start position of the spin: the middle of its range, rounded toward minus infinity.

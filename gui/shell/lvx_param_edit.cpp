@@ -72,8 +72,8 @@ void CLvxParamEdit::Build(const std::string& creation) {
     m_textFont = MakeFont("Microsoft Sans Serif", 8);
     m_symbolFont = MakeFont("Symbol", 10);
     wxWindow* parent = GetParent();
-    m_spec = ParseParamEditString(creation);
-    m_parts = ParamEditParts(m_spec);
+    m_format = ParseParamEditString(creation);
+    m_parts = ParamEditParts(m_format);
 
     // The desktop's spin buttons sit side by side: the spin takes its own width, measured on
     // one made for it (the real one is made after the frame, so that it lies on top of it).
@@ -86,7 +86,7 @@ void CLvxParamEdit::Build(const std::string& creation) {
     }
     const wxSize client = GetClientSize();
     const SParamEditGeometry g =
-        ParamEditGeometry(m_spec, client.x, client.y, kFrameInset, spinWidth);
+        ParamEditGeometry(m_format, client.x, client.y, kFrameInset, spinWidth);
     const wxPoint origin = GetPosition(); // the control's place in the parent's client area
 
     m_frame = new wxWindow(parent, wxID_ANY, ToWxRect(g.frame, origin).GetPosition(),
@@ -97,13 +97,13 @@ void CLvxParamEdit::Build(const std::string& creation) {
     if (m_parts & kParamEditLabel) {
         const wxRect r = ToWxRect(g.label, origin);
         m_label =
-            new CLvxComplicatedStatic(parent, ToWx(m_spec.label), r.GetPosition(), r.GetSize());
+            new CLvxComplicatedStatic(parent, ToWx(m_format.label), r.GetPosition(), r.GetSize());
         m_label->SetFont(m_textFont);
         m_label->SetOwner(this);
     }
     if (m_parts & kParamEditSymbol) {
         const wxRect r = ToWxRect(g.symbol, origin);
-        m_symbol = new CLvxComplicatedStatic(parent, FaceText("Symbol", m_spec.symbol),
+        m_symbol = new CLvxComplicatedStatic(parent, FaceText("Symbol", m_format.symbol),
                                              r.GetPosition(), r.GetSize());
         m_symbol->SetFont(m_symbolFont);
         m_symbol->SetOwner(this);
@@ -114,10 +114,10 @@ void CLvxParamEdit::Build(const std::string& creation) {
         m_unit = new CLvxComplicatedStatic(parent, "", r.GetPosition(), r.GetSize());
         m_unit->SetFont(m_textFont);
         m_unit->SetOwner(this);
-        const uint32_t mask = ParamEditGroupMask(m_spec.unitGroup);
+        const uint32_t mask = ParamEditGroupMask(m_format.unitGroup);
         if (mask != 0)
             SetUnitMask(mask);
-        SetUnitCaption(m_spec.defaultUnit.c_str());
+        SetUnitCaption(m_format.defaultUnit.c_str());
         UpdateUnitChecks();
     }
 
@@ -134,8 +134,8 @@ void CLvxParamEdit::Build(const std::string& creation) {
                                   wxSP_VERTICAL | wxSP_ARROW_KEYS);
         // The spin is worked from the edit's arrow keys; Tab passes it by.
         m_spin->SetCanFocus(false);
-        m_spin->SetRange(m_spec.spinMin, m_spec.spinMax);
-        m_spin->SetValue(ParamEditSpinStart(m_spec.spinMin, m_spec.spinMax));
+        m_spin->SetRange(m_format.spinMin, m_format.spinMax);
+        m_spin->SetValue(ParamEditSpinStart(m_format.spinMin, m_format.spinMax));
         m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { OnSpin(e.GetPosition()); });
         // The arrow keys in the edit turn the spin, as its buddy.
         m_edit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {

@@ -104,7 +104,7 @@ public:
     wxWindow* GetFrame() const { return m_frame; }
     wxMenu* GetUnitMenu() const { return m_menu.get(); }
     int GetParts() const { return m_parts; }
-    const SParamEditSpec& GetSpec() const { return m_spec; }
+    const SParamEditFormat& GetFormat() const { return m_format; }
     // The units of the menu shown by the last right click, for tests (the menu is modal).
     static void SetMenuShownHook(std::function<void(CLvxParamEdit*)> hook);
 
@@ -112,7 +112,7 @@ private:
     void Build(const std::string& creation);
     void OnSpin(int position);
 
-    SParamEditSpec m_spec;
+    SParamEditFormat m_format;
     int m_parts = 0;
     uint32_t m_unitMask = 0;
     SUnitCaption m_caption;

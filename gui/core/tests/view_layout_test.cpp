@@ -12,12 +12,12 @@ namespace {
 
 struct SParseCase {
     const char* text;
-    SParamEditSpec spec;
+    SParamEditFormat format;
 };
 
-SParamEditSpec Spec(int label, int edit, int unit, int spinMin, int spinMax, int group, int spin,
-                    const char* labelText, const char* unitName, int symbol,
-                    const char* symbolText) {
+SParamEditFormat MakeFormat(int label, int edit, int unit, int spinMin, int spinMax, int group,
+                            int spin, const char* labelText, const char* unitName, int symbol,
+                            const char* symbolText) {
     return {label, edit,      unit,     spinMin, spinMax,   group,
             spin,  labelText, unitName, symbol,  symbolText};
 }
@@ -25,25 +25,26 @@ SParamEditSpec Spec(int label, int edit, int unit, int spinMin, int spinMax, int
 TEST(ParamEditString, TemplateExamplesAndEdgeCases) {
     const SParseCase cases[] = {
         {",25,45,15,0,0,1,0,Wavelength,nm,10,(l)",
-         Spec(25, 45, 15, 0, 0, 1, 0, "Wavelength", "nm", 10, "(l)")},
+         MakeFormat(25, 45, 15, 0, 0, 1, 0, "Wavelength", "nm", 10, "(l)")},
         // Trailing blanks stay part of the label.
         {",75,25,0,10,10000,0,1,Number of collocation points  ,none",
-         Spec(75, 25, 0, 10, 10000, 0, 1, "Number of collocation points  ", "none", 0, "")},
+         MakeFormat(75, 25, 0, 10, 10000, 0, 1, "Number of collocation points  ", "none", 0, "")},
         // Ends with a separator: the unit name is empty, the later fields keep their defaults.
-        {",60,40,0,0,49,0,2,Meridional,", Spec(60, 40, 0, 0, 49, 0, 2, "Meridional", "", 0, "")},
-        {",0,60,30,1,1,3,0,No,1/mm", Spec(0, 60, 30, 1, 1, 3, 0, "No", "1/mm", 0, "")},
+        {",60,40,0,0,49,0,2,Meridional,",
+         MakeFormat(60, 40, 0, 0, 49, 0, 2, "Meridional", "", 0, "")},
+        {",0,60,30,1,1,3,0,No,1/mm", MakeFormat(0, 60, 30, 1, 1, 3, 0, "No", "1/mm", 0, "")},
         // A numeric field cut right after its separator is 0; the fields after keep defaults.
-        {",40,", Spec(40, 0, 30, 0, 100, 0, 1, "", "", 0, "")},
+        {",40,", MakeFormat(40, 0, 30, 0, 100, 0, 1, "", "", 0, "")},
         // The last field present runs to the end; no separator after it.
-        {",40", Spec(40, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
-        {"", Spec(0, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
+        {",40", MakeFormat(40, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
+        {"", MakeFormat(0, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
         // Another separator, blanks and signs, and reading stopping at a letter.
-        {";  -5; +7x;3;;", Spec(-5, 7, 3, 0, 0, 0, 1, "", "", 0, "")},
+        {";  -5; +7x;3;;", MakeFormat(-5, 7, 3, 0, 0, 0, 1, "", "", 0, "")},
         // Kept as 16-bit signed numbers.
-        {",70000", Spec(4464, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
+        {",70000", MakeFormat(4464, 30, 30, 0, 100, 0, 1, "", "", 0, "")},
     };
     for (const SParseCase& c : cases)
-        EXPECT_EQ(ParseParamEditString(c.text), c.spec) << '"' << c.text << '"';
+        EXPECT_EQ(ParseParamEditString(c.text), c.format) << '"' << c.text << '"';
 }
 
 TEST(ParamEditString, PartsFollowThePercentagesAndTheSpinFlag) {
@@ -59,8 +60,8 @@ TEST(ParamEditString, PartsFollowThePercentagesAndTheSpinFlag) {
 // ---- geometry
 
 TEST(ParamEditGeometry, PartsSitSideBySideInTheControl) {
-    const SParamEditSpec spec = ParseParamEditString(",25,45,15,0,0,1,0,Wavelength,nm,10,(l)");
-    const SParamEditGeometry g = ParamEditGeometry(spec, 200, 20, 2);
+    const SParamEditFormat format = ParseParamEditString(",25,45,15,0,0,1,0,Wavelength,nm,10,(l)");
+    const SParamEditGeometry g = ParamEditGeometry(format, 200, 20, 2);
     EXPECT_EQ(g.label, (SLvxRect{0, 2, 50, 20}));
     EXPECT_EQ(g.symbol, (SLvxRect{50, 0, 70, 18}));
     EXPECT_EQ(g.frame, (SLvxRect{70, 0, 160, 20}));
