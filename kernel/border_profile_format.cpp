@@ -4,10 +4,6 @@
 #include "model/border_params.h"
 #include "platform/whole_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
 // ---- the table
@@ -58,32 +54,12 @@ std::string ProfileBytesFromText(std::string_view text) {
 }
 
 bool ReadProfileFileText(const std::string& path, std::string& text) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     std::string bytes;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        if (bytes.size() + static_cast<size_t>(n) > kMaxProfileFileBytes) {
-            ok = false;
-            break;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    if (ok)
-        text = ProfileTextFromBytes(bytes);
-    return ok;
+    if (platform::ReadWholeFile(path, kMaxProfileFileBytes, &bytes) !=
+        platform::WholeFileRead::Read)
+        return false;
+    text = ProfileTextFromBytes(bytes);
+    return true;
 }
 
 bool WriteProfileFileText(const std::string& path, std::string_view text) {

@@ -131,4 +131,37 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool
         replaceExisting, error, step);
 }
 
+WholeFileRead ReadWholeFile(const std::string& path, size_t maxBytes, std::string* bytes) {
+    bytes->clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return WholeFileRead::NotOpened;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<unsigned long long>(st.st_size) <= maxBytes)
+        bytes->reserve(static_cast<size_t>(st.st_size));
+    WholeFileRead result = WholeFileRead::Read;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result = WholeFileRead::Failed;
+            break;
+        }
+        if (static_cast<size_t>(n) > maxBytes - bytes->size()) {
+            result = WholeFileRead::TooLarge;
+            break;
+        }
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (result != WholeFileRead::Read)
+        bytes->clear();
+    return result;
+}
+
 } // namespace platform

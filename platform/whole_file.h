@@ -1,4 +1,4 @@
-// Writing a whole file so that no reader ever sees a half-written one.
+// Reading a whole file, and writing one so that no reader ever sees it half-written.
 //
 // The bytes go into a new temporary file beside the target (a hidden name in the same folder,
 // unique to the process), are flushed to the disk, and the temporary file is then renamed onto
@@ -37,5 +37,17 @@ bool WriteWholeFile(const std::string& path, const WholeFileContent& content, bo
 // The same for content held in memory.
 bool WriteWholeFile(const std::string& path, const void* data, size_t size, bool replaceExisting,
                     std::error_code* error = nullptr, WholeFileStep* step = nullptr);
+
+// How a whole-file read ended.
+enum class WholeFileRead {
+    Read,      // *bytes holds the whole file
+    NotOpened, // no such file, or no right to read it
+    Failed,    // a read failed on the way
+    TooLarge,  // the file holds more than the bytes allowed
+};
+
+// Reads the whole file at `path` into *bytes (replacing what it held), refusing a file of more
+// than `maxBytes` bytes before holding more than that in memory. Interrupted reads are resumed.
+WholeFileRead ReadWholeFile(const std::string& path, size_t maxBytes, std::string* bytes);
 
 } // namespace platform

@@ -323,32 +323,16 @@ CXmlDocument::LoadResult CXmlDocument::Load(const char* path) {
     m_parseError = SParseError();
     if (path == nullptr || *path == '\0')
         return kNotOpened;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return kNotOpened;
     std::string bytes;
-    struct stat st {};
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        static_cast<unsigned long long>(st.st_size) < static_cast<unsigned long long>(INT_MAX))
-        bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            close(fd);
-            return kNotOpened;
-        }
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-            close(fd);
-            return kNotParsed;
-        }
+    switch (platform::ReadWholeFile(path, static_cast<size_t>(INT_MAX), &bytes)) {
+    case platform::WholeFileRead::Read:
+        break;
+    case platform::WholeFileRead::TooLarge:
+        return kNotParsed;
+    case platform::WholeFileRead::NotOpened:
+    case platform::WholeFileRead::Failed:
+        return kNotOpened;
     }
-    close(fd);
     const LoadResult result = LoadFromMemory(bytes.data(), bytes.size());
     if (result == kNotParsed)
         LogFailureOrigin("The XML file \"" + std::string(path) + "\" is not well-formed: line " +

@@ -12,12 +12,11 @@
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
 #include "model/profile_params.h"
+#include "platform/whole_file.h"
 #include "vestrel/xml_input_text.h"
 #include "vestrel/xml_load_exception.h"
 
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -169,24 +168,8 @@ std::string CInParamsXMLLoader::ReadProfileFile(CXmlNode element, int index,
     if (name.find('/') == std::string::npos)
         GetBorderProfilesFolder(library);
     const std::string path = ResolveProfileFileName(name, library);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        Fail(XML_BORDER, index);
     std::string text;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            break;
-        if (n < 0 || text.size() + static_cast<size_t>(n) > kMaxProfileFileBytes) {
-            ok = false;
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    if (!ok)
+    if (platform::ReadWholeFile(path, kMaxProfileFileBytes, &text) != platform::WholeFileRead::Read)
         Fail(XML_BORDER, index);
     return text;
 }

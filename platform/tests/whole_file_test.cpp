@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 using lvxtest::FileState;
+using platform::ReadWholeFile;
+using platform::WholeFileRead;
 using platform::WholeFileStep;
 using platform::WriteWholeFile;
 
@@ -112,4 +114,30 @@ TEST(WholeFile, AWriterByNameFillsTheTemporaryInPlace) {
         true));
     EXPECT_EQ(FileState::Of(path).bytes, "by name");
     EXPECT_EQ(FileState::Of(path).folder, (std::set<std::string>{"named"}));
+}
+
+TEST(WholeFile, AReadTakesTheWholeFileUpToItsLimit) {
+    lvxtest::TempFolder tmp;
+    const std::string path = tmp.Path() + "/data";
+    // Larger than one read's buffer, so that the limit is met across reads.
+    const std::string content(70000, 'x');
+    ASSERT_TRUE(WriteWholeFile(path, content.data(), content.size(), true));
+    struct Case {
+        size_t limit;
+        WholeFileRead result;
+    } const cases[] = {
+        {content.size(), WholeFileRead::Read},
+        {content.size() + 1, WholeFileRead::Read},
+        {content.size() - 1, WholeFileRead::TooLarge},
+        {0, WholeFileRead::TooLarge},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = "left over";
+        EXPECT_EQ(ReadWholeFile(path, c.limit, &bytes), c.result) << c.limit;
+        EXPECT_EQ(bytes, c.result == WholeFileRead::Read ? content : std::string()) << c.limit;
+    }
+    std::string bytes = "left over";
+    EXPECT_EQ(ReadWholeFile(tmp.Path() + "/missing", 100, &bytes), WholeFileRead::NotOpened);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(ReadWholeFile(tmp.Path(), 100, &bytes), WholeFileRead::Failed); // a folder
 }
