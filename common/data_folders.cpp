@@ -180,6 +180,19 @@ bool IsPathInFolder(const std::string& path, const std::string& folder) {
     return path.find('/', prefix.size()) == std::string::npos;
 }
 
+bool IsAriLibraryFile(const std::string& path) {
+    // The ending of the file name itself: "x.sari" is no ".ari" file, nor is a folder "a.ari/".
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    if (path.size() - dot != 4)
+        return false;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return upper(path[dot + 1]) == 'A' && upper(path[dot + 2]) == 'R' &&
+           upper(path[dot + 3]) == 'I';
+}
+
 void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,
                           std::string& storedName) {
     const std::string n = name != nullptr ? name : "";

@@ -55,6 +55,10 @@ bool PathHasFolder(const std::string& path);
 bool IsPathInFolder(const std::string& path, const std::string& folder);
 void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,
                           std::string& storedName);
+// True when a refractive-index library file's name ends in ".ari", in any case ("DATA.ARI"
+// too): its second column holds 1 - n where a ".ri" file holds n. The kernel's reader and the
+// library editor tell the two forms apart by this alone, so both read one file alike.
+bool IsAriLibraryFile(const std::string& path);
 // The text-line form in documents: loading reads one line (LF or CR LF) as the stored name;
 // storing writes the stored form of `name` against the refractive-index folder and "\n".
 void SerializeRIFileName(std::istream& in, std::string& name);

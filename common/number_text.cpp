@@ -65,6 +65,30 @@ std::string FormatGeneralC(double value, int precision) {
     return ToChars(value, std::chars_format::general, precision >= 0 ? precision : 6);
 }
 
+std::string FormatGeneralExactC(double value, int precision) {
+    return FormatGeneralExactC(value, precision,
+                               [value](double parsed) { return parsed == value; });
+}
+
+std::string FormatGeneralExactC(double value, int precision,
+                                const std::function<bool(double parsed)>& readsBack) {
+    // 17 significant digits tell every pair of doubles apart; 15 are the most that every
+    // decimal text of that many digits keeps through a double and back.
+    const int longer[] = {12, 15, 17};
+    std::string text = FormatGeneralC(value, precision);
+    if (readsBack(ParseNumberC(text.c_str(), nullptr)))
+        return text;
+    const int first = precision < 0 ? 6 : precision;
+    for (int digits : longer) {
+        if (digits <= first)
+            continue;
+        text = FormatGeneralC(value, digits);
+        if (readsBack(ParseNumberC(text.c_str(), nullptr)))
+            return text;
+    }
+    return text;
+}
+
 void VAppendC(std::string& to, const char* format, va_list args) {
     CCLocaleScope scope;
     va_list probe;

@@ -13,6 +13,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <locale.h>
 #include <string>
 
@@ -37,6 +38,16 @@ std::string FormatScientificC(double value, int decimals);
 std::string FormatReal(double value, bool exponential, int digits);
 // printf "%.<precision>g" (significant digits; 0 counts as 1, a negative count as 6).
 std::string FormatGeneralC(double value, int precision = 6);
+// A number for a text file that must give back what was stored: "%.<precision>g" when that
+// text reads back (ParseNumberC) to the same double, otherwise the fewest significant digits
+// of 12, 15 and 17 that do. Files of ordinary values keep the bytes of their own form, and no
+// value is cut: 17 digits give back every finite double.
+std::string FormatGeneralExactC(double value, int precision = 6);
+// The same where `readsBack` says whether the number a text parses to gives the stored value
+// back (a column kept as 1 - n reads back when 1 - x is n again); when no text does, the
+// 17-digit one.
+std::string FormatGeneralExactC(double value, int precision,
+                                const std::function<bool(double parsed)>& readsBack);
 
 // printf in the "C" locale, for forms that mix numbers with text.
 std::string FormatC(const char* format, ...) LVX_PRINTF_LIKE(1, 2);

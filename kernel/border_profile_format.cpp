@@ -86,11 +86,18 @@ std::string FormatProfileInteger(int64_t value) {
 }
 
 std::string FormatProfileNumberExact(double value, EProfileNumberForm form) {
+    switch (form) {
+    case EProfileNumberForm::General:
+        return FormatGeneralExactC(value, 6);
+    case EProfileNumberForm::General12:
+        return FormatGeneralExactC(value, 12);
+    case EProfileNumberForm::Fixed:
+        break;
+    }
     std::string text = FormatProfileNumber(value, form);
-    const char* end = nullptr;
-    if (ParseNumberC(text.c_str(), &end) == value)
+    if (ParseNumberC(text.c_str(), nullptr) == value)
         return text;
-    return FormatProfileNumber(value, EProfileNumberForm::General12);
+    return FormatGeneralExactC(value, 12);
 }
 
 // ---- scanning

@@ -15,7 +15,8 @@
 //   skipping a line, each with scanf's "C"-locale rules;
 // - the number forms "%lg", "%.12lg", "%f", "%i" as printf writes them in the "C" locale, and
 //   FormatProfileNumberExact, which writes a number in such a form when that text reads back
-//   to the same double and with "%.12lg" otherwise;
+//   to the same double and with "%.12lg" (or more digits, where even those would cut it)
+//   otherwise;
 // - the table of file types, subtypes and type texts (the one of GetBorderProfileTypeInfo),
 //   the suffixes and the keywords.
 //
@@ -89,8 +90,9 @@ enum class EProfileNumberForm {
 std::string FormatProfileNumber(double value, EProfileNumberForm form);
 // "%i".
 std::string FormatProfileInteger(int64_t value);
-// The number in `form` when that text reads back to the same double, else in "%.12lg": files
-// of ordinary values keep their old bytes, and a value of more digits is not cut to six.
+// The number in `form` when that text reads back to the same double, else in "%.12lg", or
+// in 15 or 17 digits where 12 would not read back either (FormatGeneralExactC): files of
+// ordinary values keep their old bytes, and a value of more digits is not cut.
 std::string FormatProfileNumberExact(double value, EProfileNumberForm form);
 
 // ---- scanning (scanf in the "C" locale)

@@ -122,18 +122,6 @@ bool InRange(double v, double lo, double hi) {
     return v >= lo && v <= hi; // false for NaN
 }
 
-bool HasAriEnding(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    const std::string ext = path.substr(dot + 1);
-    if (ext.size() != 3)
-        return false;
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return up(ext[0]) == 'A' && up(ext[1]) == 'R' && up(ext[2]) == 'I';
-}
-
 // Reads the table of an open file. Limits that hold for every layer are tested here; the
 // layer-dependent ones (nMin of the medium of incidence, no vanishing index in the substrate)
 // by each call over the rows.
@@ -260,7 +248,7 @@ std::shared_ptr<const SRITable> LoadTable(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return nullptr;
-    std::shared_ptr<const SRITable> table = ParseTable(file, HasAriEnding(path));
+    std::shared_ptr<const SRITable> table = ParseTable(file, IsAriLibraryFile(path));
     std::fclose(file);
     if (settled)
         cache.Store(path, stamp, table);

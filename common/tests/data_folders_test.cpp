@@ -171,6 +171,27 @@ TEST(LibraryFileNames, PathInFolder) {
     EXPECT_FALSE(PathHasFolder("glass.ri"));
 }
 
+TEST(LibraryFileNames, TheAriFormIsTheEndingOfTheFileNameInAnyCase) {
+    const struct {
+        const char* path;
+        bool ari;
+    } cases[] = {
+        {"/lib/metal.ari", true},
+        {"/lib/METAL.ARI", true},
+        {"metal.Ari", true},
+        {".ari", true},
+        {"/lib/metal.ri", false},
+        {"/lib/metal.sari", false},
+        {"/lib/metal.ari.ri", false},
+        {"/lib.ari/metal", false},
+        {"/lib/ari", false},
+        {"metal.ar", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAriLibraryFile(c.path), c.ari) << c.path;
+}
+
 TEST(LibraryFileNames, SplitIntoFullPathAndStoredName) {
     struct Case {
         const char* name;

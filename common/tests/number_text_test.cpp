@@ -108,6 +108,40 @@ TEST(NumberText, IntegerBasesAndLimits) {
     EXPECT_EQ(ParseIntegerC("12", nullptr), 12);
 }
 
+TEST(NumberText, ExactFormsKeepShortTextsAndNeverCutAValue) {
+    struct Case {
+        double value;
+        int precision;
+        const char* text;
+    };
+    const Case cases[] = {
+        {500, 6, "500"},
+        {0.01, 6, "0.01"},
+        {1500000, 6, "1.5e+06"},
+        {1e-7, 6, "1e-07"},
+        {1.23456789, 6, "1.23456789"}, // twelve digits suffice
+        {1000.001, 6, "1000.001"},
+        {0.333333333333333, 6, "0.333333333333333"}, // fifteen
+        {1.0 / 3.0, 6, "0.33333333333333331"},       // seventeen
+        {0.1 + 0.2, 12, "0.30000000000000004"},
+        {2.5, 1, "2.5"}, // a form shorter than twelve digits goes on at twelve
+    };
+    for (const Case& c : cases) {
+        const std::string text = FormatGeneralExactC(c.value, c.precision);
+        EXPECT_EQ(text, c.text) << c.text;
+        EXPECT_EQ(ParseNumberC(text.c_str(), nullptr), c.value) << c.text;
+    }
+    // What "reads back" means is the caller's: a column of 1 - n holds 0.2 for n = 0.8 though
+    // 1 - 0.8 is a little below 0.2.
+    const double n = 0.8;
+    EXPECT_EQ(FormatGeneralExactC(1.0 - n, 6, [n](double x) { return 1.0 - x == n; }), "0.2");
+    EXPECT_EQ(FormatGeneralExactC(1.0 - n, 6), "0.19999999999999996");
+    // Nothing reads back: the seventeen digits.
+    EXPECT_EQ(FormatGeneralExactC(0.25, 6, [](double) { return false; }), "0.25");
+    EXPECT_EQ(FormatGeneralExactC(1.0 / 3.0, 6, [](double) { return false; }),
+              "0.33333333333333331");
+}
+
 TEST_F(CommaLocale, ScopeSwitchesOnlyForItsLife) {
     char inside[16];
     char after[16];
