@@ -118,14 +118,17 @@ bool CIndexelleDoc::ValidateTable(SRITableVersion& version) const {
         const double w = ParseRICell(m_table.GetCell(row, kRIColumnWavelength));
         const double n = ParseRICell(m_table.GetCell(row, kRIColumnRe));
         double k = ParseRICell(m_table.GetCell(row, kRIColumnIm));
-        if (!IsRIWavelengthInRange(w) || (row > 0 && !(w > previous)))
+        // In order as the file will hold them (a pasted text may have more digits), so that
+        // every table committed, and saved, opens again.
+        const double shown = RICellValue(w);
+        if (!IsRIWavelengthInRange(w) || (row > 0 && !(shown > previous)))
             return false;
         if (!IsRIConstantInRange(n) || !IsRIConstantInRange(k))
             return false;
         if (k < kRIZeroK)
             k = 0.0;
         version.AddRow(w, n, k);
-        previous = w;
+        previous = shown;
     }
     return true;
 }

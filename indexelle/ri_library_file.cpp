@@ -93,7 +93,8 @@ ERILibraryRead ReadRILibraryText(const std::string& text, bool ari, CTextTable& 
         if (ScanRow(line.text, v) == 3)
             break;
     }
-    double previous = v[0];
+    // The order is tested on the wavelengths as the cells hold them (RICellValue).
+    double previous = RICellValue(v[0]);
     {
         const double n = ari ? 1.0 - v[1] : v[1];
         AddTableRow(table, v[0], n, v[2]);
@@ -112,11 +113,12 @@ ERILibraryRead ReadRILibraryText(const std::string& text, bool ari, CTextTable& 
         if (count < 3)
             break;
         const double n = ari ? 1.0 - v[1] : v[1];
-        if (!(v[0] > previous) || !IsRIWavelengthInRange(v[0]) || !IsRIConstantInRange(n) ||
+        const double shown = RICellValue(v[0]);
+        if (!(shown > previous) || !IsRIWavelengthInRange(v[0]) || !IsRIConstantInRange(n) ||
             !IsRIConstantInRange(v[2]))
             return Fail(ERILibraryRead::HasErrors, table, version, true);
         AddTableRow(table, v[0], n, v[2]);
-        previous = v[0];
+        previous = shown;
         if (table.GetRowCount() >= kRIMaxRows)
             return Fail(ERILibraryRead::TooLarge, table, version, true);
     }
@@ -166,10 +168,9 @@ std::string RILibraryFileText(const SRITableVersion& version, bool ari) {
         // n = 0.8 although 1 - 0.8 is not the double nearest 0.2. Most n cannot come back from
         // 1 - x bit for bit at all (1 - x falls on the grid of doubles near 1), so the cell's
         // fifteen digits are the test.
-        text +=
-            ari ? FormatGeneralExactC(
-                      1.0 - n, 6, [n](double x) { return ParseRICell(FormatRICell(1.0 - x)) == n; })
-                : FormatGeneralExactC(n, 6);
+        text += ari ? FormatGeneralExactC(1.0 - n, 6,
+                                          [n](double x) { return RICellValue(1.0 - x) == n; })
+                    : FormatGeneralExactC(n, 6);
         text += ' ';
         text += FormatGeneralExactC(version.k[i], 6);
         text += "\r\n";

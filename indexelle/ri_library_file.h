@@ -14,8 +14,9 @@
 // - after it, a line that does not begin with a number is passed over; a line that does but
 //   holds fewer than three, a blank line or a line of blanks ends the table silently, and the
 //   lines after it are not read;
-// - each row must lie within the limits of ri_table.h with its wavelength above the previous
-//   row's; a row breaking one is an error, and so is a 2000th row ("too large").
+// - each row must lie within the limits of ri_table.h with its wavelength, as its cell shows
+//   it, above the previous row's; a row breaking one is an error, and so is a 2000th row
+//   ("too large").
 // The cells get "%.15lg" texts and the committed version the numbers of those texts, so a
 // document holds what its table shows.
 //

@@ -42,6 +42,10 @@ std::string FormatRICell(double value) {
     return FormatGeneralC(value, 15);
 }
 
+double RICellValue(double value) {
+    return ParseRICell(FormatRICell(value));
+}
+
 std::string FormatRIEditedCell(double value) {
     return FormatGeneralC(value, 12);
 }

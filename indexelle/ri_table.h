@@ -68,6 +68,10 @@ struct SRITableVersion {
 // A number as the table's cells hold it after reading, inserting or restoring: "%.15lg", the
 // digits a double keeps through any text of that many digits.
 std::string FormatRICell(double value);
+// The number a "%.15lg" cell gives back. Wavelengths are in order when these are: a file
+// holds them as the reader's cells do, so two that differ only beyond fifteen digits would
+// read back as one.
+double RICellValue(double value);
 // A number as a cell holds it after an in-place edit: "%.12lg".
 std::string FormatRIEditedCell(double value);
 // A row number: "%i" of `row` + 1.

@@ -318,6 +318,12 @@ TEST_F(IndexelleDocTest, CommitTakesAValidTableAndGivesTheLastValidOneBackOtherw
         EXPECT_TRUE(listener.Saw("table"));
         EXPECT_FALSE(listener.Saw("graph"));
     }
+    // Pasted texts keep their digits; wavelengths that part only beyond fifteen digits would be
+    // one wavelength in the saved file, which would not open again.
+    ASSERT_TRUE(doc.PasteRow(0, "500.1234567890121", false));
+    ASSERT_TRUE(doc.PasteRow(1, "500.123456789012345", false));
+    EXPECT_FALSE(doc.CommitTable());
+    EXPECT_EQ(doc.GetTable(), valid);
     EXPECT_TRUE(reporter.shown.empty()) << "the callers word the message";
 }
 
