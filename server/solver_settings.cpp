@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <sched.h>
-#include <set>
-#include <unistd.h>
-#include <utility>
 
 #include "common/data_folders.h"
+#include "common/processor_count.h"
 #include "common/registry.h"
 
 namespace {
@@ -70,22 +66,6 @@ std::string LoadFolder(const char* valueName) {
     }
     Settings_Close();
     return folder;
-}
-
-// Logical processors by the topology files: the distinct (package, core) pairs of the
-// processors in `cpus`. 0 when the topology cannot be read.
-uint32_t CountCores(const std::set<int>& cpus) {
-    std::set<std::pair<int, int>> cores;
-    for (int cpu : cpus) {
-        const std::string base = "/sys/devices/system/cpu/cpu" + std::to_string(cpu) + "/topology/";
-        std::ifstream package(base + "physical_package_id");
-        std::ifstream core(base + "core_id");
-        int p = 0, c = 0;
-        if (!(package >> p) || !(core >> c))
-            return 0;
-        cores.insert({p, c});
-    }
-    return static_cast<uint32_t>(cores.size());
 }
 
 } // namespace
@@ -157,38 +137,6 @@ bool Settings_WriteString(const char* name, const std::string& text) {
     if (index < 0)
         return false;
     return WithKey([&](CRegistry& key) { return key.WritePath(index, text.c_str()); });
-}
-
-int CountLogicalProcessors(uint32_t* logical, uint32_t* cores, bool* sharedCores) {
-    uint32_t l = 0, c = 0;
-    // The processors this process may run on: a process confined to some of the machine's
-    // processors gets no more solver threads than it can run.
-    std::set<int> cpus;
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(0, sizeof(mask), &mask) == 0) {
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &mask))
-                cpus.insert(cpu);
-        }
-    }
-    l = static_cast<uint32_t>(cpus.size());
-    if (l == 0) {
-        const long online = sysconf(_SC_NPROCESSORS_ONLN);
-        l = online > 0 ? static_cast<uint32_t>(online) : 0;
-    }
-    if (l != 0) {
-        c = cpus.empty() ? 0 : CountCores(cpus);
-        if (c == 0 || c > l)
-            c = l;
-    }
-    if (logical != nullptr)
-        *logical = l;
-    if (cores != nullptr)
-        *cores = c;
-    if (sharedCores != nullptr)
-        *sharedCores = l != 0 && c < l;
-    return l == 0 ? 1 : 0;
 }
 
 uint32_t DefaultSolversAmount(uint32_t logicalProcessors) {

@@ -1,6 +1,6 @@
 // The Solver's settings: its small layer over the product's settings key, every value it reads
-// or writes with its default, its two data folders and the processor count behind the default
-// number of solver threads.
+// or writes with its default, its two data folders and the default number of solver threads
+// (from the processor count of common/processor_count.h).
 //
 // The Solver shares the suite's one settings key (CRegistry) and its one user data folder
 // (data_folders.h). Accesses are grouped between Settings_Open and Settings_Close; the pairs
@@ -9,6 +9,8 @@
 // Nothing here throws or shows anything: reads fall back to their defaults, failed writes are
 // not reported.
 #pragma once
+
+#include "common/processor_count.h"
 
 #include <cstdint>
 #include <string>
@@ -42,12 +44,6 @@ bool Settings_WriteDword(const char* name, uint32_t value);
 // Path", ...); any other name reads as missing and cannot be written.
 bool Settings_ReadString(const char* name, std::string* text, const std::string& defaultText);
 bool Settings_WriteString(const char* name, const std::string& text);
-
-// The processors of the machine: the logical processors this process may run on, the
-// physical cores among them (the logical count when the topology cannot be read) and whether
-// some core carries more than one logical processor. Status 0 on success; 1 when the
-// processor count cannot be learnt (counts 0, flag false).
-int CountLogicalProcessors(uint32_t* logical, uint32_t* cores, bool* sharedCores);
 
 // The number of solver threads when none is stored: one less than the logical processors, so
 // that the user interface and the check thread keep a processor, but at least 1 (a single

@@ -1,5 +1,6 @@
 # The small toolkit-free helpers the windows share: the message reporter, the decimal helpers of
-# logarithmic axes, MulDiv, the font faces and the string table.
+# logarithmic axes, MulDiv, the font faces, the string table, and the system information rows
+# with the processor count.
 lvx_add_test(common_utility_tests
-    SOURCES message_reporter_test.cpp utilities_test.cpp
+    SOURCES message_reporter_test.cpp utilities_test.cpp system_info_text_test.cpp
     LIBS lvx_common)

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "common/registry.h"
 #include "platform/settings_store.h"
@@ -189,19 +188,6 @@ TEST_F(SolverSettingsTest, ResetTaskCounterSetsTheClientsCounterToZero) {
     ASSERT_EQ(store.Set("", "Amount of solved tasks", SettingValue::Dword(41)), SettingsStatus::Ok);
     EXPECT_TRUE(ResetSolvedTaskCounter());
     EXPECT_EQ(Dword("Amount of solved tasks"), 0u);
-}
-
-TEST(LogicalProcessors, CountsAgreeWithTheSystem) {
-    uint32_t logical = 0, cores = 0;
-    bool shared = true;
-    ASSERT_EQ(CountLogicalProcessors(&logical, &cores, &shared), 0);
-    EXPECT_GE(logical, 1u);
-    EXPECT_LE(logical, std::thread::hardware_concurrency() == 0
-                           ? logical
-                           : std::thread::hardware_concurrency());
-    EXPECT_GE(cores, 1u);
-    EXPECT_LE(cores, logical);
-    EXPECT_EQ(shared, cores < logical);
 }
 
 } // namespace

@@ -1,17 +1,15 @@
 #include "server/app/window/solver_dialogs.h"
 
 #include "common/helper_programs.h"
+#include "common/ui/about_dialog.h"
 #include "common/ui/wx_text.h"
 #include "platform/known_folders.h"
-#include "platform/system_info.h"
-#include "server/app/system_info_text.h"
 #include "server/solver_settings.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
@@ -181,67 +179,6 @@ private:
     wxTextCtrl* m_autosave;
 };
 
-class CSystemInfoDlg : public wxDialog {
-public:
-    explicit CSystemInfoDlg(wxWindow* parent)
-        : wxDialog(parent, wxID_ANY, "System Information", wxDefaultPosition, wxDefaultSize,
-                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER) {
-        platform::SystemInfo info;
-        platform::GatherSystemInfo(info);
-        uint32_t logical = 0, cores = 0;
-        bool shared = false;
-        CountLogicalProcessors(&logical, &cores, &shared);
-        auto* list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(520, 330),
-                                    wxLC_REPORT | wxLC_SINGLE_SEL);
-        list->AppendColumn("Item", wxLIST_FORMAT_LEFT, 180);
-        list->AppendColumn("Value", wxLIST_FORMAT_LEFT, 320);
-        long row = 0;
-        for (const auto& [label, value] : MakeSystemInfoRows(info, logical, cores)) {
-            list->InsertItem(row, ToWx(label));
-            list->SetItem(row, 1, ToWx(value));
-            ++row;
-        }
-        auto* top = new wxBoxSizer(wxVERTICAL);
-        top->Add(list, 1, wxALL | wxEXPAND, 10);
-        top->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 5);
-        SetSizerAndFit(top);
-    }
-};
-
-class CAboutDlg : public wxDialog {
-public:
-    explicit CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "About Lumavex Solver") {
-        auto* top = new wxBoxSizer(wxVERTICAL);
-        auto* version = new wxStaticText(this, wxID_ANY, "Lumavex Solver Version 6.7.1");
-        version->SetFont(wxFont(12, wxFONTFAMILY_ROMAN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                                false, "Times New Roman"));
-        top->Add(version, 0, wxALL, 10);
-        const wxFont small(7, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
-                           "Arial");
-        auto* built = new wxBoxSizer(wxHORIZONTAL);
-        auto* label = new wxStaticText(this, wxID_ANY, "Build date:");
-        label->SetFont(small);
-        auto* date =
-            new wxStaticText(this, wxID_ANY, wxString::Format("%s, %s", __DATE__, __TIME__));
-        date->SetFont(small);
-        built->Add(label, 0, wxRIGHT, 5);
-        built->Add(date, 0);
-        top->Add(built, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* info = new wxButton(this, wxID_ANY, "System Info...");
-        buttons->Add(info, 0, wxALL, 5);
-        auto* ok = new wxButton(this, wxID_OK, "OK");
-        ok->SetDefault();
-        buttons->Add(ok, 0, wxALL, 5);
-        top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
-        SetSizerAndFit(top);
-        info->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            CSystemInfoDlg dialog(this);
-            dialog.ShowModal();
-        });
-    }
-};
-
 } // namespace
 
 int FindMissingOptionsFolder(const SOptionsAnswer& options) {
@@ -321,7 +258,11 @@ void CSolverDialogs::ShowMessage(const std::string& text, const std::string& cap
 }
 
 void CSolverDialogs::ShowAbout() {
-    CAboutDlg dialog(m_parent);
+    SAboutBox box;
+    box.caption = "About Lumavex Solver";
+    box.versionLine = "Lumavex Solver Version 6.7.1";
+    box.buildText = MakeBuildText(__DATE__, __TIME__);
+    CAboutDlg dialog(m_parent, box);
     dialog.ShowModal();
 }
 

@@ -1,12 +1,14 @@
 // The text of the "System Info..." dialog: the system, processors and memory rows, byte counts
-// for people, and "Not available" for what could not be learnt.
+// for people, and "Not available" for what could not be learnt; the processor count behind it.
+#include "common/processor_count.h"
+#include "common/system_info_text.h"
 #include "platform/system_info.h"
-#include "server/app/system_info_text.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -71,6 +73,19 @@ TEST(SystemInfoText, RowsNameSystemProcessorsAndMemory) {
             EXPECT_EQ(v, "family 6, model 85, stepping 7");
         }
     }
+}
+
+TEST(LogicalProcessors, CountsAgreeWithTheSystem) {
+    uint32_t logical = 0, cores = 0;
+    bool shared = true;
+    ASSERT_EQ(CountLogicalProcessors(&logical, &cores, &shared), 0);
+    EXPECT_GE(logical, 1u);
+    EXPECT_LE(logical, std::thread::hardware_concurrency() == 0
+                           ? logical
+                           : std::thread::hardware_concurrency());
+    EXPECT_GE(cores, 1u);
+    EXPECT_LE(cores, logical);
+    EXPECT_EQ(shared, cores < logical);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "server/app/system_info_text.h"
+#include "common/system_info_text.h"
 
 #include "platform/system_info.h"
 

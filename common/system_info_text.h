@@ -1,4 +1,4 @@
-// The text of the About box's "System Info..." dialog: the system, the processors and the
+// The text of the About boxes' "System Info..." dialog: the system, the processors and the
 // memory of the machine, from the platform layer's description.
 #pragma once
 
