@@ -17,6 +17,9 @@ public:
     virtual void ShowNotice(const std::string& text, bool beep) = 0;
     // Adds `text` as a new line at the end; the pane's visibility is not changed.
     virtual void AppendText(const std::string& text) = 0;
+    // Replaces the last line that holds text (a counter going up); a pane that cannot change
+    // what it wrote (a console) adds the text as a new line.
+    virtual void ReplaceLastLine(const std::string& text) { AppendText(text); }
 };
 
 // The status view of the main window (null: no main window or no status view); not owned.
