@@ -9,3 +9,14 @@ lvx_add_test(gui_shell_controls_tests
     SOURCES small_controls_test.cpp
     LIBS lvx_gui_shell lvx_common_ui_testing
     NEEDS_DISPLAY)
+# Lumavex's application and main frame: the start-up and shut-down in the test process (with
+# instance_peer of the registry tests as another running instance), the frame's panes, views,
+# tabs and status pane.
+lvx_add_test(gui_shell_frame_tests
+    SOURCES app_start_test.cpp main_frame_test.cpp
+            ${PROJECT_SOURCE_DIR}/gui/core/tests/instance_test_support.cpp
+    LIBS lvx_gui_shell lvx_common_ui_testing
+    NEEDS_DISPLAY)
+target_compile_definitions(gui_shell_frame_tests
+    PRIVATE INSTANCE_PEER="$<TARGET_FILE:gui_core_instance_peer>")
+add_dependencies(gui_shell_frame_tests gui_core_instance_peer)

@@ -1,0 +1,181 @@
+// CMainFrame: Lumavex's one main window.
+//
+// Five toolbars (Main, Picture, Grating, Graphs & Tables, Calculations & Results) are panes of
+// the toolkit's pane manager, docked in one row at the top at every start; the status bar has
+// one stretching pane for the prompts. The client area is a status splitter (the status view
+// below) around the main splitter: the project pane left and the right pane, where one of the
+// fourteen views is shown by view id. The frame keeps its size, its maximised state and its
+// pane sizes in the settings, tracks which view is active (the project view, the right pane or
+// the status view), owns the endpoint through which other programs reach the window, and holds
+// the command-state map in which the views record which of their tool commands are available.
+//
+//   auto* frame = new CMainFrame;              // the stored size, before anything is created
+//   if (!frame->Create(views)) { frame->Destroy(); refuse the start; }
+#pragma once
+
+#include "gui/shell/view_factories.h"
+
+#include "platform/message.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+#include <wx/weakref.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class AW_CMultiViewSplitter;
+class CProjectView;
+class CStatusPaneSplit;
+class CStatusView;
+class wxAuiToolBar;
+
+namespace platform {
+class Endpoint;
+}
+
+// What the scanning view (view 5) offers the frame: its plan tree rebuilt from the root and its
+// parameter list refilled, after the project's parameters were loaded or restored.
+class IScanningPlanView {
+public:
+    virtual ~IScanningPlanView() = default;
+    virtual void RebuildPlan() = 0;
+};
+
+class CMainFrame : public wxFrame {
+public:
+    static constexpr int kEmptyViewId = 1;
+    static constexpr int kScanningViewId = 5;
+    static constexpr int kRightPaneViewCount = 14;
+    // The toolbars in the order they are made and docked.
+    enum EToolBar { kMainBar = 0, kPictureBar, kGratingBar, kGraphsBar, kCalculationsBar };
+    static constexpr int kToolBarCount = 5;
+    // Defaults of the pane sizes when none is stored.
+    static constexpr int kDefaultProjectPane = 200;
+    static constexpr int kDefaultStatusPane = 100;
+
+    // The window, sized from "MainFrame.Width" and "MainFrame.Height" when both are stored (the
+    // toolkit's default size otherwise); nothing inside it yet.
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Makes the toolbars, the status bar, the splitters and their views; false when any of them
+    // cannot be made (the program does not start; destroy the frame).
+    bool Create(const SViewFactories& views);
+
+    // The three views of the panes.
+    CProjectView* GetProjectView() const;
+    wxWindow* GetRightPane() const;
+    CStatusView* GetStatusView() const;
+    CStatusPaneSplit* GetStatusSplitter() const { return m_statusSplit; }
+    AW_CMultiViewSplitter* GetMainSplitter() const { return m_mainSplit; }
+    wxAuiManager& GetPaneManager() { return m_panes; }
+    wxAuiToolBar* GetToolBar(int bar) const;
+
+    // The frame's active view: the view commands go to first. Activating a view gives it the
+    // focus; the form views and the status view learn what was active before.
+    void SetActiveView(wxWindow* view);
+    wxWindow* GetActiveView() const { return m_activeView; }
+
+    // The views' initial update after the project was made new or opened.
+    void InitialUpdateViews();
+    // The scanning view's plan tree and parameter list, after parameters were loaded.
+    void RefreshScanningView();
+
+    // ---- toolbars
+    // Docks `bar` right of `left` in its row (without a neighbour, in the default place: the
+    // top row).
+    void DockControlBarLeftOf(wxAuiToolBar* bar, wxAuiToolBar* left);
+    // Docks a bar that floats back at the top, in its place there.
+    void RedockToolBarAtTop(wxAuiToolBar* bar);
+    // Ends a drag or resize of the bar that is under way, as a mouse release would.
+    void RefreshToolBarDocking(wxAuiToolBar* bar);
+
+    // ---- the command-state map: command id (resource id) -> available; absent reads 0.
+    int GetCommandState(int commandId) const;
+    void SetCommandState(int commandId, int state) { m_commandStates[commandId] = state; }
+    // The picture tools and the graph switches unavailable.
+    void DisablePictureCommands();
+    // The five layer-tree commands set to `value`.
+    void EnableTreeCommands(int value);
+    // The Picture toolbar shows the tool a picture view uses.
+    void SelectToolNone();
+    void SelectToolRotate();
+    void SelectToolMove();
+    void SelectToolZoom();
+
+    // ---- the window's side of the program
+    // The handle other programs and instances reach the window by (0 when no endpoint could be
+    // made).
+    platform::EndpointHandle GetEndpointHandle() const;
+    // What handles the messages that arrive at the endpoint (empty: they are answered with 0).
+    void SetMessageHandler(platform::MessageHandler handler) {
+        m_messageHandler = std::move(handler);
+    }
+    // Asked before the window closes; false keeps it open.
+    void SetCanClose(std::function<bool()> canClose) { m_canClose = std::move(canClose); }
+    // The document's title, shown as "<title> - Lumavex" and followed as it changes.
+    void SetTitleSource(std::function<std::string()> title);
+    void UpdateFrameTitle();
+    // Files dropped on the window (the application opens the first).
+    void SetOnDropFiles(std::function<void(const std::string&)> open) {
+        m_onDrop = std::move(open);
+    }
+
+    // The placement as the frame stores it: maximised, and the size of the normal (restored)
+    // window.
+    bool IsPlacementMaximized() const { return IsMaximized(); }
+    wxSize GetNormalSize() const { return m_normalSize; }
+
+    // Stores the placement, the pane sizes and the toolbars' states (done once, as the window
+    // is destroyed).
+    void SaveFrameSettings();
+    bool Destroy() override;
+
+    // Where a wheel turned over `underPointer` goes: that window when it lies inside the frame
+    // (null: the turn is dropped).
+    wxWindow* RouteWheel(wxWindow* underPointer) const;
+
+    // The note shown when the display has 256 colours or fewer.
+    static constexpr const char* kColourDepthNote =
+        "Note: the grafix subsystem requires a\nhigh color or true color video mode";
+
+private:
+    bool CreateToolBars();
+    bool CreateClient(const SViewFactories& views);
+    void CheckColourDepth();
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnMaximize(wxMaximizeEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnDisplayChanged(wxDisplayChangedEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void CheckTool(int commandId);
+
+    class CWheelFilter;
+
+    wxAuiManager m_panes;
+    wxAuiToolBar* m_toolBars[kToolBarCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    CStatusPaneSplit* m_statusSplit = nullptr;
+    AW_CMultiViewSplitter* m_mainSplit = nullptr;
+    CProjectView* m_projectView = nullptr;
+    std::map<int, int> m_commandStates;
+    wxWeakRef<wxWindow> m_activeView;
+    std::unique_ptr<platform::Endpoint> m_endpoint;
+    platform::MessageHandler m_messageHandler;
+    std::function<bool()> m_canClose;
+    std::function<std::string()> m_titleSource;
+    std::function<void(const std::string&)> m_onDrop;
+    std::string m_shownTitle;
+    std::unique_ptr<CWheelFilter> m_wheelFilter;
+    // The size of the normal window, and the one before it (a maximising may be reported by
+    // its new size before the state changes).
+    wxSize m_normalSize;
+    wxSize m_previousNormalSize;
+    bool m_saved = false;
+    bool m_created = false;
+};

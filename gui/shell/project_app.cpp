@@ -1,0 +1,385 @@
+#include "gui/shell/project_app.h"
+
+#include "common/data_folders.h"
+#include "common/helper_programs.h"
+#include "common/message_reporter.h"
+#include "common/registry.h"
+#include "common/status_pane.h"
+#include "common/ui/about_dialog.h"
+#include "common/ui/folder_prompt.h"
+#include "common/ui/message_queue_bridge.h"
+#include "common/ui/wx_message_reporter.h"
+#include "common/ui_switches.h"
+#include "common/user_prompt.h"
+#include "gui/core/instance_registry.h"
+#include "gui/core/stand_in_project_document.h"
+#include "gui/shell/indirect_painting.h"
+#include "gui/shell/lvx_command_ids.h"
+#include "gui/shell/lvx_file_dialog.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/main_frame_resources.h"
+#include "gui/shell/project_view.h"
+#include "gui/shell/status_view.h"
+#include "platform/settings_store.h"
+
+#include <wx/dcprint.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/printdlg.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+CProjectApp* g_app = nullptr;
+
+// The link of the About box: the help's first page.
+std::string HelpMainPage() {
+    CRegistry settings;
+    std::string folder;
+    if (!settings.ReadPath(CRegistry::PathHelp, folder) || folder.empty())
+        folder = GetProgramDataFolder();
+    const char* const topic = "The-Main-Application.html";
+    std::string url;
+    if (ResolveHelpTopic(folder, topic, "Lumavex Help", url))
+        return url;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + "Lumavex Help/" + topic;
+}
+
+} // namespace
+
+CProjectApp::CProjectApp(SProjectAppSetup setup) : m_setup(std::move(setup)) {
+    // The owner line of every page header; the real margins come at start-up.
+    m_margins.SetDefaultTitle();
+}
+
+CProjectApp::~CProjectApp() {
+    if (!m_exited)
+        ExitInstance();
+}
+
+CProjectApp* CProjectApp::GetApp() {
+    return g_app;
+}
+
+wxBitmap CProjectApp::LoadIconSized(int iconId, int width, int height) {
+    return LoadProgramIcon(iconId, width, height);
+}
+
+CProjectApp::FPrinterMetrics& CProjectApp::PrinterMetricsHook() {
+    static FPrinterMetrics probe;
+    return probe;
+}
+
+CProjectApp::FPrinterMetrics CProjectApp::SetPrinterMetrics(FPrinterMetrics probe) {
+    FPrinterMetrics previous = PrinterMetricsHook();
+    PrinterMetricsHook() = std::move(probe);
+    return previous;
+}
+
+bool CProjectApp::ReadPrinterMetrics(const wxPrintData& printer, SDeviceMetrics& metrics) {
+    if (PrinterMetricsHook())
+        return PrinterMetricsHook()(printer, metrics);
+    if (!printer.IsOk())
+        return false;
+    wxPrinterDC dc(printer);
+    if (!dc.IsOk())
+        return false;
+    metrics = MetricsOfPrinterDC(dc);
+    return true;
+}
+
+void CProjectApp::ReportTooManyInstances() {
+    char text[128];
+    std::snprintf(text, sizeof text, kTooManyInstances, kInstanceSlots);
+    SMessageBox box;
+    box.text = text;
+    box.caption = "Lumavex";
+    box.icon = EMessageIcon::Error;
+    box.owner = EMessageOwner::None;
+    ReportMessage(box);
+}
+
+bool CProjectApp::InitInstance(int argc, const char* const* argv) {
+    g_app = this;
+    m_previousReporter = GetMessageReporter();
+    m_reporter = std::make_unique<CWxMessageReporter>();
+    SetMessageReporter(m_reporter.get());
+
+    // 1. A slot among the running instances.
+    if (!RegisterInstance()) {
+        ReportTooManyInstances();
+        return false;
+    }
+    m_registered = true;
+
+    // 3. The profile: the recent-file list.
+    {
+        platform::SettingsStore profile(CRecentFileList::kProfileKey);
+        m_recentFiles.Load(profile);
+        m_profileLoaded = true;
+    }
+
+    // 5. The document and its frame.
+    m_document = m_setup.makeDocument ? m_setup.makeDocument() : nullptr;
+    if (m_document == nullptr)
+        m_document = std::make_unique<CStandInProjectDocument>();
+    SetActiveProjectDocument(m_document.get());
+    m_frame = new CMainFrame;
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame)
+            OnFrameGone();
+        event.Skip();
+    });
+    if (!m_frame->Create(m_setup.views)) {
+        m_frame->Destroy();
+        OnFrameGone();
+        return false;
+    }
+    m_reporter->SetMainWindow(m_frame);
+    m_previousPrompt = GetUserPrompt();
+    m_prompt = std::make_unique<CWxUserPrompt>(m_frame);
+    SetUserPrompt(m_prompt.get());
+    m_previousStatusPane = GetStatusPane();
+    SetStatusPane(m_frame->GetStatusView());
+    m_frame->SetCanClose([this] { return m_document == nullptr || m_document->CanCloseFrame(); });
+    m_frame->SetTitleSource([this] { return m_document != nullptr ? m_document->GetTitle() : ""; });
+    m_frame->SetOnDropFiles([this](const std::string& path) { OpenDocumentFile(path); });
+    BindCommands();
+
+    // 6. The empty project first; a project named on the command line is opened into it.
+    if (!m_document->OnNewDocument()) {
+        m_frame->Destroy();
+        return false;
+    }
+    AfterDocumentChanged();
+    if (argc > 1 && argv[1] != nullptr && argv[1][0] != '\0') {
+        const std::string path = argv[1];
+        if (m_document->OnOpenDocument(path)) {
+            m_recentFiles.Add(path);
+            AfterDocumentChanged();
+        }
+    }
+
+    // 7. The stored maximised state.
+    int maximised = 0;
+    {
+        CRegistry settings;
+        settings.ExchangeMainFrame(false, &maximised, nullptr, nullptr);
+    }
+    if (maximised != 0)
+        m_frame->Maximize(true);
+
+    // 8. The window in the registry, shown, its endpoint served from the toolkit's loop.
+    StoreInstanceWindow(m_frame->GetEndpointHandle());
+    m_frame->Show();
+    m_frame->Update();
+    m_bridge = std::make_unique<CMessageQueueBridge>([this](int) {
+        if (m_frame != nullptr)
+            m_frame->Close();
+    });
+
+    // 9. The refractive-index folder exists; fields validate as they are left.
+    std::string folder;
+    GetRefractiveIndicesFolder(folder);
+    KillFocusCheckEnabled(true, 1);
+
+    // 10. The margins of the default printer.
+    m_printData = wxPrintData();
+    LoadPrintMargins();
+
+    // 11. The 3D pictures' painting mode.
+    LoadIndirectPainting();
+
+    // 12. The documents folder, where the file dialogs start.
+    ChangeToDocumentsFolder();
+    CLvxFileDialog::RememberCurrentFolder();
+    m_started = true;
+    return true;
+}
+
+void CProjectApp::LoadPrintMargins() {
+    CRegistry settings;
+    SDeviceMetrics printer;
+    const bool hasPrinter = ReadPrinterMetrics(m_printData, printer);
+    m_margins.Load(settings, hasPrinter ? &printer : nullptr);
+    m_marginsLoaded = true;
+}
+
+void CProjectApp::LoadIndirectPainting() {
+    m_indirectReached = true;
+    CRegistry settings;
+    uint32_t value = 0;
+    if (!settings.ReadDword(CRegistry::DwordOpenGLIndirect, &value))
+        return;
+    m_indirectStored = true;
+    m_indirectValue = value;
+    if (const SIndirectPaintingHook* hook = GetIndirectPaintingHook()) {
+        hook->set(value != 0);
+        hook->redrawAll();
+    }
+}
+
+void CProjectApp::BindCommands() {
+    auto bind = [this](int resourceId, void (CProjectApp::*handler)()) {
+        m_frame->Bind(
+            wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); },
+            WxIdOfResource(resourceId));
+    };
+    bind(kResAppAbout, &CProjectApp::OnAppAbout);
+    bind(kResFileNew, &CProjectApp::OnFileNew);
+    bind(kResFileOpen, &CProjectApp::OnFileOpen);
+    bind(kResFilePageSetup, &CProjectApp::OnFilePageSetup);
+    bind(kResFilePrintSetup, &CProjectApp::OnFilePrintSetup);
+    m_frame->Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (m_frame != nullptr)
+                m_frame->Close();
+        },
+        WxIdOfResource(kResAppExit));
+}
+
+void CProjectApp::AfterDocumentChanged() {
+    if (m_frame == nullptr)
+        return;
+    m_frame->UpdateFrameTitle();
+    m_frame->InitialUpdateViews();
+}
+
+void CProjectApp::OnFrameGone() {
+    m_frame = nullptr;
+    if (m_reporter != nullptr)
+        m_reporter->SetMainWindow(nullptr);
+    if (m_prompt != nullptr) {
+        m_prompt->SetMainWindow(nullptr);
+        SetUserPrompt(m_previousPrompt);
+        m_prompt.reset();
+    }
+    if (GetStatusPane() != m_previousStatusPane)
+        SetStatusPane(m_previousStatusPane);
+}
+
+int CProjectApp::ExitInstance() {
+    if (m_exited)
+        return m_started ? 0 : 1;
+    m_exited = true;
+    if (m_frame != nullptr) {
+        // A test, or a start refused after the window was made: it goes now, storing its state.
+        CMainFrame* frame = m_frame;
+        frame->Destroy();
+        OnFrameGone();
+    }
+    m_bridge.reset();
+    if (m_document != nullptr) {
+        m_document->OnCloseDocument();
+        SetActiveProjectDocument(nullptr);
+        m_document.reset();
+    }
+    {
+        // Only what start-up loaded is stored again: a start refused before it keeps the user's
+        // margins, print options and painting mode as they are.
+        CRegistry settings;
+        if (m_marginsLoaded)
+            m_margins.Save(settings);
+        if (m_indirectReached) {
+            if (const SIndirectPaintingHook* hook = GetIndirectPaintingHook())
+                settings.WriteDword(CRegistry::DwordOpenGLIndirect, hook->get() ? 1 : 0);
+            else if (m_indirectStored)
+                settings.WriteDword(CRegistry::DwordOpenGLIndirect, m_indirectValue);
+        }
+    }
+    const int slot = GetOwnInstanceSlot();
+    if (slot >= 0) {
+        std::string results;
+        GetResultsFolder(results);
+        std::error_code ignored;
+        std::filesystem::remove(results + "report" + std::to_string(slot + 1) + ".tmp", ignored);
+    }
+    if (m_registered)
+        ReleaseInstance();
+    if (m_profileLoaded) {
+        platform::SettingsStore profile(CRecentFileList::kProfileKey);
+        m_recentFiles.Save(profile);
+    }
+    SetMessageReporter(m_previousReporter);
+    m_reporter.reset();
+    if (g_app == this)
+        g_app = nullptr;
+    return m_started ? 0 : 1;
+}
+
+void CProjectApp::OnAppAbout() {
+    SAboutBox box;
+    box.caption = "About Lumavex";
+    box.versionLine = kVersionLine;
+    box.buildText = MakeBuildText(__DATE__, __TIME__);
+    box.versionId = 1262;
+    box.buildTextId = 1206;
+    box.systemInfoId = 1257;
+    box.linkId = 1266;
+    box.linkText = "Lumavex Help";
+    box.link = HelpMainPage();
+    CAboutDlg dialog(m_frame, box);
+    dialog.ShowModal();
+}
+
+void CProjectApp::OnFileNew() {
+    if (m_frame == nullptr || m_document == nullptr)
+        return;
+    if (CProjectView* project = m_frame->GetProjectView())
+        m_frame->SetActiveView(project);
+    if (!m_document->SaveModified())
+        return;
+    if (m_document->OnNewDocument())
+        AfterDocumentChanged();
+}
+
+void CProjectApp::OnFileOpen() {
+    if (m_frame == nullptr || m_document == nullptr)
+        return;
+    if (CProjectView* project = m_frame->GetProjectView())
+        m_frame->SetActiveView(project);
+    CLvxFileDialog::RestoreRememberedFolder();
+    CLvxDocManager manager(
+        std::vector<CLvxDocManager::STemplate>{{"Lumavex Grating Projects (*.grt)", ".grt"}});
+    std::string path;
+    if (manager.DoPromptFileName(path, "Open", wxFD_FILE_MUST_EXIST, true, nullptr))
+        OpenDocumentFile(path);
+    CLvxFileDialog::RememberCurrentFolder();
+}
+
+bool CProjectApp::OpenDocumentFile(const std::string& path) {
+    if (m_document == nullptr || !m_document->SaveModified())
+        return false;
+    if (!m_document->OnOpenDocument(path))
+        return false;
+    m_recentFiles.Add(path);
+    AfterDocumentChanged();
+    return true;
+}
+
+void CProjectApp::OnFilePageSetup() {
+    wxPageSetupDialogData data(m_printData);
+    ToPageSetupData(m_margins, data);
+    wxGenericPageSetupDialog dialog(m_frame, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    const wxPageSetupDialogData& chosen = dialog.GetPageSetupDialogData();
+    m_printData = chosen.GetPrintData();
+    // Each margin is raised to at least its minimum as it is taken back; a printer that can be
+    // reached gives the minima anew.
+    FromPageSetupData(chosen, m_margins);
+    SDeviceMetrics printer;
+    if (ReadPrinterMetrics(m_printData, printer))
+        m_margins.UpdateMinimumMargins(printer);
+}
+
+void CProjectApp::OnFilePrintSetup() {
+    wxPrintDialogData data(m_printData);
+    wxPrintDialog dialog(m_frame, &data);
+    if (dialog.ShowModal() == wxID_OK)
+        m_printData = dialog.GetPrintDialogData().GetPrintData();
+}

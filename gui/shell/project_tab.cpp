@@ -1,0 +1,57 @@
+#include "gui/shell/project_tab.h"
+
+#include "gui/shell/main_frame.h"
+#include "gui/shell/project_view.h"
+
+CProjectTab::CProjectTab(CProjectView* parent, wxWindowID id, long style)
+    : CProjectTabBase(parent, id, wxDefaultPosition, wxDefaultSize, style) {
+    Hide();
+    SetImageList(&parent->GetImages());
+    m_selectionTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionChanged(); });
+    Bind(wxEVT_TREE_SEL_CHANGED, &CProjectTab::OnSelChanged, this);
+    Bind(wxEVT_KEY_DOWN, &CProjectTab::OnKeyDown, this);
+    Bind(wxEVT_CHAR, &CProjectTab::OnChar, this);
+}
+
+CProjectTab::~CProjectTab() {
+    m_selectionTimer.Stop();
+}
+
+void CProjectTab::OnSelectionChanged() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
+        if (AW_CMultiViewSplitter* splitter = frame->GetMainSplitter())
+            splitter->ShowView(CMainFrame::kEmptyViewId);
+}
+
+void CProjectTab::SetTreeContext(int, int, int, AW_CMultiViewSplitter*) {}
+
+void CProjectTab::RefreshResultsList() {}
+
+void CProjectTab::OnSelChanged(wxTreeEvent& event) {
+    // Only a tree the user sees shows its views; a hidden one is being filled.
+    if (IsShown())
+        m_selectionTimer.StartOnce(kSelectionDelayMs);
+    event.Skip();
+}
+
+void CProjectTab::ActivateRightPane() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
+        frame->SetActiveView(frame->GetRightPane());
+}
+
+void CProjectTab::OnKeyDown(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+        ActivateRightPane();
+        return;
+    }
+    event.Skip();
+}
+
+void CProjectTab::OnChar(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+        ActivateRightPane();
+        return;
+    }
+    event.Skip();
+}

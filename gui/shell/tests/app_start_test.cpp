@@ -1,0 +1,272 @@
+// Lumavex's start-up and shut-down run in the test process as the program runs them: the
+// first start's layout and title, the stored placement, the instance slots and the refused
+// 1025th start, a project on the command line, the page set-up's margins, the About box.
+#include "common/data_folders.h"
+#include "common/ui/about_dialog.h"
+#include "common/ui/system_info_dialog.h"
+#include "common/ui/wx_message_reporter.h"
+#include "gui/core/instance_registry.h"
+#include "gui/core/stand_in_project_document.h"
+#include "gui/core/tests/instance_test_support.h"
+#include "gui/shell/multi_view_splitter.h"
+#include "gui/shell/project_view.h"
+#include "gui/shell/status_pane_split.h"
+#include "gui/shell/status_view.h"
+#include "gui/shell/tests/app_test_support.h"
+#include "platform/shared_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibar.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+namespace {
+
+using lvxtest::AppHome;
+using lvxtest::CloseApp;
+using lvxtest::OnNextModal;
+using lvxtest::StartApp;
+
+std::string LabelOf(wxWindow* parent, int id) {
+    auto* text = lvxtest::FindChild<wxStaticText>(parent, id);
+    return text != nullptr ? std::string(text->GetLabel().utf8_str()) : "<none>";
+}
+
+std::string ReportFile(int slot) {
+    std::string results;
+    GetResultsFolder(results);
+    return results + "report" + std::to_string(slot + 1) + ".tmp";
+}
+
+TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
+    AppHome home;
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    // The toolkit's default size, widened only as far as the toolkit makes room for the menu
+    // bar and toolbars.
+    const wxSize firstSize = frame->GetSize();
+    EXPECT_FALSE(frame->IsMaximized());
+    EXPECT_EQ(firstSize.y, wxTopLevelWindow::GetDefaultSize().y);
+    EXPECT_GE(firstSize.x, wxTopLevelWindow::GetDefaultSize().x);
+    EXPECT_LT(firstSize.x, wxGetDisplaySize().x);
+    EXPECT_EQ(frame->GetTitle(), "Grating1 - Lumavex");
+    EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating1");
+    EXPECT_EQ(GetActiveProjectDocument(), app.GetDocument());
+    EXPECT_EQ(GetStatusPane(), frame->GetStatusView());
+
+    int current = 0, minimum = 0;
+    frame->GetMainSplitter()->GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(current, 200);
+    EXPECT_EQ(frame->GetProjectView()->GetSize().x, 200);
+    EXPECT_TRUE(frame->GetStatusSplitter()->IsStatusPaneShown());
+    EXPECT_TRUE(frame->GetStatusView()->IsShown());
+    EXPECT_EQ(frame->GetStatusView()->GetSize().y, 100);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 1);
+
+    // The five toolbars, captioned, in one row at the top in their order.
+    const char* const captions[] = {"Main", "Picture", "Grating", "Graphs & Tables",
+                                    "Calculations & Results"};
+    int lastPosition = -1;
+    for (int i = 0; i < CMainFrame::kToolBarCount; ++i) {
+        const wxAuiPaneInfo& pane = frame->GetPaneManager().GetPane(frame->GetToolBar(i));
+        ASSERT_TRUE(pane.IsOk());
+        EXPECT_EQ(pane.caption, captions[i]);
+        EXPECT_TRUE(pane.IsToolbar());
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_TOP);
+        EXPECT_EQ(pane.dock_row, 0);
+        EXPECT_GT(pane.dock_pos, lastPosition) << captions[i];
+        lastPosition = pane.dock_pos;
+    }
+
+    // The instance's report file of its slot goes at exit, and so does its slot.
+    const int slot = GetOwnInstanceSlot();
+    ASSERT_EQ(slot, 0);
+    std::ofstream(ReportFile(slot)) << "report";
+    ASSERT_TRUE(std::filesystem::exists(ReportFile(slot)));
+    EXPECT_EQ(CloseApp(app), 0);
+    EXPECT_FALSE(std::filesystem::exists(ReportFile(slot)));
+    EXPECT_EQ(GetActiveProjectDocument(), nullptr);
+    EXPECT_EQ(GetStatusPane(), nullptr);
+    CInstanceRegistry next;
+    ASSERT_TRUE(next.RegisterInstance());
+    EXPECT_EQ(next.GetOwnInstanceSlot(), 0);
+    next.ReleaseInstance();
+
+    EXPECT_EQ(home.Dword("MainFrame.IsMaximized"), 0u);
+    EXPECT_EQ(home.Dword("MainFrame.Width"), static_cast<uint32_t>(firstSize.x));
+    EXPECT_EQ(home.Dword("MainFrame.Height"), static_cast<uint32_t>(firstSize.y));
+    EXPECT_EQ(home.Dword("Splitters.ShowStatus"), 1u);
+    EXPECT_EQ(home.Dword("Splitters.Project"), 200u);
+    EXPECT_EQ(home.Dword("Splitters.Status"), 100u);
+    for (const char* name :
+         {"ToolBar.Main", "ToolBar.View", "ToolBar.LB", "ToolBar.Graph", "ToolBar.Calc"}) {
+        const std::vector<uint8_t> record = home.Binary(name);
+        ASSERT_EQ(record.size(), 36u) << name;
+        EXPECT_EQ(record[0], 1) << name << " is stored as visible";
+        EXPECT_EQ(record[4], 0) << name << " is stored as docked";
+    }
+}
+
+TEST(AppStart, ClosedMaximisedItOpensMaximisedWithTheRestoredSize) {
+    AppHome home;
+    home.SetDword("MainFrame.IsMaximized", 1);
+    home.SetDword("MainFrame.Width", 900);
+    home.SetDword("MainFrame.Height", 700);
+    for (int start = 0; start < 2; ++start) {
+        CProjectApp app;
+        ASSERT_TRUE(StartApp(app));
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_TRUE(lvxtest::PumpUntil([&] { return frame->IsMaximized(); })) << "start " << start;
+        EXPECT_EQ(frame->GetNormalSize(), wxSize(900, 700)) << "start " << start;
+        CloseApp(app);
+        EXPECT_EQ(home.Dword("MainFrame.IsMaximized"), 1u);
+        EXPECT_EQ(home.Dword("MainFrame.Width"), 900u);
+        EXPECT_EQ(home.Dword("MainFrame.Height"), 700u);
+    }
+}
+
+TEST(AppStart, AStartTakesTheFirstFreeSlotAndNamesItsProjectAfterIt) {
+    AppHome home;
+    lvxtest::InstancePeer other;
+    ASSERT_EQ(other.Slot(), 0);
+    {
+        CProjectApp app;
+        ASSERT_TRUE(StartApp(app));
+        EXPECT_EQ(GetOwnInstanceSlot(), 1);
+        EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating2");
+        std::ofstream(ReportFile(1)) << "report";
+        CloseApp(app);
+        EXPECT_FALSE(std::filesystem::exists(ReportFile(1)));
+    }
+    EXPECT_EQ(other.End(), 0);
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    EXPECT_EQ(GetOwnInstanceSlot(), 0);
+    EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating1");
+    CloseApp(app);
+}
+
+TEST(AppStart, TheStartBeyondTheLastSlotIsRefusedAndLeavesTheStoredSettings) {
+    AppHome home;
+    home.SetDword("Printing.Left margin", 400);
+    home.SetDword("Printing.Right margin", 410);
+    home.SetDword("Printing.Top margin", 420);
+    home.SetDword("Printing.Bottom margin", 430);
+    home.SetDword("Printing.Options", 2);
+    home.SetDword("OpenGL.Indirect", 1);
+    // Every slot taken, as 1024 running instances would have it.
+    auto table = platform::SharedMapping::Create(kInstanceTableName, kInstanceTableBytes);
+    ASSERT_NE(table, nullptr);
+    for (int slot = 0; slot < kInstanceSlotCount; ++slot)
+        table->WritableData()[slot * kInstanceSlotBytes] = 1;
+
+    std::string shown;
+    OnNextModal([&](wxDialog* box) {
+        shown = box->GetTitle().utf8_str();
+        shown += ": " + LabelOf(box, CMessageBoxDialog::kTextId);
+        EXPECT_EQ(box->GetParent(), nullptr) << "the box has no owner";
+        lvxtest::ClickButton(box, wxID_OK);
+    });
+    CProjectApp app;
+    EXPECT_FALSE(app.InitInstance(1, std::vector<const char*>{"lumavex", nullptr}.data()));
+    EXPECT_EQ(shown, "Lumavex: You can't start more than 1024 copies of Lumavex application!");
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 1);
+    EXPECT_EQ(home.Dword("Printing.Left margin"), 400u);
+    EXPECT_EQ(home.Dword("Printing.Right margin"), 410u);
+    EXPECT_EQ(home.Dword("Printing.Top margin"), 420u);
+    EXPECT_EQ(home.Dword("Printing.Bottom margin"), 430u);
+    EXPECT_EQ(home.Dword("Printing.Options"), 2u);
+    EXPECT_EQ(home.Dword("OpenGL.Indirect"), 1u);
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+}
+
+TEST(AppStart, AProjectOnTheCommandLineOpensIntoTheNewEmptyProject) {
+    AppHome home;
+    const std::string project = home.Path() + "/mirror.grt";
+    std::ofstream(project) << "Lumavex Release Build";
+    CStandInProjectDocument* document = nullptr;
+    SProjectAppSetup setup;
+    setup.makeDocument = [&] {
+        auto made = std::make_unique<CStandInProjectDocument>();
+        document = made.get();
+        return made;
+    };
+    CProjectApp app(setup);
+    ASSERT_TRUE(StartApp(app, {project}));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetCalls(), (std::vector<std::string>{"new", "open " + project}));
+    EXPECT_TRUE(lvxtest::PumpUntil(
+        [&] { return app.GetMainFrame()->GetTitle() == "mirror.grt - Lumavex"; }));
+    ASSERT_FALSE(app.GetRecentFiles().GetFiles().empty());
+    EXPECT_EQ(app.GetRecentFiles().GetFiles()[0], project);
+    CloseApp(app);
+}
+
+TEST(AppStart, PageSetupKeepsEachMarginAtLeastItsMinimumAndTheExitStoresThem) {
+    AppHome home;
+    // No printer: every minimum is a quarter inch.
+    const auto previous =
+        CProjectApp::SetPrinterMetrics([](const wxPrintData&, SDeviceMetrics&) { return false; });
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    OnNextModal([](wxDialog* dialog) {
+        auto* setup = dynamic_cast<wxGenericPageSetupDialog*>(dialog);
+        ASSERT_NE(setup, nullptr);
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(dialog), "page_setup");
+        setup->m_marginLeftText->SetValue("2"); // below the 6.35 mm minimum
+        setup->m_marginTopText->SetValue("20");
+        lvxtest::ClickButton(dialog, wxID_OK);
+    });
+    app.OnFilePageSetup();
+    const SPrintRect margins = app.GetPrintMargins().GetMargins();
+    EXPECT_EQ(margins.left, CPrintMargins::kNoPrinterMinimum);
+    EXPECT_NEAR(margins.top, 787, 1); // 20 mm in thousandths of an inch
+    CloseApp(app);
+    CProjectApp::SetPrinterMetrics(previous);
+    EXPECT_EQ(home.Dword("Printing.Left margin"), static_cast<uint32_t>(margins.left));
+    EXPECT_EQ(home.Dword("Printing.Top margin"), static_cast<uint32_t>(margins.top));
+    EXPECT_EQ(home.Dword("Printing.Options"), 3u); // header and footer on
+}
+
+TEST(AppStart, AboutShowsTheVersionAndOpensTheSystemInformation) {
+    AppHome home;
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    bool system = false;
+    OnNextModal([&](wxDialog* about) {
+        EXPECT_EQ(about->GetTitle(), "About Lumavex");
+        EXPECT_EQ(LabelOf(about, 1262), "Lumavex Version 6.7.1");
+        EXPECT_NE(LabelOf(about, 1206).find(", "), std::string::npos) << "date, time";
+        EXPECT_NE(lvxtest::FindChild<wxWindow>(about, 1266), nullptr) << "the hyperlink";
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(about), "lumavex_about");
+        OnNextModal([&](wxDialog* info) {
+            system = true;
+            auto* list = lvxtest::FindChild<wxListCtrl>(info, CSystemInfoDlg::kListId);
+            ASSERT_NE(list, nullptr);
+            bool memory = false;
+            for (long i = 0; i < list->GetItemCount(); ++i)
+                memory = memory || list->GetItemText(i) == "Memory";
+            EXPECT_TRUE(memory);
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(info), "lumavex_system_info");
+            info->EndModal(wxID_OK);
+        });
+        lvxtest::ClickButton(about, 1257);
+        about->EndModal(wxID_OK);
+    });
+    wxCommandEvent command(wxEVT_MENU, wxID_ABOUT);
+    app.GetMainFrame()->GetEventHandler()->ProcessEvent(command);
+    EXPECT_TRUE(system);
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    CloseApp(app);
+}
+
+} // namespace
