@@ -1,0 +1,23 @@
+#include "gui/app/lumavex_views.h"
+
+#include "gui/core/stand_in_project_document.h"
+#include "gui/shell/indirect_painting.h"
+#include "gui/view3d/picture/lvx3d_picture.h"
+
+SProjectAppSetup MakeLumavexSetup() {
+    SProjectAppSetup setup;
+    // The right-pane views (2 to 14) and the General, Layers and Results trees are registered
+    // here by their subsystems: setup.views.rightPane[id], setup.views.generalTab, ...
+    setup.makeDocument = [] { return std::make_unique<CStandInProjectDocument>(); };
+    return setup;
+}
+
+void InstallLumavexHooks() {
+    const auto& picture = CLvx3DPicture::GetIndirectPaintingHook();
+    SIndirectPaintingHook hook;
+    hook.get = picture.get;
+    hook.set = picture.set;
+    hook.toggle = picture.toggle;
+    hook.redrawAll = picture.redrawAll;
+    SetIndirectPaintingHook(hook);
+}

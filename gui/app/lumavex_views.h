@@ -1,0 +1,12 @@
+// The views of Lumavex's subsystems, as the program hands them to the main frame: each
+// subsystem's right-pane views by view id and the project pane's trees, registered here as the
+// subsystems land (until then the frame shows a placeholder), and the program's project
+// document.
+#pragma once
+
+#include "gui/shell/project_app.h"
+
+// Everything the application needs of the subsystems above the shell.
+SProjectAppSetup MakeLumavexSetup();
+// Installs in the shell what the view libraries offer it (the 3D pictures' painting switch).
+void InstallLumavexHooks();
