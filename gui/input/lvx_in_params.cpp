@@ -551,6 +551,14 @@ void CLvxInParams::ClampCurrentSections() {
     m_currentSagittal = std::clamp(m_currentSagittal, -s, s);
 }
 
+bool CLvxInParams::GetCurrentSectionProfile(int border, double* bottom, double* top) const {
+    // The editor's offsets count from the central section; the section indices of the profile
+    // construction count from the first one.
+    const int i = m_currentMeridional + MeridionalSections().GetValue() / 2;
+    const int j = m_currentSagittal + SagittalSections().GetValue() / 2;
+    return GetBorderExtent(border, i, j, true, bottom, top);
+}
+
 // ---- free functions
 
 bool CheckGratingShape(const CInParams* in) {

@@ -202,6 +202,12 @@ public:
     void UpdateGaussianWaveFrontRadius();
     // Current sections within ±(n − 1)/2 of the plane-section counts.
     void ClampCurrentSections();
+    // The lowest and highest point (bottom, top) of the profile of the border of pool slot
+    // `border` in the plane section the editor has current: meridional section current offset
+    // + n_m / 2, sagittal current offset + n_s / 2 (integer halves of the plane-section
+    // counts), measured as the pictures and profile pages draw it (GetBorderExtent). False
+    // when no profile can be built there.
+    bool GetCurrentSectionProfile(int border, double* bottom, double* top) const;
 
     // ---- order table and scene
 
