@@ -177,9 +177,10 @@ public:
     int GetChildCount() const;
     // Border elements below this element, not descending into borders.
     int CountBorders() const;
-    // Links `child` as the last child; returns it.
+    // Links `child` as the last child; returns it. The items are the caller's business.
     CLBTreeElem* AppendChild(std::unique_ptr<CLBTreeElem> child);
     // Links `child` right after the child `after` (null: as the first child); returns it.
+    // Null, `child` deleted, when `after` is not a child of this element.
     CLBTreeElem* InsertChildAfter(std::unique_ptr<CLBTreeElem> child, CLBTreeElem* after);
     // Takes a direct child out of the child list; the caller owns it then (its items are left
     // as they are). Null when `child` is not a child of this element.

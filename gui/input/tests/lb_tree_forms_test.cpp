@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -759,8 +760,12 @@ TEST(LBTreeForms, DamagedFormsFailCleanly) {
         p.root->RenumberLayers();
         ExpectItemsMirrorElements(p.tree, *p.root);
         EXPECT_EQ(p.BorderCount(), p.root->GetLastLayerIndex() + 1);
-        if (i >= 2)
-            KeepAsSeed("refused_" + std::to_string(i), c.blob, c.bytes);
+        if (i >= 2) {
+            std::string name = std::string("refused ") + c.what;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            name.erase(std::remove(name.begin(), name.end(), '\''), name.end());
+            KeepAsSeed(name, c.blob, c.bytes);
+        }
     }
 }
 

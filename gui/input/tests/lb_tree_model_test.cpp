@@ -1,6 +1,7 @@
 // The layer and border tree as the Layers tab and the document drive it: the new project, the
 // operations that change its structure and the renumbering behind them, copies, selection, and
 // the tree built from an input without one.
+#include "common/archive.h"
 #include "common/storage.h"
 #include "gui/input/input_edit.h"
 #include "gui/input/lb_tree_elem.h"
@@ -157,6 +158,28 @@ TEST(LBTreeModel, EveryStepOfAnEditingSessionKeepsTheTreeAndTheParametersInStep)
     auto* moved = static_cast<CLBTreeLayer*>(moving);
     EXPECT_NE(moved->GetLayerParams()->GetBorderIndex(), slotBefore);
     EXPECT_DOUBLE_EQ(moved->GetLayerParams()->Shift().GetValueIn(LENGTH_UNIT_NM), 777.0);
+
+    // Saved and opened again, then sent with a task and restored from its results.
+    const std::string shape = p.tree.Dump();
+    CArchive out = CArchive::StoreToMemory();
+    ASSERT_EQ(p.root->Store(out, 0), 1);
+    const std::vector<uint8_t> file = out.GetStoredBytes();
+    p.NewRoot();
+    CArchive in = CArchive::LoadFromMemory(file.data(), file.size());
+    ASSERT_EQ(p.root->Load(in, 0), 1);
+    step("the project opened again");
+    EXPECT_EQ(p.tree.Dump(), shape);
+    CStorage blob;
+    ASSERT_EQ(p.root->WriteToStorage(&blob), 1);
+    CLvxInParams task;
+    task.Init();
+    task.CopyFrom(p.doc.in);
+    p.DestroyTree();
+    p.doc.in.CopyFrom(task);
+    p.NewRoot();
+    ASSERT_EQ(p.root->ReadFromStorage(&blob), 1);
+    step("the task's input restored");
+    EXPECT_EQ(p.tree.Dump(), shape);
 
     p.root->Clear();
     step("cleared");

@@ -210,15 +210,21 @@ public:
         root->AppendBorder();
         root->RenumberLayers();
     }
-    // A new root with the default tree, after the old one is gone (the document's open, with
-    // its tree-building flag held meanwhile).
-    CLBTreeGrating& NewRoot() {
+    // The document deletes its tree (while its tree-building flag is held): the layers but 0
+    // and the last go with it.
+    void DestroyTree() {
         doc.building = true;
         if (root) {
             root->Clear();
             root->DeleteChildren();
             root.reset();
         }
+        doc.building = false;
+    }
+    // A new root with the default tree, after the old one is gone (the document's open).
+    CLBTreeGrating& NewRoot() {
+        DestroyTree();
+        doc.building = true;
         root = std::make_unique<CLBTreeGrating>(&context);
         root->CreateDefaultTree();
         doc.building = false;
