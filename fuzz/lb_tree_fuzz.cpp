@@ -6,6 +6,7 @@
 #include "common/archive.h"
 #include "common/message_reporter.h"
 #include "common/storage.h"
+#include "fuzz/fuzz_support.h"
 #include "gui/input/editor_app.h"
 #include "gui/input/layer_map.h"
 #include "gui/input/lb_tree_elem.h"
@@ -158,6 +159,10 @@ std::vector<uint8_t> Write(Project& p, bool blob) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 16))
         return 0;
+    // Library file names are stored against the refractive-index folder of the settings: the
+    // scratch folder's, never the user's.
+    static const std::string& scratch = fuzz::ScratchFolder();
+    (void)scratch;
     static SilentReporter reporter;
     SetMessageReporter(&reporter);
     // The task's input: a new project with three borders in use besides the last layer's
