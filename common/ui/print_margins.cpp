@@ -52,6 +52,11 @@ int LineHeight(wxDC& dc, const wxFont& font) {
     return h;
 }
 
+// The middle of the header's rule, a few points above the band's bottom.
+int HeaderRuleY(const SPrintRect& band, int ppi) {
+    return band.bottom - MulDiv(kRuleGapPoints, ppi, 72);
+}
+
 wxSize Extent(wxDC& dc, const wxString& text, const wxFont& font) {
     wxCoord w = 0, h = 0;
     dc.GetTextExtent(text, &w, &h, nullptr, nullptr, &font);
@@ -247,15 +252,19 @@ void CPrintMargins::PrintHeader(wxDC& dc, const SDeviceMetrics& device,
         DrawLine(dc, owner, ownerFont, ownerLeft, band.top, band);
         const SPrintRect titleBox{band.left, band.top, ownerLeft, band.bottom};
         DrawLine(dc, ToWx(m_title), titleFont, band.left, band.top, titleBox);
+        // Faces with taller lines than the usual printer faces (the metric twins of Times and
+        // Courier among them) would run the subtitle into the rule: it then rises to end just
+        // above the rule's top.
+        const int ruleTop = HeaderRuleY(band, ppi) - RuleWidth(kHeaderRuleWidth, ppi) / 2;
         const int subtitleTop =
-            band.top + LineHeight(dc, titleFont) + MulDiv(kSubtitleGapPoints, ppi, 72);
+            std::min(band.top + LineHeight(dc, titleFont) + MulDiv(kSubtitleGapPoints, ppi, 72),
+                     ruleTop - 2 - LineHeight(dc, subtitleFont));
         const SPrintRect subtitleBox{band.left, subtitleTop, ownerLeft, band.bottom};
         DrawLine(dc, ToWx(m_subtitle), subtitleFont, band.left, subtitleTop, subtitleBox);
     } else {
         DrawLine(dc, owner, ownerFont, band.left, band.top, band);
     }
-    DrawRule(dc, band.left, band.right, band.bottom - MulDiv(kRuleGapPoints, ppi, 72),
-             RuleWidth(kHeaderRuleWidth, ppi));
+    DrawRule(dc, band.left, band.right, HeaderRuleY(band, ppi), RuleWidth(kHeaderRuleWidth, ppi));
 }
 
 void CPrintMargins::PrintFooter(wxDC& dc, const SDeviceMetrics& device,

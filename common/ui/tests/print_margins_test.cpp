@@ -245,7 +245,11 @@ SLayout Expected(const CPrintMargins& margins, const SDeviceMetrics& device, con
     const wxSize title = TextSize(dc, margins.GetTitle(), titleFont);
     l.title =
         wxRect(l.header.left, l.header.top, std::min(title.x, l.owner.x - l.header.left), title.y);
-    const int subtitleTop = l.header.top + TextSize(dc, "Hg", titleFont).y + MulDiv(3, ppi, 72);
+    // Below the title's line; raised to end above the rule (its top 27 pixels above the band's
+    // bottom) where the faces' lines are too tall for the band.
+    const int subtitleTop =
+        std::min(l.header.top + TextSize(dc, "Hg", titleFont).y + MulDiv(3, ppi, 72),
+                 l.header.bottom - 27 - 2 - TextSize(dc, "Hg", smallMono).y);
     const wxSize subtitle = TextSize(dc, margins.GetSubtitle(), smallMono);
     l.subtitle = wxRect(l.header.left, subtitleTop, subtitle.x, subtitle.y);
     const wxSize dateSize = TextSize(dc, date, smallMono);
