@@ -100,6 +100,33 @@ std::string FormatProfileNumberExact(double value, EProfileNumberForm form) {
     return FormatGeneralExactC(value, 12);
 }
 
+// ---- lines both programs write
+
+std::string ProfileHeaderLine(int type, int subtype, const char* suffix) {
+    const char* text = ProfileFileTypeText(type, subtype);
+    if (!text)
+        return {};
+    return FormatProfileInteger(type) + " " + FormatProfileInteger(subtype) + " - " + text +
+           (suffix ? suffix : "") + "\n";
+}
+
+std::string ProfilePeriodLine(double period, EProfileNumberForm form) {
+    return kPeriodKeyword + FormatProfileNumberExact(period, form) + "\n";
+}
+
+std::string ProfilePeriodPscLine(double period, double psc, EProfileNumberForm form) {
+    return kPeriodKeyword + FormatProfileNumberExact(period, form) + kPscKeyword +
+           FormatProfileNumberExact(psc, form) + "\n";
+}
+
+std::string FormatProfileRandomizeValues(const SProfileRandomizeOptions& o) {
+    const auto g = [](double v) { return FormatProfileNumber(v, EProfileNumberForm::General); };
+    return FormatProfileInteger(o.segmentsBefore) + " " + g(o.shiftFromBegin) + " " +
+           g(o.shiftFromEnd) + " " + FormatProfileInteger(o.sections) + " " +
+           FormatProfileInteger(o.points) + " " + g(o.rms) + " " + g(o.step) + " " +
+           FormatProfileInteger(o.maxDeviation);
+}
+
 // ---- scanning
 
 namespace {
@@ -195,4 +222,19 @@ bool CProfileTextScanner::SkipPast(char c) {
     const size_t at = m_text.find(c, m_pos);
     m_pos = at == std::string::npos ? m_text.size() : at + 1;
     return true;
+}
+
+bool ScanProfileRandomizeValues(CProfileTextScanner& s, SProfileRandomizeOptions& o) {
+    // scanf stops at the first conversion that fails; what it did not reach keeps its value.
+    const auto integer = [&s](int& to) {
+        int32_t v = 0;
+        if (s.ScanInt(v) != EProfileScan::Read)
+            return false;
+        to = v;
+        return true;
+    };
+    const auto real = [&s](double& to) { return s.ScanReal(to) == EProfileScan::Read; };
+    return integer(o.segmentsBefore) && real(o.shiftFromBegin) && real(o.shiftFromEnd) &&
+           integer(o.sections) && integer(o.points) && real(o.rms) && real(o.step) &&
+           integer(o.maxDeviation);
 }

@@ -95,6 +95,31 @@ std::string FormatProfileInteger(int64_t value);
 // ordinary values keep their old bytes, and a value of more digits is not cut.
 std::string FormatProfileNumberExact(double value, EProfileNumberForm form);
 
+// ---- lines both programs write
+
+// The header line "T S - <type text><suffix>\n" of an accepted pair; empty for any other.
+std::string ProfileHeaderLine(int type, int subtype, const char* suffix = "");
+// "Period: <P>\n" and "Period: <P> PSC: <c>\n", each number in `form` when that text reads back
+// to the same double, else in "%.12lg" (FormatProfileNumberExact): a PSC scales every height
+// read back, and the normalised rows were divided by the full period.
+std::string ProfilePeriodLine(double period, EProfileNumberForm form);
+std::string ProfilePeriodPscLine(double period, double psc, EProfileNumberForm form);
+
+// The eight values of a polygon's "Randomize options: " line, in the file's order.
+struct SProfileRandomizeOptions {
+    int segmentsBefore = 0;      // "amount of segments before randomization"
+    double shiftFromBegin = 0.0; // "X randomization shift fr. begin"
+    double shiftFromEnd = 0.0;   // "X randomization shift fr. end"
+    int sections = 0;            // "randomized sections count"
+    int points = 0;              // "amount of randomized points"
+    double rms = 0.0;            // "Rms roughness"
+    double step = 0.0;           // "step of randomization" or "correlation Length"
+    int maxDeviation = 0;        // "Max Deviation To Rms"
+};
+
+// The values as "%i %lg %lg %i %i %lg %lg %i" writes them (no keyword, no line end).
+std::string FormatProfileRandomizeValues(const SProfileRandomizeOptions& options);
+
 // ---- scanning (scanf in the "C" locale)
 
 // What a conversion met: its value, text that is not of its form (nothing consumed but the
@@ -137,3 +162,8 @@ private:
     std::string m_text;
     size_t m_pos = 0;
 };
+
+// Scans the eight values of a "Randomize options: " line with "%i %lg %lg %i %i %lg %lg %i", in
+// order, up to the first that cannot be read; the values not read keep what `options` held.
+// True when all eight were read.
+bool ScanProfileRandomizeValues(CProfileTextScanner& scanner, SProfileRandomizeOptions& options);

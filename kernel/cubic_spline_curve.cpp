@@ -1,5 +1,6 @@
 #include "kernel/cubic_spline_curve.h"
 
+#include "kernel/border_profile_format.h"
 #include "model/base/numerics.h"
 #include "model/check_exception.h"
 #include "model/profile_params.h"
@@ -34,6 +35,54 @@ void SCubicSplineCurve::Build() {
                                     dx.data());
     PeriodicCubicSplineCoefficients(n, s.data(), y.data(), ay.data(), by.data(), cy.data(),
                                     dy.data());
+}
+
+bool SCubicSplineCurve::SetNode(int index, double x, double y) {
+    // The first node is the fixed start of the period, (0, 0). "Lies within" tests: NaN fails.
+    if (index <= 0 || index >= NodeCount())
+        return false;
+    if (!(-1.0 <= x && x <= 2.0) || !(-100.0 <= y && y <= 100.0))
+        return false;
+    nodes[static_cast<size_t>(index)] = SGTNode{x, y};
+    Build();
+    return true;
+}
+
+bool SCubicSplineCurve::IsFunction() const {
+    const int n = NodeCount();
+    if (n < 2)
+        return true;
+    if (static_cast<int>(bx.size()) != n || static_cast<int>(cx.size()) != n ||
+        static_cast<int>(dx.size()) != n)
+        return false; // no curve built through these nodes
+    for (int k = 0; k + 1 < n; ++k) {
+        const SGTNode& a = nodes[static_cast<size_t>(k)];
+        const SGTNode& b = nodes[static_cast<size_t>(k + 1)];
+        if (!(b.x > a.x))
+            return false;
+        // x′(t) = c + 2·e·t + 3·f·t² on 0 ≤ t ≤ d: not negative at both ends and, for f > 0, at
+        // its minimum t* = −e / (3·f) when that lies inside the segment.
+        const double d = std::hypot(b.x - a.x, b.y - a.y);
+        const double c = bx[k], e = cx[k], f = dx[k];
+        if (!(c >= 0.0) || !(c + 2.0 * e * d + 3.0 * f * d * d >= 0.0))
+            return false;
+        if (f > 0.0) {
+            const double t = -e / (3.0 * f);
+            if (t > 0.0 && t < d && !(c + 2.0 * e * t + 3.0 * f * t * t >= 0.0))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool SCubicSplineCurve::SaveToFile(const std::string& path, double period) const {
+    std::string text = ProfileHeaderLine(PROFILE_FILE_CUBIC_SPLINE, 0);
+    // The "%f" of this line keeps six decimals, so it is kept only when it reads back exactly.
+    text += ProfilePeriodLine(period, EProfileNumberForm::Fixed);
+    for (const SGTNode& node : nodes)
+        text += FormatProfileNumber(node.x, EProfileNumberForm::General12) + " " +
+                FormatProfileNumber(node.y, EProfileNumberForm::General12) + "\n";
+    return WriteProfileFileText(path, text);
 }
 
 std::unique_ptr<CGTPolygon> SCubicSplineCurve::ToPolygon() const {

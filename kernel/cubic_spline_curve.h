@@ -3,6 +3,7 @@
 #include "kernel/gt_polygon.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCubicSplineProfile;
@@ -26,6 +27,21 @@ struct SCubicSplineCurve {
     std::unique_ptr<CGTPolygon> ToPolygon() const;
 
     int NodeCount() const { return static_cast<int>(nodes.size()); }
+
+    // Sulcarel's edit of one node: refused (false, nothing changes) for the first node, which
+    // stays at (0, 0), for an index at or beyond the node count, for x outside −1 … 2 and for y
+    // outside −100 … 100 ("nan" included); otherwise the node is set and the curve rebuilt.
+    bool SetNode(int index, double x, double y);
+    // True when x grows along the whole curve, so the curve is a function of x: on every
+    // segment, with x(t) = ax + bx·t + cx·t² + dx·t³ and d the chord, the nodes' x increase
+    // strictly and the slope x′(t) = bx + 2·cx·t + 3·dx·t² is not negative at t = 0, at t = d
+    // and at the slope's minimum t* = −cx / (3·dx) when dx > 0 and 0 < t* < d. Fewer than two
+    // nodes: true. The coefficients must belong to the nodes (Build after every change).
+    bool IsFunction() const;
+    // Writes the curve as a cubic-spline profile file: header, the period line and every node,
+    // the two end nodes included, in period units. The file is replaced only when complete;
+    // false when it cannot be written.
+    bool SaveToFile(const std::string& path, double period) const;
 
     std::vector<SGTNode> nodes;
     std::vector<double> ax, bx, cx, dx;

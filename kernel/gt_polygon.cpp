@@ -1,8 +1,5 @@
 #include "kernel/gt_polygon.h"
 
-#include "common/number_text.h"
-#include "platform/whole_file.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -69,40 +66,131 @@ bool CGTPolygon::HasWrapIntersection() const {
     return false;
 }
 
-bool CGTPolygon::SaveToFile(std::string fileName, double scaleCoefficient, double period) const {
-    // The text of the file, lines ending with CR LF as the groove-profile files have them.
-    std::string text;
-    auto line = [&text](const std::string& s) {
-        text += s;
-        text += "\r\n";
+SProfileRandomizeOptions CGTPolygon::GetRandomizeOptions() const {
+    SProfileRandomizeOptions o;
+    o.segmentsBefore = segmentsBeforeRandomization;
+    o.shiftFromBegin = shiftFromBegin;
+    o.shiftFromEnd = shiftFromEnd;
+    o.sections = randomizedSections;
+    o.points = randomizedPoints;
+    o.rms = rmsRoughness;
+    o.step = randomizationStep;
+    o.maxDeviation = maxDeviationToRms;
+    return o;
+}
+
+void CGTPolygon::SetRandomizeOptions(const SProfileRandomizeOptions& o) {
+    segmentsBeforeRandomization = o.segmentsBefore;
+    shiftFromBegin = o.shiftFromBegin;
+    shiftFromEnd = o.shiftFromEnd;
+    randomizedSections = o.sections;
+    randomizedPoints = o.points;
+    rmsRoughness = o.rms;
+    randomizationStep = o.step;
+    maxDeviationToRms = o.maxDeviation;
+}
+
+namespace {
+
+bool Within(double v, double lo, double hi) {
+    // "Lies within": NaN fails both comparisons.
+    return lo <= v && v <= hi;
+}
+
+bool NodeInRange(double x, double y) {
+    return Within(x, -1.0, 2.0) && Within(y, -100.0, 100.0);
+}
+
+} // namespace
+
+bool CGTPolygon::SetNodeCoordinate(int index, int which, double value) {
+    if (index < 0 || index >= NodeCount() || (which != 0 && which != 1))
+        return false;
+    const SGTNode& node = nodes[static_cast<size_t>(index)];
+    return which == 0 ? SetNode(index, value, node.y) : SetNode(index, node.x, value);
+}
+
+bool CGTPolygon::SetNode(int index, double x, double y) {
+    if (index < 0 || index >= NodeCount() || !NodeInRange(x, y))
+        return false;
+    const SGTNode moved{x, y};
+    if (WouldSelfIntersect(index, moved))
+        return false;
+    nodes[static_cast<size_t>(index)] = moved;
+    return true;
+}
+
+bool CGTPolygon::WouldSelfIntersect(int index, const SGTNode& point) const {
+    const int n = NodeCount();
+    if (index < 0 || index >= n)
+        return false;
+    // The path's vertices: 0 is (0, 0), 1 … n the nodes, n + 1 is (1, 0); edge e runs from
+    // vertex e to vertex e + 1. Node `index` is vertex k, between edges k − 1 and k, which the
+    // move replaces by prev–point and point–next.
+    const int k = index + 1;
+    auto vertex = [&](int v) -> SGTNode {
+        if (v == 0)
+            return SGTNode{0.0, 0.0};
+        if (v == n + 1)
+            return SGTNode{1.0, 0.0};
+        return v == k ? point : nodes[static_cast<size_t>(v - 1)];
     };
-    std::string head = "3 0 - Polygonal type ";
-    if (randomized) {
-        line(head + "(was randomized)");
-        line("Randomize options: " + std::to_string(segmentsBeforeRandomization) + " " +
-             FormatGeneralC(shiftFromBegin) + " " + FormatGeneralC(shiftFromEnd) + " " +
-             std::to_string(randomizedSections) + " " + std::to_string(randomizedPoints) + " " +
-             FormatGeneralC(rmsRoughness) + " " + FormatGeneralC(randomizationStep) + " " +
-             std::to_string(maxDeviationToRms));
-    } else if (converted) {
-        line(head + "(was converted)");
-    } else {
-        line(head);
+    const SGTNode prev = vertex(k - 1), next = vertex(k + 1);
+    for (int e = 0; e <= n; ++e) {
+        if (e == k - 1 || e == k)
+            continue;
+        const SGTNode a = vertex(e), b = vertex(e + 1);
+        // prev–point shares vertex k − 1 with edge k − 2; point–next shares vertex k + 1 with
+        // edge k + 1. Edges that meet only at a shared vertex do not cross.
+        if (e != k - 2 && SegmentsIntersect(prev, point, a, b))
+            return true;
+        if (e != k + 1 && SegmentsIntersect(point, next, a, b))
+            return true;
     }
-    line("Period: " + FormatFixedC(period, 6) + " PSC: " + FormatFixedC(scaleCoefficient, 6));
+    return false;
+}
+
+bool CGTPolygon::IsFunction() const {
+    const int n = NodeCount();
+    if (n == 0)
+        return true;
+    if (!(nodes.front().x >= 0.0) || !(nodes.back().x <= 1.0))
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!(nodes[static_cast<size_t>(i)].x > nodes[static_cast<size_t>(i - 1)].x))
+            return false;
+    return true;
+}
+
+bool CGTPolygon::SaveToFile(std::string fileName, double scaleCoefficient, double period) const {
+    // The text of the file, in text mode: every '\n' is stored as CR LF.
+    std::string text;
+    if (randomized) {
+        text += ProfileHeaderLine(PROFILE_FILE_POLYGONAL, 0, kProfileRandomizedSuffix);
+        text +=
+            kRandomizeOptionsKeyword + FormatProfileRandomizeValues(GetRandomizeOptions()) + "\n";
+    } else {
+        // The plain header keeps the blank after the type text that this writer always wrote.
+        text +=
+            ProfileHeaderLine(PROFILE_FILE_POLYGONAL, 0, converted ? kProfileConvertedSuffix : " ");
+    }
+    // "%f" keeps six decimals: a PSC of 1.4e-6 would become 0.000001 and scale every height
+    // read back by 0.71. Each number keeps its "%f" text only when that reads back exactly.
+    text += ProfilePeriodPscLine(period, scaleCoefficient, EProfileNumberForm::Fixed);
     // The end points are always written as exact (0, 0) and (1, 0); a first or last node within
     // 1e-6 of them stands for them. Every other node is written once.
-    line("0 0");
+    text += "0 0\n";
     const int n = NodeCount();
     for (int i = 0; i < n; ++i) {
         if (i == 0 && std::fabs(nodes[i].x) <= 1e-6)
             continue;
         if (i == n - 1 && std::fabs(nodes[i].x - 1.0) <= 1e-6)
             continue;
-        line(FormatGeneralC(nodes[i].x, 12) + " " + FormatGeneralC(nodes[i].y, 12));
+        text += FormatProfileNumber(nodes[i].x, EProfileNumberForm::General12) + " " +
+                FormatProfileNumber(nodes[i].y, EProfileNumberForm::General12) + "\n";
     }
-    line("1 0");
+    text += "1 0\n";
 
     // An existing file is never left half written: the text replaces it whole or not at all.
-    return platform::WriteWholeFile(fileName, text.data(), text.size(), true);
+    return WriteProfileFileText(fileName, text);
 }

@@ -27,22 +27,6 @@ std::string HeaderRest(int type, const char* suffix) {
     return std::string(" - ") + ProfileFileTypeText(type, 0) + suffix + "\n";
 }
 
-bool ReadOptions(CProfileTextScanner& s, SProfileRandomizeOptions& o) {
-    int32_t segments = 0, sections = 0, points = 0, deviation = 0;
-    const bool ok =
-        s.ScanInt(segments) == EProfileScan::Read &&
-        s.ScanReal(o.shiftFromBegin) == EProfileScan::Read &&
-        s.ScanReal(o.shiftFromEnd) == EProfileScan::Read &&
-        s.ScanInt(sections) == EProfileScan::Read && s.ScanInt(points) == EProfileScan::Read &&
-        s.ScanReal(o.rms) == EProfileScan::Read && s.ScanReal(o.step) == EProfileScan::Read &&
-        s.ScanInt(deviation) == EProfileScan::Read;
-    o.segmentsBefore = segments;
-    o.sections = sections;
-    o.points = points;
-    o.maxDeviation = deviation;
-    return ok;
-}
-
 // The period line of T 2 and 3: past its first colon, then to a second colon (the PSC follows)
 // or the line end (no PSC: 1). The period itself plays no part.
 bool ReadPscLine(CProfileTextScanner& s, double& psc) {
@@ -155,7 +139,7 @@ EProfileFileRead ReadBorderProfileText(const std::string& text, EProfileNodeList
         // keyword ("Randomize options: ").
         file.correlation = s.ReadLine(11) == "Correlation";
         s.SkipPast(':');
-        if (!ReadOptions(s, file.options))
+        if (!ScanProfileRandomizeValues(s, file.options))
             return refused;
         s.SkipLine();
     }
@@ -417,28 +401,18 @@ CBorderParams* BorderOf(CLvxInParams* in, int border) {
 
 // ---- writing
 
-std::string Header(int type, int subtype, const char* suffix = "") {
-    return FormatProfileInteger(type) + " " + FormatProfileInteger(subtype) + " - " +
-           ProfileFileTypeText(type, subtype) + suffix + "\n";
-}
-
 std::string G12(double v) {
     return FormatProfileNumber(v, EProfileNumberForm::General12);
-}
-
-std::string G(double v) {
-    return FormatProfileNumber(v, EProfileNumberForm::General);
 }
 
 // "Period: %lg" and " PSC: %lg", each exact: the "%lg" text when it reads back to the same
 // double, else "%.12lg" (a PSC scales every height read back).
 std::string PeriodLine(double period) {
-    return kPeriodKeyword + FormatProfileNumberExact(period, EProfileNumberForm::General) + "\n";
+    return ProfilePeriodLine(period, EProfileNumberForm::General);
 }
 
 std::string PeriodPscLine(double period, double psc) {
-    return kPeriodKeyword + FormatProfileNumberExact(period, EProfileNumberForm::General) +
-           kPscKeyword + FormatProfileNumberExact(psc, EProfileNumberForm::General) + "\n";
+    return ProfilePeriodPscLine(period, psc, EProfileNumberForm::General);
 }
 
 double Element(CRealBufParam& array, int k) {
@@ -449,18 +423,21 @@ void WritePoly(std::string& t, CPolyProfile& p, double period, double psc) {
     const bool randomized = p.WasRandomized().GetValue() != 0;
     if (randomized) {
         const bool correlation = p.WasCorrLengthRandomized().GetValue() != 0;
-        t += Header(PROFILE_FILE_POLYGONAL, 0, kProfileRandomizedSuffix);
+        t += ProfileHeaderLine(PROFILE_FILE_POLYGONAL, 0, kProfileRandomizedSuffix);
+        SProfileRandomizeOptions o;
+        o.segmentsBefore = p.SegmentsBeforeRandomization().GetValue();
+        o.shiftFromBegin = p.RandomShiftFromBegin().GetValue();
+        o.shiftFromEnd = p.RandomShiftFromEnd().GetValue();
+        o.sections = p.RandomizedSectionCount().GetValue();
+        o.points = p.RandomizedPointCount().GetValue();
+        o.rms = p.RmsRoughness().GetValue();
+        o.step = correlation ? p.CorrelationLength().GetValue() : p.RandomizationStep().GetValue();
+        o.maxDeviation = p.MaxDeviationToRms().GetValue();
         t += correlation ? kCorrelationOptionsKeyword : kRandomizeOptionsKeyword;
-        t += FormatProfileInteger(p.SegmentsBeforeRandomization().GetValue()) + " " +
-             G(p.RandomShiftFromBegin().GetValue()) + " " + G(p.RandomShiftFromEnd().GetValue()) +
-             " " + FormatProfileInteger(p.RandomizedSectionCount().GetValue()) + " " +
-             FormatProfileInteger(p.RandomizedPointCount().GetValue()) + " " +
-             G(p.RmsRoughness().GetValue()) + " " +
-             G(correlation ? p.CorrelationLength().GetValue() : p.RandomizationStep().GetValue()) +
-             " " + FormatProfileInteger(p.MaxDeviationToRms().GetValue()) + "\n";
+        t += FormatProfileRandomizeValues(o) + "\n";
     } else {
-        t += Header(PROFILE_FILE_POLYGONAL, 0,
-                    p.WasConverted().GetValue() != 0 ? kProfileConvertedSuffix : "");
+        t += ProfileHeaderLine(PROFILE_FILE_POLYGONAL, 0,
+                               p.WasConverted().GetValue() != 0 ? kProfileConvertedSuffix : "");
     }
     if (p.AbsolutePlane().GetValue() != 0)
         t += std::string(kAbsolutePlaneLine) + "\n";
@@ -471,8 +448,8 @@ void WritePoly(std::string& t, CPolyProfile& p, double period, double psc) {
 }
 
 void WriteTrig(std::string& t, CTrigProfile& p, double period, double psc) {
-    t += Header(PROFILE_FILE_TRIGONOMETRIC, 0,
-                p.ConvertedFromPoly().GetValue() != 0 ? kProfileConvertedSuffix : "");
+    t += ProfileHeaderLine(PROFILE_FILE_TRIGONOMETRIC, 0,
+                           p.ConvertedFromPoly().GetValue() != 0 ? kProfileConvertedSuffix : "");
     t += PeriodPscLine(period, psc);
     const int cosines = p.CosineCount().GetValue();
     const int sines = p.SineCount().GetValue();
@@ -488,7 +465,7 @@ void WriteTrig(std::string& t, CTrigProfile& p, double period, double psc) {
 }
 
 void WriteSpline(std::string& t, CCubicSplineProfile& p, double period) {
-    t += Header(PROFILE_FILE_CUBIC_SPLINE, 0);
+    t += ProfileHeaderLine(PROFILE_FILE_CUBIC_SPLINE, 0);
     t += PeriodLine(period);
     const int n = p.NodeCount().GetValue();
     for (int k = 0; k < n; ++k)
@@ -503,7 +480,7 @@ bool BorderProfileText(CLvxInParams& in, CBorderParams& b, std::string& t) {
     const int type = b.ShapeType().GetValue();
     auto relative = [&](const CRealParam& r) { return G12(r.GetValueIn(unit) / period); };
     if (type >= BORDER_TRAPEZOIDAL && type <= BORDER_SAWTOOTH) {
-        t += Header(PROFILE_FILE_TRAPEZOIDAL, type);
+        t += ProfileHeaderLine(PROFILE_FILE_TRAPEZOIDAL, type);
         t += PeriodLine(period);
         t += G12(b.LeftAngle().GetValueIn(ANGLE_UNIT_DEG)) + "\n";
         t += G12(b.RightAngle().GetValueIn(ANGLE_UNIT_DEG)) + "\n";
@@ -512,7 +489,7 @@ bool BorderProfileText(CLvxInParams& in, CBorderParams& b, std::string& t) {
         return true;
     }
     if (type == BORDER_SINE_TRAPEZOIDAL || type == BORDER_SINUSOIDAL) {
-        t += Header(PROFILE_FILE_SINE_TRAPEZOIDAL, type - BORDER_SINE_TRAPEZOIDAL);
+        t += ProfileHeaderLine(PROFILE_FILE_SINE_TRAPEZOIDAL, type - BORDER_SINE_TRAPEZOIDAL);
         t += PeriodLine(period);
         t += G12(b.LeftSineFrequency().GetValue()) + "\n";
         t += G12(b.RightSineFrequency().GetValue()) + "\n";

@@ -14,6 +14,7 @@
 // it was. A save replaces an existing file only with complete new content.
 #pragma once
 
+#include "kernel/border_profile_format.h"
 #include "kernel/gt_polygon.h"
 
 #include <string>
@@ -50,17 +51,6 @@ bool LoadCustomSectionProfile(CLvxInParams* in, int border, int kind, const char
 enum class EProfileNodeList { ToEnd, SectionRule };
 
 enum class EProfileFileRead { Accepted, HeaderRefused, Refused };
-
-struct SProfileRandomizeOptions {
-    int segmentsBefore = 0;      // "amount of segments before randomization"
-    double shiftFromBegin = 0.0; // "X randomization shift fr. begin"
-    double shiftFromEnd = 0.0;   // "X randomization shift fr. end"
-    int sections = 0;            // "randomized sections count"
-    int points = 0;              // "amount of randomized points"
-    double rms = 0.0;            // "Rms roughness"
-    double step = 0.0;           // "step of randomization" or "correlation Length"
-    int maxDeviation = 0;        // "Max Deviation To Rms"
-};
 
 struct SProfileTerm {
     bool cosine = false; // "C", else "S"
