@@ -174,8 +174,8 @@ private:
             // from what follows them on the same line.
             m_file.typeTextNumber = TypeTextNumberOf(std::string_view(rest).substr(0, 14));
             m_file.randomized =
-                rest.size() > 14 && HeaderEndsWith(std::string_view(rest).substr(14),
-                                                   "(was randomized)");
+                rest.size() > 14 &&
+                HeaderEndsWith(std::string_view(rest).substr(14), "(was randomized)");
             break;
         default:
             break;
@@ -280,12 +280,10 @@ private:
         }
         // A lamellar groove has upright walls.
         const double lowestAngle = m_file.subtype == 1 ? 89.9999 : 1e-6;
-        const bool sides = trapezoid ? Within(v[0], lowestAngle, 89.999999) &&
-                                           Within(v[1], lowestAngle, 89.999999)
-                                     : Within(v[0], 0.5001, 99999.9999) &&
-                                           Within(v[1], 0.5001, 99999.9999);
-        if (!sides || !Within(v[2], 0, 0.9999) || !Within(v[3], 0, 0.9999) ||
-            !Within(v[4], 0, 100))
+        const bool sides =
+            trapezoid ? Within(v[0], lowestAngle, 89.999999) && Within(v[1], lowestAngle, 89.999999)
+                      : Within(v[0], 0.5001, 99999.9999) && Within(v[1], 0.5001, 99999.9999);
+        if (!sides || !Within(v[2], 0, 0.9999) || !Within(v[3], 0, 0.9999) || !Within(v[4], 0, 100))
             return Refuse(ERefusal::Errors);
         for (int i = 0; i < 5; ++i)
             m_file.table.SetCell(i, 1, G12(i < 2 ? v[i] : v[i] * m_file.period));

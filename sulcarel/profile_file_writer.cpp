@@ -35,8 +35,8 @@ std::string HeaderStart(int type, int subtype, const char* text) {
 // "Randomize options: %lg %i %i %lg %lg": the settings of a shape or series record, the second
 // value always 0 (the largest deviation is not written).
 std::string ShapeSettingsLine(const SRandomizeSettings& s) {
-    return kRandomizeOptionsKeyword + G(s.rmsRoughness) + " " + I(0) + " " +
-           I(s.randomizedPoints) + " " + G(s.shiftFromBegin) + " " + G(s.shiftFromEnd) + "\n";
+    return kRandomizeOptionsKeyword + G(s.rmsRoughness) + " " + I(0) + " " + I(s.randomizedPoints) +
+           " " + G(s.shiftFromBegin) + " " + G(s.shiftFromEnd) + "\n";
 }
 
 // The text of a document of types 0 … 3; false when the record or the subtype does not fit.
@@ -132,10 +132,9 @@ bool WriteConvertedSeriesFile(const std::string& path, const std::vector<STrigTe
                               const SConvertedSeriesSettings* settings) {
     std::string t = ProfileHeaderLine(PROFILE_FILE_TRIGONOMETRIC, 0, kProfileConvertedSuffix);
     if (settings)
-        t += kRandomizeOptionsKeyword + G(settings->rmsRoughness) + " " +
-             I(settings->unusedCount) + " " + I(settings->randomizedPoints) + " " +
-             G(settings->shiftFromBegin) + " " + G(settings->shiftFromEnd) + " " +
-             I(settings->maxDeviationToRms) + "\n";
+        t += kRandomizeOptionsKeyword + G(settings->rmsRoughness) + " " + I(settings->unusedCount) +
+             " " + I(settings->randomizedPoints) + " " + G(settings->shiftFromBegin) + " " +
+             G(settings->shiftFromEnd) + " " + I(settings->maxDeviationToRms) + "\n";
     t += "Period: 1 PSC: 1\n";
     for (const STrigTerm& term : terms)
         t += std::string(term.cosine ? "C " : "S ") + I(term.harmonic) + " " +

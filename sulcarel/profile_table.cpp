@@ -22,8 +22,7 @@ int ProfileTableColumnCount(int type) {
 void SetUpProfileTable(int type, CTextTable& table) {
     static const char* const kTrapezoidRows[] = {"Left angle", "Right angle", "Ridge", "Land",
                                                  "Depth"};
-    static const char* const kSineRows[] = {"Left freq.", "Right freq.", "Ridge", "Land",
-                                            "Depth"};
+    static const char* const kSineRows[] = {"Left freq.", "Right freq.", "Ridge", "Land", "Depth"};
     const int columns = ProfileTableColumnCount(type);
     if (type == kSulcarelTrapezoidal || type == kSulcarelSineTrapezoidal) {
         table.Reset(5, columns);

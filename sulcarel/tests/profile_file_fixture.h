@@ -9,12 +9,12 @@
 #include "common/message_reporter.h"
 #include "editors/common/text_table.h"
 #include "platform/tests/temp_folder.h"
+#include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,9 @@ inline Rows RowsOf(const CTextTable& table) {
 }
 
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    platform::ReadWholeFile(path, 1u << 24, &bytes);
+    return bytes;
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -23,8 +23,8 @@ struct SReadCase {
     std::function<void(const SProfileDocumentFile&)> check;
 };
 
-SProfileRandomizeOptions Options(int segments, double begin, double end, int sections,
-                                 int points, double rms, double step, int deviation) {
+SProfileRandomizeOptions Options(int segments, double begin, double end, int sections, int points,
+                                 double rms, double step, int deviation) {
     return {segments, begin, end, sections, points, rms, step, deviation};
 }
 
@@ -65,7 +65,10 @@ std::vector<SReadCase> ReadCases() {
          "common.ggp",
          "0 0 - Common trapezoidal type\r\nRandomize options: 0.02 0 77 0.1 0.2\r\n"
          "Period: 1000\r\n45\xB0\r\n45\xB0\r\n0.25\r\n0.25\r\n0.25\r\n",
-         0, 0, 1000, 1,
+         0,
+         0,
+         1000,
+         1,
          {{"Left angle", "45"},
           {"Right angle", "45"},
           {"Ridge", "250"},
@@ -79,10 +82,14 @@ std::vector<SReadCase> ReadCases() {
              EXPECT_EQ(t->randomize, kDefaultSettings);
          }});
     cases.push_back(
-        {"lamellar trapezoid under a .GGP name, UTF-8 degree signs, LF lines", "LAMELLAR.GGP",
+        {"lamellar trapezoid under a .GGP name, UTF-8 degree signs, LF lines",
+         "LAMELLAR.GGP",
          "0 1 - Lamellar trapezoidal type\nPeriod: 2\n89.9999\xC2\xB0\n89.99999\xC2\xB0\n"
          "0.499999\n0.25\n0.25\n",
-         0, 1, 2, 1,
+         0,
+         1,
+         2,
+         1,
          {{"Left angle", "89.9999"},
           {"Right angle", "89.99999"},
           {"Ridge", "0.999998"},
@@ -94,8 +101,11 @@ std::vector<SReadCase> ReadCases() {
          }});
     cases.push_back({"triangular trapezoid whose header gives 35 harmonics, Lumavex's form",
                      "triangle.ggp",
-                     "0 2 - 35 harmonics\r\nPeriod: 1\r\n25\r\n25\r\n0\r\n0\r\n0.233154\r\n", 0,
-                     2, 1, 1,
+                     "0 2 - 35 harmonics\r\nPeriod: 1\r\n25\r\n25\r\n0\r\n0\r\n0.233154\r\n",
+                     0,
+                     2,
+                     1,
+                     1,
                      {{"Left angle", "25"},
                       {"Right angle", "25"},
                       {"Ridge", "0"},
@@ -110,7 +120,10 @@ std::vector<SReadCase> ReadCases() {
                      "sawtooth.ggp",
                      "0 3 - Sawtooth trapezoidal type\r\nRandomize options: 0.008 0 51 0 0\r\n"
                      "Period: 1\r\n15 \r\n75 \r\n0 \r\n0 \r\n0.25 \r\n",
-                     0, 3, 1, 1,
+                     0,
+                     3,
+                     1,
+                     1,
                      {{"Left angle", "15"},
                       {"Right angle", "75"},
                       {"Ridge", "0"},
@@ -120,10 +133,14 @@ std::vector<SReadCase> ReadCases() {
                          ASSERT_NE(f.record.GetTrapezoid(), nullptr);
                          ExpectShape(*f.record.GetTrapezoid(), 15, 75, 0, 0, 0.25);
                      }});
-    cases.push_back({"common sine trapezoid", "sine.ggp",
+    cases.push_back({"common sine trapezoid",
+                     "sine.ggp",
                      "1 0 - Common sine trapezoidal type\r\nPeriod: 2\r\n2\r\n2\r\n0.25\r\n0.25\r\n"
                      "0.25\r\n",
-                     1, 0, 2, 1,
+                     1,
+                     0,
+                     2,
+                     1,
                      {{"Left freq.", "2"},
                       {"Right freq.", "2"},
                       {"Ridge", "0.5"},
@@ -134,50 +151,63 @@ std::vector<SReadCase> ReadCases() {
                          ExpectShape(*f.record.GetSineTrapezoid(), 2, 2, 0.25, 0.25, 0.25);
                          EXPECT_EQ(f.record.GetSineTrapezoid()->randomize, kDefaultSettings);
                      }});
-    cases.push_back({"sinusoid", "sinusoid.ggp",
-                     "1 1 - Sinusoidal sine trapezoidal type\r\nPeriod: 1\r\n1\r\n1\r\n0\r\n0\r\n"
-                     "0.25\r\n",
-                     1, 1, 1, 1,
-                     {{"Left freq.", "1"},
-                      {"Right freq.", "1"},
-                      {"Ridge", "0"},
-                      {"Land", "0"},
-                      {"Depth", "0.25"}},
-                     [](const SProfileDocumentFile& f) {
-                         ASSERT_NE(f.record.GetSineTrapezoid(), nullptr);
-                     }});
     cases.push_back(
-        {"converted series with the conversion's six-value settings line", "converted.ggp",
-         "2 0 - Trigonometric type (was converted)\r\n"
-         "Randomize options: 0.01 7 60 0.1 0.2 4\r\nPeriod: 4 PSC: 0.5\r\nC 0 0.25 \r\n"
-         "S 1 0.125 \r\n",
-         2, 0, 4, 0.5,
-         {{"1", "C", "0", "0.5"}, {"2", "S", "1", "0.25"}},
-         [](const SProfileDocumentFile& f) {
-             const STrigProfile* s = f.record.GetTrig();
-             ASSERT_NE(s, nullptr);
-             EXPECT_TRUE(s->converted);
-             EXPECT_TRUE(f.converted);
-             ASSERT_EQ(s->TermCount(), 2);
-             EXPECT_EQ(s->terms[0], (STrigTerm{true, 0, 0.25}));
-             EXPECT_EQ(s->terms[1], (STrigTerm{false, 1, 0.125}));
-             EXPECT_EQ(s->randomize, (SRandomizeSettings{60, 0.01, 0.1, 0.2, 4}));
-         }});
+        {"sinusoid",
+         "sinusoid.ggp",
+         "1 1 - Sinusoidal sine trapezoidal type\r\nPeriod: 1\r\n1\r\n1\r\n0\r\n0\r\n"
+         "0.25\r\n",
+         1,
+         1,
+         1,
+         1,
+         {{"Left freq.", "1"},
+          {"Right freq.", "1"},
+          {"Ridge", "0"},
+          {"Land", "0"},
+          {"Depth", "0.25"}},
+         [](const SProfileDocumentFile& f) { ASSERT_NE(f.record.GetSineTrapezoid(), nullptr); }});
+    cases.push_back({"converted series with the conversion's six-value settings line",
+                     "converted.ggp",
+                     "2 0 - Trigonometric type (was converted)\r\n"
+                     "Randomize options: 0.01 7 60 0.1 0.2 4\r\nPeriod: 4 PSC: 0.5\r\nC 0 0.25 \r\n"
+                     "S 1 0.125 \r\n",
+                     2,
+                     0,
+                     4,
+                     0.5,
+                     {{"1", "C", "0", "0.5"}, {"2", "S", "1", "0.25"}},
+                     [](const SProfileDocumentFile& f) {
+                         const STrigProfile* s = f.record.GetTrig();
+                         ASSERT_NE(s, nullptr);
+                         EXPECT_TRUE(s->converted);
+                         EXPECT_TRUE(f.converted);
+                         ASSERT_EQ(s->TermCount(), 2);
+                         EXPECT_EQ(s->terms[0], (STrigTerm{true, 0, 0.25}));
+                         EXPECT_EQ(s->terms[1], (STrigTerm{false, 1, 0.125}));
+                         EXPECT_EQ(s->randomize, (SRandomizeSettings{60, 0.01, 0.1, 0.2, 4}));
+                     }});
     cases.push_back(
         {"converted series with Sulcarel's five-value line: the deviation stays 3",
          "converted5.ggp",
          "2 0 - Trigonometric type (was converted)\nRandomize options: 0.01 0 60 0.1 0.2\n"
          "Period: 1 PSC: 1\nC 3 -0.5 \n",
-         2, 0, 1, 1,
+         2,
+         0,
+         1,
+         1,
          {{"1", "C", "3", "-0.5"}},
          [](const SProfileDocumentFile& f) {
              ASSERT_NE(f.record.GetTrig(), nullptr);
              EXPECT_EQ(f.record.GetTrig()->randomize, (SRandomizeSettings{60, 0.01, 0.1, 0.2, 3}));
          }});
-    cases.push_back({"plain series without PSC: its settings line is skipped", "series.ggp",
+    cases.push_back({"plain series without PSC: its settings line is skipped",
+                     "series.ggp",
                      "2 0 - Trigonometric type \r\nRandomize options: 0.5 0 9 0.3 0.3\r\n"
                      "Period: 1000\r\nC 0 0.0001\r\nS 1 0.07\r\nC 1 -0.0001\r\n",
-                     2, 0, 1000, 1,
+                     2,
+                     0,
+                     1000,
+                     1,
                      {{"1", "C", "0", "0.1"}, {"2", "S", "1", "70"}, {"3", "C", "1", "-0.1"}},
                      [](const SProfileDocumentFile& f) {
                          const STrigProfile* s = f.record.GetTrig();
@@ -187,29 +217,37 @@ std::vector<SReadCase> ReadCases() {
                          ASSERT_EQ(s->TermCount(), 3);
                          EXPECT_EQ(s->terms[1].coefficient, 0.07);
                      }});
+    cases.push_back({"randomised polygon, eight values",
+                     "randomized.ggp",
+                     "3 0 - Polygonal type (was randomized)\r\n"
+                     "Randomize options: 2 0.1 0.05 1 10 0.002 0.01 3\r\n"
+                     "Period: 1000.000000 PSC: 1.000000\r\n0 0\r\n0.5 0.2\r\n1 0\r\n",
+                     3,
+                     0,
+                     1000,
+                     1,
+                     {{"1", "0", "0"}, {"2", "500", "200"}, {"3", "1000", "0"}},
+                     [](const SProfileDocumentFile& f) {
+                         const CGTPolygon* p = f.record.GetPolygon();
+                         ASSERT_NE(p, nullptr);
+                         EXPECT_FALSE(p->IsCorrelationLengthRandomized());
+                         EXPECT_TRUE(p->randomized);
+                         EXPECT_EQ(p->typeTextNumber, 20);
+                         ExpectNodes(p->nodes, {{0.5, 0.2}});
+                         ExpectOptions(p->GetRandomizeOptions(),
+                                       Options(2, 0.1, 0.05, 1, 10, 0.002, 0.01, 3));
+                         ExpectOptions(f.settings, Options(2, 0.1, 0.05, 1, 10, 0.002, 0.01, 3));
+                     }});
     cases.push_back(
-        {"randomised polygon, eight values", "randomized.ggp",
-         "3 0 - Polygonal type (was randomized)\r\n"
-         "Randomize options: 2 0.1 0.05 1 10 0.002 0.01 3\r\n"
-         "Period: 1000.000000 PSC: 1.000000\r\n0 0\r\n0.5 0.2\r\n1 0\r\n",
-         3, 0, 1000, 1,
-         {{"1", "0", "0"}, {"2", "500", "200"}, {"3", "1000", "0"}},
-         [](const SProfileDocumentFile& f) {
-             const CGTPolygon* p = f.record.GetPolygon();
-             ASSERT_NE(p, nullptr);
-             EXPECT_FALSE(p->IsCorrelationLengthRandomized());
-             EXPECT_TRUE(p->randomized);
-             EXPECT_EQ(p->typeTextNumber, 20);
-             ExpectNodes(p->nodes, {{0.5, 0.2}});
-             ExpectOptions(p->GetRandomizeOptions(), Options(2, 0.1, 0.05, 1, 10, 0.002, 0.01, 3));
-             ExpectOptions(f.settings, Options(2, 0.1, 0.05, 1, 10, 0.002, 0.01, 3));
-         }});
-    cases.push_back(
-        {"randomised polygon whose settings line ends in a blank", "blank.ggp",
+        {"randomised polygon whose settings line ends in a blank",
+         "blank.ggp",
          "3 0 - Polygonal type (was randomized)\r\n"
          "Randomize options: 4 0 0 3 51 0.004 0.015 3 \r\nPeriod: 1 PSC: 1\r\n0 0\r\n"
          "0.25 0.01\r\n0.75 -0.01\r\n1 0\r\n",
-         3, 0, 1, 1,
+         3,
+         0,
+         1,
+         1,
          {{"1", "0", "0"}, {"2", "0.25", "0.01"}, {"3", "0.75", "-0.01"}, {"4", "1", "0"}},
          [](const SProfileDocumentFile& f) {
              const CGTPolygon* p = f.record.GetPolygon();
@@ -218,45 +256,72 @@ std::vector<SReadCase> ReadCases() {
              ExpectOptions(p->GetRandomizeOptions(), Options(4, 0, 0, 3, 51, 0.004, 0.015, 3));
          }});
     cases.push_back(
-        {"Lumavex's correlation-length line", "correlation.ggp",
-         "3 0 - Polygonal type (was randomized)\r\n"
-         "Correlation length randomize options: 2 0.1 0 1 51 0.004 0.02 5\r\n"
-         "Period: 1 PSC: 2\r\n0 0\r\n0.5 0.1\r\n1 0\r\n",
-         3, 0, 1, 2,
-         {{"1", "0", "0"}, {"2", "0.5", "0.2"}, {"3", "1", "0"}},
-         [](const SProfileDocumentFile& f) {
-             EXPECT_TRUE(f.correlation);
-             const CGTPolygon* p = f.record.GetPolygon();
-             ASSERT_NE(p, nullptr);
-             ASSERT_TRUE(p->IsCorrelationLengthRandomized());
-             const auto& c = dynamic_cast<const CGTPolygonCLengthRand&>(*p);
-             EXPECT_EQ(c.GetRmsRoughness(), 0.004);
-             EXPECT_EQ(c.GetMaxDeviationToRms(), 5);
-             EXPECT_EQ(c.GetCorrelationLength(), 0.02);
-             EXPECT_EQ(c.GetPointsPerPeriod(), 51);
-             EXPECT_TRUE(c.randomized);
-             // The step of randomisation stays 0; the rest comes from the line.
-             ExpectOptions(c.GetRandomizeOptions(), Options(2, 0.1, 0, 1, 51, 0.004, 0, 5));
-             ExpectNodes(c.nodes, {{0.5, 0.1}});
-         }});
-    cases.push_back(
-        {"correlation line whose rms and deviation the setters refuse", "refused_settings.ggp",
-         "3 0 - Polygonal type (was randomized)\nCorrelation length randomize options: "
-         "2 0 0 1 51 0 0.3 9\nPeriod: 1 PSC: 1\n0 0\n1 0\n",
-         3, 0, 1, 1,
+        {"randomised polygon whose settings stop after two values: the rest keep their defaults",
+         "short_settings.ggp",
+         "3 0 - Polygonal type (was randomized)\nRandomize options: 7 0.25 x\n"
+         "Period: 1 PSC: 1\n0 0\n1 0\n",
+         3,
+         0,
+         1,
+         1,
          {{"1", "0", "0"}, {"2", "1", "0"}},
          [](const SProfileDocumentFile& f) {
-             const auto* c = dynamic_cast<const CGTPolygonCLengthRand*>(f.record.GetPolygon());
-             ASSERT_NE(c, nullptr);
-             EXPECT_EQ(c->GetRmsRoughness(), 0.008);
-             EXPECT_EQ(c->GetMaxDeviationToRms(), 3);
-             EXPECT_EQ(c->GetCorrelationLength(), 0.3);
-             EXPECT_EQ(c->NodeCount(), 0);
+             ASSERT_NE(f.record.GetPolygon(), nullptr);
+             ExpectOptions(f.record.GetPolygon()->GetRandomizeOptions(),
+                           Options(7, 0.25, 0, 0, 51, 0.008, 0, 3));
          }});
-    cases.push_back({"a line starting with A in the settings line's place", "plane.ggp",
+    cases.push_back({"Lumavex's correlation-length line",
+                     "correlation.ggp",
+                     "3 0 - Polygonal type (was randomized)\r\n"
+                     "Correlation length randomize options: 2 0.1 0 1 51 0.004 0.02 5\r\n"
+                     "Period: 1 PSC: 2\r\n0 0\r\n0.5 0.1\r\n1 0\r\n",
+                     3,
+                     0,
+                     1,
+                     2,
+                     {{"1", "0", "0"}, {"2", "0.5", "0.2"}, {"3", "1", "0"}},
+                     [](const SProfileDocumentFile& f) {
+                         EXPECT_TRUE(f.correlation);
+                         const CGTPolygon* p = f.record.GetPolygon();
+                         ASSERT_NE(p, nullptr);
+                         ASSERT_TRUE(p->IsCorrelationLengthRandomized());
+                         const auto& c = dynamic_cast<const CGTPolygonCLengthRand&>(*p);
+                         EXPECT_EQ(c.GetRmsRoughness(), 0.004);
+                         EXPECT_EQ(c.GetMaxDeviationToRms(), 5);
+                         EXPECT_EQ(c.GetCorrelationLength(), 0.02);
+                         EXPECT_EQ(c.GetPointsPerPeriod(), 51);
+                         EXPECT_TRUE(c.randomized);
+                         // The step of randomisation stays 0; the rest comes from the line.
+                         ExpectOptions(c.GetRandomizeOptions(),
+                                       Options(2, 0.1, 0, 1, 51, 0.004, 0, 5));
+                         ExpectNodes(c.nodes, {{0.5, 0.1}});
+                     }});
+    cases.push_back({"correlation line whose rms and deviation the setters refuse",
+                     "refused_settings.ggp",
+                     "3 0 - Polygonal type (was randomized)\nCorrelation length randomize options: "
+                     "2 0 0 1 51 0 0.3 9\nPeriod: 1 PSC: 1\n0 0\n1 0\n",
+                     3,
+                     0,
+                     1,
+                     1,
+                     {{"1", "0", "0"}, {"2", "1", "0"}},
+                     [](const SProfileDocumentFile& f) {
+                         const auto* c =
+                             dynamic_cast<const CGTPolygonCLengthRand*>(f.record.GetPolygon());
+                         ASSERT_NE(c, nullptr);
+                         EXPECT_EQ(c->GetRmsRoughness(), 0.008);
+                         EXPECT_EQ(c->GetMaxDeviationToRms(), 3);
+                         EXPECT_EQ(c->GetCorrelationLength(), 0.3);
+                         EXPECT_EQ(c->NodeCount(), 0);
+                     }});
+    cases.push_back({"a line starting with A in the settings line's place",
+                     "plane.ggp",
                      "3 0 - Polygonal type \r\nAbsolute plane profile\r\nPeriod: 1 PSC: 1\r\n"
                      "0 0\r\n1 0\r\n",
-                     3, 0, 1, 1,
+                     3,
+                     0,
+                     1,
+                     1,
                      {{"1", "0", "0"}, {"2", "1", "0"}},
                      [](const SProfileDocumentFile& f) {
                          ASSERT_NE(f.record.GetPolygon(), nullptr);
@@ -265,8 +330,13 @@ std::vector<SReadCase> ReadCases() {
                          ExpectOptions(f.record.GetPolygon()->GetRandomizeOptions(),
                                        DefaultDocumentRandomizeOptions());
                      }});
-    cases.push_back({"older point file", "points.xy", "0 0\r\n0.3 0.1\r\n0.6 -0.1\r\n1 0\r\n", 3,
-                     0, 1, 1,
+    cases.push_back({"older point file",
+                     "points.xy",
+                     "0 0\r\n0.3 0.1\r\n0.6 -0.1\r\n1 0\r\n",
+                     3,
+                     0,
+                     1,
+                     1,
                      {{"1", "0", "0"}, {"2", "0.3", "0.1"}, {"3", "0.6", "-0.1"}, {"4", "1", "0"}},
                      [](const SProfileDocumentFile& f) {
                          EXPECT_TRUE(f.pointFile);
@@ -276,8 +346,11 @@ std::vector<SReadCase> ReadCases() {
     cases.push_back(
         {"polygon with PSC 1 for want of \" PSC:\", a last X off in the fourteenth digit",
          "nopsc.ggp",
-         "3 0 - Polygonal type (was converted)\nPeriod: 2\n0 0\n0.5 0.25\n1.0000000000001 0\n", 3,
-         0, 2, 1,
+         "3 0 - Polygonal type (was converted)\nPeriod: 2\n0 0\n0.5 0.25\n1.0000000000001 0\n",
+         3,
+         0,
+         2,
+         1,
          {{"1", "0", "0"}, {"2", "1", "0.5"}, {"3", "2", "0"}},
          [](const SProfileDocumentFile& f) {
              const CGTPolygon* p = f.record.GetPolygon();
@@ -287,10 +360,14 @@ std::vector<SReadCase> ReadCases() {
              EXPECT_EQ(p->typeTextNumber, 20);
              ExpectNodes(p->nodes, {{0.5, 0.25}});
          }});
-    cases.push_back({"polygon whose header gives 12 harmonics", "twelve.ggp",
+    cases.push_back({"polygon whose header gives 12 harmonics",
+                     "twelve.ggp",
                      "3 0 - 12 harmonics (was randomized)\nRandomize options: 1 0 0 1 51 0.008 "
                      "0.02 3\nPeriod: 1 PSC: 1\n0 0\n1 0\n",
-                     3, 0, 1, 1,
+                     3,
+                     0,
+                     1,
+                     1,
                      {{"1", "0", "0"}, {"2", "1", "0"}},
                      [](const SProfileDocumentFile& f) {
                          ASSERT_NE(f.record.GetPolygon(), nullptr);
@@ -298,10 +375,14 @@ std::vector<SReadCase> ReadCases() {
                          EXPECT_TRUE(f.record.GetPolygon()->randomized);
                      }});
     cases.push_back(
-        {"cubic spline with six decimals of period and no PSC", "spline.ggp",
+        {"cubic spline with six decimals of period and no PSC",
+         "spline.ggp",
          "4 0 - Cubic spline type\r\nPeriod: 1000.000000\r\n0 0\r\n0.375 0.0625\r\n"
          "0.625 0.25\r\n1 0\r\n",
-         4, 0, 1000, 1,
+         4,
+         0,
+         1000,
+         1,
          {{"1", "0", "0"}, {"2", "375", "62.5"}, {"3", "625", "250"}, {"4", "1000", "0"}},
          [](const SProfileDocumentFile& f) {
              const SCubicSplineCurve* c = f.record.GetSpline();
@@ -312,8 +393,12 @@ std::vector<SReadCase> ReadCases() {
              EXPECT_EQ(c->ax[2], 0.625);
              EXPECT_TRUE(c->IsFunction());
          }});
-    cases.push_back({"cubic spline with a PSC", "spline_psc.ggp",
-                     "4 0 - Cubic spline type\nPeriod: 1 PSC: 2\n0 0\n0.5 0.125\n1 0\n", 4, 0, 1,
+    cases.push_back({"cubic spline with a PSC",
+                     "spline_psc.ggp",
+                     "4 0 - Cubic spline type\nPeriod: 1 PSC: 2\n0 0\n0.5 0.125\n1 0\n",
+                     4,
+                     0,
+                     1,
                      2,
                      {{"1", "0", "0"}, {"2", "0.5", "0.25"}, {"3", "1", "0"}},
                      [](const SProfileDocumentFile& f) {
@@ -360,13 +445,11 @@ std::string Repeated(const std::string& row, int count) {
 
 // A polygon file of `nodes` nodes between its end rows; a spline file of `rows` rows.
 std::string PolygonOf(int nodes) {
-    return "3 0 - Polygonal type\nPeriod: 1 PSC: 1\n0 0\n" + Repeated("0.5 0.1\n", nodes) +
-           "1 0\n";
+    return "3 0 - Polygonal type\nPeriod: 1 PSC: 1\n0 0\n" + Repeated("0.5 0.1\n", nodes) + "1 0\n";
 }
 
 std::string SplineOf(int rows) {
-    return "4 0 - Cubic spline type\nPeriod: 1\n0 0\n" + Repeated("0.5 0.1\n", rows - 2) +
-           "1 0\n";
+    return "4 0 - Cubic spline type\nPeriod: 1\n0 0\n" + Repeated("0.5 0.1\n", rows - 2) + "1 0\n";
 }
 
 const char* const kTrapezoidHead = "0 0 - Common trapezoidal type\nPeriod: 1\n";
@@ -428,8 +511,8 @@ std::vector<SRefusal> Refusals() {
         {"10003 spline rows", "spline.ggp", SplineOf(10003), false, "errors", 4},
         {"a period of 0.004", "period.ggp", "3 0 - Polygonal type\nPeriod: 0.004\n0 0\n0.004 0\n",
          false, "errors", 3},
-        {"a period of nan", "period_nan.ggp", std::string("0 0 - x\nPeriod: nan\n45\n45\n0\n0\n1\n"),
-         false, "errors", 0},
+        {"a period of nan", "period_nan.ggp",
+         std::string("0 0 - x\nPeriod: nan\n45\n45\n0\n0\n1\n"), false, "errors", 0},
         {"a PSC of 0", "psc.ggp", "3 0 - Polygonal type\nPeriod: 1 PSC: 0\n0 0\n1 0\n", false,
          "errors", 3},
         {"an rms of 11 in a read settings line", "rms.ggp",

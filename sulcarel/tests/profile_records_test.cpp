@@ -63,9 +63,9 @@ TEST(SulcarelPolygon, CoordinatesOutOfRangeOrOutsideTheNodesAreRefused) {
     const struct {
         int index, which;
         double value;
-    } refused[] = {{0, 0, -1.0000001}, {0, 0, 2.0000001}, {0, 1, 100.001}, {1, 1, -100.001},
-                   {0, 0, kNan},       {0, 1, kInf},      {2, 0, 0.5},     {-1, 0, 0.5},
-                   {0, 2, 0.5}};
+    } refused[] = {{0, 0, -1.0000001}, {0, 0, 2.0000001}, {0, 1, 100.001},
+                   {1, 1, -100.001},   {0, 0, kNan},      {0, 1, kInf},
+                   {2, 0, 0.5},        {-1, 0, 0.5},      {0, 2, 0.5}};
     for (const auto& r : refused) {
         EXPECT_FALSE(p.SetNodeCoordinate(r.index, r.which, r.value))
             << r.index << " " << r.which << " " << r.value;
@@ -158,9 +158,17 @@ TEST(SulcarelSeries, HarmonicTextsAreDigitsInTheRangeOfTheTermsKind) {
         std::string text;
         bool taken;
     } cases[] = {
-        {0, "1a", false}, {0, "0", true},     {1, "0", false},     {1, "1", true},
-        {0, "10001", true}, {0, "10002", false}, {0, "", false}, {0, "-1", false},
-        {0, " 5", false}, {0, "000000000000000000007", true}, {1, "99999999999999999999", false},
+        {0, "1a", false},
+        {0, "0", true},
+        {1, "0", false},
+        {1, "1", true},
+        {0, "10001", true},
+        {0, "10002", false},
+        {0, "", false},
+        {0, "-1", false},
+        {0, " 5", false},
+        {0, "000000000000000000007", true},
+        {1, "99999999999999999999", false},
     };
     for (const auto& c : cases) {
         STrigProfile s = Series();
@@ -191,9 +199,9 @@ TEST(SulcarelSeries, CoefficientsLieWithinFifty) {
         std::string text;
         bool taken;
         double value;
-    } cases[] = {{"50", true, 50},       {"-50", true, -50}, {"50.0000001", false, 0},
-                 {"51", false, 0},       {"nan", false, 0},  {"inf", false, 0},
-                 {"0.25 ", true, 0.25},  {"1e-3", true, 1e-3}, {"abc", false, 0},
+    } cases[] = {{"50", true, 50},      {"-50", true, -50},   {"50.0000001", false, 0},
+                 {"51", false, 0},      {"nan", false, 0},    {"inf", false, 0},
+                 {"0.25 ", true, 0.25}, {"1e-3", true, 1e-3}, {"abc", false, 0},
                  {"0.5x", false, 0}};
     for (const auto& c : cases) {
         STrigProfile s = Series();
