@@ -405,7 +405,11 @@ private:
         if (!polygon) {
             SCubicSplineCurve curve;
             curve.nodes = std::move(nodes);
+            // The end rows are the ends of the period. Taken back from the texts, the last would
+            // be a little off 1 for a period of more than twelve digits, and a curve saved with
+            // it would no longer end the period of its file.
             curve.nodes.front() = SGTNode{0.0, 0.0};
+            curve.nodes.back() = SGTNode{1.0, 0.0};
             curve.Build();
             m_file.record = CProfileRecord(std::move(curve));
             return true;

@@ -27,6 +27,14 @@ double CellValue(const std::string& text) {
     return ParseNumberC(text.c_str(), nullptr);
 }
 
+// The value a number of the period line is read back as: the rows are divided by that, so that
+// a reader multiplying them by the period of the file gets the table back (the period of the
+// last row of a polygon included, which the reader compares as text). It is the number itself
+// unless that has more than twelve digits.
+double AsWritten(double v) {
+    return ParseNumberC(FormatProfileNumberExact(v, EProfileNumberForm::General).c_str(), nullptr);
+}
+
 // "T S - <text>", the numbers as the document has them.
 std::string HeaderStart(int type, int subtype, const char* text) {
     return I(type) + " " + I(subtype) + " - " + text;
@@ -43,6 +51,7 @@ std::string ShapeSettingsLine(const SRandomizeSettings& s) {
 bool DocumentText(const CTextTable& table, int type, int subtype, const CProfileRecord& record,
                   double period, double psc, std::string& t) {
     const auto cell = [&table](int row, int column) { return table.GetCell(row, column); };
+    const double p = AsWritten(period), scale = p * AsWritten(psc);
     const int rows = table.GetRowCount();
     switch (type) {
     case kSulcarelTrapezoidal:
@@ -62,7 +71,7 @@ bool DocumentText(const CTextTable& table, int type, int subtype, const CProfile
         // Left and right (angles or frequencies) as they stand; the lengths in period units.
         for (int row = 0; row < rows; ++row) {
             const double v = CellValue(cell(row, 1));
-            t += G12(row < 2 ? v : v / period) + " \n";
+            t += G12(row < 2 ? v : v / p) + " \n";
         }
         return true;
     }
@@ -75,8 +84,8 @@ bool DocumentText(const CTextTable& table, int type, int subtype, const CProfile
         t += ShapeSettingsLine(series->randomize);
         t += ProfilePeriodPscLine(period, psc, EProfileNumberForm::General);
         for (int row = 0; row < rows; ++row)
-            t += cell(row, 1) + " " + cell(row, 2) + " " +
-                 G12(CellValue(cell(row, 3)) / (period * psc)) + " \n";
+            t += cell(row, 1) + " " + cell(row, 2) + " " + G12(CellValue(cell(row, 3)) / scale) +
+                 " \n";
         return true;
     }
     case kSulcarelPolygonal: {
@@ -100,8 +109,8 @@ bool DocumentText(const CTextTable& table, int type, int subtype, const CProfile
         t += ProfilePeriodPscLine(period, psc, EProfileNumberForm::General);
         // Every row, the end rows included, in period units.
         for (int row = 0; row < rows; ++row)
-            t += G12(CellValue(cell(row, 1)) / period) + " " +
-                 G12(CellValue(cell(row, 2)) / (period * psc)) + " \n";
+            t += G12(CellValue(cell(row, 1)) / p) + " " + G12(CellValue(cell(row, 2)) / scale) +
+                 " \n";
         return true;
     }
     default:

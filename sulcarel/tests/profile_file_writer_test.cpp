@@ -82,13 +82,20 @@ std::vector<SDocumentCase> DocumentCases() {
          kTrapezoidRows, [] { return CProfileRecord(Trapezoid()); }, 1000, 1,
          "0 0 - Common trapezoidal type\r\nRandomize options: 0.01 0 60 0.1 0.2\r\n"
          "Period: 1000\r\n45 \r\n45 \r\n0.25 \r\n0.25 \r\n0.25 \r\n"},
-        {"sinusoid", 1, 1,
-         {{"Left freq.", "1"}, {"Right freq.", "1"}, {"Ridge", "0"}, {"Land", "0"}, {"Depth", "0.5"}},
-         [] { return CProfileRecord(SSineTrapezoidProfile{}); }, 2, 1,
+        {"sinusoid",
+         1,
+         1,
+         {{"Left freq.", "1"},
+          {"Right freq.", "1"},
+          {"Ridge", "0"},
+          {"Land", "0"},
+          {"Depth", "0.5"}},
+         [] { return CProfileRecord(SSineTrapezoidProfile{}); },
+         2,
+         1,
          "1 1 - Sinusoidal sine trapezoidal type\r\nRandomize options: 0.008 0 51 0 0\r\n"
          "Period: 2\r\n1 \r\n1 \r\n0 \r\n0 \r\n0.25 \r\n"},
-        {"converted series", 2, 0, seriesRows, [series] { return CProfileRecord(series); }, 4,
-         0.5,
+        {"converted series", 2, 0, seriesRows, [series] { return CProfileRecord(series); }, 4, 0.5,
          "2 0 - Trigonometric type (was converted)\r\nRandomize options: 0.008 0 51 0 0\r\n"
          "Period: 4 PSC: 0.5\r\nC 0 0.25 \r\nS 1 0.125 \r\n"},
         {"plain series", 2, 0, seriesRows,
@@ -104,18 +111,22 @@ std::vector<SDocumentCase> DocumentCases() {
          [] { return CProfileRecord(std::make_unique<CGTPolygon>()); }, 1000, 1,
          "3 0 - Polygonal type\r\nPeriod: 1000 PSC: 1\r\n0 0 \r\n0.5 0.2 \r\n1 0 \r\n"},
         {"randomised polygon", 3, 0, kPolygonRows,
-         [] { return CProfileRecord(std::make_unique<CGTPolygon>(RandomizedPolygon())); }, 1000,
-         1,
+         [] { return CProfileRecord(std::make_unique<CGTPolygon>(RandomizedPolygon())); }, 1000, 1,
          "3 0 - Polygonal type (was randomized)\r\n"
          "Randomize options: 2 0.1 0.05 1 10 0.002 0.01 3\r\nPeriod: 1000 PSC: 1\r\n0 0 \r\n"
          "0.5 0.2 \r\n1 0 \r\n"},
-        {"correlation polygon: its length seventh, a blank before the line end", 3, 0,
-         kPolygonRows, [] { return CProfileRecord(CorrelationPolygon()); }, 1000, 1,
+        {"correlation polygon: its length seventh, a blank before the line end", 3, 0, kPolygonRows,
+         [] { return CProfileRecord(CorrelationPolygon()); }, 1000, 1,
          "3 0 - Polygonal type (was randomized)\r\n"
          "Randomize options: 2 0.1 0.05 1 10 0.002 0.02 3 \r\nPeriod: 1000 PSC: 1\r\n0 0 \r\n"
          "0.5 0.2 \r\n1 0 \r\n"},
-        {"cubic spline: written by its curve, six decimals of period", 4, 0,
-         {{"1", "0", "0"}, {"2", "x", "y"}}, [] { return CProfileRecord(Curve()); }, 1000, 2,
+        {"cubic spline: written by its curve, six decimals of period",
+         4,
+         0,
+         {{"1", "0", "0"}, {"2", "x", "y"}},
+         [] { return CProfileRecord(Curve()); },
+         1000,
+         2,
          "4 0 - Cubic spline type\r\nPeriod: 1000.000000\r\n0 0\r\n0.375 0.0625\r\n0.625 0.25\r\n"
          "1 0\r\n"},
     };
@@ -127,9 +138,8 @@ TEST_F(ProfileFileWriter, TheDocumentWriterByteForByte) {
     for (const SDocumentCase& c : DocumentCases()) {
         SCOPED_TRACE(c.what);
         const std::string path = PathOf(std::string("doc") + std::to_string(c.type) + ".ggp");
-        ASSERT_TRUE(
-            WriteProfileDocument(TableOf(c.table), c.type, c.subtype, c.record(), c.period, c.psc,
-                                 path));
+        ASSERT_TRUE(WriteProfileDocument(TableOf(c.table), c.type, c.subtype, c.record(), c.period,
+                                         c.psc, path));
         EXPECT_EQ(Got(path), c.bytes);
     }
     EXPECT_TRUE(m_reporter.shown.empty());
@@ -147,10 +157,10 @@ TEST_F(ProfileFileWriter, TheDocumentWriterNamesEverySubtype) {
                  {1, 1, "1 1 - Sinusoidal sine trapezoidal type\r\n"}};
     for (const auto& c : cases) {
         const std::string path = PathOf("subtype.ggp");
-        const CProfileRecord record = c.type == 0 ? CProfileRecord(Trapezoid())
-                                                  : CProfileRecord(SSineTrapezoidProfile{});
-        ASSERT_TRUE(WriteProfileDocument(TableOf(kTrapezoidRows), c.type, c.subtype, record, 1, 1,
-                                         path));
+        const CProfileRecord record =
+            c.type == 0 ? CProfileRecord(Trapezoid()) : CProfileRecord(SSineTrapezoidProfile{});
+        ASSERT_TRUE(
+            WriteProfileDocument(TableOf(kTrapezoidRows), c.type, c.subtype, record, 1, 1, path));
         const std::string bytes = Got(path);
         EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), c.header);
     }
@@ -164,7 +174,8 @@ TEST_F(ProfileFileWriter, TheCorrelationPolygonsOwnForm) {
         // End nodes exactly at (0, 0) and (1, 0) stand for the end rows; heights keep six digits.
         {{{0, 0}, {0.5, 0.123456789}, {1, 0}}, "0 0\r\n0.5 0.123457\r\n1 0\r\n"},
         {{{0.5, 0.1}}, "0 0\r\n0.5 0.1\r\n1 0\r\n"},
-        {{{1e-9, 0}, {0.25, -0.01}, {1, 1e-9}}, "0 0\r\n1e-09 0\r\n0.25 -0.01\r\n1 1e-09\r\n1 0\r\n"},
+        {{{1e-9, 0}, {0.25, -0.01}, {1, 1e-9}},
+         "0 0\r\n1e-09 0\r\n0.25 -0.01\r\n1 1e-09\r\n1 0\r\n"},
         {{}, "0 0\r\n1 0\r\n"},
     };
     for (const auto& c : cases) {
@@ -196,7 +207,8 @@ TEST_F(ProfileFileWriter, TheConversionAndImportForms) {
     EXPECT_EQ(Got(path), "2 0 - Trigonometric type (was converted)\r\nPeriod: 1 PSC: 1\r\n" + rows);
 
     const std::string imported = PathOf("imported.ggp");
-    ASSERT_TRUE(WriteImportedPolygonFile(imported, TableOf({{"0", "0"}, {"0.5", "1e-3"}, {"1", "0"}})));
+    ASSERT_TRUE(
+        WriteImportedPolygonFile(imported, TableOf({{"0", "0"}, {"0.5", "1e-3"}, {"1", "0"}})));
     EXPECT_EQ(Got(imported),
               "3 0 - Polygonal type\r\nPeriod: 1 PSC: 1\r\n0 0\r\n0.5 1e-3\r\n1 0\r\n");
     EXPECT_FALSE(WriteImportedPolygonFile(imported, TableOf({{"0"}})));
@@ -224,8 +236,8 @@ void ExpectSameTo12Digits(const Rows& got, const Rows& want) {
                 continue;
             }
             const double w = ParseNumberC(want[r][c].c_str(), nullptr);
-            EXPECT_LE(std::fabs(g - w), 1e-11 * std::fabs(w)) << r << ", " << c << ": "
-                                                               << got[r][c] << " " << want[r][c];
+            EXPECT_LE(std::fabs(g - w), 1e-11 * std::fabs(w))
+                << r << ", " << c << ": " << got[r][c] << " " << want[r][c];
         }
     }
 }
@@ -244,38 +256,53 @@ TEST_F(ProfileFileWriter, EveryTypeComesBackToTwelveDigits) {
     STrigProfile series;
     series.terms = {{true, 0, 0}, {false, 7, 0}, {true, 10001, 0}};
     const SRoundTrip trips[] = {
-        {"trapezoid", 0, 0,
+        {"trapezoid",
+         0,
+         0,
          {{"Left angle", "33.3333333333"},
           {"Right angle", "71.2345678901"},
           {"Ridge", "0.123456789012"},
           {"Land", "0.2"},
           {"Depth", "0.345678901234"}},
-         [] { return CProfileRecord(STrapezoidProfile{}); }, period, 1},
-        {"sine trapezoid", 1, 0,
+         [] { return CProfileRecord(STrapezoidProfile{}); },
+         period,
+         1},
+        {"sine trapezoid",
+         1,
+         0,
          {{"Left freq.", "2.71828182846"},
           {"Right freq.", "3.14159265359"},
           {"Ridge", "0.111111111111"},
           {"Land", "0.0123456789012"},
           {"Depth", "98.7654321098"}},
-         [] { return CProfileRecord(SSineTrapezoidProfile{}); }, period, 1},
-        {"series", 2, 0,
+         [] { return CProfileRecord(SSineTrapezoidProfile{}); },
+         period,
+         1},
+        {"series",
+         2,
+         0,
          {{"1", "C", "0", "1.23456789012e-08"},
           {"2", "S", "7", "-3.33333333333e-07"},
           {"3", "C", "10001", "6.54321098765e-11"}},
-         [series] { return CProfileRecord(series); }, period, psc},
-        {"polygon", 3, 0,
+         [series] { return CProfileRecord(series); },
+         period,
+         psc},
+        {"polygon",
+         3,
+         0,
          {{"1", "0", "0"},
           {"2", "0.123456789012", "1.11111111111e-07"},
           {"3", "-0.333333333333", "-9.87654321098e-08"},
           {"4", "1.23456789", "0"}},
-         [] { return CProfileRecord(std::make_unique<CGTPolygon>()); }, period, psc},
+         [] { return CProfileRecord(std::make_unique<CGTPolygon>()); },
+         period,
+         psc},
     };
     for (const SRoundTrip& t : trips) {
         SCOPED_TRACE(t.what);
         const std::string path = PathOf(std::string(t.what) + ".ggp");
-        ASSERT_TRUE(
-            WriteProfileDocument(TableOf(t.table), t.type, t.subtype, t.record(), t.period, t.psc,
-                                 path));
+        ASSERT_TRUE(WriteProfileDocument(TableOf(t.table), t.type, t.subtype, t.record(), t.period,
+                                         t.psc, path));
         Got(path);
         SProfileDocumentFile f;
         ASSERT_TRUE(ReadProfileDocument(path, false, f));
@@ -289,7 +316,8 @@ TEST_F(ProfileFileWriter, EveryTypeComesBackToTwelveDigits) {
 
     // A spline through its curve: the nodes in period units come back to 12 digits.
     SCubicSplineCurve curve;
-    curve.nodes = {{0, 0}, {0.123456789012345, 0.0987654321098765}, {0.7, -0.3333333333333}, {1, 0}};
+    curve.nodes = {
+        {0, 0}, {0.123456789012345, 0.0987654321098765}, {0.7, -0.3333333333333}, {1, 0}};
     curve.Build();
     const std::string path = PathOf("spline.ggp");
     ASSERT_TRUE(WriteProfileDocument(CTextTable(), 4, 0, CProfileRecord(curve), period, 1, path));
@@ -403,6 +431,38 @@ TEST_F(ProfileFileWriter, OrdinaryNumbersKeepTheirOldBytesAndOthersAllTheirDigit
     }
 }
 
+TEST_F(ProfileFileWriter, APeriodOfMoreThanTwelveDigitsStillEndsItsRows) {
+    // The period line keeps twelve digits; the rows are divided by what it says, so the last
+    // row still ends the period the file gives and the file opens again.
+    const double period = 54.2360000002457;
+    SProfileDocumentFile f;
+    ASSERT_TRUE(ReadProfileDocument(
+        Put("long.ggp", "3 0 - Polygonal type\nPeriod: 54.2360000002457\n0 0\n0.5 0.1\n1 0\n"),
+        false, f));
+    ASSERT_EQ(f.period, period);
+    const std::string path = PathOf("long_saved.ggp");
+    ASSERT_TRUE(WriteProfileDocument(f.table, 3, 0, f.record, f.period, f.psc, path));
+    const std::string bytes = Got(path);
+    EXPECT_NE(bytes.find("Period: 54.2360000002 PSC: 1\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n1 0 \r\n"), std::string::npos);
+    SProfileDocumentFile back;
+    ASSERT_TRUE(ReadProfileDocument(path, false, back));
+    EXPECT_EQ(back.period, 54.2360000002);
+    EXPECT_EQ(RowsOf(back.table), RowsOf(f.table));
+
+    // A spline keeps its end nodes at the ends of the period.
+    ASSERT_TRUE(ReadProfileDocument(Put("long_spline.ggp",
+                                        "4 0 - Cubic spline type\nPeriod: 54.2360000002457\n0 0\n"
+                                        "0.5 0.1\n1 0\n"),
+                                    false, f));
+    ASSERT_NE(f.record.GetSpline(), nullptr);
+    EXPECT_EQ(f.record.GetSpline()->nodes.back().x, 1.0);
+    ASSERT_TRUE(WriteProfileDocument(f.table, 4, 0, f.record, f.period, f.psc, path));
+    Got(path);
+    ASSERT_TRUE(ReadProfileDocument(path, false, back));
+    EXPECT_TRUE(m_reporter.shown.empty());
+}
+
 TEST_F(ProfileFileWriter, AFailedWriteLeavesTheOldFile) {
     const std::string path = Put("old.ggp", "3 0 - Polygonal type\r\nPeriod: 1 PSC: 1\r\n0 0\r\n"
                                             "1 0\r\n");
@@ -467,10 +527,10 @@ TEST_F(ProfileFileWriter, AFailedWriteLeavesTheOldFile) {
 
 TEST_F(ProfileFileWriter, ARecordThatDoesNotFitTheTypeIsNotWritten) {
     const std::string path = PathOf("mismatch.ggp");
-    EXPECT_FALSE(WriteProfileDocument(TableOf(kPolygonRows), 3, 0, CProfileRecord(Trapezoid()), 1,
+    EXPECT_FALSE(
+        WriteProfileDocument(TableOf(kPolygonRows), 3, 0, CProfileRecord(Trapezoid()), 1, 1, path));
+    EXPECT_FALSE(WriteProfileDocument(TableOf(kTrapezoidRows), 0, 4, CProfileRecord(Trapezoid()), 1,
                                       1, path));
-    EXPECT_FALSE(WriteProfileDocument(TableOf(kTrapezoidRows), 0, 4, CProfileRecord(Trapezoid()),
-                                      1, 1, path));
     EXPECT_FALSE(WriteProfileDocument(CTextTable(), 5, 0, CProfileRecord(), 1, 1, path));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(m_reporter.shown.size(), 3u);
