@@ -223,12 +223,17 @@ private:
         if (c == 'C') {
             char second = 0;
             if (m_s.ScanChar(second) == EProfileScan::Read && second == 'o') {
-                // "Correlation length randomize options: " and the eight values, which pass
-                // only through the setters of the correlation polygon.
+                // "Correlation length randomize options: " and the eight values of a polygon,
+                // which pass only through the setters of the correlation polygon. The line is
+                // a polygon's: for another type it is passed over, so that its unchecked values
+                // do not become the settings of a shape or series (a converted series saved
+                // with them would not open again).
                 CProfileTextScanner line(SettingsLineText());
-                line.SkipPast(':');
-                ScanProfileRandomizeValues(line, m_file.settings);
-                m_file.correlation = m_file.type == kSulcarelPolygonal;
+                if (m_file.type == kSulcarelPolygonal) {
+                    line.SkipPast(':');
+                    ScanProfileRandomizeValues(line, m_file.settings);
+                    m_file.correlation = true;
+                }
             }
             return true;
         }

@@ -314,6 +314,21 @@ std::vector<SReadCase> ReadCases() {
                          EXPECT_EQ(c->GetCorrelationLength(), 0.3);
                          EXPECT_EQ(c->NodeCount(), 0);
                      }});
+    cases.push_back({"a correlation line in a series: a polygon's line, passed over",
+                     "series_corr.ggp",
+                     "2 0 - Trigonometric type (was converted)\n"
+                     "Correlation length randomize options: 2 0 0 1 0 11 0.02 9\nPeriod: 1 PSC: 1\n"
+                     "C 0 0.5\n",
+                     2,
+                     0,
+                     1,
+                     1,
+                     {{"1", "C", "0", "0.5"}},
+                     [](const SProfileDocumentFile& f) {
+                         EXPECT_FALSE(f.correlation);
+                         ASSERT_NE(f.record.GetTrig(), nullptr);
+                         EXPECT_EQ(f.record.GetTrig()->randomize, kDefaultSettings);
+                     }});
     cases.push_back({"a line starting with A in the settings line's place",
                      "plane.ggp",
                      "3 0 - Polygonal type \r\nAbsolute plane profile\r\nPeriod: 1 PSC: 1\r\n"
