@@ -180,17 +180,20 @@ bool IsPathInFolder(const std::string& path, const std::string& folder) {
     return path.find('/', prefix.size()) == std::string::npos;
 }
 
+bool HasFileEnding(const std::string& path, std::string_view ending) {
+    if (path.size() < ending.size())
+        return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const size_t start = path.size() - ending.size();
+    for (size_t i = 0; i < ending.size(); ++i)
+        if (lower(path[start + i]) != lower(ending[i]))
+            return false;
+    return true;
+}
+
 bool IsAriLibraryFile(const std::string& path) {
     // The ending of the file name itself: "x.sari" is no ".ari" file, nor is a folder "a.ari/".
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return false;
-    if (path.size() - dot != 4)
-        return false;
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return upper(path[dot + 1]) == 'A' && upper(path[dot + 2]) == 'R' &&
-           upper(path[dot + 3]) == 'I';
+    return HasFileEnding(path, ".ari");
 }
 
 void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,

@@ -10,6 +10,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class CStorage;
 
@@ -55,6 +56,9 @@ bool PathHasFolder(const std::string& path);
 bool IsPathInFolder(const std::string& path, const std::string& folder);
 void SplitLibraryFileName(const char* name, const std::string& folder, std::string& fullPath,
                           std::string& storedName);
+// True when `path` ends in `ending` (".ggp") compared without regard to case, as the endings of
+// the system's file names are: "PROFILE.GGP" is a profile file.
+bool HasFileEnding(const std::string& path, std::string_view ending);
 // True when a refractive-index library file's name ends in ".ari", in any case ("DATA.ARI"
 // too): its second column holds 1 - n where a ".ri" file holds n. The kernel's reader and the
 // library editor tell the two forms apart by this alone, so both read one file alike.

@@ -14,7 +14,6 @@
 #include "sulcarel/profile_file_writer.h"
 #include "sulcarel/profile_table.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -87,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(WriteProfileDocument(f.table, f.type, f.subtype, f.record, f.period, f.psc, saved));
     SProfileDocumentFile back;
     fuzz::Check(ReadProfileDocument(saved, false, back));
-    // A period of more than twelve digits is written with twelve ("%.12lg").
-    fuzz::Check(back.type == f.type && back.subtype == f.subtype &&
-                std::fabs(back.period - f.period) <= 1e-11 * f.period);
+    // A spline's file has no PSC.
+    fuzz::Check(back.type == f.type && back.subtype == f.subtype && back.period == f.period &&
+                (f.type == kSulcarelCubicSpline || back.psc == f.psc));
     fuzz::Check(back.table.GetRowCount() == f.table.GetRowCount());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "sulcarel/profile_file_reader.h"
 
+#include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/number_text.h"
 #include "sulcarel/gt_polygon_clength_rand.h"
@@ -33,20 +34,6 @@ enum class ERefusal {
 bool Within(double v, double lo, double hi) {
     // "Lies within": NaN and the infinities out of range fail.
     return lo <= v && v <= hi;
-}
-
-bool EndsWithProfileExtension(const std::string& path) {
-    static constexpr std::string_view kExtension = ".ggp";
-    if (path.size() < kExtension.size())
-        return false;
-    for (size_t i = 0; i < kExtension.size(); ++i) {
-        char c = path[path.size() - kExtension.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kExtension[i])
-            return false;
-    }
-    return true;
 }
 
 std::string G12(double v) {
@@ -144,7 +131,7 @@ private:
     // Steps up to the end of the header line (or, for a point file, nothing at all).
     bool ReadHeader() {
         double a = 0, b = 0;
-        if (!EndsWithProfileExtension(m_path) && m_s.ScanReal(a) == EProfileScan::Read &&
+        if (!HasFileEnding(m_path, ".ggp") && m_s.ScanReal(a) == EProfileScan::Read &&
             m_s.ScanReal(b) == EProfileScan::Read && a < kPointFileStart && b < kPointFileStart) {
             m_s.SetPosition(0);
             m_file.pointFile = true;

@@ -27,14 +27,6 @@ double CellValue(const std::string& text) {
     return ParseNumberC(text.c_str(), nullptr);
 }
 
-// The value a number of the period line is read back as: the rows are divided by that, so that
-// a reader multiplying them by the period of the file gets the table back (the period of the
-// last row of a polygon included, which the reader compares as text). It is the number itself
-// unless that has more than twelve digits.
-double AsWritten(double v) {
-    return ParseNumberC(FormatProfileNumberExact(v, EProfileNumberForm::General).c_str(), nullptr);
-}
-
 // "T S - <text>", the numbers as the document has them.
 std::string HeaderStart(int type, int subtype, const char* text) {
     return I(type) + " " + I(subtype) + " - " + text;
@@ -51,7 +43,7 @@ std::string ShapeSettingsLine(const SRandomizeSettings& s) {
 bool DocumentText(const CTextTable& table, int type, int subtype, const CProfileRecord& record,
                   double period, double psc, std::string& t) {
     const auto cell = [&table](int row, int column) { return table.GetCell(row, column); };
-    const double p = AsWritten(period), scale = p * AsWritten(psc);
+    const double scale = period * psc;
     const int rows = table.GetRowCount();
     switch (type) {
     case kSulcarelTrapezoidal:
@@ -71,7 +63,7 @@ bool DocumentText(const CTextTable& table, int type, int subtype, const CProfile
         // Left and right (angles or frequencies) as they stand; the lengths in period units.
         for (int row = 0; row < rows; ++row) {
             const double v = CellValue(cell(row, 1));
-            t += G12(row < 2 ? v : v / p) + " \n";
+            t += G12(row < 2 ? v : v / period) + " \n";
         }
         return true;
     }
@@ -107,10 +99,16 @@ bool DocumentText(const CTextTable& table, int type, int subtype, const CProfile
                  FormatProfileRandomizeValues(polygon->GetRandomizeOptions()) + "\n";
         }
         t += ProfilePeriodPscLine(period, psc, EProfileNumberForm::General);
-        // Every row, the end rows included, in period units.
-        for (int row = 0; row < rows; ++row)
-            t += G12(CellValue(cell(row, 1)) / p) + " " + G12(CellValue(cell(row, 2)) / scale) +
-                 " \n";
+        // Every row, the end rows included, in period units. An X that shows the period itself
+        // is one period: a period of more than twelve digits shows in twelve, and that text
+        // divided by the period would fall short of 1, so that the last row would no longer
+        // end the period of the file.
+        const std::string onePeriod = G12(period);
+        for (int row = 0; row < rows; ++row) {
+            const std::string& x = cell(row, 1);
+            t += (x == onePeriod ? std::string("1") : G12(CellValue(x) / period)) + " " +
+                 G12(CellValue(cell(row, 2)) / scale) + " \n";
+        }
         return true;
     }
     default:

@@ -432,8 +432,8 @@ TEST_F(ProfileFileWriter, OrdinaryNumbersKeepTheirOldBytesAndOthersAllTheirDigit
 }
 
 TEST_F(ProfileFileWriter, APeriodOfMoreThanTwelveDigitsStillEndsItsRows) {
-    // The period line keeps twelve digits; the rows are divided by what it says, so the last
-    // row still ends the period the file gives and the file opens again.
+    // The table shows the period in twelve digits; its last row still ends the period of the
+    // file, which keeps every digit, and the file opens again.
     const double period = 54.2360000002457;
     SProfileDocumentFile f;
     ASSERT_TRUE(ReadProfileDocument(
@@ -443,11 +443,11 @@ TEST_F(ProfileFileWriter, APeriodOfMoreThanTwelveDigitsStillEndsItsRows) {
     const std::string path = PathOf("long_saved.ggp");
     ASSERT_TRUE(WriteProfileDocument(f.table, 3, 0, f.record, f.period, f.psc, path));
     const std::string bytes = Got(path);
-    EXPECT_NE(bytes.find("Period: 54.2360000002 PSC: 1\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("Period: 54.2360000002457 PSC: 1\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n1 0 \r\n"), std::string::npos);
     SProfileDocumentFile back;
     ASSERT_TRUE(ReadProfileDocument(path, false, back));
-    EXPECT_EQ(back.period, 54.2360000002);
+    EXPECT_EQ(back.period, period);
     EXPECT_EQ(RowsOf(back.table), RowsOf(f.table));
 
     // A spline keeps its end nodes at the ends of the period.
