@@ -11,7 +11,11 @@
 
 #include "kernel/gt_polygon.h"
 
+#include <complex>
 #include <string>
+#include <vector>
+
+class RandgenNorm;
 
 class CGTPolygonCLengthRand : public CGTPolygon {
 public:
@@ -47,6 +51,29 @@ public:
     int GetPointsPerPeriod() const { return m_pointsPerPeriod; }
     // Accepts 3 and more.
     bool SetPointsPerPeriod(int value);
+
+    // Replaces the segments of `source` inside the window from x = shiftFromBegin to
+    // x = 1 − shiftFromEnd (snapped to the nearest nodes) by a curve of GetPointsPerPeriod()
+    // nodes with the correlated heights of MakeCorrelatedHeights, segment by segment, each
+    // deviation below GetMaxDeviationToRms() rms; a polygon that is no function of x keeps its
+    // new edges off the earlier ones. On success the object holds the source's nodes before the
+    // window, the new nodes and the source's nodes after it, and the settings 1 to 5 (segments
+    // before, both shifts, window segments, points). False, with no nodes, when the window has
+    // no segments or runs backwards, when a window segment stands upright or is too short for
+    // the correlation length (a falling one is tested with the length 1), when the segments'
+    // points do not fit the P nodes, or when a segment needs more than 1001 attempts.
+    bool Randomize(const CGTPolygon& source, RandgenNorm& generator, double shiftFromBegin,
+                   double shiftFromEnd);
+    // The n (even) correlated heights of the deviates with this polygon's rms and correlation
+    // length (correlated_heights.h).
+    std::vector<double> MakeCorrelatedHeights(const double* deviates, int n) const;
+    static void ApplyGaussianSpectrum(std::complex<double>* weights, int n,
+                                      const double* waveNumbers,
+                                      const std::complex<double>* spectrum, double rms,
+                                      double correlationLength, double length);
+    static std::vector<double> DrawNormalDeviates(RandgenNorm& generator, int n);
+    // The length of the path (0, 0), the polygon's nodes in order, (1, 0).
+    static double GetProfileLength(const CGTPolygon& polygon);
 
 private:
     int m_pointsPerPeriod = kDefaultPointsPerPeriod;
