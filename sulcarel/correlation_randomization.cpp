@@ -35,9 +35,8 @@ std::vector<double> CGTPolygonCLengthRand::MakeCorrelatedHeights(const double* d
 
 void CGTPolygonCLengthRand::ApplyGaussianSpectrum(std::complex<double>* weights, int n,
                                                   const double* waveNumbers,
-                                                  const std::complex<double>* spectrum,
-                                                  double rms, double correlationLength,
-                                                  double length) {
+                                                  const std::complex<double>* spectrum, double rms,
+                                                  double correlationLength, double length) {
     ::ApplyGaussianSpectrum(weights, n, waveNumbers, spectrum, rms, correlationLength, length);
 }
 

@@ -46,8 +46,8 @@ std::unique_ptr<CGTPolygon> ConvertToPolygon(const CProfileRecord& record, int s
     if (type == kSulcarelNoProfile)
         return nullptr;
     const CGTPolygon* source = record.GetPolygon();
-    if (choices.nodeCount < 1 || (source && choices.includeNodes &&
-                                  choices.nodeCount < source->NodeCount() + 2)) {
+    if (choices.nodeCount < 1 ||
+        (source && choices.includeNodes && choices.nodeCount < source->NodeCount() + 2)) {
         *message = kTooFewConversionPointsMessage;
         return nullptr;
     }
@@ -147,6 +147,26 @@ std::vector<STrigTerm> ConvertToTrigSeries(const CProfileRecord& record, int sub
         terms.push_back({false, k, c[b + k]});
     terms.push_back({true, 0, c[0]});
     return terms;
+}
+
+SConvertedSeriesSettings ConvertedSeriesSettingsOf(const CProfileRecord& record) {
+    SConvertedSeriesSettings s;
+    if (const STrapezoidProfile* t = record.GetTrapezoid()) {
+        s.rmsRoughness = t->randomize.rmsRoughness;
+        s.unusedCount = 0;
+        s.randomizedPoints = t->randomize.randomizedPoints;
+        s.shiftFromBegin = t->randomize.shiftFromBegin;
+        s.shiftFromEnd = t->randomize.shiftFromEnd;
+        s.maxDeviationToRms = t->randomize.maxDeviationToRms;
+    } else if (const CGTPolygon* polygon = record.GetPolygon()) {
+        s.rmsRoughness = polygon->rmsRoughness;
+        s.unusedCount = polygon->NodeCount();
+        s.randomizedPoints = polygon->randomizedPoints;
+        s.shiftFromBegin = polygon->shiftFromBegin;
+        s.shiftFromEnd = polygon->shiftFromEnd;
+        s.maxDeviationToRms = polygon->maxDeviationToRms;
+    }
+    return s;
 }
 
 SCubicSplineCurve ConvertToCubicSpline(const CGTPolygon& polygon) {

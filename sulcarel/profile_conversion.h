@@ -6,6 +6,7 @@
 
 #include "kernel/cubic_spline_curve.h"
 #include "kernel/gt_polygon.h"
+#include "sulcarel/profile_file_writer.h"
 #include "sulcarel/profile_records.h"
 
 #include <memory>
@@ -91,6 +92,11 @@ std::vector<SGTNode> TrigConversionOutline(const CProfileRecord& record, int sub
 // 2B + 1 terms, the cosines 1 … B, the sines 1 … B, last the cosine 0 holding the mean height.
 std::vector<STrigTerm> ConvertToTrigSeries(const CProfileRecord& record, int subtype,
                                            int harmonics);
+
+// The settings line of the converted file (WriteConvertedSeriesFile): a trapezoid's rms
+// roughness, 0, its randomised points, both shifts and largest deviation; a polygon's rms
+// roughness, node count, randomised points, both shifts and largest deviation.
+SConvertedSeriesSettings ConvertedSeriesSettingsOf(const CProfileRecord& record);
 
 // The polygon as a cubic-spline curve through (0, 0), its nodes and (1, 0), built; written with
 // SCubicSplineCurve::SaveToFile and the period 1.

@@ -105,24 +105,20 @@ TEST(ConvertToPolygon, PlacesThePointsOfEveryProfileType) {
     series.terms = {Term(true, 0, 0.05), Term(false, 2, 0.07), Term(true, 3, -0.01),
                     Term(true, 3, 0.03)};
     std::vector<SCase> cases;
-    cases.push_back({"sinusoid", CProfileRecord(sinusoid), kSinusoidal, [](double x) {
-                         return 0.125 * (1.0 - std::cos(kTwoPi * x));
-                     }});
-    cases.push_back({"series, two terms of harmonic 3 adding up", CProfileRecord(series), 0,
-                     [](double x) {
-                         return 0.05 + 0.07 * std::sin(2 * kTwoPi * x) +
-                                0.02 * std::cos(3 * kTwoPi * x);
-                     }});
-    cases.push_back({"polygon", PolygonRecord({{0.375, 0.0625}, {0.625, 0.25}}), 0,
-                     [](double x) {
+    cases.push_back({"sinusoid", CProfileRecord(sinusoid), kSinusoidal,
+                     [](double x) { return 0.125 * (1.0 - std::cos(kTwoPi * x)); }});
+    cases.push_back(
+        {"series, two terms of harmonic 3 adding up", CProfileRecord(series), 0, [](double x) {
+             return 0.05 + 0.07 * std::sin(2 * kTwoPi * x) + 0.02 * std::cos(3 * kTwoPi * x);
+         }});
+    cases.push_back({"polygon", PolygonRecord({{0.375, 0.0625}, {0.625, 0.25}}), 0, [](double x) {
                          if (x <= 0.375)
                              return 0.0625 * x / 0.375;
                          if (x <= 0.625)
                              return 0.0625 + (0.25 - 0.0625) * (x - 0.375) / 0.25;
                          return 0.25 * (1.0 - x) / 0.375;
                      }});
-    cases.push_back({"common trapezoid", CProfileRecord(SampleTrapezoid()), kCommon,
-                     [](double x) {
+    cases.push_back({"common trapezoid", CProfileRecord(SampleTrapezoid()), kCommon, [](double x) {
                          if (x <= 0.2)
                              return x;
                          if (x <= 0.5)
@@ -173,10 +169,10 @@ TEST(ConvertToPolygon, TrapezoidPointCountsFollowTheChoices) {
         int points; // of N = 10
     };
     const SCase cases[] = {
-        {kCommon, false, false, true, 9},    {kCommon, true, false, true, 10},
-        {kCommon, false, true, true, 8},     {kCommon, true, true, false, 9},
-        {kLamellar, true, true, true, 10},   {kLamellar, false, true, false, 10},
-        {kLamellar, false, true, true, 8},   {kLamellar, false, false, false, 9},
+        {kCommon, false, false, true, 9},     {kCommon, true, false, true, 10},
+        {kCommon, false, true, true, 8},      {kCommon, true, true, false, 9},
+        {kLamellar, true, true, true, 10},    {kLamellar, false, true, false, 10},
+        {kLamellar, false, true, true, 8},    {kLamellar, false, false, false, 9},
         {kTriangular, false, true, false, 8}, {kSawtooth, true, false, true, 10},
     };
     STrapezoidProfile lamellar = SampleTrapezoid();
@@ -227,9 +223,9 @@ TEST(ConvertToPolygon, RefusesTooFewPoints) {
     };
     const CProfileRecord trapezoid(SampleTrapezoid());
     const SCase cases[] = {
-        {&five, true, 6, true},       {&five, true, 7, false}, {&five, false, 3, false},
-        {&five, false, 0, true},      {&trapezoid, false, 0, true},
-        {&trapezoid, false, -4, true}, {&trapezoid, true, 1, false},
+        {&five, true, 6, true},       {&five, true, 7, false},      {&five, false, 3, false},
+        {&five, false, 0, true},      {&trapezoid, false, 0, true}, {&trapezoid, false, -4, true},
+        {&trapezoid, true, 1, false},
     };
     for (const SCase& c : cases) {
         SConvertToPolyChoices choices = InitialConvertToPolyChoices(*c.record);
@@ -277,6 +273,41 @@ TEST(ConvertToTrigSeries, TrapezoidWithoutHarmonicsIsItsMeanHeight) {
     EXPECT_NEAR(terms[0].coefficient, 0.12, 1e-15);
 }
 
+TEST(ConvertToTrigSeries, WritesTheTermsAndTheSourcesSettings) {
+    STrapezoidProfile shape = SampleTrapezoid();
+    shape.randomize.rmsRoughness = 0.004;
+    shape.randomize.randomizedPoints = 40;
+    shape.randomize.shiftFromBegin = 0.1;
+    shape.randomize.shiftFromEnd = 0.2;
+    shape.randomize.maxDeviationToRms = 2;
+    const CProfileRecord trapezoid(shape);
+    const std::string path = TestFolder() + "/mean.ggp";
+    const SConvertedSeriesSettings settings = ConvertedSeriesSettingsOf(trapezoid);
+    ASSERT_TRUE(
+        WriteConvertedSeriesFile(path, ConvertToTrigSeries(trapezoid, kCommon, 0), &settings));
+    std::vector<std::string> want = {"2 0 - Trigonometric type (was converted)",
+                                     "Randomize options: 0.004 0 40 0.1 0.2 2", "Period: 1 PSC: 1",
+                                     "C 0 0.12 "};
+    EXPECT_EQ(FileLines(path), want);
+
+    // A polygon's line carries its node count where the trapezoid's has 0.
+    auto polygon = std::make_unique<CGTPolygon>();
+    polygon->nodes = {{0.5, 0.5}};
+    polygon->rmsRoughness = 0.01;
+    polygon->randomizedPoints = 31;
+    polygon->maxDeviationToRms = 3;
+    const CProfileRecord triangle(std::move(polygon));
+    const SConvertedSeriesSettings polygonSettings = ConvertedSeriesSettingsOf(triangle);
+    ASSERT_TRUE(
+        WriteConvertedSeriesFile(path, ConvertToTrigSeries(triangle, 0, 2), &polygonSettings));
+    // The triangle (0, 0), (0.5, 0.5): a_1 = −2/π², a_2 = 0, b_k = 0, mean 0.25.
+    const std::vector<std::string> lines = FileLines(path);
+    ASSERT_EQ(lines.size(), 3u + 5u);
+    EXPECT_EQ(lines[1], "Randomize options: 0.01 1 31 0 0 3");
+    EXPECT_EQ(lines[3], "C 1 -0.202642367285 ");
+    EXPECT_EQ(lines[7], "C 0 0.25 ");
+}
+
 TEST(ConvertToTrigSeries, ListsCosinesThenSinesThenTheMean) {
     // The triangle (0, 0), (0.5, 0.2) of a sawtooth with 68.2°: a_k = −0.8/(πk)² for odd k.
     STrapezoidProfile triangle;
@@ -318,9 +349,8 @@ TEST(ConvertToTrigSeries, ReadsAndKeepsTheHarmonicCount) {
         const char* text;
         int value; // −1: refused
     };
-    const SCase cases[] = {{"0", 0},       {"10001", 10001}, {"10002", -1}, {"-1", -1},
-                           {"", -1},       {"12a", -1},      {"007", 7},    {"99999999999", -1},
-                           {" 5", -1}};
+    const SCase cases[] = {{"0", 0},    {"10001", 10001}, {"10002", -1},       {"-1", -1}, {"", -1},
+                           {"12a", -1}, {"007", 7},       {"99999999999", -1}, {" 5", -1}};
     for (const SCase& c : cases) {
         const std::optional<int> got = ReadHarmonicCount(c.text);
         EXPECT_EQ(got.value_or(-1), c.value) << '"' << c.text << '"';
@@ -351,8 +381,8 @@ TEST(ConvertToCubicSpline, RunsThroughTheEndsAndEveryNode) {
     }
     const std::string path = TestFolder() + "/spline.ggp";
     ASSERT_TRUE(curve.SaveToFile(path, 1.0));
-    const std::vector<std::string> want = {"4 0 - Cubic spline type", "Period: 1.000000", "0 0",
-                                           "0.375 0.0625", "0.625 0.25", "1 0"};
+    const std::vector<std::string> want = {
+        "4 0 - Cubic spline type", "Period: 1.000000", "0 0", "0.375 0.0625", "0.625 0.25", "1 0"};
     EXPECT_EQ(FileLines(path), want);
 }
 

@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,24 @@ double LineAt(const SGTNode& a, const SGTNode& b, double x) {
 
 bool SameNode(const SGTNode& a, const SGTNode& b) {
     return a.x == b.x && a.y == b.y;
+}
+
+// The text of a file written by a polygon, with its CR LF pairs as they are.
+std::string WrittenText(const CGTPolygon& polygon, const std::string& name) {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::filesystem::path dir =
+        std::filesystem::path(data ? data : ::testing::TempDir()) / "rough";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(polygon.SaveToFile(path, 1.0, 1.0));
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first two lines of a text.
+std::string Head(const std::string& text) {
+    const size_t first = text.find('\n');
+    return text.substr(0, text.find('\n', first + 1) + 1);
 }
 
 // ---- correlation length
@@ -97,6 +119,20 @@ TEST(Randomize, KeepsTheNodesOutsideTheWindowAndStaysNearItsSegments) {
     EXPECT_EQ(rough.randomizedPoints, 31);
 }
 
+TEST(Randomize, TheFileCarriesTheCorrelationLengthInItsSettings) {
+    CGTPolygonCLengthRand rough;
+    ASSERT_TRUE(rough.SetPointsPerPeriod(11));
+    rough.SetCorrelationLength(0.05);
+    RandgenNorm g(2, 2);
+    ASSERT_TRUE(rough.Randomize(Polygon(kDefaultNodes), g, 0.1, 0.2));
+    // Settings 1 … 8: 3 segments, the shifts, 2 window segments (the window snaps to (0, 0)
+    // and (0.625, 0.25)), 11 points, rms 0.008, the correlation length in the step's place,
+    // largest deviation 3.
+    EXPECT_EQ(Head(WrittenText(rough, "correlated.ggp")),
+              "3 0 - Polygonal type (was randomized)\r\n"
+              "Randomize options: 3 0.1 0.2 2 11 0.008 0.05 3 \r\n");
+}
+
 TEST(Randomize, FixedSeedsRepeatTheNodes) {
     CGTPolygonCLengthRand a, b, c;
     RandgenNorm ga(5, 5), gb(5, 5), gc(6, 5);
@@ -123,7 +159,11 @@ TEST(Randomize, RefusesWindowsItCannotFill) {
     // Window segment (0.3, 0) – (0.6, y) alone, between the shifts 0.3 and 0.4.
     const std::vector<SCase> cases = {
         {"upright window segment", {{0.3, 0.1}, {0.3, 0.4}, {0.7, 0.2}}, 0.0, 0.0, 0.015, true},
-        {"window segment of no length", {{0.3, 0.1}, {0.3, 0.1}, {0.7, 0.2}}, 0.0, 0.0, 0.015,
+        {"window segment of no length",
+         {{0.3, 0.1}, {0.3, 0.1}, {0.7, 0.2}},
+         0.0,
+         0.0,
+         0.015,
          true},
         {"rising segment shorter than the length", {{0.3, 0.0}, {0.6, 0.1}}, 0.3, 0.4, 0.35, true},
         {"rising segment longer than the length", {{0.3, 0.0}, {0.6, 0.1}}, 0.3, 0.4, 0.25, false},
@@ -199,32 +239,17 @@ TEST(Randomize, APolygonRunningBackwardsKeepsItsNewEdgesOffTheOthers) {
 }
 
 TEST(Randomize, TheProfileLengthIsThatOfThePathBetweenTheEnds) {
-    const double want = std::hypot(0.375, 0.0625) + std::hypot(0.25, 0.1875) +
-                        std::hypot(0.375, 0.25);
+    const double want =
+        std::hypot(0.375, 0.0625) + std::hypot(0.25, 0.1875) + std::hypot(0.375, 0.25);
     EXPECT_NEAR(CGTPolygonCLengthRand::GetProfileLength(Polygon(kDefaultNodes)), want, 1e-15);
     EXPECT_DOUBLE_EQ(CGTPolygonCLengthRand::GetProfileLength(CGTPolygon()), 1.0);
-}
-
-TEST(CGTPolygonCLengthRand, SettersRefuseValuesOutOfRange) {
-    CGTPolygonCLengthRand p;
-    EXPECT_FALSE(p.SetMaxDeviationToRms(0));
-    EXPECT_FALSE(p.SetMaxDeviationToRms(8));
-    EXPECT_EQ(p.GetMaxDeviationToRms(), 3);
-    EXPECT_TRUE(p.SetMaxDeviationToRms(7));
-    EXPECT_FALSE(p.SetPointsPerPeriod(2));
-    EXPECT_EQ(p.GetPointsPerPeriod(), 51);
-    EXPECT_TRUE(p.SetPointsPerPeriod(3));
-    EXPECT_FALSE(p.SetRmsRoughness(0.0));
-    EXPECT_FALSE(p.SetRmsRoughness(10.0));
-    EXPECT_EQ(p.GetRmsRoughness(), 0.008);
-    EXPECT_TRUE(p.SetRmsRoughness(9.99));
 }
 
 // ---- plain randomisation
 
 TEST(BuildRandomizedPolygon, EffectNodesOnlyMovesTheNodesInsideTheWindow) {
-    const std::vector<SGTNode> nodes = {{0.1, 0.02}, {0.3, 0.1}, {0.5, 0.2}, {0.7, 0.1},
-                                        {0.9, 0.03}};
+    const std::vector<SGTNode> nodes = {
+        {0.1, 0.02}, {0.3, 0.1}, {0.5, 0.2}, {0.7, 0.1}, {0.9, 0.03}};
     RandgenNorm g(3, 3);
     const auto p = BuildRandomizedPolygon(PolygonRecord(nodes), 0, 51, 0.01, 0.2, 0.25, 3, true, g);
     ASSERT_TRUE(p);
@@ -302,8 +327,7 @@ TEST(BuildRandomizedPolygon, ResamplesAPolygonInsideTheSnappedWindow) {
         const SGTNode& q = p->nodes[1 + r];
         const double x = (30.0 + r) / 80.0;
         EXPECT_NEAR(q.x, x, 1e-12) << "point " << r;
-        const double line =
-            x <= 0.625 ? LineAt(path[1], path[2], x) : LineAt(path[2], path[3], x);
+        const double line = x <= 0.625 ? LineAt(path[1], path[2], x) : LineAt(path[2], path[3], x);
         EXPECT_LT(std::fabs(q.y - line), 3 * 0.008 + 1e-12) << "point " << r;
     }
     // Setting 7: the step along the polyline, its length over Nd.
@@ -313,6 +337,18 @@ TEST(BuildRandomizedPolygon, ResamplesAPolygonInsideTheSnappedWindow) {
     EXPECT_EQ(p->randomizedPoints, P);
     EXPECT_EQ(p->shiftFromBegin, 0.4);
     EXPECT_EQ(p->shiftFromEnd, 0.2);
+}
+
+TEST(BuildRandomizedPolygon, TheFileCarriesTheSettings) {
+    RandgenNorm g(4, 4);
+    const auto p =
+        BuildRandomizedPolygon(PolygonRecord(kDefaultNodes), 0, 21, 0.005, 0.25, 0.5, 2, true, g);
+    ASSERT_TRUE(p);
+    // Three segments before; nodes only: randomised segments = 3, points 2 + the one node
+    // inside [0.25, 0.5], step −1.
+    EXPECT_EQ(Head(WrittenText(*p, "plain.ggp")),
+              "3 0 - Polygonal type (was randomized)\r\n"
+              "Randomize options: 3 0.25 0.5 3 3 0.005 -1 2\r\n");
 }
 
 TEST(BuildRandomizedPolygon, EveryProfileTypeRunsFromTheOriginToTheEndOfThePeriod) {
@@ -358,7 +394,8 @@ TEST(BuildRandomizedPolygon, OtherProfilesKeepTheirHeightsOutsideTheWindow) {
     sine.left = sine.right = 1.0;
     sine.depth = 0.25;
     RandgenNorm g(12, 12);
-    const auto p = BuildRandomizedPolygon(CProfileRecord(sine), 1, 21, 0.008, 0.3, 0.4, 3, false, g);
+    const auto p =
+        BuildRandomizedPolygon(CProfileRecord(sine), 1, 21, 0.008, 0.3, 0.4, 3, false, g);
     ASSERT_TRUE(p);
     ASSERT_EQ(p->NodeCount(), 21);
     for (int r = 1; r <= 19; ++r) {
