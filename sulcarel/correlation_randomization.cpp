@@ -50,12 +50,14 @@ double CGTPolygonCLengthRand::GetProfileLength(const CGTPolygon& polygon) {
 
 bool CGTPolygonCLengthRand::Randomize(const CGTPolygon& source, RandgenNorm& generator,
                                       double shiftFromBegin, double shiftFromEnd) {
-    nodes.clear();
     const double b = shiftFromBegin, windowEnd = 1.0 - shiftFromEnd;
     const bool isFunction = source.IsFunction();
-
-    // The source's path with its end points as nodes.
-    std::vector<SGTNode> path = source.nodes;
+    // A copy of the source (nodes, settings and flags), taken before this polygon lets go of
+    // its nodes (the source may be this polygon itself), completed to its path with the end
+    // points as nodes.
+    CGTPolygon copy(source);
+    nodes.clear();
+    std::vector<SGTNode>& path = copy.nodes;
     if (path.empty() || !IsEnd(path.front(), 0.0))
         path.insert(path.begin(), SGTNode{0.0, 0.0});
     if (!IsEnd(path.back(), 1.0))

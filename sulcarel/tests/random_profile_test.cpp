@@ -133,6 +133,18 @@ TEST(Randomize, TheFileCarriesTheCorrelationLengthInItsSettings) {
               "Randomize options: 3 0.1 0.2 2 11 0.008 0.05 3 \r\n");
 }
 
+TEST(Randomize, APolygonCanBeRoughenedAgainFromItsOwnNodes) {
+    CGTPolygonCLengthRand rough, twice;
+    RandgenNorm g(21, 21), h(21, 21);
+    rough.nodes = kDefaultNodes;
+    twice.nodes = kDefaultNodes;
+    ASSERT_TRUE(rough.Randomize(rough, g, 0.0, 0.0));
+    ASSERT_TRUE(twice.Randomize(Polygon(kDefaultNodes), h, 0.0, 0.0));
+    ASSERT_EQ(rough.NodeCount(), twice.NodeCount());
+    for (int i = 0; i < rough.NodeCount(); ++i)
+        EXPECT_TRUE(SameNode(rough.nodes[i], twice.nodes[i])) << "node " << i;
+}
+
 TEST(Randomize, FixedSeedsRepeatTheNodes) {
     CGTPolygonCLengthRand a, b, c;
     RandgenNorm ga(5, 5), gb(5, 5), gc(6, 5);
