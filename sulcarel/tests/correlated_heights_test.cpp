@@ -59,7 +59,7 @@ TEST(MakeCorrelatedHeights, HasTheVarianceAndCorrelationOfTheGaussianProcess) {
         const double want = sigma * sigma * std::exp(-x * x / (xi * xi));
         const double tolerance = 4.0 * spread / std::sqrt(realisations);
         EXPECT_NEAR(mean, want, tolerance) << "lag " << lags[li];
-        // The test has teeth: the tolerance is a small part of the variance.
+        // Tight enough to tell a wrong spectrum: a correlation of exp(−x²/2ξ²) is off by more.
         EXPECT_LT(tolerance, 0.1 * sigma * sigma) << "lag " << lags[li];
     }
 }
