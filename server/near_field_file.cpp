@@ -34,7 +34,7 @@ std::string DescribeParameter(CScanParams* plan, const CStepTask& step, int dim)
         std::snprintf(text, sizeof text, "%s, Range %d, Step %d", kind, step.range[dim] + 1,
                       step.step[dim] + 1);
     // Kind names may hold a '/' ("+/- terms"): the suffix stays inside the file name.
-    return MakeTaskFileName(text);
+    return MakeSafeFileComponent(text);
 }
 
 // The name split into its folder (with the final '/') and its file name without ".txt".
@@ -52,7 +52,7 @@ void SplitTextName(const std::string& path, std::string* folder, std::string* st
 std::string Compose(const std::string& folder, const std::string& stem, const std::string& tail) {
     if (stem.size() + tail.size() <= kNameMax)
         return folder + stem + tail;
-    return folder + MakeTaskFileName(stem, tail.size()) + tail;
+    return folder + MakeSafeFileComponent(stem, tail.size()) + tail;
 }
 
 } // namespace

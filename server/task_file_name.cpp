@@ -11,7 +11,7 @@ bool Exists(const std::string& path) {
 }
 } // namespace
 
-std::string MakeTaskFileName(const std::string& taskName, size_t reserve) {
+std::string MakeSafeFileComponent(const std::string& taskName, size_t reserve) {
     std::string name;
     name.reserve(taskName.size());
     for (char c : taskName) {
@@ -50,10 +50,12 @@ constexpr size_t kNumberRoom = 13;
 
 std::string ChooseNearFieldFileName(const std::string& folder, const std::string& taskName) {
     static const std::string kTail = " Near Field Parameters.txt";
-    return ChooseFreeName(folder, MakeTaskFileName(taskName, kTail.size() + kNumberRoom), kTail);
+    return ChooseFreeName(folder, MakeSafeFileComponent(taskName, kTail.size() + kNumberRoom),
+                          kTail);
 }
 
 std::string ChooseAutosaveFileName(const std::string& folder, const std::string& taskName) {
     static const std::string kTail = ".lvx";
-    return ChooseFreeName(folder, MakeTaskFileName(taskName, kTail.size() + kNumberRoom), kTail);
+    return ChooseFreeName(folder, MakeSafeFileComponent(taskName, kTail.size() + kNumberRoom),
+                          kTail);
 }

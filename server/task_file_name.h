@@ -10,7 +10,7 @@
 // that would be empty, "." or ".." becomes "_" followed by it, and the result is cut (at a
 // UTF-8 character boundary) so that `reserve` more bytes still fit the 255-byte component
 // limit of Linux file systems.
-std::string MakeTaskFileName(const std::string& taskName, size_t reserve = 0);
+std::string MakeSafeFileComponent(const std::string& taskName, size_t reserve = 0);
 
 // "%s%s Near Field Parameters.txt" from the folder (with its final '/') and the task name;
 // when that file exists, "%s%s (%d) Near Field Parameters.txt" with the first number from 1

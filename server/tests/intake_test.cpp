@@ -319,16 +319,16 @@ TEST_F(IntakeTest, OutputReadForgetsTheTaskNotifiedLast) {
 }
 
 TEST(TaskFileName, StaysOneComponentInsideTheFolder) {
-    EXPECT_EQ(MakeTaskFileName("../../etc/passwd"), ".._.._etc_passwd");
-    EXPECT_EQ(MakeTaskFileName(".."), "_..");
-    EXPECT_EQ(MakeTaskFileName(""), "_");
-    EXPECT_EQ(MakeTaskFileName("a\nb"), "a_b");
-    EXPECT_EQ(MakeTaskFileName("Grating (TE) 1"), "Grating (TE) 1");
+    EXPECT_EQ(MakeSafeFileComponent("../../etc/passwd"), ".._.._etc_passwd");
+    EXPECT_EQ(MakeSafeFileComponent(".."), "_..");
+    EXPECT_EQ(MakeSafeFileComponent(""), "_");
+    EXPECT_EQ(MakeSafeFileComponent("a\nb"), "a_b");
+    EXPECT_EQ(MakeSafeFileComponent("Grating (TE) 1"), "Grating (TE) 1");
     // Long UTF-8 names are cut at a character boundary within the component limit.
     std::string cyr;
     for (int i = 0; i < 200; ++i)
         cyr += "\xd0\x96";
-    const std::string cut = MakeTaskFileName(cyr, 40);
+    const std::string cut = MakeSafeFileComponent(cyr, 40);
     EXPECT_LE(cut.size(), 215u);
     EXPECT_EQ(cut.size() % 2, 0u);
 }

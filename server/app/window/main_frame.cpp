@@ -551,7 +551,7 @@ void CMainFrame::SaveSolvedTask(CTask& task, bool manual) {
         if (!m_dialogs.AskSaveTaskName(name))
             return; // "Don't save"
         task.SetTaskName(name);
-        const std::string path = folder + MakeTaskFileName(name, 4) + ".lvx";
+        const std::string path = folder + MakeSafeFileComponent(name, 4) + ".lvx";
         std::error_code error;
         if (!std::filesystem::exists(path, error) && SaveTaskResultFile(task, path, &error))
             return;
