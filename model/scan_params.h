@@ -242,6 +242,10 @@ public:
     CScanParams();
     CScanParams(const CScanParams& source); // deep: items and step records are copied
     CScanParams& operator=(const CScanParams& source);
+    // A move takes the items and step records over without copying them; the source is left
+    // without any.
+    CScanParams(CScanParams&& source);
+    CScanParams& operator=(CScanParams&& source);
     virtual ~CScanParams(); // releases items and step records
 
     double period = 1e-6;     // grating period in metres, for the unit "1/period"

@@ -79,29 +79,44 @@ CScanParams::CScanParams(const CScanParams& source) {
     CopyPlan(*this, source);
 }
 
+CScanParams::CScanParams(CScanParams&& source) {
+    ResetPlanTables(this);
+    *this = std::move(source);
+}
+
 CScanParams& CScanParams::operator=(const CScanParams& source) {
     if (this != &source) {
         CScanParams copy(source); // a failing copy leaves this plan as it was
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+CScanParams& CScanParams::operator=(CScanParams&& source) {
+    if (this != &source) {
         Scan_Reset(this);
-        for (int k = 0; k < kScanLBKinds; ++k)
-            lbItems[k] = std::move(copy.lbItems[k]);
-        for (int c = 0; c < kScanColumns; ++c) {
-            stepOuts[c] = std::move(copy.stepOuts[c]);
-            stepCounts[c] = copy.stepCounts[c];
-            copy.stepCounts[c] = 0;
+        for (int k = 0; k < kScanLBKinds; ++k) {
+            lbItems[k] = std::move(source.lbItems[k]);
+            source.lbItems[k].clear();
         }
-        period = copy.period;
-        wavelength = copy.wavelength;
+        for (int c = 0; c < kScanColumns; ++c) {
+            stepOuts[c] = std::move(source.stepOuts[c]);
+            stepCounts[c] = source.stepCounts[c];
+            source.stepCounts[c] = 0;
+        }
+        period = source.period;
+        wavelength = source.wavelength;
         for (int k = 0; k < kScanRealKinds; ++k)
-            realTables[k] = copy.realTables[k];
+            realTables[k] = source.realTables[k];
         for (int k = 0; k < kScanIntKinds; ++k)
-            intTables[k] = copy.intTables[k];
-        errorCode = copy.errorCode;
-        readOnly = copy.readOnly;
-        singleStep = copy.singleStep;
-        noScanning = copy.noScanning;
-        defaultN = copy.defaultN;
-        defaultL = copy.defaultL;
+            intTables[k] = source.intTables[k];
+        errorCode = source.errorCode;
+        readOnly = source.readOnly;
+        singleStep = source.singleStep;
+        noScanning = source.noScanning;
+        defaultN = source.defaultN;
+        defaultL = source.defaultL;
+        source.readOnly = 0;
     }
     return *this;
 }

@@ -133,7 +133,9 @@ void ReadTaskResultPayload(const std::vector<uint8_t>& payload, CInParams& input
     input.Release();
     input.Init();
     input.Read(&s);
-    Scan_Read(&plan, &s);
+    // A plan the reader refuses is a damaged file, not an empty result.
+    if (Scan_Read(&plan, &s) == 0)
+        throw CLvxException(LVX_ILLEGAL_FORMAT);
     if (s.GetRemaining() < 4)
         return;
     CWireReader reader(&s);

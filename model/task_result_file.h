@@ -62,9 +62,10 @@ bool ParseTaskResultFile(const uint8_t* data, size_t size, STaskResultFile* file
 bool ReadTaskResultFile(const std::string& path, STaskResultFile* file);
 
 // Reads a payload into a task's input and plan: the input is released, initialised and read,
-// the plan reset and read with its step results. Then the blob: a blob length of 0, or fewer
-// than four bytes left, leave *blob untouched and *blobPresent false; otherwise the bytes that
-// follow (fewer when the payload ends early) replace *blob and *blobPresent is set. The
+// the plan reset and read with its step results (a plan the reader refuses throws
+// CLvxException LVX_ILLEGAL_FORMAT: the file is damaged). Then the blob: a blob length of 0, or
+// fewer than four bytes left, leave *blob untouched and *blobPresent false; otherwise the bytes
+// that follow (fewer when the payload ends early) replace *blob and *blobPresent is set. The
 // readers' errors propagate (CLvxException, CMemException).
 void ReadTaskResultPayload(const std::vector<uint8_t>& payload, CInParams& input, CScanParams& plan,
                            std::vector<uint8_t>* blob, bool* blobPresent);

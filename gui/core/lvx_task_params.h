@@ -11,8 +11,8 @@
 //   line 2   " Grating Efficiency Data" (its first character is a blank)
 //   line 3.. the records: CFunctionSet::WriteGraph, CFunctionSet::WriteGraph3D, CTable::Write
 // A file whose second line differs comes from elsewhere: readers leave it unread (and the
-// items modified, so that the next save replaces it). The orders file is
-// gui/input/orders_file.h's.
+// items modified, so that the next save replaces it). The frame is side_file.h's, the orders
+// file gui/input/orders_file.h's.
 //
 // Every side file is built in memory and written whole (platform::WriteWholeFile): a write
 // that fails leaves the old file as it was and no temporary file. Every read goes into fresh
@@ -50,16 +50,13 @@ class CExcelFile;
 class CStepOutParams;
 
 enum EResultFileCode : int {
-    RESULT_NAME_REFUSED = 0,       // not one plain file-name component (IsValidResultName)
-    RESULT_OK = 1,                 //
-    RESULT_NO_TASK_FILE = 2,       // the result's task file does not exist
-    RESULT_NAME_TAKEN = 3,         // a task file of that name exists (or still exists)
-    RESULT_READ_FAILED = 4,        // a file of the result could not be read
-    RESULT_DELETE_FAILED = 5,      // a file of the result could not be deleted
+    RESULT_NAME_REFUSED = 0,  // not one plain file-name component (IsValidResultName)
+    RESULT_OK = 1,            //
+    RESULT_NO_TASK_FILE = 2,  // the result's task file does not exist
+    RESULT_NAME_TAKEN = 3,    // a task file of that name exists (or still exists)
+    RESULT_READ_FAILED = 4,   // a file of the result could not be read
+    RESULT_DELETE_FAILED = 5, // a file of the result could not be deleted
 };
-
-// The text of line 2 of a text side file.
-extern const char kSideFileHeader[];
 
 class CLvxTaskParams : public IOpenResult {
 public:
@@ -121,6 +118,13 @@ public:
     // RESULT_NAME_TAKEN when its task file exists; otherwise the name is appended to the names
     // (and becomes the task name when the list was empty): RESULT_OK. Creates no file.
     int AddTaskName(const std::string& name);
+    // What AddTaskName would answer for the name, adding nothing: the check a new result's
+    // name passes before its task file is written.
+    int CheckTaskName(const std::string& name) const;
+    // Lists the name of a result whose task file has just been written (once: a name listed
+    // already stays where it is), as AddTaskName lists a name: RESULT_NAME_REFUSED for a name
+    // that is not one plain file-name component, else RESULT_OK.
+    int AddSavedTaskName(const std::string& name);
     // RESULT_NAME_TAKEN while the task file exists; otherwise the first entry of that name
     // leaves the list (none: nothing) and the answer is RESULT_OK.
     int ForgetTaskName(const std::string& name);
@@ -308,6 +312,15 @@ public:
     int DeleteTaskFiles(const std::string& name);
 
 private:
+    // A task file, and a whole result, read before the store takes them (LoadTaskFile,
+    // LoadAll).
+    struct SStagedTask;
+    struct SStagedResult;
+
+    void TakeTask(SStagedTask& staged);
+    void TakeOrderSettings(SStagedResult& staged);
+    void ReplaceGraphsOfKind(std::vector<CFunctionSet>& read, bool grid);
+    void GiveGraphsTheResultLengths();
     bool ReadGraphKind(const std::string& path, bool grid);
     bool WriteGraphKind(const std::string& path, bool grid);
     bool ReplaceGraphKind(const std::string& path, bool grid);

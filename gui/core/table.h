@@ -79,6 +79,7 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     // The name under which the record was last read or written; empty: never saved.
     const std::string& GetSavedName() const { return m_savedName; }
+    void SetSavedName(const std::string& name) { m_savedName = name; }
     bool IsModified() const { return m_modified != 0; }
     void SetModified(bool modified) { m_modified = modified ? 1 : 0; }
 

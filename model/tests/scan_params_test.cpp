@@ -246,6 +246,18 @@ TEST(ScanPlan, CopiesAreIndependentOfTheirSource) {
     EXPECT_DOUBLE_EQ(assigned.stepOuts[1][2].outParams->Efficiency().GetAt(1).GetValue(), 0.125);
     EXPECT_EQ(assigned.lbItems[8][0]->table, plan.lbItems[8][0]->table);
     EXPECT_NE(assigned.lbItems[8][0].get(), plan.lbItems[8][0].get());
+
+    // A move hands the very records over and leaves the source without any.
+    const CStepOutParams* record = &assigned.stepOuts[1][2];
+    CScanParams moved(std::move(assigned));
+    EXPECT_EQ(&moved.stepOuts[1][2], record);
+    EXPECT_EQ(assigned.stepOuts[1], nullptr);
+    EXPECT_EQ(assigned.stepCounts[1], 0);
+    EXPECT_TRUE(assigned.lbItems[8].empty());
+    plan = std::move(moved);
+    EXPECT_EQ(&plan.stepOuts[1][2], record);
+    EXPECT_DOUBLE_EQ(plan.stepOuts[1][2].outParams->Efficiency().GetAt(1).GetValue(), 0.125);
+    EXPECT_EQ(plan.lbItems[8].size(), 1u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // computed task, and writes that never leave a half file nor replace a file unasked.
 #include "common/storage.h"
 #include "model/in_params.h"
+#include "model/lvx_exception.h"
 #include "model/out_params.h"
 #include "model/scan_binary.h"
 #include "model/scan_params.h"
@@ -132,6 +133,31 @@ TEST(TaskResultFile, APayloadReadsBackByteForByte) {
     EXPECT_DOUBLE_EQ(plan.stepOuts[1][1].outParams->Efficiency().GetAt(0).GetValue(), 0.375);
     EXPECT_EQ(MakeTaskResultPayload(input, plan, readBlob), payload);
     input.Release();
+}
+
+TEST(TaskResultFile, APlanTheReaderRefusesRefusesThePayload) {
+    ComputedTask task;
+    std::vector<uint8_t> payload = MakeTaskResultPayload(task.input, task.plan, {7});
+    // The record count of the plan's first column, past period, wavelength and two flags.
+    CStorage input;
+    task.input.Write(&input);
+    const size_t count = static_cast<size_t>(input.GetSize()) + 24;
+    for (size_t i = 0; i < 4; ++i)
+        payload[count + i] = 0x7f;
+    CInParams read;
+    read.Init();
+    CScanParams plan;
+    std::vector<uint8_t> blob;
+    bool present = true;
+    try {
+        ReadTaskResultPayload(payload, read, plan, &blob, &present);
+        ADD_FAILURE() << "a damaged plan read as an empty result";
+    } catch (const CLvxException& e) {
+        EXPECT_EQ(e.GetCode(), LVX_ILLEGAL_FORMAT);
+    }
+    EXPECT_FALSE(present);
+    EXPECT_TRUE(blob.empty()) << "no blob is read behind a refused plan";
+    read.Release();
 }
 
 TEST(TaskResultFile, AZeroBlobLengthLeavesTheBlobAlone) {
