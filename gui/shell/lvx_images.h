@@ -1,5 +1,6 @@
-// The pictures of the shell drawn for this program: the 25 icons of the project trees and the
-// two bitmaps of the indicator light; and CLvxImages, the trees' icon list.
+// The pictures of the shell drawn for this program: the 25 icons of the project trees, the
+// program's icon and the two bitmaps of the indicator light; and CLvxImages, the trees' icon
+// list.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -15,8 +16,13 @@ inline constexpr int kTreeIconIds[25] = {131, 132, 133, 134, 135, 136, 137, 138,
 inline constexpr int kLightOnBitmap = 152;
 inline constexpr int kLightOffBitmap = 154;
 
+// The program's own 32-by-32 icon, which its dialogs show (the result name prompt).
+inline constexpr int kLvxProgramIcon = 150;
+
 // A 16-by-16 icon of the trees (an invalid bitmap for an unknown id).
 wxBitmap LoadLvxIcon(int iconId);
+// A 32-by-32 icon of the dialogs (an invalid bitmap for an unknown id).
+wxBitmap LoadLvxLargeIcon(int iconId);
 // A bitmap of the shell (an invalid bitmap for an unknown id).
 wxBitmap LoadLvxBitmap(int bitmapId);
 
