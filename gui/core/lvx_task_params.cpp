@@ -22,7 +22,8 @@ template <class Item> int FindByName(const std::vector<Item>& list, const std::s
     return CLvxTaskParams::kNoItem;
 }
 
-template <class Item> int RemoveByName(std::vector<Item>& list, int& current, const std::string& name) {
+template <class Item>
+int RemoveByName(std::vector<Item>& list, int& current, const std::string& name) {
     const int at = FindByName(list, name);
     if (at == CLvxTaskParams::kNoItem)
         return 0;
@@ -79,9 +80,8 @@ void SetModified(std::vector<Item>& list, int current, int& listFlag, int whole,
 template <class Item> int AnyModified(const std::vector<Item>& list, int listFlag) {
     if (listFlag != 0)
         return 1;
-    return std::any_of(list.begin(), list.end(), [](const Item& i) { return i.IsModified(); })
-               ? 1
-               : 0;
+    return std::any_of(list.begin(), list.end(), [](const Item& i) { return i.IsModified(); }) ? 1
+                                                                                               : 0;
 }
 
 // The empty range a line gets where a step has no orders to show.
@@ -379,7 +379,6 @@ void CLvxTaskParams::UpdateOrderRanges(CStepOutParams* step) {
     m_orderSelection.changed = 0;
     // A picture cannot highlight an order of a line that has none.
     if ((m_orderSelection.mode == ORDER_MODE_REFLECTED && m_orderSelection.reflected.IsEmpty()) ||
-        (m_orderSelection.mode == ORDER_MODE_TRANSMITTED &&
-         m_orderSelection.transmitted.IsEmpty()))
+        (m_orderSelection.mode == ORDER_MODE_TRANSMITTED && m_orderSelection.transmitted.IsEmpty()))
         m_orderSelection.mode = ORDER_MODE_INCIDENT;
 }

@@ -169,8 +169,8 @@ void CLvxTaskParams::TakeTask(SStagedTask& staged) {
 
 bool CLvxTaskParams::LoadTaskFile(const std::string& path) {
     SStagedTask staged;
-    if (!ReadTask(path, staged.input, staged.plan, staged.blob, staged.blobPresent,
-                  staged.saveTime, staged.calculatingTime))
+    if (!ReadTask(path, staged.input, staged.plan, staged.blob, staged.blobPresent, staged.saveTime,
+                  staged.calculatingTime))
         return false;
     return RunReported([&] { TakeTask(staged); });
 }
@@ -180,9 +180,9 @@ bool CLvxTaskParams::WriteTaskFile(const std::string& path, CInParams& input, CS
                                    std::error_code* error) {
     std::vector<uint8_t> bytes;
     if (!RunReported([&] {
-            bytes = MakeTaskResultFile(MakeTaskResultPayload(input, plan, blob),
-                                       static_cast<int64_t>(std::time(nullptr)),
-                                       calculatingSeconds);
+            bytes =
+                MakeTaskResultFile(MakeTaskResultPayload(input, plan, blob),
+                                   static_cast<int64_t>(std::time(nullptr)), calculatingSeconds);
         })) {
         if (error != nullptr)
             *error = std::make_error_code(std::errc::invalid_argument);
@@ -580,12 +580,12 @@ int CLvxTaskParams::LoadAll(const std::string& name) {
     {
         CStagedOpenResult open(task.input, task.plan);
         std::vector<CFunctionSet> graphs3D, graphs2D;
-        const ERecords read3D = ReadRecords(folder + MakeGraphs3DFileName(name), graphs3D,
-                                            GraphReader(true));
+        const ERecords read3D =
+            ReadRecords(folder + MakeGraphs3DFileName(name), graphs3D, GraphReader(true));
         if (read3D == ERecords::kFailed)
             return RESULT_READ_FAILED;
-        const ERecords read2D = ReadRecords(folder + MakeGraphsFileName(name), graphs2D,
-                                            GraphReader(false));
+        const ERecords read2D =
+            ReadRecords(folder + MakeGraphsFileName(name), graphs2D, GraphReader(false));
         if (read2D == ERecords::kFailed)
             return RESULT_READ_FAILED;
         staged.graphs = std::move(graphs3D);

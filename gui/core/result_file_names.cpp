@@ -20,9 +20,9 @@ std::string StepFileName(CScanParams* plan, FKindName kindName, const std::strin
     if (plan == nullptr || !kindName(plan, kind, name, static_cast<int>(sizeof name)))
         return std::string();
     const std::string bracket =
-        item != nullptr ? FormatC(" (%s, Item %d, Range %d, Step %d)", name, *item, range + 1,
-                                  step + 1)
-                        : FormatC(" (%s, Range %d, Step %d)", name, range + 1, step + 1);
+        item != nullptr
+            ? FormatC(" (%s, Item %d, Range %d, Step %d)", name, *item, range + 1, step + 1)
+            : FormatC(" (%s, Range %d, Step %d)", name, range + 1, step + 1);
     return MakeResultFileName(base, kindText + bracket, extension);
 }
 

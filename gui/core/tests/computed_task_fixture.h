@@ -15,8 +15,8 @@ struct SComputedTask {
     explicit SComputedTask(double wavelengthNm = 600, double efficiency = 0.375) {
         input.Init();
         input.Wavelength().SetValueIn(wavelengthNm, LENGTH_UNIT_NM);
-        EXPECT_TRUE(ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 500, 600, 50, 100, 20,
-                                         false, false, 1, 1));
+        EXPECT_TRUE(ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 500, 600, 50, 100, 20, false,
+                                         false, 1, 1));
         EXPECT_TRUE(Scan_CreateStepOuts(&plan));
         CStepOutParams& step = plan.stepOuts[1][1];
         step.status.ok = 1;

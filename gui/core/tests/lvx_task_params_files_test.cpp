@@ -38,8 +38,8 @@ struct SSnapshot {
 
     static SSnapshot Of(CLvxTaskParams& store) {
         SSnapshot s;
-        s.payload = MakeTaskResultPayload(store.GetInParams(), *store.GetScanParams(),
-                                          store.GetBlob());
+        s.payload =
+            MakeTaskResultPayload(store.GetInParams(), *store.GetScanParams(), store.GetBlob());
         s.hasBlob = store.HasBlob();
         s.saveTime = store.GetSaveTime();
         s.calculatingTime = store.GetCalculatingTime();
@@ -128,8 +128,8 @@ TEST_F(TaskParamsFiles, ATaskFileGivesBackTheInputTheStepsAndTheBlob) {
     WriteResult("Task 7", task, blob, 90061);
     const int64_t after = std::time(nullptr);
     std::error_code error;
-    EXPECT_FALSE(CLvxTaskParams::WriteTaskFile(Path("Task 7.lvx"), task.input, task.plan, {}, 1,
-                                               &error))
+    EXPECT_FALSE(
+        CLvxTaskParams::WriteTaskFile(Path("Task 7.lvx"), task.input, task.plan, {}, 1, &error))
         << "never over an existing result";
     EXPECT_EQ(error, std::errc::file_exists);
 
@@ -296,8 +296,7 @@ TEST_F(TaskParamsFiles, ABrokenThirdRecordLeavesBothGraphListsAsTheyWere) {
     store.SetCurrentGraphPosition(0);
     std::string third = GraphRecord("C", true);
     third.replace(third.find("FunctionSetEnd"), 14, "FunctionSetEnx");
-    Put("3DT Graphs.dat",
-        SideFile(3, {GraphRecord("A", true), GraphRecord("B", true), third}));
+    Put("3DT Graphs.dat", SideFile(3, {GraphRecord("A", true), GraphRecord("B", true), third}));
     EXPECT_EQ(store.LoadGraphs3D("T"), 0);
     EXPECT_EQ(GraphNames(store, kGraphKind2D), (Names{"Mine"}));
     EXPECT_EQ(GraphNames(store, kGraphKind3D), (Names{"Mine 3D"}));
@@ -356,8 +355,8 @@ TEST_F(TaskParamsFiles, SavingTheCurrentGraphReplacesItsRecordOrAddsIt) {
     store.SetCurrentGraphPosition(0);
     store.GetCurrentGraph()->SetName("A2");
     ASSERT_EQ(store.SaveCurrentGraph("T"), 1);
-    EXPECT_EQ(Bytes("T Graphs.dat"), SideFile(3, {GraphRecord("A2", false),
-                                                  GraphRecord("B", false), GraphRecord("N", false)}));
+    EXPECT_EQ(Bytes("T Graphs.dat"), SideFile(3, {GraphRecord("A2", false), GraphRecord("B", false),
+                                                  GraphRecord("N", false)}));
     EXPECT_EQ(store.GetCurrentGraph()->GetSavedName(), "A2");
 
     // Its stored name is no longer in the file: nothing written, no temporary left.

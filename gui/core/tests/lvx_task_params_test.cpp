@@ -186,8 +186,8 @@ TEST(TaskParamsTexts, CalculatingTimes) {
         // The time of a result is the one its task file holds.
         lvxtest::TempFolder temp;
         const std::string path = temp.Path() + "/t.lvx";
-        ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(path, store.GetInParams(),
-                                                  *store.GetScanParams(), blob, c.seconds));
+        ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(path, store.GetInParams(), *store.GetScanParams(),
+                                                  blob, c.seconds));
         ASSERT_TRUE(store.LoadTaskFile(path));
         EXPECT_EQ(store.FormatDuration(), c.text) << c.seconds;
     }
@@ -197,8 +197,8 @@ TEST_F(TaskParamsNames, TheWorkbookHeaderLiesBelowTheLastRow) {
     CLvxTaskParams store;
     ASSERT_EQ(store.AddTaskName("Task 7"), RESULT_OK);
     const std::string path = Path("t.lvx");
-    ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(path, store.GetInParams(), *store.GetScanParams(),
-                                              {}, 90061));
+    ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(path, store.GetInParams(), *store.GetScanParams(), {},
+                                              90061));
     ASSERT_TRUE(store.LoadTaskFile(path));
 
     CExcelFile xls;

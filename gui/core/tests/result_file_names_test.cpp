@@ -40,11 +40,10 @@ TEST(ResultFileNames, FilesAndReportsOfAResult) {
         {MakeResultFileName("Task 7", "Far Field Parameters", ""), "Task 7 Far Field Parameters"},
         {MakeResultFileName("Task 7", "Eff/Phase", "txt"), "Task 7 EffPhase.txt"},
         // Range and step numbers count from 1, the item number is the item's own.
-        {MakeRealStepFileName(&plan, "Task 7", "Far Field Parameters", SCAN_REAL_WAVELENGTH, 0,
-                              4, "txt"),
+        {MakeRealStepFileName(&plan, "Task 7", "Far Field Parameters", SCAN_REAL_WAVELENGTH, 0, 4,
+                              "txt"),
          "Task 7 Far Field Parameters (Wavelength, Range 1, Step 5).txt"},
-        {MakeRealStepFileName(&plan, "Task 7", "Input Parameters", SCAN_REAL_POLAR_ANGLE, 2, 0,
-                              ""),
+        {MakeRealStepFileName(&plan, "Task 7", "Input Parameters", SCAN_REAL_POLAR_ANGLE, 2, 0, ""),
          "Task 7 Input Parameters (Polar angle, Range 3, Step 1)"},
         {MakeIntStepFileName(&plan, "T", "Reflected orders", 0, 1, 1, "txt"),
          "T Reflected orders (" + ScanIntName(plan, 0) + ", Range 2, Step 2).txt"},
@@ -53,8 +52,7 @@ TEST(ResultFileNames, FilesAndReportsOfAResult) {
         {MakeItemIntStepFileName(&plan, "T", "Transmitted orders", 0, 3, 0, 9, "txt"),
          "T Transmitted orders (" + ScanLBName(plan, 0) + ", Item 3, Range 1, Step 10).txt"},
         // A kind outside its table has no name: no default file name.
-        {MakeRealStepFileName(&plan, "T", "Far Field Parameters", kScanRealKinds, 0, 0, "txt"),
-         ""},
+        {MakeRealStepFileName(&plan, "T", "Far Field Parameters", kScanRealKinds, 0, 0, "txt"), ""},
         {MakeIntStepFileName(&plan, "T", "Far Field Parameters", -1, 0, 0, "txt"), ""},
         {MakeItemStepFileName(&plan, "T", "Far Field Parameters", kScanLBKinds, 1, 0, 0, "txt"),
          ""},
@@ -68,10 +66,9 @@ TEST(ResultFileNames, TheNameCheckTakesOnePlainFileNameComponent) {
         const char* name;
         bool valid;
     } cases[] = {
-        {"", false},     {".", false},     {"..", false},   {"a/b", false},
-        {"../x", false}, {"a?b", false},   {"a*b", false},  {"/", false},
-        {"Task 7", true}, {"Ω 2", true},   {"...", true},   {".hidden", true},
-        {"a\\b", true},  {"x.lvx", true},
+        {"", false},    {".", false},      {"..", false},  {"a/b", false},   {"../x", false},
+        {"a?b", false}, {"a*b", false},    {"/", false},   {"Task 7", true}, {"Ω 2", true},
+        {"...", true},  {".hidden", true}, {"a\\b", true}, {"x.lvx", true},
     };
     CLvxTaskParams store;
     for (const auto& c : cases) {
