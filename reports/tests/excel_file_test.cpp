@@ -214,7 +214,7 @@ TEST(ExcelFile, NameAlwaysMatchesTheContent) {
         EXPECT_EQ(xls.GetFileName(), folder.File(c.used));
         ASSERT_NE(xls.SetCellString(0, 0, "x"), 0);
         ASSERT_NE(xls.Save(), 0);
-        EXPECT_FALSE(FileExists(folder.File(c.asked)) && c.asked != c.used);
+        EXPECT_FALSE(PathExists(folder.File(c.asked)) && c.asked != c.used);
         // A zip package, as an .xlsx is.
         EXPECT_EQ(ReadWholeFile(folder.File(c.used)).substr(0, 4), std::string("PK\3\4", 4));
         xls.Close();
@@ -242,7 +242,7 @@ TEST(ExcelFile, CloseWithoutSaveWritesNothingAndKeepsAnOldFile) {
         ASSERT_NE(xls.SetCellString(0, 0, "new"), 0);
         EXPECT_NE(xls.Close(), 0);
     }
-    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(PathExists(path));
 
     WriteWholeFile(path, "the user's old file");
     {
@@ -271,7 +271,7 @@ TEST(ExcelFile, FailedSaveLeavesTheOldFileAndNoTemporary) {
     // The folder disappears between CreateNew and Save.
     std::filesystem::remove(sub);
     EXPECT_EQ(xls.Save(), 0);
-    EXPECT_FALSE(FileExists(sub));
+    EXPECT_FALSE(PathExists(sub));
 
     // The target name is taken by a folder: the rename fails, the folder stays, nothing else
     // is left beside it.

@@ -41,7 +41,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-bool FileExists(const std::string& path) {
+bool PathExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }

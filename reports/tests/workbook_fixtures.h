@@ -24,7 +24,8 @@ private:
 
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
-bool FileExists(const std::string& path);
+// Whether anything exists at that path.
+bool PathExists(const std::string& path);
 
 // A zip package of the given (name, content) parts, deflated.
 void WriteZipPackage(const std::string& path,

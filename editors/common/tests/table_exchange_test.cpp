@@ -205,8 +205,8 @@ TEST_F(ExcelExchange, ANameTypedWithXlsIsWrittenAsXlsxAndNamed) {
     table.SetCell(0, 1, "2");
     const std::string typed = m_folder.File("table.xls");
     ASSERT_TRUE(ExportTableToExcel(table, typed));
-    EXPECT_TRUE(FileExists(typed + "x"));
-    EXPECT_FALSE(FileExists(typed));
+    EXPECT_TRUE(PathExists(typed + "x"));
+    EXPECT_FALSE(PathExists(typed));
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"The table was successfully exported.\n" + typed + "x"});
 

@@ -55,9 +55,9 @@ TEST(SpreadsheetExport, SavesOnlyWhatHeaderAndBodyCompleted) {
             expected += "x";
         const bool created = std::string(c.file).find('/') == std::string::npos;
         EXPECT_EQ(written, created ? expected : std::string());
-        EXPECT_EQ(FileExists(expected), c.fileLeft);
+        EXPECT_EQ(PathExists(expected), c.fileLeft);
         if (expected != folder.File(c.file)) {
-            EXPECT_FALSE(FileExists(folder.File(c.file)));
+            EXPECT_FALSE(PathExists(folder.File(c.file)));
         }
     }
 }

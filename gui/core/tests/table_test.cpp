@@ -439,7 +439,7 @@ TEST(TableExport, WorkbookHoldsHeaderCaptionsAndSplitScanSteps) {
     CTempFolder folder;
     ASSERT_TRUE(
         table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("wave.xls"), FakeTaskHeader));
-    ASSERT_FALSE(FileExists(folder.File("wave.xls")));
+    ASSERT_FALSE(PathExists(folder.File("wave.xls")));
     const SProbeResult probe = ProbeWorkbook(python, folder.File("wave.xlsx"));
     ASSERT_TRUE(probe.ok) << probe.output;
     const std::string sheet = probe.sheets.at(0);
@@ -471,7 +471,7 @@ TEST(TableExport, NoColumnsOrAFailingHeaderLeaveNoFile) {
     CTable empty;
     EXPECT_FALSE(
         empty.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("a.xlsx"), FakeTaskHeader));
-    EXPECT_FALSE(FileExists(folder.File("a.xlsx")));
+    EXPECT_FALSE(PathExists(folder.File("a.xlsx")));
 
     CTable table = CTable::MakeNew("T");
     const auto failingHeader = [](CExcelFile& xls) {
@@ -480,7 +480,7 @@ TEST(TableExport, NoColumnsOrAFailingHeaderLeaveNoFile) {
     };
     EXPECT_FALSE(
         table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("b.xlsx"), failingHeader));
-    EXPECT_FALSE(FileExists(folder.File("b.xlsx")));
+    EXPECT_FALSE(PathExists(folder.File("b.xlsx")));
     // A folder that does not exist: nothing is created, the export fails.
     EXPECT_FALSE(
         table.ExportToSpreadsheet(&f.plan, f.in.get(), folder.File("none/c.xlsx"), FakeTaskHeader));
@@ -506,17 +506,17 @@ TEST(TableExport, OpenResultGivesThePlanAndTheTaskHeader) {
         EXPECT_TRUE(CTable::IsAbsorptionNonNegative(Real1D(1, 0, 4), Real1D(1, 0, 4)));
         result.headerWorks = false;
         EXPECT_FALSE(table.ExportToSpreadsheet(&result.plan, in.get(), folder.File("a.xlsx")));
-        EXPECT_FALSE(FileExists(folder.File("a.xlsx")));
+        EXPECT_FALSE(PathExists(folder.File("a.xlsx")));
         result.headerWorks = true;
         EXPECT_TRUE(table.ExportToSpreadsheet(&result.plan, in.get(), folder.File("b.xlsx")));
-        EXPECT_TRUE(FileExists(folder.File("b.xlsx")));
+        EXPECT_TRUE(PathExists(folder.File("b.xlsx")));
     }
     // No active document: no plan to look a row up in, no header, no file.
     EXPECT_EQ(CTable::GetRowResult(Real1D(1, 0, 4), Real1D(1, 0, 4)), nullptr);
     EXPECT_FALSE(CTable::IsRowResultValid(Real1D(1, 0, 4), Real1D(1, 0, 4)));
     CScanParams plan;
     EXPECT_FALSE(table.ExportToSpreadsheet(&plan, in.get(), folder.File("c.xlsx")));
-    EXPECT_FALSE(FileExists(folder.File("c.xlsx")));
+    EXPECT_FALSE(PathExists(folder.File("c.xlsx")));
 }
 
 } // namespace
