@@ -1,6 +1,7 @@
 #include "gui/core/instance_sync.h"
 
 #include "common/message_reporter.h"
+#include "gui/core/lvx_task_params.h"
 #include "gui/core/mi_sync_packet.h"
 
 #include <cstdio>
@@ -32,7 +33,7 @@ bool AsksToLoadNewVersion(const char* what) {
 
 } // namespace
 
-int OnInstanceSync(const uint8_t* bytes, size_t size, ISyncResultsStore& store, IResultsTab& tab,
+int OnInstanceSync(const uint8_t* bytes, size_t size, CLvxTaskParams& store, IResultsTab& tab,
                    const std::function<void()>& reloadRightPane) {
     std::unique_ptr<CMISyncPacket> packet = CMISyncPacket::FromBuffer(bytes, size);
     const auto* sync = dynamic_cast<const CMISyncP_CommandAndString*>(packet.get());

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+class CLvxTaskParams;
+
 // The calls the shell makes on the Results tab of the project pane; the Results tab fulfils it.
 class IResultsTab {
 public:
@@ -23,21 +25,12 @@ public:
     virtual void ReloadTablesItems() = 0;
 };
 
-// What the sync needs of the document's results store (the current result).
-class ISyncResultsStore {
-public:
-    virtual ~ISyncResultsStore() = default;
-    // The name of the loaded result.
-    virtual std::string GetTaskName() const = 0;
-    // Mark the graph or table list modified and empty every item's stored name, so that the
-    // items are saved again as new entries.
-    virtual void DetachGraphsFromFile() = 0;
-    virtual void DetachTablesFromFile() = 0;
-    virtual void SetOrderSettingsModified() = 0;
-};
-
-// The receiver of a sync packet. Questions go through the program's message reporter;
-// reloadRightPane makes the right-pane view reload its controls from the data. Packets that
-// are not well formed are dropped. Returns 0, the answer to the sending instance.
-int OnInstanceSync(const uint8_t* bytes, size_t size, ISyncResultsStore& store, IResultsTab& tab,
+// The receiver of a sync packet, over the document's results store (its current result is the
+// one whose side files matter). Questions go through the program's message reporter; a No
+// detaches this instance's graphs or tables from their files (DetachGraphsFromFile,
+// DetachTablesFromFile) or marks its order settings modified, so that its next save adds them
+// instead of replacing what the other instance saved. reloadRightPane makes the right-pane
+// view reload its controls from the data. Packets that are not well formed are dropped.
+// Returns 0, the answer to the sending instance.
+int OnInstanceSync(const uint8_t* bytes, size_t size, CLvxTaskParams& store, IResultsTab& tab,
                    const std::function<void()>& reloadRightPane);

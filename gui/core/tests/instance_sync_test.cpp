@@ -1,6 +1,7 @@
 // What an instance does with another instance's sync packet, answered by a recording reporter,
-// seen on a recording Results tab and results store.
+// seen on a recording Results tab and on the results store.
 #include "gui/core/instance_sync.h"
+#include "gui/core/lvx_task_params.h"
 #include "gui/core/mi_sync_packet.h"
 
 #include "common/message_reporter.h"
@@ -14,25 +15,25 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class RecordingShell : public IResultsTab, public ISyncResultsStore {
+// The Results tab, recording the calls the shell makes on it.
+class RecordingTab : public IResultsTab {
 public:
-    explicit RecordingShell(std::string taskName) : m_taskName(std::move(taskName)) {}
-
     void AddResultItem(const std::string& name) override { calls.push_back("add " + name); }
     void ReloadGraphsItems() override { calls.push_back("reload graphs"); }
     void ReloadGraphs3DItems() override { calls.push_back("reload 3D graphs"); }
     void ReloadOrderReportItems() override { calls.push_back("reload order reports"); }
     void ReloadTablesItems() override { calls.push_back("reload tables"); }
 
-    std::string GetTaskName() const override { return m_taskName; }
-    void DetachGraphsFromFile() override { calls.push_back("detach graphs"); }
-    void DetachTablesFromFile() override { calls.push_back("detach tables"); }
-    void SetOrderSettingsModified() override { calls.push_back("order settings modified"); }
-
     Calls calls;
+};
 
-private:
-    std::string m_taskName;
+// What a No did to the store: items detached from their files (list modified, stored names
+// empty), order settings marked modified.
+enum EStoreEffect : unsigned {
+    kNoEffect = 0,
+    kGraphsDetached = 1,
+    kTablesDetached = 2,
+    kOrdersModified = 4,
 };
 
 std::string Question(const std::string& what) {
@@ -48,6 +49,7 @@ TEST(InstanceSync, ActsOnTheCommandsOfAnotherInstance) {
         std::vector<EMessageAnswer> answers;
         std::vector<std::string> asked; // the subjects of the questions, in order
         Calls calls;
+        unsigned effect = kNoEffect;
     };
     auto sync = [](int32_t command, const std::string& text) {
         return CMISyncP_CommandAndString(command, text).ToBytes();
@@ -62,7 +64,12 @@ TEST(InstanceSync, ActsOnTheCommandsOfAnotherInstance) {
          {No, Yes},
          {"Graphs", "3D Graphs"},
          {"reload 3D graphs"}},
-        {"graphs, No, No", sync(2, "Task 7"), {No, No}, {"Graphs", "3D Graphs"}, {"detach graphs"}},
+        {"graphs, No, No",
+         sync(2, "Task 7"),
+         {No, No},
+         {"Graphs", "3D Graphs"},
+         {},
+         kGraphsDetached},
         {"order settings, Yes",
          sync(3, "Task 7"),
          {Yes},
@@ -72,10 +79,11 @@ TEST(InstanceSync, ActsOnTheCommandsOfAnotherInstance) {
          sync(3, "Task 7"),
          {No},
          {"Settings of order reports"},
-         {"order settings modified", "reload right pane"}},
+         {"reload right pane"},
+         kOrdersModified},
         {"order settings of another result", sync(3, "Task 8"), {}, {}, {}},
         {"tables, Yes", sync(4, "Task 7"), {Yes}, {"Tables"}, {"reload tables"}},
-        {"tables, No", sync(4, "Task 7"), {No}, {"Tables"}, {"detach tables"}},
+        {"tables, No", sync(4, "Task 7"), {No}, {"Tables"}, {}, kTablesDetached},
         {"an unknown command", sync(5, "Task 7"), {}, {}, {}},
         {"command 0", sync(0, "Task 7"), {}, {}, {}},
         {"the empty packet", CMISyncPacket().ToBytes(), {}, {}, {}},
@@ -88,13 +96,22 @@ TEST(InstanceSync, ActsOnTheCommandsOfAnotherInstance) {
         CRecordingMessageReporter reporter;
         reporter.answers.assign(c.answers.begin(), c.answers.end());
         CScopedMessageReporter scope(&reporter);
-        RecordingShell shell("Task 7");
+        RecordingTab tab;
+        // This instance shows "Task 7" with a graph and a table it saved before.
+        CLvxTaskParams store;
+        ASSERT_EQ(store.AddSavedTaskName("Task 7"), RESULT_OK);
+        CFunctionSet graph;
+        graph.SetName("Efficiency");
+        ASSERT_EQ(store.AddGraph(graph), 1);
+        store.GetGraphAt(0).SetSavedName("Efficiency");
+        ASSERT_EQ(store.AddTable(CTable::MakeNew("Table 1")), 1);
+        store.GetTableAt(0).SetSavedName("Table 1");
 
-        EXPECT_EQ(OnInstanceSync(c.packet.data(), c.packet.size(), shell, shell,
-                                 [&] { shell.calls.push_back("reload right pane"); }),
+        EXPECT_EQ(OnInstanceSync(c.packet.data(), c.packet.size(), store, tab,
+                                 [&] { tab.calls.push_back("reload right pane"); }),
                   0);
 
-        EXPECT_EQ(shell.calls, c.calls);
+        EXPECT_EQ(tab.calls, c.calls);
         ASSERT_EQ(reporter.shown.size(), c.asked.size());
         for (size_t i = 0; i < c.asked.size(); ++i) {
             const SMessageBox& box = reporter.shown[i];
@@ -103,6 +120,13 @@ TEST(InstanceSync, ActsOnTheCommandsOfAnotherInstance) {
             EXPECT_EQ(box.buttons, EMessageButtons::YesNo);
         }
         EXPECT_EQ(reporter.badAnswers, 0);
+        const bool graphs = (c.effect & kGraphsDetached) != 0;
+        EXPECT_EQ(store.AreGraphsModified(), graphs ? 1 : 0);
+        EXPECT_EQ(store.GetGraphs()[0].GetSavedName(), graphs ? "" : "Efficiency");
+        const bool tables = (c.effect & kTablesDetached) != 0;
+        EXPECT_EQ(store.AreTablesModified(), tables ? 1 : 0);
+        EXPECT_EQ(store.GetTables()[0].GetSavedName(), tables ? "" : "Table 1");
+        EXPECT_EQ(store.IsOrderSettingsModified(), (c.effect & kOrdersModified) ? 1 : 0);
     }
 }
 
