@@ -412,6 +412,49 @@ TEST_F(TaskParamsFiles, ReloadingTheCurrentItemTakesItsStoredRecord) {
     EXPECT_EQ(other.GetTables()[1].GetName(), "Table 2");
 }
 
+// Two instances show the same result; the other one saves its version of a graph and a table,
+// this one declines to load them. Its own versions, saved later, go in beside the other's.
+TEST_F(TaskParamsFiles, ItemsDetachedFromTheirFilesAreSavedBesideTheOthersVersion) {
+    {
+        CLvxTaskParams first;
+        CFunctionSet g = Graph("Efficiency");
+        ASSERT_EQ(first.AddGraph(g), 1);
+        ASSERT_EQ(first.SaveGraphs("T"), 1);
+        CTable t = CTable::MakeNew("Table 1");
+        ASSERT_EQ(first.AddTable(t), 1);
+        ASSERT_EQ(first.SaveTables("T"), 1);
+    }
+    CLvxTaskParams mine, other;
+    for (CLvxTaskParams* store : {&mine, &other}) {
+        ASSERT_EQ(store->LoadGraphs("T"), 1);
+        ASSERT_EQ(store->LoadTables("T"), 1);
+        store->SetCurrentGraphPosition(0);
+        store->SetCurrentTablePosition(0);
+    }
+    other.GetCurrentGraph()->logY = true;
+    ASSERT_EQ(other.SaveCurrentGraph("T"), 1);
+    other.GetCurrentTable()->Columns().push_back(other.GetCurrentTable()->Columns()[0]);
+    ASSERT_EQ(other.SaveCurrentTable("T"), 1);
+
+    mine.DetachGraphsFromFile();
+    mine.DetachTablesFromFile();
+    ASSERT_EQ(mine.SaveCurrentGraph("T"), 1);
+    ASSERT_EQ(mine.SaveCurrentTable("T"), 1);
+
+    CLvxTaskParams reader;
+    ASSERT_EQ(reader.LoadGraphs("T"), 1);
+    ASSERT_EQ(reader.LoadTables("T"), 1);
+    ASSERT_EQ(reader.GetGraphs().size(), 2u);
+    EXPECT_TRUE(reader.GetGraphs()[0].logY) << "the other's version, where it was";
+    EXPECT_FALSE(reader.GetGraphs()[1].logY) << "this one's, added";
+    ASSERT_EQ(reader.GetTables().size(), 2u);
+    EXPECT_EQ(reader.GetTables()[0].Columns().size(), 2u);
+    EXPECT_EQ(reader.GetTables()[1].Columns().size(), 1u);
+    EXPECT_EQ(reader.GetGraphs()[1].GetName(), "Efficiency");
+    EXPECT_EQ(reader.GetTables()[1].GetName(), "Table 1");
+    EXPECT_EQ(mine.GetCurrentGraph()->GetSavedName(), "Efficiency");
+}
+
 TEST_F(TaskParamsFiles, ADamagedTablesFileKeepsTheTables) {
     CLvxTaskParams store;
     CTable mine = CTable::MakeNew("Mine");
