@@ -1,4 +1,5 @@
 #include "gui/shell/lvx_images.h"
+#include "gui/shell/main_frame_resources.h"
 
 #include <wx/dcmemory.h>
 
@@ -120,44 +121,11 @@ wxBitmap DrawLight(bool on) {
     return bitmap;
 }
 
-// The program's icon: light falling on a grating and leaving it as a fan of diffracted orders
-// of different colours.
-wxBitmap DrawProgramIcon() {
-    const wxColour key(255, 0, 255);
-    wxBitmap bitmap(32, 32, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(key));
-        dc.Clear();
-        // The grating: a saw-tooth profile over its substrate.
-        dc.SetPen(wxPen(wxColour(30, 50, 110)));
-        dc.SetBrush(wxBrush(wxColour(70, 100, 180)));
-        const wxPoint substrate[] = {{1, 31},  {1, 26},  {5, 22},  {8, 26},  {12, 22}, {15, 26},
-                                     {19, 22}, {22, 26}, {26, 22}, {29, 26}, {31, 24}, {31, 31}};
-        dc.DrawPolygon(static_cast<int>(std::size(substrate)), substrate);
-        // The incident beam, from the upper left onto the middle of the grating.
-        dc.SetPen(wxPen(wxColour(255, 200, 100), 3));
-        dc.DrawLine(2, 2, 15, 22);
-        // The diffracted orders, fanning out to the upper right.
-        const struct {
-            wxPoint end;
-            wxColour colour;
-        } orders[] = {{{30, 3}, wxColour(220, 40, 40)},
-                      {{30, 11}, wxColour(60, 170, 60)},
-                      {{25, 1}, wxColour(60, 90, 230)}};
-        for (const auto& order : orders) {
-            dc.SetPen(wxPen(order.colour, 2));
-            dc.DrawLine(16, 21, order.end.x, order.end.y);
-        }
-    }
-    bitmap.SetMask(new wxMask(bitmap, key));
-    return bitmap;
-}
-
 } // namespace
 
 wxBitmap LoadLvxLargeIcon(int iconId) {
-    return iconId == kLvxProgramIcon ? DrawProgramIcon() : wxNullBitmap;
+    // The dialogs show the program's icon, the one of its main window.
+    return iconId == kLvxProgramIcon ? LoadProgramIcon(kProgramIcon, 32, 32) : wxNullBitmap;
 }
 
 wxBitmap LoadLvxIcon(int iconId) {

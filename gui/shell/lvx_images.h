@@ -16,7 +16,7 @@ inline constexpr int kTreeIconIds[25] = {131, 132, 133, 134, 135, 136, 137, 138,
 inline constexpr int kLightOnBitmap = 152;
 inline constexpr int kLightOffBitmap = 154;
 
-// The program's own 32-by-32 icon, which its dialogs show (the result name prompt).
+// The 32-by-32 icon of the dialogs (the result name prompt): the program's icon.
 inline constexpr int kLvxProgramIcon = 150;
 
 // A 16-by-16 icon of the trees (an invalid bitmap for an unknown id).
