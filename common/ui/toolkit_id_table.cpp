@@ -18,13 +18,11 @@ CToolkitIdTable::CToolkitIdTable(std::initializer_list<SRange> commands) : m_ran
                                         std::to_string(r.last) + " is reversed");
         for (size_t j = 0; j < i; ++j)
             if (r.first <= m_ranges[j].last && m_ranges[j].first <= r.last)
-                throw std::invalid_argument("command id range " + std::to_string(r.first) +
-                                            " to " + std::to_string(r.last) +
-                                            " overlaps another");
+                throw std::invalid_argument("command id range " + std::to_string(r.first) + " to " +
+                                            std::to_string(r.last) + " overlaps another");
         if (r.last >= kFirstToolkitId && r.first <= kLastToolkitId)
             throw std::invalid_argument("command id range " + std::to_string(r.first) + " to " +
-                                        std::to_string(r.last) +
-                                        " lies in the toolkit's id block");
+                                        std::to_string(r.last) + " lies in the toolkit's id block");
         count += static_cast<long long>(r.last) - r.first + 1;
     }
     if (count > kLastToolkitId - kFirstToolkitId + 1)
