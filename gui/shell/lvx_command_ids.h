@@ -14,6 +14,9 @@ inline constexpr int kResFilePageSetup = 57605;
 inline constexpr int kResFilePrintSetup = 57606;
 inline constexpr int kResAppAbout = 57664;
 inline constexpr int kResAppExit = 57665;
+// The main window's command that switches to the previous pane (the order dialog sends it on
+// Escape).
+inline constexpr int kResPreviousPane = 32776;
 
 // The toolkit id of a resource id (ids below 0x7fff are their own).
 int WxIdOfResource(int resourceId);
