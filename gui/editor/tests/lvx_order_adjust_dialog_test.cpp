@@ -121,6 +121,8 @@ TEST_F(OrderAdjustDialog, AGradientColoursTheRangeAndTheButtonPreviewsIt) {
         SetFieldText(d, D::kMinOrder, "-2");
         SetFieldText(d, D::kMaxOrder, "2");
         lvxtest::ClickButton(d, D::kModify);
+        d->FindWindow(D::kSetColor)->SetFocus();
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "order_adjust_dialog_gradient");
         // The preview: row y of the button as an order at y of its height would be coloured.
         wxWindow* button = d->FindWindow(D::kSetColor);
         preview = lvxtest::Render(button->GetClientSize(), [&](wxDC& dc) {

@@ -49,8 +49,11 @@ public:
     CStripFrame(const CStripFrame&) = delete;
     CStripFrame& operator=(const CStripFrame&) = delete;
 
+    // The strip painted into a bitmap that starts in a colour of no desktop role, so that a
+    // pixel the strip left alone shows.
     wxImage Painted() {
-        return lvxtest::Render(strip->GetClientSize(), [&](wxDC& dc) { strip->Paint(dc); });
+        return lvxtest::Render(
+            strip->GetClientSize(), [&](wxDC& dc) { strip->Paint(dc); }, wxColour(255, 0, 255));
     }
     // Waits until the command has come `count` times (and then a little more, so that a
     // command that should not come has had its chance).
