@@ -153,6 +153,8 @@ void CLvxOrderSelector::HandleLeftUp(const wxPoint& point) {
     if (!m_geometry.HasOrders())
         return;
     UpdateViewExtent();
+    if (!m_geometry.IsOnStrip(point.x))
+        return;
     const int order = m_geometry.XToOrder(point.x);
     if (!GetLine()->IsOrderShown(order))
         return;
@@ -165,6 +167,8 @@ void CLvxOrderSelector::HandleRightUp(const wxPoint& point) {
     if (!m_geometry.HasOrders() || !m_menu)
         return;
     UpdateViewExtent();
+    if (!m_geometry.IsOnStrip(point.x))
+        return;
     const int order = m_geometry.XToOrder(point.x);
     if (!GetLine()->IsOrderInRange(order))
         return;

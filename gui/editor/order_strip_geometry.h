@@ -113,6 +113,10 @@ public:
     // The order under client column c: floor((c + viewLeft) / 40) + min order, or
     // kOrderLeftOfStrip left of the strip.
     int XToOrder(int clientX) const;
+    // Whether client column c shows a pixel of the strip rather than the room left of its first
+    // cell. XToOrder gives kOrderLeftOfStrip there, which is an order of a line that starts at
+    // the span's lowest order: the mouse handlers ask this first.
+    bool IsOnStrip(int clientX) const { return clientX + viewLeft >= 0; }
     // Whether the cell of an order meets the view: x(o) + 40 >= viewLeft and x(o) <= viewRight.
     bool IsCellVisible(int order) const;
     // The order under the view centre: (centre - x(min) - 20) / 40 + min, truncated towards 0.

@@ -112,12 +112,14 @@ inline std::string FieldText(wxWindow* dialog, int id) {
     return field ? field->GetValue().utf8_string() : std::string("(no field)");
 }
 
-// A real click of the mouse at a point of a window's client area.
+// A real click of the mouse at a point of a window's client area; the loop then runs a while,
+// so that the click has been handled (a check that nothing happened means something).
 inline void MouseClickAt(wxWindow* window, const wxPoint& point, int button = wxMOUSE_BTN_LEFT) {
     wxUIActionSimulator mouse;
     mouse.MouseMove(window->ClientToScreen(point));
     Pump(std::chrono::milliseconds(30));
     mouse.MouseClick(button);
+    Pump(std::chrono::milliseconds(100));
 }
 
 // The orders of a line's range that are shown.

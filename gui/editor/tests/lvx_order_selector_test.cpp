@@ -153,7 +153,7 @@ TEST(OrderSelector, CellsOutsideTheRangeAndAnEmptyLineShowTheWorkspace) {
                 FAIL() << "pixel " << x << "," << y << " is not the workspace colour";
     lvxtest::MouseClickAt(e.strip, wxPoint(60, 10));
     lvxtest::MouseClickAt(e.strip, wxPoint(60, 10), wxMOUSE_BTN_RIGHT);
-    EXPECT_FALSE(e.Received(kClick, 1));
+    EXPECT_TRUE(e.Received(kClick, 0));
     EXPECT_TRUE(prompts.menus.empty()) << "no menu on an empty line";
     EXPECT_FALSE(e.strip->IsHighlighted());
 }
@@ -183,6 +183,26 @@ TEST(OrderSelector, ALeftClickOnAShownOrderMakesItCurrentAndTellsTheParent) {
     ASSERT_TRUE(s.Received(kClick, 2));
     EXPECT_EQ(line.GetCurrentOrder(), 2);
     EXPECT_EQ(s.strip->GetScrollPosition(), 2);
+}
+
+TEST(OrderSelector, LeftOfALineFromTheLowestOrderNoClickTakesAnOrder) {
+    ASSERT_TRUE(lvxtest::GuiAvailable());
+    CScriptedOrderPrompts prompts;
+    CScopedOrderPrompts scoped(&prompts);
+    COrderSelectionFixture f(-10000, -9990, -1, 1);
+    CLvxOrderSelectionLine& line = f.selection.reflected;
+    line.SetCurrentOrder(-9995);
+    CStripFrame s(&line);
+    s.strip->ScrollToOrder(-10000); // the first cell in the middle, the workspace left of it
+    for (int button : {wxMOUSE_BTN_LEFT, wxMOUSE_BTN_RIGHT})
+        lvxtest::MouseClickAt(s.strip, wxPoint(10, 10), button);
+    EXPECT_TRUE(s.Received(kClick, 0));
+    EXPECT_EQ(line.GetCurrentOrder(), -9995);
+    EXPECT_TRUE(prompts.menus.empty());
+    // The first cell itself is an order as any other.
+    lvxtest::MouseClickAt(s.strip, wxPoint(65, 10));
+    ASSERT_TRUE(s.Received(kClick, 1));
+    EXPECT_EQ(line.GetCurrentOrder(), -10000);
 }
 
 TEST(OrderSelector, HidingTheCurrentOrderFromTheMenuMakesTheNextShownOneCurrent) {
