@@ -128,7 +128,10 @@ CLvxOrderAdjustDialog::CLvxOrderAdjustDialog(wxWindow* parent)
     CentreOnParent();
 }
 
-CLvxOrderAdjustDialog::~CLvxOrderAdjustDialog() = default;
+CLvxOrderAdjustDialog::~CLvxOrderAdjustDialog() {
+    // The scroll bar's handler is a member of this dialog: the bar goes first.
+    DestroyChildren();
+}
 
 void CLvxOrderAdjustDialog::SetOrderLimits(int low, int high) {
     m_lowLimit = m_minOrder = low;

@@ -70,7 +70,10 @@ CLvxOrderDialog::CLvxOrderDialog(wxWindow* parent, CLvxOrderSelection* selection
     OnInitDialog();
 }
 
-CLvxOrderDialog::~CLvxOrderDialog() = default;
+CLvxOrderDialog::~CLvxOrderDialog() {
+    // The scroll bars' handlers are members of this dialog: the bars go first.
+    DestroyChildren();
+}
 
 void CLvxOrderDialog::OnInitDialog() {
     if (m_initialised)
