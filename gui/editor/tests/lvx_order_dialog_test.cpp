@@ -209,8 +209,8 @@ TEST_F(OrderDialog, EscapeSendsThePreviousPaneCommandAndEnterIsSwallowed) {
     keys.Char(WXK_ESCAPE);
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return !mainCommands.empty(); }, std::chrono::milliseconds(2000)));
-    EXPECT_EQ(mainCommands, std::vector<int>{WxIdOfResource(kResPreviousPane)});
-    EXPECT_EQ(WxIdOfResource(kResPreviousPane), 32776);
+    ASSERT_EQ(mainCommands.size(), 1u);
+    EXPECT_EQ(ResourceIdOfWx(mainCommands[0]), 32776) << "the main frame's previous pane";
     EXPECT_EQ(commandObject, dialog) << "the dialog says who sent it";
     EXPECT_TRUE(dialog->IsShownOnScreen()) << "the child dialog never closes itself";
     // Enter on the focused "Adjust..." presses nothing: no dialog is scripted, so one opening
