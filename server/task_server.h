@@ -34,10 +34,10 @@
 //   CTaskServer server(options);
 //   server.Run();                       // until Quit
 #pragma once
+#include "common/message.h"
 #include "common/task_records.h"
 #include "platform/endpoint.h"
 #include "server/client_sender.h"
-#include "server/message.h"
 #include "server/step_task.h"
 #include "server/task_computation.h"
 #include "server/task_lists.h"

@@ -1,5 +1,8 @@
-// CMessage: one copy-data packet the Solver received, kept in its intake queue until the
-// user-interface thread handles it (one packet per MESSAGE_QUEUED).
+// CMessage: one copy-data packet a program received, kept in its intake queue until its
+// user-interface thread handles it. The Solver queues every request this way (one packet per
+// MESSAGE_QUEUED), and so does Lumavex with the Solver's replies and the sync packets of other
+// instances (one packet per REPLY_QUEUED): a receiver never works inside the send, so a sender
+// is never held up by a message box or a long operation of the receiver.
 //
 // The packet keeps the connecting peer as the transport reported it: the client of a request
 // is that process, and a window handle inside the request is used as a reply address only when
