@@ -2,9 +2,11 @@
 
 #include "common/solver_identity.h"
 #include "platform/endpoint.h"
+#include "platform/process.h"
 #include "platform/shared_mapping.h"
 
 #include <cstring>
+#include <unistd.h>
 
 bool FindSolver(uint64_t& solverWindow) {
     solverWindow = platform::FindEndpoint(solver_identity::kWindowTitle);
@@ -18,4 +20,17 @@ bool FindSolver(uint64_t& solverWindow) {
     const size_t n = std::strlen(solver_identity::kBuildText) + 1;
     return mapping->Size() >= n &&
            std::memcmp(mapping->Data(), solver_identity::kBuildText, n) == 0;
+}
+
+bool IsSolverAlive(uint64_t solverWindow) {
+    if (solverWindow == 0)
+        return false;
+    // The low 32 bits of an endpoint handle are its owner's process id.
+    const auto pid = static_cast<int32_t>(solverWindow & 0xffffffffu);
+    if (platform::HasProcessEnded(pid))
+        return false;
+    platform::Peer peer;
+    peer.uid = static_cast<uint32_t>(::getuid());
+    peer.pid = pid;
+    return platform::IsEndpointOfPeer(solverWindow, peer);
 }

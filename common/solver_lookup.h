@@ -1,5 +1,6 @@
 // How a client finds the running Solver: its endpoint by the window title, accepted only when
-// the version mapping it publishes holds this build's text (solver_identity.h).
+// the version mapping it publishes holds this build's text (solver_identity.h); and whether the
+// Solver it talks to is still there.
 #pragma once
 
 #include <cstdint>
@@ -8,3 +9,8 @@
 // mapping. solverWindow receives the endpoint found by the title (0 when there is none),
 // whatever its build.
 bool FindSolver(uint64_t& solverWindow);
+
+// False when the Solver's process has ended or its endpoint is gone. A client asks it while it
+// waits for a reply: a long solve may send nothing for hours, so silence alone says nothing,
+// but a Solver that is gone will never answer.
+bool IsSolverAlive(uint64_t solverWindow);

@@ -13,7 +13,6 @@
 #include "model/scan_real.h"
 #include "platform/endpoint.h"
 #include "platform/message_queue.h"
-#include "platform/process.h"
 #include "platform/shared_mapping.h"
 #include "vestrel/app/common_data.h"
 #include "vestrel/out_params_xml_saver.h"
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -165,18 +163,6 @@ std::string DayTime(const char* prefix, int64_t seconds, bool hundredths, int ce
 }
 
 } // namespace
-
-bool IsSolverAlive(uint64_t solverWindow) {
-    if (solverWindow == 0)
-        return false;
-    int32_t pid = static_cast<int32_t>(solverWindow & 0xffffffffu);
-    if (platform::HasProcessEnded(pid))
-        return false;
-    platform::Peer peer;
-    peer.uid = static_cast<uint32_t>(::getuid());
-    peer.pid = pid;
-    return platform::IsEndpointOfPeer(solverWindow, peer);
-}
 
 bool RegisterVestrelWindowClass() {
     // Endpoints need no class: nothing to register here.

@@ -17,9 +17,6 @@
 #include <span>
 #include <string>
 
-// False when the Solver's process has ended or its endpoint is gone.
-bool IsSolverAlive(uint64_t solverWindow);
-
 bool RegisterVestrelWindowClass();
 // Makes the hidden communication endpoint of the common data.
 bool CreateCommWindow();
