@@ -3,6 +3,7 @@
 #include "common/failure_origin.h"
 #include "common/problem_number.h"
 #include "common/storage.h"
+#include "common/task_mappings.h"
 #include "common/wire.h"
 #include "model/base/mem_manager.h"
 #include "model/check_exception.h"
@@ -37,10 +38,6 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     return buffer;
-}
-
-std::string MappingName(const char* pattern, uint32_t problem) {
-    return Format(pattern, static_cast<unsigned>(problem));
 }
 
 std::vector<uint8_t> Flatten(const CStorage& s) {
@@ -86,31 +83,17 @@ bool Submit(const std::string& taskName, bool check) {
         c.Fail(VESTREL_EXIT_INPUT_ERROR);
         return false;
     }
-    std::string inputName = MappingName("Lumavex Input File for Problem %u", problem);
-    std::string outputName = MappingName("Lumavex Output File for Problem %u", problem);
+    std::string inputName = TaskInputMappingName(problem);
+    std::string outputName = TaskOutputMappingName(problem);
 
-    CStorage layout(kBlockSize);
-    WireWriteU32(&layout, static_cast<uint32_t>(params.GetSize()));
-    std::vector<uint8_t> bytes = Flatten(params);
-    layout.Write(bytes.data(), 1, static_cast<int>(bytes.size()));
-    WireWriteU32(&layout, static_cast<uint32_t>(plan.GetSize()));
-    bytes = Flatten(plan);
-    layout.Write(bytes.data(), 1, static_cast<int>(bytes.size()));
-    WireWriteU32(&layout, 0);
-
-    bool existed = false;
-    c.inputMapping =
-        platform::SharedMapping::Create(inputName, static_cast<size_t>(layout.GetSize()), &existed);
     // A live mapping of our name belongs to another task: never write into it.
-    if (!c.inputMapping || existed ||
-        c.inputMapping->Size() < static_cast<size_t>(layout.GetSize())) {
-        c.inputMapping.reset();
+    c.inputMapping = CreateTaskInputMapping(inputName, {&params, &plan, nullptr});
+    if (!c.inputMapping) {
         VestrelPrint("ERROR: Creating file mapping.\n");
         c.writeOutput = false;
         c.Fail(VESTREL_EXIT_TASK_FAILED);
         return false;
     }
-    layout.CopyTo(c.inputMapping->WritableData());
 
     CTaskRequest request;
     request.window = c.commWindow->Handle();
@@ -337,31 +320,16 @@ void OnOutputReady(const CTaskReply& reply) {
                 return;
             }
             if (reply.inputsIncluded) {
-                // Each block is a 32-bit length and that many bytes; a length that runs past
-                // the mapping leaves that block (and the ones after it) unread.
-                const uint8_t* data = mapping->Data();
-                size_t size = mapping->Size();
-                size_t at = 0;
-                auto take = [&](CStorage& into) {
-                    if (size - at < 4)
-                        return false;
-                    uint32_t n = static_cast<uint32_t>(data[at]) |
-                                 static_cast<uint32_t>(data[at + 1]) << 8 |
-                                 static_cast<uint32_t>(data[at + 2]) << 16 |
-                                 static_cast<uint32_t>(data[at + 3]) << 24;
-                    at += 4;
-                    if (n > size - at || n > 0x7fffffffu)
-                        return false;
-                    if (n > 0)
-                        into.Load(data + at, static_cast<int>(n));
-                    at += n;
-                    return true;
-                };
-                bool ok = true;
-                if (reply.contentMask & CONTENT_INPUT_PARAMS)
-                    ok = take(paramsStream);
-                if (ok && (reply.contentMask & CONTENT_SCAN_PLAN))
-                    take(planStream);
+                // A length that runs past the mapping leaves that block (and the ones after
+                // it) unread.
+                STaskOutputBlocks blocks;
+                ReadTaskOutputBlocks(std::span<const uint8_t>(mapping->Data(), mapping->Size()),
+                                     reply.contentMask & (CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN),
+                                     blocks);
+                if (!blocks.input.empty())
+                    paramsStream.Load(blocks.input.data(), static_cast<int>(blocks.input.size()));
+                if (!blocks.plan.empty())
+                    planStream.Load(blocks.plan.data(), static_cast<int>(blocks.plan.size()));
             }
         }
         // Acknowledge while the Solver's own send of this notification still waits.

@@ -110,6 +110,7 @@ void CFakeSolver::Main(std::string build) {
     }
     m_changed.notify_all();
     platform::MessageQueue::ForThisThread()->Run();
+    m_outputs.clear();
     m_endpoint.reset();
     m_version.reset();
 }
@@ -132,10 +133,29 @@ platform::SendResult CFakeSolver::Status(const SFakeReceived& task, const CStatu
 platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, double efficiency,
                                                    int64_t elapsedSeconds) {
     // Block 1: the input parameters as they came (the client's four zero bytes travel along
-    // and are ignored by the reader). Block 2: the plan with the step results.
+    // and are ignored by the reader). Block 2: the plan with the step results. Block 3: the
+    // client's blob as it came, when the request had one (content-mask bit 8).
     const std::vector<uint8_t>& in = task.input;
-    uint32_t l1 = in.size() >= 4 ? U32At(in, 0) : 0;
-    std::vector<uint8_t> params(in.begin() + 4, in.begin() + 4 + l1);
+    auto block = [&in](size_t at, size_t* next) {
+        if (in.size() < at + 4)
+            return std::vector<uint8_t>();
+        const size_t n = U32At(in, at);
+        if (in.size() - at - 4 < n)
+            return std::vector<uint8_t>();
+        *next = at + 4 + n;
+        return std::vector<uint8_t>(in.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                    in.begin() + static_cast<std::ptrdiff_t>(at + 4 + n));
+    };
+    size_t next = 0;
+    std::vector<uint8_t> params = block(0, &next);
+    const bool withBlob = (task.request.contentMask & CONTENT_EXTRA) != 0;
+    std::vector<uint8_t> blob;
+    if (withBlob && next > 0) {
+        size_t afterPlan = 0;
+        block(next, &afterPlan);
+        if (afterPlan > 0)
+            blob = block(afterPlan, &next);
+    }
     CScanParams plan;
     ScanReal_InsertRange(&plan, 1, 500, 500, 0, 100, 50, false, false, 0, 0);
     Scan_CreateStepOuts(&plan);
@@ -150,19 +170,24 @@ platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, do
     out.Write(params.data(), 1, static_cast<int>(params.size()));
     WireWriteU32(&out, static_cast<uint32_t>(planBytes.size()));
     out.Write(planBytes.data(), 1, static_cast<int>(planBytes.size()));
-    WireWriteU32(&out, 0); // blob
-    WireWriteU32(&out, 0); // results, transmitted orders and near field: not read by Vestrel
+    WireWriteU32(&out, static_cast<uint32_t>(blob.size()));
+    if (!blob.empty())
+        out.Write(blob.data(), 1, static_cast<int>(blob.size()));
+    WireWriteU32(&out, 0); // results, transmitted orders and near field: not read by clients
     WireWriteU32(&out, 0);
     WireWriteU32(&out, 0);
     auto mapping = platform::SharedMapping::Create(task.request.outputName,
                                                    static_cast<size_t>(out.GetSize()));
     if (mapping)
         out.CopyTo(mapping->WritableData());
+    // As the Solver does, the output stays until the fake ends: a client that queues the
+    // notification reads it after the send has returned.
+    m_outputs.push_back(std::move(mapping));
 
     CTaskReply reply;
     reply.kind = 1;
     reply.inputsIncluded = 1;
-    reply.contentMask = CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN;
+    reply.contentMask = CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN | (withBlob ? CONTENT_EXTRA : 0);
     reply.transferFlags = TRANSFER_MAPPING;
     reply.taskName = task.request.taskName;
     reply.inputName = task.request.inputName;
@@ -172,11 +197,11 @@ platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, do
     reply.sections = 1;
     reply.planeWaves = -1;
     reply.stages = 2;
-    // The mapping lives until the client has handled the notification.
     return Reply(task, OUTPUTREADY_NOTIFICATION, reply);
 }
 
 void CFakeSolver::Vanish() {
+    m_outputs.clear();
     m_endpoint.reset();
     m_version.reset();
     platform::MessageQueue::ForThisThread()->PostQuit(0);

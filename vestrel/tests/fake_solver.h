@@ -50,8 +50,9 @@ public:
     platform::SendResult Reply(const SFakeReceived& task, uint32_t kind, const CTaskReply& reply);
     platform::SendResult Status(const SFakeReceived& task, const CStatusReport& report);
     // OUTPUTREADY_NOTIFICATION of a solved task: the output mapping holds the task's input
-    // parameters and its plan with one computed step whose TE order-0 efficiency is
-    // `efficiency`, laid out as the server lays it out.
+    // parameters, its plan with one computed step whose TE order-0 efficiency is `efficiency`
+    // and, when the request's content mask asked for it, the client's blob, laid out as the
+    // server lays it out. The mapping lives until the fake ends or vanishes.
     platform::SendResult SendSolvedOutput(const SFakeReceived& task, double efficiency,
                                           int64_t elapsedSeconds);
     // The endpoint goes away, as when the Solver's window closes.
@@ -69,6 +70,7 @@ private:
     std::thread m_thread;
     std::unique_ptr<platform::Endpoint> m_endpoint;
     std::unique_ptr<platform::SharedMapping> m_version;
+    std::vector<std::unique_ptr<platform::SharedMapping>> m_outputs; // the fake's thread only
     uint64_t m_handle = 0;
     std::mutex m_lock;
     std::condition_variable m_changed;

@@ -1,0 +1,5 @@
+# What the clients of the Solver share: the task's input and output mappings as they write and
+# read them.
+lvx_add_test(common_client_side_tests
+    SOURCES task_mappings_test.cpp
+    LIBS lvx_common)
