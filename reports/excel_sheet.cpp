@@ -1,5 +1,7 @@
 #include "reports/excel_sheet.h"
 
+#include "common/elapsed_time.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -149,24 +151,7 @@ bool ParseDurationText(const std::string& text, int64_t& seconds) {
 }
 
 std::string FormatDurationText(int64_t seconds) {
-    if (seconds < 0) {
-        seconds = 0;
-    }
-    const int64_t days = seconds / 86400;
-    const int64_t hours = seconds / 3600 - 24 * days;
-    const int64_t minutes = seconds / 60 - 60 * (seconds / 3600);
-    const int64_t secs = seconds % 60;
-    char buffer[96];
-    if (days == 0) {
-        std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", static_cast<long long>(hours),
-                      static_cast<long long>(minutes), static_cast<long long>(secs));
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%lld %s, %02lld:%02lld:%02lld",
-                      static_cast<long long>(days), days == 1 ? "day" : "days",
-                      static_cast<long long>(hours), static_cast<long long>(minutes),
-                      static_cast<long long>(secs));
-    }
-    return buffer;
+    return FormatElapsedTime(seconds);
 }
 
 std::string SanitizeUtf8(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "reports/report_text.h"
 
+#include "common/elapsed_time.h"
+
 #include <cstdarg>
 
 const char kReportRule[] =
@@ -40,18 +42,7 @@ std::string FormatSolvedAt(std::time_t solvedAt) {
 }
 
 std::string FormatCalculatingTime(int64_t seconds) {
-    // Whole days, then the hours of the last day, minutes and seconds.
-    const int64_t d = seconds / 86400;
-    const int64_t h = seconds / 3600;
-    const int64_t m = seconds / 60 - 60 * h;
-    const int64_t s = seconds % 60;
-    if (d == 0)
-        return FormatC("  Calculating time: %02d:%02d:%02d\n", static_cast<int>(h),
-                       static_cast<int>(m), static_cast<int>(s));
-    return FormatC(d == 1 ? "  Calculating time: %d day, %02d:%02d:%02d\n"
-                          : "  Calculating time: %d days, %02d:%02d:%02d\n",
-                   static_cast<int>(d), static_cast<int>(h - 24 * d), static_cast<int>(m),
-                   static_cast<int>(s));
+    return "  Calculating time: " + FormatElapsedTime(seconds) + "\n";
 }
 
 std::string FormatReportHeader(const char* taskName, std::time_t solvedAt,

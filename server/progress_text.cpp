@@ -13,21 +13,6 @@ double Ratio(double numerator, double divisor) {
 
 } // namespace
 
-std::string FormatElapsedTime(int64_t seconds) {
-    const int64_t s = std::max<int64_t>(0, seconds);
-    const int64_t days = s / 86400;
-    const int hours = static_cast<int>(s / 3600 % 24);
-    const int minutes = static_cast<int>(s / 60 % 60);
-    const int secs = static_cast<int>(s % 60);
-    char text[64];
-    if (days == 0)
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, minutes, secs);
-    else
-        std::snprintf(text, sizeof text, "%lld %s, %02d:%02d:%02d", static_cast<long long>(days),
-                      days == 1 ? "day" : "days", hours, minutes, secs);
-    return text;
-}
-
 std::string FormatEstimatedTime(int64_t seconds) {
     const int64_t s = std::max<int64_t>(0, seconds);
     char text[64];

@@ -2,14 +2,13 @@
 // time, and the progress line of a running computation.
 #pragma once
 
+#include "common/elapsed_time.h"
 #include "server/task_computation.h"
 
 #include <cstdint>
 #include <string>
 
-// "%02d:%02d:%02d" (hours, minutes, seconds) below one day, "%d day, %02d:%02d:%02d" for one
-// day and "%d days, %02d:%02d:%02d" beyond; a negative span shows as 0.
-std::string FormatElapsedTime(int64_t seconds);
+// The elapsed time of a task is FormatElapsedTime (common/elapsed_time.h).
 
 // "%02d:%02d:%02d" with the hours not folded into days.
 std::string FormatEstimatedTime(int64_t seconds);

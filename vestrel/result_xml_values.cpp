@@ -1,5 +1,6 @@
 #include "vestrel/result_xml_values.h"
 
+#include "common/elapsed_time.h"
 #include "common/number_text.h"
 #include "model/lvx_exception.h"
 #include "model/real_data.h"
@@ -48,18 +49,5 @@ std::string ResultModelDegrees(CRealData value) {
 }
 
 std::string ResultCalculatingTime(int64_t seconds) {
-    const int64_t s = std::max<int64_t>(seconds, 0);
-    const int64_t d = s / 86400;
-    const int64_t h = s / 3600 - 24 * d;
-    const int64_t m = s / 60 - 60 * (s / 3600);
-    const int64_t sec = s % 60;
-    char text[96];
-    if (d == 0)
-        std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(h),
-                      static_cast<long long>(m), static_cast<long long>(sec));
-    else
-        std::snprintf(text, sizeof text, "%lld %s, %02lld:%02lld:%02lld", static_cast<long long>(d),
-                      d == 1 ? "day" : "days", static_cast<long long>(h), static_cast<long long>(m),
-                      static_cast<long long>(sec));
-    return text;
+    return FormatElapsedTime(seconds);
 }

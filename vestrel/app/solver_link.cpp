@@ -1,9 +1,11 @@
 #include "vestrel/app/solver_link.h"
 
+#include "common/elapsed_time.h"
 #include "common/failure_origin.h"
 #include "common/problem_number.h"
 #include "common/storage.h"
 #include "common/task_mappings.h"
+#include "common/task_times.h"
 #include "common/wire.h"
 #include "model/base/mem_manager.h"
 #include "model/check_exception.h"
@@ -131,18 +133,6 @@ void Finish(bool failed) {
     c.finished = true;
     if (failed)
         c.Fail(VESTREL_EXIT_TASK_FAILED);
-}
-
-std::string DayTime(const char* prefix, int64_t seconds, bool hundredths, int centi) {
-    int64_t days = seconds / 86400;
-    int h = static_cast<int>(seconds % 86400 / 3600);
-    int m = static_cast<int>(seconds % 3600 / 60);
-    int s = static_cast<int>(seconds % 60);
-    std::string tail = hundredths ? Format("%02d:%02d:%02d.%02d", h, m, s, centi)
-                                  : Format("%02d:%02d:%02d", h, m, s);
-    if (days == 0)
-        return std::string(prefix) + tail;
-    return Format("%s%d %s, ", prefix, static_cast<int>(days), days == 1 ? "day" : "days") + tail;
 }
 
 } // namespace
@@ -416,25 +406,10 @@ void OnTaskRenamed(const CTaskReply& reply) {
     PrintStatusLine("Waiting for status information...");
 }
 
-std::string FormatCalculatingTime(const CTaskReply& reply) {
-    return DayTime("Total calculating time: ", reply.elapsedSeconds < 0 ? 0 : reply.elapsedSeconds,
-                   false, 0);
-}
-
-std::string FormatUnitTime(const char* label, int32_t t, int64_t divisor) {
-    if (divisor == 0)
-        divisor = 1;
-    int64_t p = t / divisor;
-    int centi = static_cast<int>((t - divisor * p) * 100 / divisor);
-    if (p < 0)
-        p = 0;
-    return DayTime((std::string(label) + ": ").c_str(), p, true, centi < 0 ? 0 : centi);
-}
-
 std::string FormatStatusLine(const CStatusReport& r) {
     std::string time;
     if (!r.paused)
-        time = DayTime("", r.elapsedSeconds < 0 ? 0 : r.elapsedSeconds, false, 0);
+        time = FormatElapsedTime(r.elapsedSeconds);
     std::string state;
     if (r.paused)
         state = " Paused...";

@@ -11,6 +11,7 @@
 
 #include "common/solver_lookup.h"
 #include "common/task_records.h"
+#include "common/task_times.h"
 
 #include <chrono>
 #include <cstdint>
@@ -33,9 +34,7 @@ void OnTaskRemoved(const CTaskReply& reply);
 void OnTaskRenamed(const CTaskReply& reply);
 void OnStatusInfo(const CStatusReport& report);
 
-// The texts of a finished task and of a status report.
-std::string FormatCalculatingTime(const CTaskReply& reply);
-std::string FormatUnitTime(const char* label, int32_t t, int64_t divisor);
+// The text of a status report (the final times are common/task_times.h's).
 std::string FormatStatusLine(const CStatusReport& report);
 
 // Waits for the end of the conversation, handling the Solver's messages. Every `probe` the
