@@ -11,9 +11,7 @@
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
 #include "model/scan_binary.h"
-#include "model/scan_int.h"
-#include "model/scan_lb.h"
-#include "model/scan_real.h"
+#include "model/scan_failure_text.h"
 #include "platform/endpoint.h"
 #include "platform/message_queue.h"
 #include "platform/shared_mapping.h"
@@ -251,34 +249,9 @@ void OnCheckedNotification(const CTaskReply& reply) {
     if (r.group[0] != -1) {
         text += "\n";
         int count = r.contextCount < 0 ? 0 : (r.contextCount > 2 ? 2 : r.contextCount);
-        for (int i = 0; i < count; ++i) {
-            char name[1024] = "";
-            bool named = true;
-            switch (r.group[i]) {
-            case SCAN_GROUP_REAL:
-                ScanReal_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
-                break;
-            case SCAN_GROUP_INT:
-                ScanInt_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
-                break;
-            case SCAN_GROUP_LB:
-                ScanLB_GetKindName(&c.scanParams, r.parameter[i], name, sizeof name);
-                break;
-            case SCAN_GROUP_4:
-                break; // the fourth group has no members, so no name
-            default:
-                named = false;
-                break;
-            }
-            name[sizeof name - 1] = '\0';
-            if (!named)
-                continue; // an unknown group gives an empty line
-            if (r.group[i] == SCAN_GROUP_REAL || r.group[i] == SCAN_GROUP_INT)
-                text += Format("Parameter: %s, Range: %d, Step: %d", name, r.range[i], r.step[i]);
-            else
-                text += Format("Parameter: %s, Item: %d, Range: %d, Step: %d", name, r.item[i],
-                               r.range[i], r.step[i]);
-        }
+        // The parameter lines run together; an unknown group gives an empty one.
+        for (int i = 0; i < count; ++i)
+            text += Scan_GetFailingParameterText(&c.scanParams, r, i);
     }
     VestrelPrint("%s", text.c_str());
     Finish(true);
