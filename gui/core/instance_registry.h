@@ -18,6 +18,7 @@
 // the next waiter then holds it and goes on.
 #pragma once
 
+#include "common/task_records.h" // MISYNC_MESSAGE, the copy-data kind of a sync packet
 #include "platform/message.h"
 
 #include <atomic>
@@ -30,9 +31,6 @@ namespace platform {
 class NamedMutex;
 class SharedMapping;
 } // namespace platform
-
-// The copy-data kind of a sync packet between instances.
-inline constexpr uint64_t MISYNC_MESSAGE = 0xffff;
 
 inline constexpr int kInstanceSlotCount = 1024;
 inline constexpr size_t kInstanceSlotBytes = 12;
