@@ -14,5 +14,6 @@ std::string FormatUnitTime(const char* label, int32_t t, int64_t divisor) {
     const int64_t centi = (t - divisor * q) * 100 / divisor;
     if (q < 0)
         q = 0;
-    return std::string(label) + ": " + FormatElapsedTime(q, centi < 0 ? 0 : static_cast<int>(centi));
+    return std::string(label) + ": " +
+           FormatElapsedTime(q, centi < 0 ? 0 : static_cast<int>(centi));
 }

@@ -6,8 +6,7 @@
 #include "model/scan_lb.h"
 #include "model/scan_real.h"
 
-std::string Scan_GetFailingParameterText(CScanParams* plan, const CTaskResult& result,
-                                         int index) {
+std::string Scan_GetFailingParameterText(CScanParams* plan, const CTaskResult& result, int index) {
     if (index < 0 || index > 1)
         return std::string();
     char name[1024] = "";

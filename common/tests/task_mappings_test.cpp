@@ -66,8 +66,8 @@ TEST(TaskMappings, OutputBlocksFollowTheMaskBitsInOrder) {
     auto text = [](std::span<const uint8_t> s) { return std::string(s.begin(), s.end()); };
 
     STaskOutputBlocks b;
-    ASSERT_TRUE(ReadTaskOutputBlocks(bytes, CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN | CONTENT_EXTRA,
-                                     b));
+    ASSERT_TRUE(
+        ReadTaskOutputBlocks(bytes, CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN | CONTENT_EXTRA, b));
     EXPECT_EQ(text(b.input), "II");
     EXPECT_EQ(text(b.plan), "PPP");
     EXPECT_EQ(text(b.blob), "B");

@@ -14,7 +14,8 @@ TEST(ScanFailureText, EachGroupHasItsForm) {
         const char* text;
     };
     const Case cases[] = {
-        {SCAN_GROUP_REAL, SCAN_REAL_WAVELENGTH, 7, 2, 3, "Parameter: Wavelength, Range: 2, Step: 3"},
+        {SCAN_GROUP_REAL, SCAN_REAL_WAVELENGTH, 7, 2, 3,
+         "Parameter: Wavelength, Range: 2, Step: 3"},
         {SCAN_GROUP_INT, SCAN_INT_COLLOCATION_POINTS, -1, 0, 9,
          "Parameter: Number of collocation points, Range: 0, Step: 9"},
         {SCAN_GROUP_LB, SCAN_LB_DEPTH, 4, 1, 0,
