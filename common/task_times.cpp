@@ -1,7 +1,27 @@
 #include "common/task_times.h"
 
 #include "common/elapsed_time.h"
+#include "common/number_text.h"
 #include "common/task_records.h"
+
+std::string FormatStatusProgress(const CStatusReport& r, const char* wave) {
+    if (r.paused)
+        return " Paused...";
+    if (r.stopping)
+        return " Trying to stop...";
+    if (r.steps == -1 && r.planeWaves == -1)
+        return FormatC(", Section %d of %d, stage %d of %d, %d%%", r.section, r.sections, r.stage,
+                       r.stages, r.percent);
+    if (r.steps == -1)
+        return FormatC(", Section %d of %d, %s %d of %d, stage %d of %d, %d%%", r.section,
+                       r.sections, wave, r.planeWave, r.planeWaves, r.stage, r.stages, r.percent);
+    if (r.planeWaves == -1)
+        return FormatC(", Step %d of %d, section %d of %d, stage %d of %d, %d%%", r.step, r.steps,
+                       r.section, r.sections, r.stage, r.stages, r.percent);
+    return FormatC(", Step %d of %d, section %d of %d, %s %d of %d, stage %d of %d, %d%%", r.step,
+                   r.steps, r.section, r.sections, wave, r.planeWave, r.planeWaves, r.stage,
+                   r.stages, r.percent);
+}
 
 std::string FormatCalculatingTime(const CTaskReply& reply) {
     return "Total calculating time: " + FormatElapsedTime(reply.elapsedSeconds);

@@ -12,6 +12,7 @@
 #include "model/lvx_exception.h"
 #include "model/scan_binary.h"
 #include "model/scan_failure_text.h"
+#include "model/task_request.h"
 #include "platform/endpoint.h"
 #include "platform/message_queue.h"
 #include "platform/shared_mapping.h"
@@ -20,7 +21,6 @@
 
 #include <cerrno>
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
@@ -29,16 +29,6 @@
 namespace {
 
 constexpr int kBlockSize = 8192;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return buffer;
-}
 
 std::vector<uint8_t> Flatten(const CStorage& s) {
     std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
@@ -95,21 +85,11 @@ bool Submit(const std::string& taskName, bool check) {
         return false;
     }
 
-    CTaskRequest request;
+    CTaskRequest request =
+        MakeTaskRequest(c.inParams, problem, check, taskName, inputName, outputName);
     request.window = c.commWindow->Handle();
-    request.id = static_cast<int32_t>(problem);
-    request.kind = 1;
-    request.returnInputs = check ? 0 : 1;
-    request.enableCache = c.inParams.EnableCache().GetValue() == SWITCH_ON ? 1 : 0;
-    request.parallel = c.inParams.ParallelProcessing().GetValue() == SWITCH_ON ? 1 : 0;
-    request.nearField = c.inParams.NearZoneOut().GetValue() == 1 ? 1 : 0;
-    request.action = check ? TASK_ACTION_CHECK : TASK_ACTION_SOLVE;
     request.contentMask = CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN;
-    request.namesMask = check ? NAMES_INPUT : (NAMES_INPUT | NAMES_OUTPUT);
     request.clientType = CLIENT_CONSOLE;
-    request.taskName = taskName;
-    request.inputName = inputName;
-    request.outputName = check ? std::string() : outputName;
     CStorage packet(kBlockSize);
     request.Write(&packet);
     platform::SendResult sent =
@@ -383,24 +363,7 @@ std::string FormatStatusLine(const CStatusReport& r) {
     std::string time;
     if (!r.paused)
         time = FormatElapsedTime(r.elapsedSeconds);
-    std::string state;
-    if (r.paused)
-        state = " Paused...";
-    else if (r.stopping)
-        state = " Trying to stop...";
-    else if (r.steps == -1 && r.planeWaves == -1)
-        state = Format(", Section %d of %d, stage %d of %d, %d%%", r.section, r.sections, r.stage,
-                       r.stages, r.percent);
-    else if (r.steps == -1)
-        state = Format(", Section %d of %d, wave %d of %d, stage %d of %d, %d%%", r.section,
-                       r.sections, r.planeWave, r.planeWaves, r.stage, r.stages, r.percent);
-    else if (r.planeWaves == -1)
-        state = Format(", Step %d of %d, section %d of %d, stage %d of %d, %d%%", r.step, r.steps,
-                       r.section, r.sections, r.stage, r.stages, r.percent);
-    else
-        state = Format(", Step %d of %d, section %d of %d, wave %d of %d, stage %d of %d, %d%%",
-                       r.step, r.steps, r.section, r.sections, r.planeWave, r.planeWaves, r.stage,
-                       r.stages, r.percent);
+    const std::string state = FormatStatusProgress(r, "wave");
     std::string line = time + state;
     if (line.size() > 199)
         line.resize(199);
