@@ -131,7 +131,7 @@ platform::SendResult CFakeSolver::Status(const SFakeReceived& task, const CStatu
 }
 
 platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, double efficiency,
-                                                   int64_t elapsedSeconds) {
+                                                   int64_t elapsedSeconds, size_t planBytesKept) {
     // Block 1: the input parameters as they came (the client's four zero bytes travel along
     // and are ignored by the reader). Block 2: the plan with the step results. Block 3: the
     // client's blob as it came, when the request had one (content-mask bit 8).
@@ -164,6 +164,8 @@ platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, do
     CStorage planStream;
     Scan_Write(&plan, &planStream, true);
     std::vector<uint8_t> planBytes = Flatten(planStream);
+    if (planBytes.size() > planBytesKept)
+        planBytes.resize(planBytesKept);
 
     CStorage out;
     WireWriteU32(&out, static_cast<uint32_t>(params.size()));

@@ -52,9 +52,10 @@ public:
     // OUTPUTREADY_NOTIFICATION of a solved task: the output mapping holds the task's input
     // parameters, its plan with one computed step whose TE order-0 efficiency is `efficiency`
     // and, when the request's content mask asked for it, the client's blob, laid out as the
-    // server lays it out. The mapping lives until the fake ends or vanishes.
+    // server lays it out. The mapping lives until the fake ends or vanishes. A plan cut to
+    // `planBytesKept` bytes stands for a damaged record of the steps.
     platform::SendResult SendSolvedOutput(const SFakeReceived& task, double efficiency,
-                                          int64_t elapsedSeconds);
+                                          int64_t elapsedSeconds, size_t planBytesKept = SIZE_MAX);
     // The endpoint goes away, as when the Solver's window closes.
     void Vanish();
 
