@@ -119,6 +119,13 @@ void CStorage::CopyTo(void* destination) const {
     }
 }
 
+std::vector<uint8_t> CStorage::GetBytes() const {
+    std::vector<uint8_t> bytes(static_cast<size_t>(m_size));
+    if (!bytes.empty())
+        CopyTo(bytes.data());
+    return bytes;
+}
+
 int CStorage::GetRemaining() const {
     if (!m_read)
         return 0;

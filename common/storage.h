@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct SStorageBlock {
     SStorageBlock* next = nullptr;
@@ -37,6 +38,8 @@ public:
     // Copies every stored byte into one flat buffer of at least GetSize() bytes; the read
     // cursor does not move.
     void CopyTo(void* destination) const;
+    // The same into a new buffer of GetSize() bytes.
+    std::vector<uint8_t> GetBytes() const;
     int GetSize() const { return m_size; }
     // Bytes a Read can still deliver from the cursor (0 once the end has been passed).
     int GetRemaining() const;

@@ -37,13 +37,6 @@ constexpr const char* kSolverProgram = "lumavex-solver";
 constexpr const char* kSolverFolderTitle =
     "Select folder containing Lumavex Solver (lumavex-solver)";
 
-std::vector<uint8_t> Flatten(const CStorage& s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    if (!bytes.empty())
-        s.CopyTo(bytes.data());
-    return bytes;
-}
-
 std::string TaskNameOf(uint32_t problem) {
     char text[64];
     std::snprintf(text, sizeof text, "Lumavex Problem %u", static_cast<unsigned>(problem));
@@ -307,7 +300,7 @@ void CSolverLink::Submit(ISolverLinkDocument& document, bool check) {
     CStorage packet(kBlockSize);
     request.Write(&packet);
     const platform::SendResult sent =
-        platform::SendCopyData(m_solverWindow, m_frame, NEW_TASK, Flatten(packet));
+        platform::SendCopyData(m_solverWindow, m_frame, NEW_TASK, packet.GetBytes());
     if (sent.status == platform::SendStatus::NoReceiver) {
         // The Solver went away after it was found: no reply would ever come.
         CloseInputMapping();
@@ -347,5 +340,5 @@ void CSolverLink::OnStop() {
     request.Write(&packet);
     // The task stays under way: the Solver answers with TASK_REMOVED_NOTIFICATION or with a
     // stopped OUTPUTREADY_NOTIFICATION.
-    platform::SendCopyData(solver, m_frame, STOP_TASK, Flatten(packet));
+    platform::SendCopyData(solver, m_frame, STOP_TASK, packet.GetBytes());
 }

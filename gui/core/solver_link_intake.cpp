@@ -34,13 +34,6 @@ namespace {
 
 constexpr int kBlockSize = 8192;
 
-std::vector<uint8_t> Flatten(const CStorage& s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    if (!bytes.empty())
-        s.CopyTo(bytes.data());
-    return bytes;
-}
-
 // The columns the default order report settings of a result show: those of its polarization.
 int DefaultOrderColumns(CLvxInParams& in) {
     try {
@@ -143,7 +136,7 @@ int CSolverLink::OnOutputReady(const CTaskReply& reply) {
         ack.clientType = CLIENT_INTERACTIVE;
         CStorage packet(kBlockSize);
         ack.Write(&packet);
-        platform::SendCopyData(m_solverWindow, m_frame, OUTPUT_READ, Flatten(packet));
+        platform::SendCopyData(m_solverWindow, m_frame, OUTPUT_READ, packet.GetBytes());
     }
     SetSolving(false, 0);
     if (!reply.result.ok)

@@ -30,13 +30,6 @@ namespace {
 
 constexpr int kBlockSize = 8192;
 
-std::vector<uint8_t> Flatten(const CStorage& s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    if (!bytes.empty())
-        s.CopyTo(bytes.data());
-    return bytes;
-}
-
 // The task input as the Solver reads it: L1, the input parameters with four zero bytes, L2,
 // the scanning plan, and a final 0.
 bool PackInput(CStorage& params, CStorage& plan) {
@@ -93,7 +86,7 @@ bool Submit(const std::string& taskName, bool check) {
     CStorage packet(kBlockSize);
     request.Write(&packet);
     platform::SendResult sent =
-        platform::SendCopyData(c.solverWindow, c.commWindow->Handle(), NEW_TASK, Flatten(packet));
+        platform::SendCopyData(c.solverWindow, c.commWindow->Handle(), NEW_TASK, packet.GetBytes());
     if (!sent.Ok()) {
         // The Solver only queues a request: no answer means it is gone or hangs, and no reply
         // would ever come.
@@ -281,7 +274,7 @@ void OnOutputReady(const CTaskReply& reply) {
         ack.clientType = CLIENT_CONSOLE;
         CStorage packet(kBlockSize);
         ack.Write(&packet);
-        platform::SendCopyData(c.solverWindow, ack.window, OUTPUT_READ, Flatten(packet));
+        platform::SendCopyData(c.solverWindow, ack.window, OUTPUT_READ, packet.GetBytes());
     }
     PrintStatusLine("Calculation finished\n");
     if (!reply.result.ok) {

@@ -30,13 +30,6 @@ namespace {
 constexpr uint32_t kRunScript = 0x7001;
 constexpr uint32_t kQuit = 0x7002;
 
-std::vector<uint8_t> Flatten(const CStorage& s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    if (!bytes.empty())
-        s.CopyTo(bytes.data());
-    return bytes;
-}
-
 uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
            static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -120,14 +113,14 @@ platform::SendResult CFakeSolver::Reply(const SFakeReceived& task, uint32_t kind
     CStorage s;
     reply.Write(&s);
     return platform::SendCopyData(task.request.window, m_endpoint ? m_endpoint->Handle() : 0, kind,
-                                  Flatten(s));
+                                  s.GetBytes());
 }
 
 platform::SendResult CFakeSolver::Status(const SFakeReceived& task, const CStatusReport& report) {
     CStorage s;
     report.Write(&s);
     return platform::SendCopyData(task.request.window, m_endpoint ? m_endpoint->Handle() : 0,
-                                  STATUS_INFO, Flatten(s));
+                                  STATUS_INFO, s.GetBytes());
 }
 
 platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, double efficiency,
@@ -163,7 +156,7 @@ platform::SendResult CFakeSolver::SendSolvedOutput(const SFakeReceived& task, do
     FillTE(plan.stepOuts[0][0], efficiency);
     CStorage planStream;
     Scan_Write(&plan, &planStream, true);
-    std::vector<uint8_t> planBytes = Flatten(planStream);
+    std::vector<uint8_t> planBytes = planStream.GetBytes();
     if (planBytes.size() > planBytesKept)
         planBytes.resize(planBytesKept);
 

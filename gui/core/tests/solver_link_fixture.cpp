@@ -65,13 +65,13 @@ std::vector<uint8_t> CTestDocument::InputBytes() {
     CStorage s;
     in.UpdateSizes();
     in.Write(&s);
-    return Flatten(s);
+    return s.GetBytes();
 }
 
 std::vector<uint8_t> CTestDocument::PlanBytes() {
     CStorage s;
     Scan_Write(&plan, &s, true, 1);
-    return Flatten(s);
+    return s.GetBytes();
 }
 
 CLinkHarness::CLinkHarness() {
@@ -114,13 +114,6 @@ bool CLinkHarness::ServeUntil(const std::function<bool()>& done,
 void CLinkHarness::ServeFor(std::chrono::milliseconds span) {
     const auto until = std::chrono::steady_clock::now() + span;
     ServeUntil([&] { return std::chrono::steady_clock::now() >= until; }, span * 2);
-}
-
-std::vector<uint8_t> Flatten(const CStorage& s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    if (!bytes.empty())
-        s.CopyTo(bytes.data());
-    return bytes;
 }
 
 std::vector<std::vector<uint8_t>> InputBlocks(const std::vector<uint8_t>& mapping) {

@@ -144,7 +144,6 @@ private:
     std::unique_ptr<CScopedMessageReporter> m_scopedReporter;
 };
 
-std::vector<uint8_t> Flatten(const CStorage& s);
 // The blocks of an input mapping: each count and its bytes, in order.
 std::vector<std::vector<uint8_t>> InputBlocks(const std::vector<uint8_t>& mapping);
 // Reads a text file whole.
