@@ -42,6 +42,10 @@ struct SDiffractionOrder {
 // `range`: every order below 201, every 5th below 1001, every 10th below 2501, else every 50th.
 int DiffractionOrderLabelStep(int range);
 
+// An angle as the picture shows it beside its symbol: "%lg deg", a zero as "0 deg", never as
+// "-0 deg".
+std::string DiffractionAngleText(double degrees);
+
 class IDiffractionScene {
 public:
     // The ten information texts: five rows, each a label and a value.

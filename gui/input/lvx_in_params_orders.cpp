@@ -11,7 +11,6 @@
 // Transmitted orders exist only for a lossless last medium under a solver type that lets light
 // through the lowest border.
 #include "common/constants.h"
-#include "common/number_text.h"
 #include "gui/input/diffraction_scene.h"
 #include "gui/input/editor_app.h"
 #include "gui/input/lvx_in_params.h"
@@ -57,11 +56,6 @@ void TransmittedCandidates(double e, double f, int* lo, int* hi) {
         std::swap(a, b);
     *lo = std::max(a, -CLvxInParams::kMaxOrder);
     *hi = std::min(b, CLvxInParams::kMaxOrder);
-}
-
-std::string DegreesText(double value) {
-    // A zero angle shows as 0, never as -0.
-    return FormatGeneralC(value == 0.0 ? 0.0 : value) + " deg";
 }
 
 } // namespace
@@ -373,20 +367,20 @@ bool CLvxInParams::BuildDiffractionScene(IDiffractionScene* scene) {
     std::string first, second;
     if (mode == ORDER_MODE_REFLECTED) {
         scene->SelectOrder(current, 1);
-        first = DegreesText(GetOrderDirection(current, true));
-        second = DegreesText(-AzimuthAngle().GetValueIn(ANGLE_UNIT_DEG));
+        first = DiffractionAngleText(GetOrderDirection(current, true));
+        second = DiffractionAngleText(-AzimuthAngle().GetValueIn(ANGLE_UNIT_DEG));
     } else if (mode == ORDER_MODE_TRANSMITTED) {
         scene->SelectOrder(current, 0);
-        first = DegreesText(GetOrderDirection(current, false));
+        first = DiffractionAngleText(GetOrderDirection(current, false));
         double phiT = 0.0;
-        second =
-            DegreesText(GetTransmittedAzimuth(&phiT, nullptr) ? -phiT / kRadiansPerDegree : 0.0);
+        second = DiffractionAngleText(
+            GetTransmittedAzimuth(&phiT, nullptr) ? -phiT / kRadiansPerDegree : 0.0);
     } else {
         scene->SelectIncidentRadiation();
-        first = DegreesText(theta);
-        second = DegreesText(AzimuthAngle().GetValueIn(ANGLE_UNIT_DEG));
+        first = DiffractionAngleText(theta);
+        second = DiffractionAngleText(AzimuthAngle().GetValueIn(ANGLE_UNIT_DEG));
     }
-    scene->SetAngleValues(first, second, DegreesText(delta), DegreesText(psi));
+    scene->SetAngleValues(first, second, DiffractionAngleText(delta), DiffractionAngleText(psi));
     m_drawnCurrentOrder = current;
     m_drawnMode = mode;
     return true;
