@@ -2,6 +2,7 @@
 #include "gui/shell/main_frame_resources.h"
 
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -121,6 +122,56 @@ wxBitmap DrawLight(bool on) {
     return bitmap;
 }
 
+// The navigator's buttons: an arrow towards the neighbouring plane section (right and left
+// along the meridional sections, up and down along the sagittal ones) or a target for the
+// central section, dark blue on the button's own face. The shape is drawn black on white and
+// becomes the alpha of the ink, so that its smoothed edges blend with any face colour.
+enum class ENavigation { Next, Previous, Upper, Lower, Central };
+
+wxBitmap DrawNavigation(ENavigation kind) {
+    wxBitmap shape(16, 16, 24);
+    {
+        wxMemoryDC dc(shape);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        if (kind == ENavigation::Central) {
+            dc.SetPen(wxPen(*wxBLACK, 2));
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawCircle(8, 8, 5);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawCircle(8, 8, 2);
+        } else {
+            // The arrow pointing right; the others are it mirrored or turned.
+            const wxPoint right[] = {{2, 6}, {8, 6}, {8, 2}, {14, 8}, {8, 14}, {8, 10}, {2, 10}};
+            wxPoint points[std::size(right)];
+            for (size_t i = 0; i < std::size(right); ++i) {
+                const wxPoint p = right[i];
+                if (kind == ENavigation::Previous)
+                    points[i] = wxPoint(16 - p.x, p.y);
+                else if (kind == ENavigation::Upper)
+                    points[i] = wxPoint(p.y, 16 - p.x);
+                else if (kind == ENavigation::Lower)
+                    points[i] = wxPoint(p.y, p.x);
+                else
+                    points[i] = p;
+            }
+            dc.DrawPolygon(static_cast<int>(std::size(points)), points);
+        }
+    }
+    const wxImage grey = shape.ConvertToImage();
+    wxImage image(16, 16);
+    image.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            image.SetRGB(x, y, 20, 60, 150);
+            image.SetAlpha(x, y, static_cast<unsigned char>(255 - grey.GetRed(x, y)));
+        }
+    return wxBitmap(image);
+}
+
 } // namespace
 
 wxBitmap LoadLvxLargeIcon(int iconId) {
@@ -151,7 +202,20 @@ wxBitmap LoadLvxBitmap(int bitmapId) {
         return DrawLight(true);
     if (bitmapId == kLightOffBitmap)
         return DrawLight(false);
-    return wxNullBitmap;
+    switch (bitmapId) {
+    case kNavigationNextBitmap:
+        return DrawNavigation(ENavigation::Next);
+    case kNavigationPreviousBitmap:
+        return DrawNavigation(ENavigation::Previous);
+    case kNavigationUpperBitmap:
+        return DrawNavigation(ENavigation::Upper);
+    case kNavigationLowerBitmap:
+        return DrawNavigation(ENavigation::Lower);
+    case kNavigationCentralBitmap:
+        return DrawNavigation(ENavigation::Central);
+    default:
+        return wxNullBitmap;
+    }
 }
 
 CLvxImages::CLvxImages() : wxImageList(16, 16, true, 10) {

@@ -1,6 +1,6 @@
 // The pictures of the shell drawn for this program: the 25 icons of the project trees, the
-// program's icon and the two bitmaps of the indicator light; and CLvxImages, the trees' icon
-// list.
+// program's icon, the two bitmaps of the indicator light and the five of the section
+// navigator's buttons; and CLvxImages, the trees' icon list.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -15,6 +15,13 @@ inline constexpr int kTreeIconIds[25] = {131, 132, 133, 134, 135, 136, 137, 138,
 // The indicator light's bitmaps: on and off, 32 by 10 pixels.
 inline constexpr int kLightOnBitmap = 152;
 inline constexpr int kLightOffBitmap = 154;
+// The section navigator's buttons, 16 by 16 and transparent around the ink: next and previous
+// meridional section, upper and lower sagittal section, central section.
+inline constexpr int kNavigationNextBitmap = 180;
+inline constexpr int kNavigationPreviousBitmap = 179;
+inline constexpr int kNavigationUpperBitmap = 238;
+inline constexpr int kNavigationLowerBitmap = 239;
+inline constexpr int kNavigationCentralBitmap = 181;
 
 // The 32-by-32 icon of the dialogs (the result name prompt): the program's icon.
 inline constexpr int kLvxProgramIcon = 150;
