@@ -56,8 +56,8 @@ bool MountingPolarAngle(const CInParams& in, double* theta) {
         // The facet sends the light back along itself: the Littrow angle of the facet's order.
         const SLayerMedium top = GetTopMedium(in);
         SolveLittrowAngle(AzimuthRad(in), WavelengthNm(in), PeriodNm(in), top.n, top.k, top.muRe,
-                          top.muIm, top.signFlag,
-                          in.LeftFacetAngle().GetValueIn(ANGLE_UNIT_RADIAN), &angle);
+                          top.muIm, top.signFlag, in.LeftFacetAngle().GetValueIn(ANGLE_UNIT_RADIAN),
+                          &angle);
         *theta = Answer(angle);
         return true;
     }
@@ -281,7 +281,8 @@ void FillDiffractionPicture(CLvxTaskParams& store, IDiffractionScene& picture,
     if (mode == ORDER_MODE_REFLECTED) {
         const int k = reflected.GetCurrentOrder();
         picture.SelectOrder(k, 1);
-        polarText = DiffractionAngleText(out->DiffractionAngle().GetAt(k).GetValueIn(ANGLE_UNIT_DEG));
+        polarText =
+            DiffractionAngleText(out->DiffractionAngle().GetAt(k).GetValueIn(ANGLE_UNIT_DEG));
         azimuthText = DiffractionAngleText(reflectedAzimuth);
         info = ReflectedPanel(*out, k, polarization);
     } else if (mode == ORDER_MODE_TRANSMITTED) {

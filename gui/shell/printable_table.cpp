@@ -194,8 +194,8 @@ void CPrintableTable::CalculatePages(ITableTextMeasurer& measurer, const SPrintR
     const int neededHeight = widest.y + rowSpacing;
     int across = kTableFontTenths, down = kTableFontTenths;
     if (page.Width() < neededWidth)
-        across = std::max(kSmallestTableFontTenths,
-                          MulDiv(kTableFontTenths, page.Width(), neededWidth));
+        across =
+            std::max(kSmallestTableFontTenths, MulDiv(kTableFontTenths, page.Width(), neededWidth));
     if (page.Height() < neededHeight)
         down = std::max(kSmallestTableFontTenths,
                         MulDiv(kTableFontTenths, page.Height(), neededHeight));
@@ -219,8 +219,9 @@ void CPrintableTable::CalculatePages(ITableTextMeasurer& measurer, const SPrintR
     // Strips of columns beside column 0, pages of rows below row 0.
     const std::vector<int> strips =
         FitRuns(m_columnWidths, page.left + m_columnWidths[0], page.right);
-    const std::vector<int> rowPages = FitRuns(std::vector<int>(static_cast<size_t>(rows), m_rowPitch),
-                                              page.top + m_rowPitch, page.bottom);
+    const std::vector<int> rowPages =
+        FitRuns(std::vector<int>(static_cast<size_t>(rows), m_rowPitch), page.top + m_rowPitch,
+                page.bottom);
     const int stripCount = static_cast<int>(strips.size());
     m_pageCount = stripCount * static_cast<int>(rowPages.size());
     m_pages.resize(static_cast<size_t>(m_pageCount));

@@ -32,7 +32,8 @@ void CTablePrinter::GetCellText(std::string& text, int row, int column) const {
         return;
     if (m_list != nullptr) {
         if (row == 0) {
-            text = column == 0 ? "Order #" : m_list->GetColumnTitle(m_list->GetColumnId(column) - 1);
+            text =
+                column == 0 ? "Order #" : m_list->GetColumnTitle(m_list->GetColumnId(column) - 1);
             return;
         }
         const int order = m_list->GetItemData(row - 1);
@@ -58,10 +59,10 @@ void CTablePrinter::DrawCell(int row, int column, wxDC& dc, const wxRect& cell,
                              const wxRect& text) {
     if (m_list != nullptr) {
         CPrintableTable::DrawCell(row, column, dc, cell, text);
-        const bool marked =
-            row > 0 && (column == 0 ||
-                        m_list->GetColumnId(column) == IPrintableOrderReport::kCommentColumnId) &&
-            m_list->IsHighlightedRow(row - 1);
+        const bool marked = row > 0 &&
+                            (column == 0 || m_list->GetColumnId(column) ==
+                                                IPrintableOrderReport::kCommentColumnId) &&
+                            m_list->IsHighlightedRow(row - 1);
         if (marked)
             DrawCellTextColored(row, column, dc, text, 0, kHighlightedOrderColour);
         else

@@ -139,15 +139,16 @@ TEST_F(DiffractionPictureTest, EdgeCasesOfTheResultAndTheStep) {
              EXPECT_EQ(t.scene.incidentPolar, 0.0) << "blazed: θ = 0, whatever the polar angle";
              EXPECT_EQ(t.scene.incidentAzimuth, 10.0);
              EXPECT_EQ(t.Selection().mode, ORDER_MODE_INCIDENT);
-             EXPECT_EQ(t.scene.calls, (std::vector<std::string>{"Remove", t.scene.calls[1],
-                                                                "Clear", "SelectIncident",
-                                                                "Angles"}));
+             EXPECT_EQ(t.scene.calls, (std::vector<std::string>{"Remove", t.scene.calls[1], "Clear",
+                                                                "SelectIncident", "Angles"}));
              EXPECT_EQ(t.scene.angles,
                        (std::vector<std::string>{"0 deg", "10 deg", "45 deg", "90 deg"}));
              EXPECT_EQ(t.scene.info, Texts{}) << "no step: an empty panel";
          }},
         {"250 reflected orders label every fifth number",
-         [](DiffractionPictureTest& t) { t.step = MakeStep(-125, 124, OUT_POLARIZATION_TE, false); },
+         [](DiffractionPictureTest& t) {
+             t.step = MakeStep(-125, 124, OUT_POLARIZATION_TE, false);
+         },
          [](DiffractionPictureTest& t) {
              ASSERT_EQ(t.Side(true).size(), 250u);
              for (const RecordingScene::Order& o : t.Side(true))

@@ -130,7 +130,7 @@ TEST(TablePrinting, PagesRunAcrossTheStripsFirstThenDownWithTheHeaderAndFirstCol
     const SPrintRect page{50, 30, 1050, 230};
     table.CalculatePages(measurer, page);
     ASSERT_EQ(table.GetPageCount(), 6);
-    const std::vector<SPageCells> expected = {{1, 1, 3, 5}, {3, 1, 5, 5}, {1, 5, 3, 9},
+    const std::vector<SPageCells> expected = {{1, 1, 3, 5}, {3, 1, 5, 5},  {1, 5, 3, 9},
                                               {3, 5, 5, 9}, {1, 9, 3, 11}, {3, 9, 5, 11}};
     for (int p = 1; p <= 6; ++p)
         EXPECT_EQ(table.GetPageCells(p), expected[static_cast<size_t>(p) - 1]) << "page " << p;
@@ -142,11 +142,11 @@ TEST(TablePrinting, PagesRunAcrossTheStripsFirstThenDownWithTheHeaderAndFirstCol
         SCOPED_TRACE(testing::Message() << "page " << p);
         const SPageCells cells = expected[static_cast<size_t>(p) - 1];
         table.drawn.clear();
-        lvxtest::Render(wxSize(1100, 260), [&](wxDC& dc) {
-            EXPECT_TRUE(table.PrintPage(dc, 720, page, p));
-        });
+        lvxtest::Render(wxSize(1100, 260),
+                        [&](wxDC& dc) { EXPECT_TRUE(table.PrintPage(dc, 720, page, p)); });
         std::vector<std::pair<int, int>> order;
-        for (int r : {0, cells.firstRow, cells.firstRow + 1, cells.firstRow + 2, cells.firstRow + 3}) {
+        for (int r :
+             {0, cells.firstRow, cells.firstRow + 1, cells.firstRow + 2, cells.firstRow + 3}) {
             if (r != 0 && r >= cells.endRow)
                 break;
             order.push_back({r, 0});
