@@ -75,8 +75,7 @@ bool ParseIndex(const std::string& text, int* index) {
     const int64_t value = ParseIntegerC(text.c_str(), &end);
     while (end != nullptr && *end == ' ')
         ++end;
-    if (end == text.c_str() || end == nullptr || *end != 0 || value < -1000000 ||
-        value > 1000000)
+    if (end == text.c_str() || end == nullptr || *end != 0 || value < -1000000 || value > 1000000)
         return false;
     *index = static_cast<int>(value);
     return true;

@@ -105,8 +105,8 @@ protected:
         ASSERT_TRUE(lvxtest::FocusReaches(edit));
         edit->SelectAll();
         edit->WriteText(wxString::FromUTF8(text.c_str()));
-        wxWindow* other = Panel()->FindWindow(id == D::kMeridionalEdit ? D::kSagittalEdit
-                                                                       : D::kMeridionalEdit);
+        wxWindow* other =
+            Panel()->FindWindow(id == D::kMeridionalEdit ? D::kSagittalEdit : D::kMeridionalEdit);
         other->SetFocus();
         ASSERT_TRUE(lvxtest::FocusReaches(other));
         lvxtest::Pump(std::chrono::milliseconds(20));
@@ -155,10 +155,10 @@ TEST_F(SectionNavigatorTest, TheButtonsMoveTheSectionWithinItsNumbers) {
     const struct {
         int button;
         std::pair<int, int> section;
-    } steps[] = {{D::kNextButton, {1, 0}},  {D::kNextButton, {2, 0}},
-                 {D::kNextButton, {2, 0}},  {D::kUpperButton, {2, 1}},
-                 {D::kUpperButton, {2, 1}}, {D::kLowerButton, {2, 0}},
-                 {D::kLowerButton, {2, -1}}, {D::kPreviousButton, {1, -1}},
+    } steps[] = {{D::kNextButton, {1, 0}},    {D::kNextButton, {2, 0}},
+                 {D::kNextButton, {2, 0}},    {D::kUpperButton, {2, 1}},
+                 {D::kUpperButton, {2, 1}},   {D::kLowerButton, {2, 0}},
+                 {D::kLowerButton, {2, -1}},  {D::kPreviousButton, {1, -1}},
                  {D::kCentralButton, {0, 0}}, {D::kPreviousButton, {-1, 0}}};
     for (const auto& s : steps) {
         SCOPED_TRACE(testing::Message() << "button " << s.button);
@@ -185,12 +185,12 @@ TEST_F(SectionNavigatorTest, ATypedIndexOutsideTheSectionsKeepsTheCurrentOneAndI
         const char* text;
         std::pair<int, int> section;
     } cases[] = {
-        {D::kMeridionalEdit, "7", {1, 0}},  // beyond ±5: the current index stays
-        {D::kMeridionalEdit, "4", {2, 0}},  // taken, then clamped to (5 − 1) / 2
+        {D::kMeridionalEdit, "7", {1, 0}}, // beyond ±5: the current index stays
+        {D::kMeridionalEdit, "4", {2, 0}}, // taken, then clamped to (5 − 1) / 2
         {D::kMeridionalEdit, "-5", {-2, 0}},
         {D::kMeridionalEdit, "x", {-2, 0}}, // no number: the current index stays
         {D::kSagittalEdit, "-1", {-2, -1}},
-        {D::kSagittalEdit, "4", {-2, -1}},  // beyond ±3
+        {D::kSagittalEdit, "4", {-2, -1}}, // beyond ±3
         {D::kSagittalEdit, "3", {-2, 1}},
     };
     for (const auto& c : cases) {
