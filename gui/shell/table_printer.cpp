@@ -57,6 +57,11 @@ void CTablePrinter::GetCellText(std::string& text, int row, int column) const {
 
 void CTablePrinter::DrawCell(int row, int column, wxDC& dc, const wxRect& cell,
                              const wxRect& text) {
+    // A table without columns still prints its empty first column.
+    if (row >= m_rowCount || column >= m_columnCount) {
+        CPrintableTable::DrawCell(row, column, dc, cell, text);
+        return;
+    }
     if (m_list != nullptr) {
         CPrintableTable::DrawCell(row, column, dc, cell, text);
         const bool marked = row > 0 &&

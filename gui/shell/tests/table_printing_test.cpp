@@ -308,6 +308,14 @@ TEST(TablePrinting, AResultTablePrintsItsDoubtfulRowsInTheirColours) {
             EXPECT_EQ(ink.dark > 0, !red);
         }
     }
+
+    // A table whose columns were all taken away still prints the first column of its rows.
+    CTable bare;
+    bare.Rows() = table.Rows();
+    CTablePrinter barePrinter(&bare, &plan, in.get());
+    const wxImage barePage = RenderPage(barePrinter);
+    EXPECT_EQ(FillOf(barePage, barePrinter, 0, 0), wxColour(192, 192, 192));
+    EXPECT_EQ(FillOf(barePage, barePrinter, 3, 0), wxColour(224, 224, 224));
 }
 
 // An order report list of three orders, 1, 0 and -1, of which 0 is a Rayleigh order, with the
