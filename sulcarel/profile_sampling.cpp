@@ -7,6 +7,7 @@
 #include "kernel/profile_pwl.h"
 #include "kernel/profile_sintra.h"
 #include "kernel/profile_trig.h"
+#include "kernel/trapezoid.h"
 #include "sulcarel/profile_record.h"
 
 #include <algorithm>
@@ -44,8 +45,12 @@ std::vector<SGTNode> TrapezoidOutline(const SGrooveShape& shape, int subtype) {
     return outline;
 }
 
-std::vector<SGTNode> SamplePolyline(const std::vector<SGTNode>& vertices,
-                                    const SProfileSampling& sampling) {
+namespace {
+
+// The periodic polyline through `vertices` as the kernel discretises it, handed to `use`.
+template <class FUse>
+bool DiscretizePolyline(const std::vector<SGTNode>& vertices, const SProfileSampling& sampling,
+                        FUse&& use) {
     // The kernel reads (and may shorten) its own copies of the vertex arrays.
     std::vector<double> x(vertices.size()), y(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {
@@ -56,7 +61,17 @@ std::vector<SGTNode> SamplePolyline(const std::vector<SGTNode>& vertices,
     profile.Set(static_cast<int>(vertices.size()), x.data(), y.data());
     SetFields(profile, sampling);
     profile.Discretize();
-    return PointsOf(profile);
+    use(static_cast<const Profile&>(profile));
+    return true;
+}
+
+} // namespace
+
+std::vector<SGTNode> SamplePolyline(const std::vector<SGTNode>& vertices,
+                                    const SProfileSampling& sampling) {
+    std::vector<SGTNode> points;
+    DiscretizePolyline(vertices, sampling, [&points](const Profile& p) { points = PointsOf(p); });
+    return points;
 }
 
 std::vector<SGTNode> PolygonPath(const CGTPolygon& polygon) {
@@ -75,15 +90,50 @@ double PathLength(const std::vector<SGTNode>& path) {
     return length;
 }
 
-bool SampleRecordProfile(const CProfileRecord& record, int subtype,
-                         const SProfileSampling& sampling, std::vector<SGTNode>* points) {
-    points->clear();
+namespace {
+
+// How the trapezoid family and the polygon become kernel profiles.
+enum class EOutlineForm {
+    // The polyline of TrapezoidOutline, and the path (0, 0), nodes, (1, 0): every vertex of
+    // the outline among the points the conversions and randomisations use.
+    Path,
+    // The kernel's trapezoid of the subtype, and the polyline through the nodes alone: what
+    // the depth of the profile is measured on.
+    Shape,
+};
+
+// The kernel's trapezoid of the subtype. The record keeps its sizes consistent, so the size
+// each setter derives is the record's own.
+bool SetTrapezoid(Profile_tra& profile, const SGrooveShape& s, int subtype) {
+    switch (subtype) {
+    case kCommon:
+        return profile.Set(s.left, s.right, -1.0, s.land, s.depth);
+    case kLamellar:
+        return profile.SetLamellar(s.ridge, s.depth);
+    default: // triangular and sawtooth: the depth follows from the two angles
+        return profile.SetTriangular(s.left, s.right, s.depth);
+    }
+}
+
+// Discretises the record's profile and hands it to `use` while the arrays it reads live. False
+// for a record without a profile or a shape the kernel refuses (`use` is not called).
+template <class FUse>
+bool DiscretizeRecordProfile(const CProfileRecord& record, int subtype,
+                             const SProfileSampling& sampling, EOutlineForm form, FUse&& use) {
     if (const STrapezoidProfile* t = record.GetTrapezoid()) {
+        if (form == EOutlineForm::Shape) {
+            Profile_tra profile;
+            if (!SetTrapezoid(profile, *t, subtype))
+                return false;
+            SetFields(profile, sampling);
+            profile.Discretize();
+            use(static_cast<const Profile&>(profile));
+            return true;
+        }
         std::vector<SGTNode> outline = TrapezoidOutline(*t, subtype);
         if (outline.back().x != 1.0 || outline.back().y != 0.0)
             outline.push_back({1.0, 0.0});
-        *points = SamplePolyline(outline, sampling);
-        return true;
+        return DiscretizePolyline(outline, sampling, use);
     }
     if (const SSineTrapezoidProfile* s = record.GetSineTrapezoid()) {
         Profile_sintra profile;
@@ -94,7 +144,7 @@ bool SampleRecordProfile(const CProfileRecord& record, int subtype,
             return false;
         SetFields(profile, sampling);
         profile.Discretize();
-        *points = PointsOf(profile);
+        use(static_cast<const Profile&>(profile));
         return true;
     }
     if (const STrigProfile* series = record.GetTrig()) {
@@ -116,13 +166,12 @@ bool SampleRecordProfile(const CProfileRecord& record, int subtype,
         profile.coefficients = c.data();
         SetFields(profile, sampling);
         profile.Discretize();
-        *points = PointsOf(profile);
+        use(static_cast<const Profile&>(profile));
         return true;
     }
-    if (const CGTPolygon* polygon = record.GetPolygon()) {
-        *points = SamplePolyline(PolygonPath(*polygon), sampling);
-        return true;
-    }
+    if (const CGTPolygon* polygon = record.GetPolygon())
+        return DiscretizePolyline(
+            form == EOutlineForm::Path ? PolygonPath(*polygon) : polygon->nodes, sampling, use);
     if (const SCubicSplineCurve* curve = record.GetSpline()) {
         const int n = curve->NodeCount();
         // A curve needs two nodes and the coefficients of its last Build.
@@ -147,8 +196,34 @@ bool SampleRecordProfile(const CProfileRecord& record, int subtype,
         profile.dy = curve->dy.data();
         SetFields(profile, sampling);
         profile.Discretize();
-        *points = PointsOf(profile);
+        use(static_cast<const Profile&>(profile));
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool SampleRecordProfile(const CProfileRecord& record, int subtype,
+                         const SProfileSampling& sampling, std::vector<SGTNode>* points) {
+    points->clear();
+    return DiscretizeRecordProfile(record, subtype, sampling, EOutlineForm::Path,
+                                   [points](const Profile& p) { *points = PointsOf(p); });
+}
+
+bool RecordProfileExtremes(const CProfileRecord& record, int subtype, int pointCount,
+                           double* lowest, double* highest) {
+    *lowest = *highest = 0.0;
+    if (record.IsEmpty())
+        return false;
+    SProfileSampling sampling;
+    sampling.pointCount = pointCount;
+    // Equal steps of x, except along a curve, which may run back over itself.
+    sampling.byArcLength = record.GetSpline() != nullptr;
+    DiscretizeRecordProfile(record, subtype, sampling, EOutlineForm::Shape,
+                            [lowest, highest](const Profile& p) {
+                                *lowest = p.bottomY;
+                                *highest = p.topY;
+                            });
+    return true;
 }

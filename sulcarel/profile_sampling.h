@@ -42,6 +42,17 @@ std::vector<SGTNode> SamplePolyline(const std::vector<SGTNode>& vertices,
 bool SampleRecordProfile(const CProfileRecord& record, int subtype,
                          const SProfileSampling& sampling, std::vector<SGTNode>* points);
 
+// The highest and the lowest ordinate of the record's profile as the kernel's discretised
+// profile of `pointCount` points finds them (Profile::topY, bottomY; period units, with the
+// series' heights and the polygon's and curve's heights in units of the PSC): the trapezoid
+// family as the kernel's trapezoid of the subtype, the sine trapezoid or sinusoid, the series,
+// the polyline through the polygon's nodes, the curve (sampled along its length, so that an
+// overhang counts). The polyline and the shapes take their extremes from their vertices, each
+// compared with the base line 0; the series and the curve from their points. False, with both
+// 0, for a record without a profile; a shape the kernel refuses is flat.
+bool RecordProfileExtremes(const CProfileRecord& record, int subtype, int pointCount,
+                           double* lowest, double* highest);
+
 // The polyline (0, 0), the polygon's nodes in order, (1, 0), the path every Sulcarel polygon
 // describes between its fixed end points.
 std::vector<SGTNode> PolygonPath(const CGTPolygon& polygon);
