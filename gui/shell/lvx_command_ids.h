@@ -1,12 +1,17 @@
-// The program's resource ids above the toolkit's range, mapped to toolkit ids: the toolkit
-// takes menu and command ids below 0x7fff, and the ids of the templates' standard commands
-// that lie above it become the toolkit's own standard ids. The main frame's own commands
-// (32768 to 33023, the toolbar and status-bar switches) map one to one onto a block of ids
-// above the toolkit's reserved range.
+// Lumavex's command ids and their toolkit ids. The program's commands keep their resource
+// numbers everywhere above the window layer; menu items, tool buttons and accelerators carry
+// the toolkit ids of Lumavex's own list in the one table of command and toolkit ids
+// (common/ui/toolkit_id_table.h): the frame's commands 32771 to 32914, the document
+// framework's 57600 to 59393 (the recent files, the edit commands, the bar switches among
+// them) and 121, the Add 3D graph command.
 #pragma once
 
-// The Copy command of the views' Edit menu.
+class CToolkitIdTable;
+
+// The Copy command of the views' Edit menu, and the edit commands of the accelerators.
 inline constexpr int kResEditCopy = 57634;
+inline constexpr int kResEditCut = 57635;
+inline constexpr int kResEditUndo = 57643;
 // The application's commands.
 inline constexpr int kResFileNew = 57600;
 inline constexpr int kResFileOpen = 57601;
@@ -18,7 +23,9 @@ inline constexpr int kResAppExit = 57665;
 // Escape).
 inline constexpr int kResPreviousPane = 32776;
 
-// The toolkit id of a resource id (ids below 0x7fff are their own).
+// Lumavex's table.
+const CToolkitIdTable& LumavexToolkitIds();
+// The toolkit id of a command id (ids outside Lumavex's list are their own).
 int WxIdOfResource(int resourceId);
-// The resource id of a toolkit id made by WxIdOfResource (any other id is its own).
+// The command id of a toolkit id (ids outside the table's block are their own).
 int ResourceIdOfWx(int wxId);

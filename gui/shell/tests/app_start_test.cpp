@@ -8,6 +8,7 @@
 #include "gui/core/instance_registry.h"
 #include "gui/core/stand_in_project_document.h"
 #include "gui/core/tests/instance_test_support.h"
+#include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/multi_view_splitter.h"
 #include "gui/shell/project_view.h"
 #include "gui/shell/status_pane_split.h"
@@ -262,7 +263,7 @@ TEST(AppStart, AboutShowsTheVersionAndOpensTheSystemInformation) {
         lvxtest::ClickButton(about, 1257);
         about->EndModal(wxID_OK);
     });
-    wxCommandEvent command(wxEVT_MENU, wxID_ABOUT);
+    wxCommandEvent command(wxEVT_MENU, WxIdOfResource(kResAppAbout));
     app.GetMainFrame()->GetEventHandler()->ProcessEvent(command);
     EXPECT_TRUE(system);
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
