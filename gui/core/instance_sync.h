@@ -5,25 +5,14 @@
 // that its next save writes them again instead of overwriting the other instance's.
 #pragma once
 
+#include "gui/core/results_tab.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class CLvxTaskParams;
-
-// The calls the shell makes on the Results tab of the project pane; the Results tab fulfils it.
-class IResultsTab {
-public:
-    virtual ~IResultsTab() = default;
-    // Inserts and selects a result item of that name.
-    virtual void AddResultItem(const std::string& name) = 0;
-    // Reread the current result's side files and rebuild their items.
-    virtual void ReloadGraphsItems() = 0;
-    virtual void ReloadGraphs3DItems() = 0;
-    virtual void ReloadOrderReportItems() = 0;
-    virtual void ReloadTablesItems() = 0;
-};
 
 // The receiver of a sync packet, over the document's results store (its current result is the
 // one whose side files matter). Questions go through the program's message reporter; a No

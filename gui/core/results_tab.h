@@ -1,0 +1,69 @@
+// IResultsTab: the calls the shell makes on the Results tab of the project pane (the results
+// tree, subsystem 13's CResultsTab, fulfils it; the shell never includes that class). The sync
+// between instances reloads its items, the main frame's commands ask what it offers for the
+// selected result and run its operations. The tree's list refresh and selection handling are
+// its project-tab operations (CProjectTab::RefreshResultsList, OnSelectionChanged).
+#pragma once
+
+#include <string>
+
+class IResultsTab {
+public:
+    virtual ~IResultsTab() = default;
+
+    // ---- the sync between instances
+    // Inserts and selects a result item of that name.
+    virtual void AddResultItem(const std::string& name) = 0;
+    // Reread the current result's side files and rebuild their items.
+    virtual void ReloadGraphsItems() = 0;
+    virtual void ReloadGraphs3DItems() = 0;
+    virtual void ReloadOrderReportItems() = 0;
+    virtual void ReloadTablesItems() = 0;
+
+    // ---- the main frame's commands (a tab that does not override one offers nothing)
+    // A result is open in the tab (its steps can be reported).
+    virtual bool HasOpenResult() const { return false; }
+    // What the tab offers for the selected result.
+    virtual bool CanAddGraph() const { return false; }
+    virtual bool CanAddTable() const { return false; }
+    virtual bool CanAddGraph3D() const { return false; }
+    virtual bool CanRemoveGraph() const { return false; }
+    virtual bool CanRemoveTable() const { return false; }
+    virtual bool CanRemoveGraph3D() const { return false; }
+    virtual bool CanLoadGraphs() const { return false; }
+    virtual bool CanLoadGraphs3D() const { return false; }
+    virtual bool CanLoadTables() const { return false; }
+    virtual bool CanSaveGraphs() const { return false; }
+    virtual bool CanSaveGraphs3D() const { return false; }
+    virtual bool CanSaveTables() const { return false; }
+    // The selected result's graphs or tables are modified.
+    virtual bool IsSelectedResultModified() const { return false; }
+    // Whether a command of the tree's menus (32828 to 32914) is available now.
+    virtual bool IsCommandEnabled(int /*commandId*/) const { return false; }
+    // The operations; each true on success (the frame reports a failure).
+    virtual bool AddGraph() { return false; }
+    virtual bool AddTable() { return false; }
+    virtual bool AddGraph3D() { return false; }
+    virtual bool RemoveGraph() { return false; }
+    virtual bool RemoveTable() { return false; }
+    virtual bool RemoveGraph3D() { return false; }
+    virtual bool LoadGraphs() { return false; }
+    virtual bool LoadGraphs3D() { return false; }
+    virtual bool LoadTables() { return false; }
+    virtual bool SaveGraphs() { return false; }
+    virtual bool SaveGraphs3D() { return false; }
+    virtual bool SaveTables() { return false; }
+    // The reports of the selected step, as text files and as workbooks; they ask for the file
+    // and report their own failures.
+    virtual void SaveFarFieldReport() {}
+    virtual void SaveNearFieldReport() {}
+    virtual void SaveInputReport() {}
+    virtual void ExportFarFieldReport() {}
+    virtual void ExportNearFieldReport() {}
+    virtual void ExportInputReport() {}
+    // The selected result's files copied into a folder the user chooses, and a result file
+    // taken into the results folder; each tells the other instances (sync command 1). False
+    // when a file could not be written (not when the user cancelled).
+    virtual bool CopyResultsFilesTo() { return false; }
+    virtual bool ObtainResultsFile() { return false; }
+};
