@@ -130,8 +130,7 @@ bool CMainFrame::Create(const SViewFactories& views) {
         return false;
     m_panes.AddPane(m_statusSplit, wxAuiPaneInfo().Name("Client").CenterPane());
     m_panes.Update();
-    for (int command : MainFrameCommands())
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, WxIdOfResource(command));
+    BindCommands();
     m_wheelFilter = std::make_unique<CWheelFilter>(*this);
     DragAcceptFiles(true);
     CheckColourDepth();
@@ -160,6 +159,7 @@ bool CMainFrame::CreateToolBars() {
             bar->SetToolLongHelp(WxIdOfResource(id), ToWx(CommandPrompt(id)));
         }
         bar->Realize();
+        BindToolBarPrompts(bar);
         m_toolBars[i] = bar;
         m_panes.AddPane(bar, wxAuiPaneInfo()
                                  .Name(resource.settingsName)
@@ -406,14 +406,6 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     if (m_titleSource)
         UpdateFrameTitle();
     event.Skip();
-}
-
-void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
-    // The commands of the application object have their handlers; the others wait for theirs.
-    const int id = ResourceIdOfWx(event.GetId());
-    const bool handled = id == kResFileNew || id == kResFileOpen || id == kResFilePageSetup ||
-                         id == kResFilePrintSetup || id == kResAppAbout || id == kResAppExit;
-    event.Enable(handled);
 }
 
 void CMainFrame::SaveFrameSettings() {

@@ -9,10 +9,19 @@
 // the status view), owns the endpoint through which other programs reach the window, and holds
 // the command-state map in which the views record which of their tool commands are available.
 //
+// Commands come from the menus, the tool buttons and the accelerators (toolkit ids of
+// Lumavex's id table, lvx_command_ids.h; resource ids everywhere else) and run only when their
+// rule holds at that moment (frame_command_rules.h). They route as the document framework
+// routed them: the focused edit field takes the edit commands (Copy, Cut, Undo); then the
+// active view (the project view, the right pane or the status view), the frame's own table,
+// the application's commands. A command no target handles is disabled. Commands the frame
+// forwards to a view reach that view alone, with the frame as the event's object.
+//
 //   auto* frame = new CMainFrame;              // the stored size, before anything is created
 //   if (!frame->Create(views)) { frame->Destroy(); refuse the start; }
 #pragma once
 
+#include "gui/core/frame_command_rules.h"
 #include "gui/shell/view_factories.h"
 
 #include "platform/message.h"
@@ -27,10 +36,15 @@
 #include <string>
 
 class AW_CMultiViewSplitter;
+class CInParams;
+class CPrintMargins;
 class CProjectView;
+class CScanParams;
+class IResultsTab;
 class CStatusPaneSplit;
 class CStatusView;
 class wxAuiToolBar;
+class wxTextEntry;
 
 namespace platform {
 class Endpoint;
@@ -42,6 +56,12 @@ class IScanningPlanView {
 public:
     virtual ~IScanningPlanView() = default;
     virtual void RebuildPlan() = 0;
+};
+
+// The project's input and plan, as the XML export writes them (null: no document).
+struct SProjectInput {
+    CInParams* params = nullptr;
+    CScanParams* plan = nullptr;
 };
 
 class CMainFrame : public wxFrame {
@@ -106,6 +126,64 @@ public:
     void SelectToolMove();
     void SelectToolZoom();
 
+    // ---- commands (resource ids)
+    // The frame's state as the enabling rules read it now.
+    SFrameCommandState GetRuleState() const;
+    // Whether the command may run now (as its menu item and button show it).
+    bool IsCommandEnabled(int commandId);
+    // The update of a command's menu item or button (a toolkit id).
+    void UpdateCommandUI(wxUpdateUIEvent& event);
+    // Runs a command as a menu, a button or a key gives it, when its rule holds now; true when
+    // a target took it.
+    bool RunCommand(int commandId);
+    // The application object's commands, the last target of the route.
+    void SetApplicationCommand(int commandId, std::function<void()> run);
+    // The results tree of the project pane as the commands reach it (null: the registered tree
+    // does not offer it).
+    IResultsTab* GetResultsTab() const;
+    // An item is selected in the results tree.
+    bool IsResultSelected() const;
+    // The print margins whose header and footer 32858 and 32859 switch (the application's;
+    // null: none).
+    void SetPrintMargins(CPrintMargins* margins) { m_printMargins = margins; }
+    // Where the XML export takes the project from (empty: the commands find no document).
+    void SetProjectInput(std::function<SProjectInput()> input) {
+        m_projectInput = std::move(input);
+    }
+    // A solve task or a check task of this window is under way; Restore input runs New.
+    bool IsSolving() const { return m_solving; }
+    bool IsChecking() const { return m_checking; }
+    bool IsRestoringInput() const { return m_restoringInput; }
+
+    // ---- the frame's handlers
+    // Upper pane (32776), Next pane (32777), Previous pane (32778).
+    void OnSwitchPane(int commandId);
+    void OnToggleStatusPane();
+    // A toolbar (EToolBar) shown or hidden; the status bar.
+    void OnToggleToolBar(int bar);
+    void OnToggleStatusBar();
+    void OnToggleHeader();
+    void OnToggleFooter();
+    void OnToggleIndirectPainting();
+    // The two editors, asking for their folder when none is stored.
+    void OnStartIndexelle();
+    void OnStartSulcarel();
+    void OnHelpTopics();
+    void OnExportXml();
+    // The graph and table commands on the results tab.
+    void OnAddGraphTable();
+    void OnRemoveGraphTable();
+    void OnRestoreGraphsTables();
+    void OnSaveGraphsTables();
+    void OnCopyResultsFiles();
+    void OnObtainResultsFile();
+    void OnSelectAll();
+    // A command of the results tree's menus, handed to the project view.
+    void OnResultsCommand(int commandId);
+
+    // The help topic of the main window (Help topics and F1).
+    static constexpr const char* kHelpTopic = "The-Main-Application.html";
+
     // ---- the window's side of the program
     // The handle other programs and instances reach the window by (0 when no endpoint could be
     // made).
@@ -153,7 +231,19 @@ private:
     void OnDisplayChanged(wxDisplayChangedEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnIdle(wxIdleEvent& event);
-    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnCommandEvent(wxCommandEvent& event);
+    void OnUpdateCommandEvent(wxUpdateUIEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void BindCommands();
+    void BindToolBarPrompts(wxAuiToolBar* bar);
+    // Whether the frame's table or the application has a handler for the command.
+    bool HasOwnHandler(int commandId) const;
+    // The text entry that has the focus inside the frame (null: none).
+    wxTextEntry* FocusedTextEntry() const;
+    // Starts an editor (path value, program, titles) as OnStartIndexelle and OnStartSulcarel do.
+    void StartEditor(int pathIndex, const char* program, const char* title, const char* failure);
+    // A failure of a frame command: "Lumavex error" with the warning icon.
+    static void ReportFailure(const char* text);
     void CheckTool(int commandId);
 
     class CWheelFilter;
@@ -164,6 +254,15 @@ private:
     AW_CMultiViewSplitter* m_mainSplit = nullptr;
     CProjectView* m_projectView = nullptr;
     std::map<int, int> m_commandStates;
+    std::map<int, std::function<void()>> m_frameCommands;
+    std::map<int, std::function<void()>> m_applicationCommands;
+    CPrintMargins* m_printMargins = nullptr;
+    std::function<SProjectInput()> m_projectInput;
+    bool m_solving = false;
+    bool m_checking = false;
+    bool m_restoringInput = false;
+    // The tool whose prompt the status bar shows (-1: none).
+    int m_promptedTool = -1;
     wxWeakRef<wxWindow> m_activeView;
     std::unique_ptr<platform::Endpoint> m_endpoint;
     platform::MessageHandler m_messageHandler;

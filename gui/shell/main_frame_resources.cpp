@@ -3,7 +3,9 @@
 #include "common/ui/wx_text.h"
 #include "gui/shell/lvx_command_ids.h"
 
+#include <wx/accel.h>
 #include <wx/dcmemory.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -67,6 +69,17 @@ const SPrompt kPrompts[] = {
     {32879, "Export the document to XML file format understandable by Vestrel\nExport to XML"},
     {59392, "Show or hide the Main Toolbar\nToggle Main ToolBar"},
     {59393, "Show or hide the status bar\nToggle StatusBar"},
+};
+
+// Table 120. Ctrl+Insert, Shift+Delete and Alt+Backspace are the older forms of Copy, Cut and
+// Undo, which edit fields have always taken.
+const std::vector<SAccelerator> kAccelerators = {
+    {wxACCEL_CTRL, 'C', 57634},     {wxACCEL_CTRL, WXK_INSERT, 57634},
+    {wxACCEL_CTRL, 'N', 57600},     {wxACCEL_CTRL, 'O', 57601},
+    {wxACCEL_CTRL, 'S', 57603},     {wxACCEL_ALT, WXK_BACK, 57643},
+    {wxACCEL_CTRL, 'Z', 57643},     {wxACCEL_SHIFT, WXK_DELETE, 57635},
+    {wxACCEL_CTRL, 'X', 57635},     {wxACCEL_NORMAL, WXK_ESCAPE, 32776},
+    {wxACCEL_CTRL, WXK_TAB, 32777}, {wxACCEL_CTRL | wxACCEL_SHIFT, WXK_TAB, 32778},
 };
 
 std::string PromptOf(int id) {
@@ -544,6 +557,10 @@ wxBitmap Paint(const FPainter& painter, int width, int height) {
 
 } // namespace
 
+const std::vector<SAccelerator>& MainFrameAccelerators() {
+    return kAccelerators;
+}
+
 const std::vector<SToolBarResource>& MainFrameToolBars() {
     return kToolBars;
 }
@@ -564,6 +581,9 @@ std::string CommandToolTip(int commandId) {
 }
 
 wxMenuBar* MakeMainMenuBar() {
+    // The desktop's menus take no Ctrl+Tab accelerator and say so in the log; the frame's key
+    // table gives those keys instead, while the items show them.
+    wxLogNull quiet;
     auto* bar = new wxMenuBar;
     for (const SMenuItem& top : MenuBarItems())
         bar->Append(MakeMenu(top.popup), top.text);
@@ -577,6 +597,8 @@ std::vector<int> MainFrameCommands() {
         for (int id : bar.buttons)
             if (id != 0)
                 ids.push_back(id);
+    for (const SAccelerator& key : kAccelerators)
+        ids.push_back(key.commandId);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;

@@ -31,8 +31,17 @@ std::string CommandToolTip(int commandId);
 
 // The menu bar of the main window (resource 120), with toolkit ids (WxIdOfResource).
 wxMenuBar* MakeMainMenuBar();
-// Every command of the menu bar and the toolbars, resource ids.
+// Every command of the menu bar, the toolbars and the accelerators, resource ids.
 std::vector<int> MainFrameCommands();
+
+// An accelerator of the main window (table 120): the key with its modifiers (wxACCEL_*
+// flags) and the command (resource id) it gives.
+struct SAccelerator {
+    int flags;
+    int key;
+    int commandId;
+};
+const std::vector<SAccelerator>& MainFrameAccelerators();
 
 // A toolbar button's picture, 16 by 15 pixels with a mask; invalid for an unknown command.
 wxBitmap LoadToolBarBitmap(int commandId);

@@ -148,6 +148,7 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
     m_frame->SetTitleSource([this] { return m_document != nullptr ? m_document->GetTitle() : ""; });
     m_frame->SetOnDropFiles([this](const std::string& path) { OpenDocumentFile(path); });
     BindCommands();
+    m_frame->SetPrintMargins(&m_margins);
 
     // 6. The empty project first; a project named on the command line is opened into it.
     if (!m_document->OnNewDocument()) {
@@ -223,23 +224,19 @@ void CProjectApp::LoadIndirectPainting() {
 }
 
 void CProjectApp::BindCommands() {
+    // The last target of the frame's route.
     auto bind = [this](int resourceId, void (CProjectApp::*handler)()) {
-        m_frame->Bind(
-            wxEVT_MENU, [this, handler](wxCommandEvent&) { (this->*handler)(); },
-            WxIdOfResource(resourceId));
+        m_frame->SetApplicationCommand(resourceId, [this, handler] { (this->*handler)(); });
     };
     bind(kResAppAbout, &CProjectApp::OnAppAbout);
     bind(kResFileNew, &CProjectApp::OnFileNew);
     bind(kResFileOpen, &CProjectApp::OnFileOpen);
     bind(kResFilePageSetup, &CProjectApp::OnFilePageSetup);
     bind(kResFilePrintSetup, &CProjectApp::OnFilePrintSetup);
-    m_frame->Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            if (m_frame != nullptr)
-                m_frame->Close();
-        },
-        WxIdOfResource(kResAppExit));
+    m_frame->SetApplicationCommand(kResAppExit, [this] {
+        if (m_frame != nullptr)
+            m_frame->Close();
+    });
 }
 
 void CProjectApp::AfterDocumentChanged() {

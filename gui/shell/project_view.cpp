@@ -1,5 +1,7 @@
 #include "gui/shell/project_view.h"
 
+#include "gui/core/frame_command_rules.h"
+#include "gui/shell/command_forwarding.h"
 #include "gui/shell/form_view_ex.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/main_frame.h"
@@ -24,6 +26,9 @@ CProjectView::CProjectView(wxWindow* parent, wxWindowID id, const SViewFactories
         Bind(wxEVT_MENU, &CProjectView::OnTreeCommand, this, WxIdOfResource(command));
     for (int command : kPrintCommands)
         Bind(wxEVT_MENU, &CProjectView::OnPrintCommand, this, WxIdOfResource(command));
+    // The results tree's menu commands, which the frame hands to the project view.
+    Bind(wxEVT_MENU, &CProjectView::OnResultsCommand, this, WxIdOfResource(32828),
+         WxIdOfResource(32914));
     for (int command : {57607, 57609, 32911})
         Bind(wxEVT_UPDATE_UI, &CProjectView::OnUpdatePrint, this, WxIdOfResource(command));
 }
@@ -95,19 +100,21 @@ void CProjectView::OnUpdatePrint(wxUpdateUIEvent& event) {
 }
 
 void CProjectView::OnTreeCommand(wxCommandEvent& event) {
-    if (CProjectTab* tree = GetTab(GetCurSel())) {
-        wxCommandEvent command(wxEVT_MENU, event.GetId());
-        command.SetEventObject(wxGetTopLevelParent(this));
-        wxPostEvent(tree, command);
-    }
+    if (CProjectTab* tree = GetTab(GetCurSel()))
+        PostCommandTo(tree, ResourceIdOfWx(event.GetId()), wxGetTopLevelParent(this));
+}
+
+void CProjectView::OnResultsCommand(wxCommandEvent& event) {
+    // The range holds commands of other owners (the header switch, a tree command, the 3D
+    // graphs' print): those go on to their handlers.
+    const int id = ResourceIdOfWx(event.GetId());
+    if (!IsForwardedResultsCommand(id) ||
+        !SendCommandTo(GetTab(kResultsTab), id, event.GetEventObject()))
+        event.Skip();
 }
 
 void CProjectView::OnPrintCommand(wxCommandEvent& event) {
     auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this));
-    wxWindow* pane = frame != nullptr ? frame->GetRightPane() : nullptr;
-    if (pane == nullptr)
-        return;
-    wxCommandEvent command(wxEVT_MENU, event.GetId());
-    command.SetEventObject(frame);
-    wxPostEvent(pane, command);
+    if (frame != nullptr)
+        PostCommandTo(frame->GetRightPane(), ResourceIdOfWx(event.GetId()), frame);
 }

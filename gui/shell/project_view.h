@@ -2,8 +2,10 @@
 // at the bottom, each holding one tree of the project.
 //
 // It routes the tree commands of the Edit menu and the Grating toolbar (delete, clone, new
-// layer, new folder, new layer group) to the tree of the current tab, and the print commands to
-// the right pane; Print and Print preview are enabled only beside a view that prints.
+// layer, new folder, new layer group) to the tree of the current tab, the commands of the
+// results tree's menus (32828 to 32914, those the frame forwards) to the Results tab, and the
+// print commands to the right pane; Print and Print preview are enabled only beside a view
+// that prints.
 #pragma once
 
 #include "gui/shell/lvx_images.h"
@@ -56,6 +58,7 @@ private:
                          long style);
     void OnTreeCommand(wxCommandEvent& event);
     void OnPrintCommand(wxCommandEvent& event);
+    void OnResultsCommand(wxCommandEvent& event);
     void OnUpdatePrint(wxUpdateUIEvent& event);
 
     CLvxImages m_images;

@@ -127,9 +127,14 @@ TEST_F(FrameTest, TheBlankViewPaintsTheMenuColourAndTakesThePictureToolsAway) {
         EXPECT_EQ(lvxtest::PixelAt(picture, p.x, p.y), menu) << p.x << ", " << p.y;
     EXPECT_EQ(frame->GetCommandState(32779), 0);
     EXPECT_EQ(frame->GetCommandState(32785), 0);
+    // The picture tools the blank view took away are disabled and none stays pressed, the
+    // one it selected neither: unavailable tools show no check mark.
     wxAuiToolBar* tools = frame->GetToolBar(CMainFrame::kPictureBar);
-    EXPECT_TRUE(tools->GetToolToggled(WxIdOfResource(32782)));
-    EXPECT_FALSE(tools->GetToolToggled(WxIdOfResource(32779)));
+    ASSERT_TRUE(PumpUntil([&] { return !tools->GetToolEnabled(WxIdOfResource(32782)); }));
+    for (int tool : {32782, 32779, 32780, 32781, 32794}) {
+        EXPECT_FALSE(tools->GetToolEnabled(WxIdOfResource(tool))) << tool;
+        EXPECT_FALSE(tools->GetToolToggled(WxIdOfResource(tool))) << tool;
+    }
 }
 
 // A key as the keyboard gives it to the focused window.

@@ -1,0 +1,7 @@
+# The main frame's commands under a display: menus, buttons and keys with their ids, texts and
+# prompts, the route of a command and its rules, the pane switches, the editors' start, the
+# Results tab's commands and the XML export, read back by Vestrel's reader.
+lvx_add_test(gui_shell_frame_command_tests
+    SOURCES frame_commands_test.cpp ${PROJECT_SOURCE_DIR}/vestrel/tests/xml_input_fixtures.cpp
+    LIBS lvx_gui_shell lvx_vestrel_core lvx_common_ui_testing
+    NEEDS_DISPLAY)
