@@ -37,6 +37,7 @@
 
 class AW_CMultiViewSplitter;
 class CInParams;
+class CLvxTaskParams;
 class CPrintMargins;
 class CProjectView;
 class CScanParams;
@@ -150,6 +151,12 @@ public:
     void SetProjectInput(std::function<SProjectInput()> input) {
         m_projectInput = std::move(input);
     }
+    // The results store of the open project whose files the store commands write and delete
+    // (empty or null: no project is open).
+    void SetResultsStore(std::function<CLvxTaskParams*()> store) {
+        m_resultsStore = std::move(store);
+    }
+    CLvxTaskParams* GetResultsStore() const { return m_resultsStore ? m_resultsStore() : nullptr; }
     // A solve task or a check task of this window is under way; Restore input runs New.
     bool IsSolving() const { return m_solving; }
     bool IsChecking() const { return m_checking; }
@@ -175,6 +182,14 @@ public:
     void OnRemoveGraphTable();
     void OnRestoreGraphsTables();
     void OnSaveGraphsTables();
+    // The loaded result's modified graphs (both kinds) and tables saved into their side files,
+    // with a message for each that fails: step 2 of OnSaveGraphsTables, and what turning to
+    // the General tab does.
+    void SaveModifiedSideFiles();
+    // The project view turned to a tab: the layer-tree commands are there on the Layers tab
+    // only, and the General tab saves the loaded result's modified side files.
+    void OnProjectTabChanged(int tab);
+    void OnDeleteResults();
     void OnCopyResultsFiles();
     void OnObtainResultsFile();
     void OnSelectAll();
@@ -258,6 +273,7 @@ private:
     std::map<int, std::function<void()>> m_applicationCommands;
     CPrintMargins* m_printMargins = nullptr;
     std::function<SProjectInput()> m_projectInput;
+    std::function<CLvxTaskParams*()> m_resultsStore;
     bool m_solving = false;
     bool m_checking = false;
     bool m_restoringInput = false;

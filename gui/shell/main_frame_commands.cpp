@@ -8,7 +8,10 @@
 #include "common/ui/toolkit_id_table.h"
 #include "common/ui/wx_text.h"
 #include "gui/core/instance_registry.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/mi_sync_packet.h"
 #include "gui/core/project_document.h"
+#include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
 #include "gui/shell/command_forwarding.h"
 #include "gui/shell/indirect_painting.h"
@@ -96,6 +99,8 @@ void CMainFrame::BindCommands() {
     on(32800, [this] { OnAddGraphTable(); });
     on(32801, [this] { OnRemoveGraphTable(); });
     on(32803, [this] { OnRestoreGraphsTables(); });
+    on(32802, [this] { OnSaveGraphsTables(); });
+    on(32810, [this] { OnDeleteResults(); });
     on(32817, [this] { OnCopyResultsFiles(); });
     on(32818, [this] { OnObtainResultsFile(); });
     on(32882, [this] { OnSelectAll(); });
@@ -180,7 +185,12 @@ SFrameCommandState CMainFrame::GetRuleState() const {
             a.canSaveGraphs = tab->CanSaveGraphs();
             a.canSaveGraphs3D = tab->CanSaveGraphs3D();
             a.canSaveTables = tab->CanSaveTables();
-            a.selectedResultModified = tab->IsSelectedResultModified();
+            // The loaded result's graphs or tables changed, as the tree or the store knows it.
+            CLvxTaskParams* store = GetResultsStore();
+            a.selectedResultModified =
+                tab->IsSelectedResultModified() ||
+                (store != nullptr && store->GetTaskName() != kNoResultName &&
+                 (store->AreGraphsModified() != 0 || store->AreTablesModified() != 0));
         }
     }
     // The shared table of instances is read only for the one command that asks it
@@ -483,6 +493,83 @@ void CMainFrame::OnRestoreGraphsTables() {
         ReportFailure("Can't load graphs 3D!");
     if (tab->CanLoadTables() && !tab->LoadTables())
         ReportFailure("Can't load tables!");
+}
+
+void CMainFrame::OnSaveGraphsTables() {
+    CLvxTaskParams* store = GetResultsStore();
+    const std::string name = store != nullptr ? store->GetTaskName() : std::string();
+    // The other instances showing this result are offered what was saved (commands 2 and 4).
+    auto tell = [&name](int32_t command) {
+        if (!name.empty())
+            CMISyncP_CommandAndString(command, name).Send(false);
+    };
+    if (IResultsTab* tab = GetResultsTab()) {
+        if (tab->CanSaveGraphs()) {
+            if (tab->SaveGraphs())
+                tell(2);
+            else
+                ReportFailure("Can't save graphs!");
+        }
+        if (tab->CanSaveGraphs3D()) {
+            if (tab->SaveGraphs3D())
+                tell(2);
+            else
+                ReportFailure("Can't save graphs 3D!");
+        }
+        if (tab->CanSaveTables()) {
+            if (tab->SaveTables())
+                tell(4);
+            else
+                ReportFailure("Can't save tables!");
+        }
+    }
+    SaveModifiedSideFiles();
+}
+
+void CMainFrame::SaveModifiedSideFiles() {
+    CLvxTaskParams* store = GetResultsStore();
+    if (store == nullptr || store->GetTaskName() == kNoResultName)
+        return;
+    const std::string name = store->GetTaskName();
+    if (store->AreGraphsModified()) {
+        if (store->SaveGraphs3D(name) != 1)
+            ReportFailure("Can't save graphs 3D!");
+        if (store->SaveGraphs(name) != 1)
+            ReportFailure("Can't save graphs!");
+    }
+    if (store->AreTablesModified() && store->SaveTables(name) != 1)
+        ReportFailure("Can't save tables!");
+}
+
+void CMainFrame::OnProjectTabChanged(int tab) {
+    EnableTreeCommands(tab == CProjectView::kLayersTab ? 1 : 0);
+    // Leaving the results for the project's input: what was changed in the loaded result's
+    // graphs and tables is kept in its files now (never at an idle update of a button).
+    if (tab == CProjectView::kGeneralTab)
+        SaveModifiedSideFiles();
+}
+
+void CMainFrame::OnDeleteResults() {
+    CLvxTaskParams* store = GetResultsStore();
+    if (store == nullptr || store->GetTaskName() == kNoResultName)
+        return;
+    const std::string name = store->GetTaskName();
+    SMessageBox ask;
+    ask.text = "\"" + name + "\" will be deleted. Are you sure?";
+    ask.caption = "Lumavex";
+    ask.icon = EMessageIcon::Question;
+    ask.buttons = EMessageButtons::YesNo;
+    ask.defaultButton = EMessageAnswer::No;
+    if (ReportMessage(ask) != EMessageAnswer::Yes)
+        return;
+    if (store->DeleteTaskFiles(name) != RESULT_OK)
+        ReportFailure("Can't delete task!");
+    if (m_projectView != nullptr) {
+        if (CProjectTab* results = m_projectView->GetTab(CProjectView::kResultsTab)) {
+            results->RefreshResultsList();
+            results->OnSelectionChanged();
+        }
+    }
 }
 
 void CMainFrame::OnCopyResultsFiles() {

@@ -62,7 +62,7 @@ void CProjectView::OnResizeTabs() {
 
 void CProjectView::OnTabChanged(int index) {
     if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
-        frame->EnableTreeCommands(index == kLayersTab ? 1 : 0);
+        frame->OnProjectTabChanged(index);
 }
 
 void CProjectView::OnInitialUpdate() {

@@ -8,9 +8,15 @@
 #include "common/ui/toolkit_id_table.h"
 #include "common/ui/wx_text.h"
 #include "common/user_prompt.h"
+#include "gui/core/instance_registry.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/mi_sync_packet.h"
 #include "gui/core/project_document.h"
+#include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
 #include "gui/core/stand_in_project_document.h"
+#include "gui/core/tests/computed_task_fixture.h"
+#include "gui/core/tests/instance_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/main_frame_resources.h"
@@ -94,8 +100,9 @@ public:
     std::set<std::string> fails;  // the operations that fail
     std::set<int> enabledCommands;
     bool open = true;
-    std::vector<std::string> done; // the operations run
-    std::vector<int> calls;        // the tree's menu commands received
+    std::vector<std::string> done;      // the operations run
+    std::vector<int> calls;             // the tree's menu commands received
+    std::vector<std::string> listCalls; // the list's refreshes and selection changes
     wxTreeItemId result;
 
     void AddResultItem(const std::string&) override {}
@@ -127,6 +134,14 @@ public:
     void ExportInputReport() override { Run("ExportInputReport"); }
     bool CopyResultsFilesTo() override { return Run("CopyResultsFilesTo"); }
     bool ObtainResultsFile() override { return Run("ObtainResultsFile"); }
+    bool CanSaveGraphs() const override { return offers.count("SaveGraphs") != 0; }
+    bool CanSaveGraphs3D() const override { return offers.count("SaveGraphs3D") != 0; }
+    bool CanSaveTables() const override { return offers.count("SaveTables") != 0; }
+    bool SaveGraphs() override { return Run("SaveGraphs"); }
+    bool SaveGraphs3D() override { return Run("SaveGraphs3D"); }
+    bool SaveTables() override { return Run("SaveTables"); }
+    void RefreshResultsList() override { listCalls.push_back("RefreshResultsList"); }
+    void OnSelectionChanged() override { listCalls.push_back("OnSelectionChanged"); }
 
 private:
     bool Run(const char* what) {
@@ -686,6 +701,282 @@ TEST_F(FrameCommandTest, TheResultsTreesCommandsReachTheTabThroughTheProjectView
     Project()->SelectTab(CProjectView::kLayersTab);
     EXPECT_FALSE(frame->RunCommand(32830));
     EXPECT_EQ(results->calls.size(), 2u);
+}
+
+// ---- the results store: saving, turning to the General tab, deleting
+
+CFunctionSet Graph(const std::string& name) {
+    CFunctionSet graph;
+    graph.SetName(name);
+    return graph;
+}
+
+// The names and kinds of the graphs a result's files hold, as another store loads them.
+std::vector<std::string> GraphsInFiles(const std::string& name) {
+    CLvxTaskParams reader;
+    EXPECT_EQ(reader.LoadAll(name), RESULT_OK);
+    std::vector<std::string> graphs;
+    for (const CFunctionSet& g : reader.GetGraphs())
+        graphs.push_back(g.GetName() + "/" + g.GetKind());
+    return graphs;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char two[3];
+    for (uint8_t b : bytes) {
+        std::snprintf(two, sizeof two, "%02x", b);
+        text += two;
+    }
+    return text;
+}
+
+// The frame with a results folder of the test's own and a results store the store commands
+// work on, this test program registered as a running instance.
+class StoreCommandTest : public FrameCommandTest {
+protected:
+    void SetUp() override {
+        FrameCommandTest::SetUp();
+        folder = home.Path() + "/Results/";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(CRegistry().WritePath(CRegistry::PathResults, folder.c_str()));
+        static const bool registered = RegisterInstance();
+        ASSERT_TRUE(registered);
+        frame->SetResultsStore([this] { return &store; });
+    }
+
+    void WriteResult(const std::string& name) {
+        SComputedTask task;
+        std::error_code error;
+        ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(folder + MakeTaskFileName(name), task.input,
+                                                  task.plan, {}, 5, &error))
+            << error.message();
+    }
+    // "Task 7" loaded into the store with its graphs "G2" (2D) and "G3" (3D) saved.
+    void LoadTask7WithGraphs() {
+        WriteResult("Task 7");
+        ASSERT_EQ(store.LoadTaskResults(), RESULT_OK);
+        ASSERT_EQ(store.GetTaskName(), "Task 7");
+        CFunctionSet g2 = Graph("G2"), g3 = Graph("G3");
+        ASSERT_EQ(store.AddGraph(g2), 1);
+        ASSERT_EQ(store.AddGraph3D(g3), 1);
+        ASSERT_EQ(store.SaveGraphs("Task 7"), 1);
+        ASSERT_EQ(store.SaveGraphs3D("Task 7"), 1);
+        ASSERT_EQ(store.AreGraphsModified(), 0);
+    }
+    std::string Bytes(const std::string& file) const {
+        std::ifstream in(folder + file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool Exists(const std::string& file) const { return std::filesystem::exists(folder + file); }
+    // A person's click on a tab of the project view.
+    void ClickTab(int tab) {
+        const wxRect r = Project()->GetItemRect(tab);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(
+            Project()->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+        mouse.MouseClick();
+        ASSERT_TRUE(PumpUntil([&] { return Project()->GetCurSel() == tab; }));
+    }
+    // The idle moments in which the buttons and menu items ask their rules, 32802 among them.
+    void IdleUpdates() {
+        for (int i = 0; i < 5; ++i) {
+            frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            frame->IsCommandEnabled(32802);
+            lvxtest::Pump(std::chrono::milliseconds(40));
+        }
+    }
+
+    std::string folder;
+    CLvxTaskParams store;
+};
+
+TEST_F(StoreCommandTest, TurningToTheGeneralTabSavesWhatIsModifiedAndIdleUpdatesWriteNothing) {
+    LoadTask7WithGraphs();
+    const std::string graphsFile = MakeGraphsFileName("Task 7");
+    const std::string graphs3DFile = MakeGraphs3DFileName("Task 7");
+    // Another instance has saved the result's graphs since, with a graph of its own.
+    {
+        CLvxTaskParams other;
+        ASSERT_EQ(other.LoadAll("Task 7"), RESULT_OK);
+        CFunctionSet theirs = Graph("Theirs");
+        ASSERT_EQ(other.AddGraph(theirs), 1);
+        ASSERT_EQ(other.SaveGraphs("Task 7"), 1);
+    }
+    const std::string theirs = Bytes(graphsFile);
+    const std::string mine3D = Bytes(graphs3DFile);
+    ASSERT_EQ(GraphsInFiles("Task 7"),
+              (std::vector<std::string>{"G3/Graph 3D", "G2/Graph", "Theirs/Graph"}));
+
+    // Nothing modified here: idle moments on each tab and the turns to the General tab write
+    // nothing.
+    SelectResult();
+    IdleUpdates();
+    ClickTab(CProjectView::kGeneralTab);
+    IdleUpdates();
+    ClickTab(CProjectView::kLayersTab);
+    ClickTab(CProjectView::kGeneralTab);
+    IdleUpdates();
+    EXPECT_EQ(Bytes(graphsFile), theirs);
+    EXPECT_EQ(Bytes(graphs3DFile), mine3D);
+    EXPECT_FALSE(Exists(MakeTablesFileName("Task 7")));
+    EXPECT_TRUE(Shown().empty());
+
+    // Modified graphs while the General tab is shown: its idle moments still write nothing.
+    store.SetGraphsModified(1, 0, 1);
+    IdleUpdates();
+    EXPECT_EQ(Bytes(graphsFile), theirs);
+    // Turning to the General tab saves both graph kinds, once; the tables are not modified
+    // and get no file.
+    ClickTab(CProjectView::kLayersTab);
+    EXPECT_EQ(Bytes(graphsFile), theirs);
+    ClickTab(CProjectView::kGeneralTab);
+    EXPECT_EQ(GraphsInFiles("Task 7"), (std::vector<std::string>{"G3/Graph 3D", "G2/Graph"}));
+    EXPECT_EQ(store.AreGraphsModified(), 0);
+    EXPECT_FALSE(Exists(MakeTablesFileName("Task 7")));
+    EXPECT_TRUE(Shown().empty());
+    const std::string saved = Bytes(graphsFile);
+    std::ofstream(folder + graphsFile, std::ios::binary) << theirs;
+    IdleUpdates();
+    EXPECT_EQ(Bytes(graphsFile), theirs);
+    EXPECT_NE(saved, theirs);
+
+    // A result without graphs here leaves the graph file another instance wrote.
+    WriteResult("Task 8");
+    CLvxTaskParams empty;
+    ASSERT_EQ(empty.LoadAll("Task 8"), RESULT_OK);
+    std::ofstream(folder + MakeGraphsFileName("Task 8"), std::ios::binary) << theirs;
+    frame->SetResultsStore([&empty] { return &empty; });
+    ClickTab(CProjectView::kLayersTab);
+    ClickTab(CProjectView::kGeneralTab);
+    IdleUpdates();
+    EXPECT_EQ(Bytes(MakeGraphsFileName("Task 8")), theirs);
+    frame->SetResultsStore({});
+}
+
+TEST_F(StoreCommandTest, SaveRunsTheTabsSavesThenTheStoresAndTellsTheOtherInstances) {
+    LoadTask7WithGraphs();
+    lvxtest::InstancePeer other(std::chrono::seconds(5));
+    ASSERT_EQ(other.Ask("store").rfind("stored 1 ", 0), 0u);
+    SelectResult();
+
+    // Nothing to save: the command is not there.
+    EXPECT_FALSE(frame->IsCommandEnabled(32802));
+    // The loaded result's modified graphs alone make it there.
+    store.SetGraphsModified(1, 0, 1);
+    EXPECT_TRUE(frame->IsCommandEnabled(32802));
+
+    results->offers = {"SaveGraphs", "SaveGraphs3D", "SaveTables"};
+    results->fails = {"SaveGraphs3D"};
+    // The store's 2D graph file cannot be replaced: a folder holding a file stands in its way.
+    std::filesystem::remove(folder + MakeGraphsFileName("Task 7"));
+    std::filesystem::create_directories(folder + MakeGraphsFileName("Task 7") + "/inside");
+    ASSERT_TRUE(frame->RunCommand(32802));
+    EXPECT_EQ(results->done,
+              (std::vector<std::string>{"SaveGraphs", "SaveGraphs3D", "SaveTables"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Can't save graphs 3D!", "Can't save graphs!"}));
+    for (const SMessageBox& box : reporter.shown) {
+        EXPECT_EQ(box.caption, "Lumavex error");
+        EXPECT_EQ(box.icon, EMessageIcon::Warning);
+    }
+    // The other instance hears of the saved graphs (2) and tables (4), not of the failed save.
+    const std::string graphsSaved = Hex(CMISyncP_CommandAndString(2, "Task 7").ToBytes());
+    const std::string tablesSaved = Hex(CMISyncP_CommandAndString(4, "Task 7").ToBytes());
+    for (const std::string& expected : {graphsSaved, tablesSaved}) {
+        const std::string line = other.NextLine(std::chrono::seconds(5));
+        ASSERT_EQ(line.rfind("packet ", 0), 0u) << line;
+        EXPECT_EQ(line.substr(line.rfind(' ') + 1), expected) << line;
+    }
+    EXPECT_EQ(other.NextLine(std::chrono::milliseconds(300)), "");
+
+    // With the way free the store's step writes both graph kinds (the graphs changed again:
+    // the saved 3D graphs cleared the list's mark).
+    std::filesystem::remove_all(folder + MakeGraphsFileName("Task 7"));
+    store.SetGraphsModified(1, 0, 1);
+    results->offers.clear();
+    reporter.shown.clear();
+    ASSERT_TRUE(frame->RunCommand(32802));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(GraphsInFiles("Task 7"), (std::vector<std::string>{"G3/Graph 3D", "G2/Graph"}));
+    EXPECT_EQ(store.AreGraphsModified(), 0);
+    EXPECT_FALSE(frame->IsCommandEnabled(32802));
+    EXPECT_EQ(other.NextLine(std::chrono::milliseconds(300)), "");
+}
+
+TEST_F(StoreCommandTest, DeleteResultsAsksThenDeletesTheFilesAndRefreshesTheList) {
+    LoadTask7WithGraphs();
+    SelectResult();
+    const std::vector<std::string> files = {
+        MakeTaskFileName("Task 7"), MakeGraphsFileName("Task 7"), MakeGraphs3DFileName("Task 7")};
+
+    // No: nothing is deleted.
+    ASSERT_TRUE(frame->IsCommandEnabled(32810));
+    lvxtest::Pump(std::chrono::milliseconds(300));
+    results->listCalls.clear();
+    reporter.answers = {EMessageAnswer::No};
+    ASSERT_TRUE(frame->RunCommand(32810));
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    const SMessageBox& ask = reporter.shown[0];
+    EXPECT_EQ(ask.text, "\"Task 7\" will be deleted. Are you sure?");
+    EXPECT_EQ(ask.caption, "Lumavex");
+    EXPECT_EQ(ask.icon, EMessageIcon::Question);
+    EXPECT_EQ(ask.buttons, EMessageButtons::YesNo);
+    EXPECT_EQ(ask.defaultButton, EMessageAnswer::No);
+    for (const std::string& file : files)
+        EXPECT_TRUE(Exists(file)) << file;
+    EXPECT_TRUE(results->listCalls.empty());
+
+    // Yes: the result's files go, and the list is built again.
+    reporter.shown.clear();
+    reporter.answers = {EMessageAnswer::Yes};
+    ASSERT_TRUE(frame->RunCommand(32810));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{ask.text}));
+    for (const std::string& file : files)
+        EXPECT_FALSE(Exists(file)) << file;
+    EXPECT_TRUE(store.GetNames().empty());
+    EXPECT_EQ(results->listCalls,
+              (std::vector<std::string>{"RefreshResultsList", "OnSelectionChanged"}));
+
+    // A file that cannot be deleted: the failure is shown, and the list is built again.
+    WriteResult("Stuck");
+    ASSERT_EQ(store.LoadTaskResults(), RESULT_OK);
+    ASSERT_EQ(store.GetTaskName(), "Stuck");
+    std::filesystem::create_directories(folder + MakeTablesFileName("Stuck") + "/inside");
+    results->listCalls.clear();
+    reporter.shown.clear();
+    reporter.answers = {EMessageAnswer::Yes};
+    ASSERT_TRUE(frame->RunCommand(32810));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"\"Stuck\" will be deleted. Are you sure?",
+                                                 "Can't delete task!"}));
+    ASSERT_EQ(reporter.shown.size(), 2u);
+    EXPECT_EQ(reporter.shown[1].icon, EMessageIcon::Warning);
+    EXPECT_EQ(results->listCalls,
+              (std::vector<std::string>{"RefreshResultsList", "OnSelectionChanged"}));
+}
+
+TEST_F(StoreCommandTest, ASecondRunningInstanceDisablesDeleteResults) {
+    LoadTask7WithGraphs();
+    SelectResult();
+    wxAuiToolBar* calc = frame->GetToolBar(CMainFrame::kCalculationsBar);
+    // The button follows at the toolbar's idle updates.
+    auto buttonBecomes = [&](bool enabled) {
+        return PumpUntil([&] { return calc->GetToolEnabled(WxIdOfResource(32810)) == enabled; });
+    };
+    EXPECT_TRUE(frame->IsCommandEnabled(32810));
+    EXPECT_TRUE(buttonBecomes(true));
+    {
+        lvxtest::InstancePeer other;
+        ASSERT_GE(other.Slot(), 0);
+        EXPECT_FALSE(frame->IsCommandEnabled(32810));
+        EXPECT_TRUE(buttonBecomes(false));
+        // Its key or a late click runs nothing.
+        EXPECT_FALSE(frame->RunCommand(32810));
+        EXPECT_TRUE(reporter.shown.empty());
+        EXPECT_TRUE(Exists(MakeTaskFileName("Task 7")));
+        EXPECT_EQ(other.End(), 0);
+    }
+    EXPECT_TRUE(frame->IsCommandEnabled(32810));
+    EXPECT_TRUE(buttonBecomes(true));
 }
 
 // ---- the editors
