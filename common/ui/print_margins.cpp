@@ -231,6 +231,13 @@ void CPrintMargins::SetDefaultTitle() {
     m_ownerLine = std::string(kProductTitle) + kOwnerText;
 }
 
+void CPrintMargins::SetTitles(const char* first, const char* second) {
+    m_title = first != nullptr ? first : "";
+    m_subtitle = second != nullptr ? second : "";
+    SetDefaultTitle();
+    m_header = true;
+}
+
 void CPrintMargins::PrintHeader(wxDC& dc, const SDeviceMetrics& device,
                                 const SPrintInfo& info) const {
     const SPrintRect page = GetPrintRect(device, info);

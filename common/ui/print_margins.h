@@ -12,6 +12,7 @@
 // FromPageSetupData convert to and from the toolkit's millimetres), and read by the printing
 // code of the views:
 //
+//   margins.SetTitles(taskName, solvedAt);      // while the header is switched on
 //   SPrintInfo info{DrawRectOf(metrics), page, from, to};
 //   const SPrintRect content = margins.GetPrintRect(metrics, info);
 //   ... draw the page into content ...
@@ -108,6 +109,10 @@ public:
 
     // The owner line: the product title and the suite's identification.
     void SetDefaultTitle();
+    // What a view does before it prints: `first` becomes the title and `second` the subtitle
+    // (null: an empty text), the owner line is set again (SetDefaultTitle) and the header is
+    // switched on.
+    void SetTitles(const char* first, const char* second);
     // The header band: the strip of header height just above the print rectangle. The owner
     // line at its right end (in 8-point "MS Sans Serif"), the title at its left up to the owner
     // line (12-point "Times New Roman"), the subtitle below the title (8-point "Courier New"),

@@ -128,6 +128,11 @@ std::string CLvxTaskParams::FormatDuration() const {
     return FormatDurationText(m_calculatingTime);
 }
 
+STaskPrintTitles CLvxTaskParams::GetPrintTitles() const {
+    return STaskPrintTitles{m_taskName, "Solved at: " + FormatLocal(m_saveTime, "%x, %X") +
+                                            "; calculating time: " + FormatDuration()};
+}
+
 bool CLvxTaskParams::WriteTaskSheetHeader(CExcelFile* file) {
     if (file == nullptr)
         return false;

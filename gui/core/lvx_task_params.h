@@ -58,6 +58,12 @@ enum EResultFileCode : int {
     RESULT_DELETE_FAILED = 5, // a file of the result could not be deleted
 };
 
+// The header texts of a printed result view.
+struct STaskPrintTitles {
+    std::string title;
+    std::string subtitle;
+};
+
 class CLvxTaskParams : public IOpenResult {
 public:
     // A list position that names no item.
@@ -107,6 +113,10 @@ public:
     // The calculating time T as "HH:MM:SS" under a day, "D day, HH:MM:SS" from one day and
     // "D days, HH:MM:SS" from two days on, hours counted within the day.
     std::string FormatDuration() const;
+    // The two texts of a printed page's header (CPrintMargins::SetTitles): the task name, and
+    // "Solved at: " with the save time as local "%x, %X", "; calculating time: " and
+    // FormatDuration.
+    STaskPrintTitles GetPrintTitles() const;
 
     // ---- names
 

@@ -395,6 +395,39 @@ TEST_F(PrintDecorationTest, AnOwnerLineWiderThanTheBandIsDrawnAloneFromTheLeft) 
         0);
 }
 
+TEST_F(PrintDecorationTest, SetTitlesWithANullSubtitleTitlesTheHeaderAndLeavesTheSubtitleBlank) {
+    // Where the fixture's subtitle stood, up to the owner line.
+    const SLayout before = Expected(margins, device, info, DateText(1700000000), "Page 2 of 3");
+    const wxRect subtitleRow(before.header.left, before.subtitle.y,
+                             before.owner.x - before.header.left, before.subtitle.height);
+    // A view that printed before leaves its texts; the owner line is set again, and the header
+    // switched on (a header switched off would leave the band empty).
+    margins.SetOwnerLine("An owner line of somebody else");
+    margins.SetHeader(false);
+    margins.SetTitles("Echelle 79 lines per mm", nullptr);
+    EXPECT_TRUE(margins.GetHeader());
+    EXPECT_EQ(margins.GetTitle(), "Echelle 79 lines per mm");
+    EXPECT_EQ(margins.GetSubtitle(), "");
+    EXPECT_EQ(margins.GetOwnerLine().rfind("Lumavex 6.7.1", 0), 0u) << margins.GetOwnerLine();
+
+    const wxImage page = Draw();
+    lvxtest::SaveScreenshot(page, "print_header_titles");
+    const SLayout l = Expected(margins, device, info, DateText(1700000000), "Page 2 of 3");
+    EXPECT_GT(lvxtest::CountInk(page, l.title), l.title.width / 4) << "the title";
+    EXPECT_GT(lvxtest::CountInk(page, l.owner), l.owner.width / 4) << "the owner line";
+    EXPECT_EQ(lvxtest::CountInk(page, subtitleRow), 0) << "no subtitle";
+    EXPECT_EQ(StrayInk(page, l.header, l.headerRule - 2, 4, {l.owner, l.title}), 0);
+
+    // A null title as well: only the owner line and the rule are left in the band.
+    margins.SetTitles(nullptr, "Solved at: 05/03/24, 10:15:00");
+    EXPECT_EQ(margins.GetTitle(), "");
+    const wxImage second = Draw();
+    const SLayout m = Expected(margins, device, info, DateText(1700000000), "Page 2 of 3");
+    EXPECT_GT(lvxtest::CountInk(second, m.subtitle), m.subtitle.width / 4) << "the subtitle";
+    EXPECT_EQ(StrayInk(second, m.header, m.headerRule - 2, 4, {m.owner, m.subtitle}), 0)
+        << "no title";
+}
+
 TEST(PrintMargins, DeviceFontsArePointsOfTheDeviceNotOfTheScreen) {
     wxBitmap probe(8, 8);
     wxMemoryDC dc(probe);

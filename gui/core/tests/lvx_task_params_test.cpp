@@ -6,12 +6,15 @@
 #include "gui/core/tests/results_folder_fixture.h"
 #include "model/out_params.h"
 #include "model/step_out_params.h"
+#include "model/task_result_file.h"
 #include "model/units.h"
 #include "reports/excel_file.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -31,6 +34,24 @@ Names GraphNames(const CLvxTaskParams& store) {
 }
 
 class TaskParamsNames : public ResultsFolderTest {};
+
+// A UTC clock in the C locale's time forms for a scope.
+class CUtcClock {
+public:
+    CUtcClock() : m_locale(std::setlocale(LC_TIME, nullptr)) {
+        std::setlocale(LC_TIME, "C");
+        tzset();
+    }
+    ~CUtcClock() {
+        m_zone.reset();
+        tzset();
+        std::setlocale(LC_TIME, m_locale.c_str());
+    }
+
+private:
+    std::string m_locale;
+    std::optional<lvxtest::ScopedEnv> m_zone{std::in_place, "TZ", "UTC"};
+};
 
 TEST_F(TaskParamsNames, AreAddedOnceForgottenAndRenamedInPlace) {
     CLvxTaskParams store;
@@ -191,6 +212,24 @@ TEST(TaskParamsTexts, CalculatingTimes) {
         ASSERT_TRUE(store.LoadTaskFile(path));
         EXPECT_EQ(store.FormatDuration(), c.text) << c.seconds;
     }
+}
+
+TEST_F(TaskParamsNames, ThePrintedHeaderNamesTheTaskItsSolveTimeAndItsCalculatingTime) {
+    // A result solved at 2023-11-14 22:13:20 UTC after 1 day, 1 hour, 1 minute and 1 second,
+    // printed in the C locale's forms ("%x" 11/14/23, "%X" 22:13:20) of a UTC clock.
+    CUtcClock clock;
+    CLvxTaskParams store;
+    ASSERT_EQ(store.AddTaskName("Echelle 79 per mm"), RESULT_OK);
+    const std::string path = Path("Echelle 79 per mm.lvx");
+    ASSERT_TRUE(WriteTaskResultFile(
+        path,
+        MakeTaskResultFile(MakeTaskResultPayload(store.GetInParams(), *store.GetScanParams(), {}),
+                           1700000000, 90061),
+        false));
+    ASSERT_TRUE(store.LoadTaskFile(path));
+    const STaskPrintTitles titles = store.GetPrintTitles();
+    EXPECT_EQ(titles.title, "Echelle 79 per mm");
+    EXPECT_EQ(titles.subtitle, "Solved at: 11/14/23, 22:13:20; calculating time: 1 day, 01:01:01");
 }
 
 TEST_F(TaskParamsNames, TheWorkbookHeaderLiesBelowTheLastRow) {
