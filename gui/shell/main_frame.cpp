@@ -349,9 +349,30 @@ int CMainFrame::GetCommandState(int commandId) const {
     return state != m_commandStates.end() ? state->second : 0;
 }
 
+namespace {
+
+// What a picture offers: the tools (no action, rotate, move, zoom), Zoom extents and Grid.
+constexpr int kPictureCommands[] = {32782, 32779, 32780, 32781, 32794, 32815};
+// The toggles only a 2D graph has: nodes, ranges, legend, reverse X.
+constexpr int kGraphOnlyCommands[] = {32816, 32860, 32861, 1306};
+
+} // namespace
+
 void CMainFrame::DisablePictureCommands() {
-    for (int id : {32782, 32779, 32780, 32781, 32794, 32815, 32816, 32860, 32861, 1306})
+    for (int id : kPictureCommands)
         m_commandStates[id] = 0;
+    for (int id : kGraphOnlyCommands)
+        m_commandStates[id] = 0;
+}
+
+void EnablePictureToolCommands(CMainFrame* frame) {
+    if (frame == nullptr)
+        return;
+    for (int id : kPictureCommands)
+        frame->SetCommandState(id, 1);
+    for (int id : kGraphOnlyCommands)
+        frame->SetCommandState(id, 0);
+    frame->SelectToolNone();
 }
 
 void CMainFrame::EnableTreeCommands(int value) {

@@ -294,3 +294,10 @@ private:
     bool m_saved = false;
     bool m_created = false;
 };
+
+// What a view with a picture does when it is shown (the 3D graph view, the order picture, the
+// grating and optics views): the picture tools (32782, 32779, 32780, 32781), Zoom extents
+// (32794) and the grid toggle (32815) available, the toggles of nodes, ranges, legend and
+// reverse X (32816, 32860, 32861, 1306) not, and the Picture toolbar on "no action" (32782).
+// Nothing without a frame.
+void EnablePictureToolCommands(CMainFrame* frame);

@@ -137,6 +137,44 @@ TEST_F(FrameTest, TheBlankViewPaintsTheMenuColourAndTakesThePictureToolsAway) {
     }
 }
 
+TEST_F(FrameTest, APictureViewGetsItsToolsWhateverToolWasCheckedBefore) {
+    const int available[] = {32782, 32779, 32780, 32781, 32794, 32815};
+    const int unavailable[] = {32816, 32860, 32861, 1306};
+    const int tools[] = {32782, 32779, 32780, 32781};
+    struct SBefore {
+        void (CMainFrame::*select)();
+        int checked;
+    };
+    const SBefore before[] = {{&CMainFrame::SelectToolNone, 32782},
+                              {&CMainFrame::SelectToolRotate, 32779},
+                              {&CMainFrame::SelectToolMove, 32780},
+                              {&CMainFrame::SelectToolZoom, 32781}};
+    wxAuiToolBar* bar = frame->GetToolBar(CMainFrame::kPictureBar);
+    ASSERT_NE(bar, nullptr);
+    for (const SBefore& b : before) {
+        SCOPED_TRACE(b.checked);
+        // Every state the other way round: what a graph view leaves behind, and worse.
+        for (int id : available)
+            frame->SetCommandState(id, 0);
+        for (int id : unavailable)
+            frame->SetCommandState(id, 1);
+        (frame->*b.select)();
+        ASSERT_TRUE(bar->GetToolToggled(WxIdOfResource(b.checked)));
+
+        EnablePictureToolCommands(frame);
+        for (int id : available)
+            EXPECT_EQ(frame->GetCommandState(id), 1) << id;
+        for (int id : unavailable)
+            EXPECT_EQ(frame->GetCommandState(id), 0) << id;
+        for (int id : tools)
+            EXPECT_EQ(bar->GetToolToggled(WxIdOfResource(id)), id == 32782) << id;
+    }
+    // As a person sees it: the buttons follow the map at the next idle time.
+    lvxtest::Pump(std::chrono::milliseconds(150));
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(bar), "picture_toolbar_tools_on");
+    EnablePictureToolCommands(nullptr); // no frame: nothing to do, and no crash
+}
+
 // A key as the keyboard gives it to the focused window.
 void PressKey(wxWindow* focused, int key, bool shift = false, bool control = false) {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
