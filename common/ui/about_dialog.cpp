@@ -58,9 +58,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const SAboutBox& box)
     info->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSystemInfo(); });
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, wxID_ANY,
-                                wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
-             0, wxALL, 10);
+    const wxBitmap picture = box.picture.IsOk()
+                                 ? box.picture
+                                 : wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX);
+    row->Add(new wxStaticBitmap(this, wxID_ANY, picture), 0, wxALL, 10);
     row->Add(texts, 1, wxTOP | wxBOTTOM | wxRIGHT, 10);
     row->Add(buttons, 0, wxALL, 10);
     SetSizerAndFit(row);

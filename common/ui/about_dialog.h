@@ -1,5 +1,6 @@
 // CAboutDlg: the About box of the suite's programs. Each program gives its caption, its version
-// line and its build text, and the control ids its box has always had; the box shows them with
+// line and its build text, the control ids its box has always had and, when it has one, its
+// own picture (else the information sign stands beside the texts); the box shows them with
 // the suite's three About fonts (the version in 12-point "Times New Roman", the build date in
 // 7-point "Arial", a link in 10-point "MS Sans Serif"), the OK button and "System Info...",
 // which opens the system information of our own (CSystemInfoDlg).
@@ -11,6 +12,7 @@
 //   CAboutDlg(frame, box).ShowModal();
 #pragma once
 
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
 #include <string>
@@ -32,6 +34,8 @@ struct SAboutBox {
     int linkId = -1;
     std::string linkText;
     std::string link;
+    // The program's picture beside the texts (invalid: the information sign).
+    wxBitmap picture;
 };
 
 // The build text "%s, %s" of a compiler's __DATE__ and __TIME__.
