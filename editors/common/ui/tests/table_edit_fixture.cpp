@@ -44,39 +44,58 @@ CTableEditFixture::~CTableEditFixture() {
     Pump(20ms);
 }
 
-wxRect CTableEditFixture::CellRect(int row, int column) const {
+wxRect CellRectOf(const CListCtrlEx& list, int row, int column) {
     wxRect rect;
-    m_list->GetRowRect(row, rect);
+    list.GetRowRect(row, rect);
     int left = rect.x;
     for (int c = 0; c < column; ++c)
-        left += m_list->GetColumnWidth(c);
-    return wxRect(left, rect.y, m_list->GetColumnWidth(column), rect.height);
+        left += list.GetColumnWidth(c);
+    return wxRect(left, rect.y, list.GetColumnWidth(column), rect.height);
 }
 
-bool CTableEditFixture::ClickAt(const wxPoint& point) {
+bool ClickListAt(CListCtrlEx& list, const wxPoint& point) {
+    wxWindow* rows = list.GetRowsWindow();
     wxMouseEvent down(wxEVT_LEFT_DOWN);
     down.SetPosition(point);
     down.m_leftDown = true;
-    down.SetEventObject(Rows());
-    Rows()->HandleWindowEvent(down);
+    down.SetEventObject(rows);
+    rows->HandleWindowEvent(down);
     wxMouseEvent up(wxEVT_LEFT_UP);
     up.SetPosition(point);
-    up.SetEventObject(Rows());
-    Rows()->HandleWindowEvent(up);
-    return PumpUntil([this] { return Editor() != nullptr; }, 300ms);
+    up.SetEventObject(rows);
+    rows->HandleWindowEvent(up);
+    return PumpUntil([&list] { return list.GetInPlaceEdit() != nullptr; }, 300ms);
 }
 
-bool CTableEditFixture::ClickCell(int row, int column) {
-    const wxRect cell = CellRect(row, column);
-    return ClickAt(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+bool ClickListCell(CListCtrlEx& list, int row, int column) {
+    const wxRect cell = CellRectOf(list, row, column);
+    return ClickListAt(list, wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
 }
 
-void CTableEditFixture::PressKey(int keyCode) {
-    wxWindow* target = Editor();
+void PressEditorKey(CListCtrlEx& list, int keyCode) {
+    wxWindow* target = list.GetInPlaceEdit();
+    if (target == nullptr)
+        return;
     wxKeyEvent key(wxEVT_CHAR_HOOK);
     key.m_keyCode = keyCode;
     key.SetEventObject(target);
     target->HandleWindowEvent(key);
+}
+
+wxRect CTableEditFixture::CellRect(int row, int column) const {
+    return CellRectOf(*m_list, row, column);
+}
+
+bool CTableEditFixture::ClickAt(const wxPoint& point) {
+    return ClickListAt(*m_list, point);
+}
+
+bool CTableEditFixture::ClickCell(int row, int column) {
+    return ClickListCell(*m_list, row, column);
+}
+
+void CTableEditFixture::PressKey(int keyCode) {
+    PressEditorKey(*m_list, keyCode);
 }
 
 void CTableEditFixture::TurnWheel(wxWindow* window) {

@@ -13,6 +13,15 @@
 
 namespace lvxtest {
 
+// The rectangle of a cell in the list's rows window (its left shifted by the scroll).
+wxRect CellRectOf(const CListCtrlEx& list, int row, int column);
+// A left click at a point of the list's rows window, as the mouse gives it; then the loop
+// runs until an editor is open (true) or for a short while (false: none opened).
+bool ClickListAt(CListCtrlEx& list, const wxPoint& point);
+bool ClickListCell(CListCtrlEx& list, int row, int column);
+// A key as the open editor receives it first.
+void PressEditorKey(CListCtrlEx& list, int keyCode);
+
 struct SEndEdit {
     int row = -1;
     int column = -1;
