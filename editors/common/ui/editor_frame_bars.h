@@ -1,0 +1,69 @@
+// The pieces of an editor's main window that are the same in both editors: toolbars made from
+// their resource lists as panes of the toolkit's pane manager, the status bar's key indicators
+// and the recent files of the File menu.
+//
+//   wxAuiToolBar* bar = MakeEditorToolBar(frame, kMainToolBar, Ids(), Prompt, Picture, IsCheck);
+//   panes.AddPane(bar, EditorToolBarPane(kMainToolBar));
+//   CKeyIndicators indicators;  ...  indicators.Update(frame->GetStatusBar());  // at idle
+//   ShowRecentFiles(frame->GetMenuBar(), Ids(), kCmdFileMru1, 4, recent.GetFiles(), Prompt);
+#pragma once
+
+#include "common/ui/menu_resource.h"
+
+#include <wx/aui/framemanager.h>
+#include <wx/bitmap.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CToolkitIdTable;
+class wxAuiToolBar;
+class wxMenuBar;
+class wxStatusBar;
+class wxWindow;
+
+// A toolbar resource: its id, the caption and the pane name it docks under, and its buttons
+// (command ids, 0 a separator).
+struct SEditorToolBar {
+    int resourceId;
+    const char* caption;
+    const char* name;
+    std::vector<int> buttons;
+};
+
+// A button's 16 by 15 picture (invalid: the command has none), and whether it stays pressed
+// while its state is on.
+using FToolPicture = std::function<wxBitmap(int commandId)>;
+using FIsCheckButton = std::function<bool(int commandId)>;
+
+// The toolbar with its buttons: toolkit ids, tool tips and status texts from the prompts.
+// Null when a button has no picture (the resource is broken and the program must not start).
+wxAuiToolBar* MakeEditorToolBar(wxWindow* parent, const SEditorToolBar& resource,
+                                const CToolkitIdTable& ids, const FCommandPrompt& prompt,
+                                const FToolPicture& picture, const FIsCheckButton& isCheck);
+// The pane of a toolbar: docked at the top (or the bottom), never at the sides, no gripper.
+wxAuiPaneInfo EditorToolBarPane(const SEditorToolBar& resource);
+
+// The status bar's panes after the prompt pane: Caps Lock, Num Lock and Scroll Lock shown
+// while the key is on.
+class CKeyIndicators {
+public:
+    // The pane of the prompts and the three indicators after it.
+    enum EPane { kMessagePane = 0, kCapsPane, kNumPane, kScrollPane };
+    static constexpr int kPaneCount = 4;
+
+    // The panes' widths for CreateStatusBar(kPaneCount).
+    static void SetWidths(wxStatusBar* status);
+    // Shows what the keys are now; only panes whose text changes are written.
+    void Update(wxStatusBar* status);
+
+private:
+    std::string m_shown[kPaneCount];
+};
+
+// Puts the recent files into the menu of `menuBar` that holds the entry of `firstCommand`,
+// where that entry stands: "&1 <path>", ... (at most `maxFiles`), or the one entry "Recent
+// File" while there are none. Nothing happens for a menu bar without the entry.
+void ShowRecentFiles(wxMenuBar* menuBar, const CToolkitIdTable& ids, int firstCommand, int maxFiles,
+                     const std::vector<std::string>& files, const FCommandPrompt& prompt);
