@@ -8,13 +8,13 @@
 #include "common/message_reporter.h"
 #include "common/program_start.h"
 #include "common/ui/wx_message_reporter.h"
+#include "common/ui/wx_program.h"
 #include "common/unhandled_exception_filter.h"
 #include "gui/app/lumavex_views.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/project_app.h"
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <memory>
@@ -76,20 +76,5 @@ int main(int argc, char** argv) {
         LVX_LOG_MESSAGE(kLog, "Start: " << problem);
     }
     auto* app = new CLumavexApp(argc, argv, std::move(problems));
-    wxApp::SetInstance(app);
-    int count = argc;
-    if (!wxEntryStart(count, argv)) {
-        std::fprintf(stderr, "Lumavex error: the display cannot be opened\n");
-        return 1;
-    }
-    int code = 1;
-    if (wxTheApp->CallOnInit()) {
-        wxTheApp->OnRun();
-        code = app->Finish();
-        wxTheApp->OnExit();
-    } else {
-        code = app->Finish();
-    }
-    wxEntryCleanup();
-    return code;
+    return RunWxProgram(app, argc, argv, "Lumavex", [app] { return app->Finish(); });
 }
