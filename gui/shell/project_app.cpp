@@ -117,7 +117,7 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
 
     // 3. The profile: the recent-file list.
     {
-        platform::SettingsStore profile(CRecentFileList::kProfileKey);
+        platform::SettingsStore profile(kProfileKey);
         m_recentFiles.Load(profile);
         m_profileLoaded = true;
     }
@@ -298,7 +298,7 @@ int CProjectApp::ExitInstance() {
     if (m_registered)
         ReleaseInstance();
     if (m_profileLoaded) {
-        platform::SettingsStore profile(CRecentFileList::kProfileKey);
+        platform::SettingsStore profile(kProfileKey);
         m_recentFiles.Save(profile);
     }
     SetMessageReporter(m_previousReporter);

@@ -20,9 +20,9 @@
 // temporary report file and frees its slot.
 #pragma once
 
+#include "common/recent_file_list.h"
 #include "common/ui/print_margins.h"
 #include "gui/core/project_document.h"
-#include "gui/core/recent_file_list.h"
 #include "gui/shell/view_factories.h"
 
 #include <wx/bitmap.h>
@@ -53,6 +53,9 @@ public:
     static constexpr const char* kTooManyInstances =
         "You can't start more than %d copies of Lumavex application!";
     static constexpr const char* kVersionLine = "Lumavex Version 6.7.1";
+    // The program's profile key: the recent-file list (section "Recent File List", values
+    // "File1" to "File10") beside the product's settings.
+    static constexpr const char* kProfileKey = "Software\\Lumavex 6.7.1\\Lumavex";
 
     explicit CProjectApp(SProjectAppSetup setup = {});
     ~CProjectApp();

@@ -1,5 +1,4 @@
-# The shell's logic without the toolkit: the status pane's text, the recent-file list of the
-# profile key.
+# The shell's logic without the toolkit: the status pane's text.
 lvx_add_test(gui_core_shell_logic_tests
-    SOURCES status_text_test.cpp recent_file_list_test.cpp
+    SOURCES status_text_test.cpp
     LIBS lvx_gui_core)
