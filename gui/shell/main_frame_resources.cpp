@@ -1,15 +1,15 @@
 #include "gui/shell/main_frame_resources.h"
 
+#include "common/ui/command_pictures.h"
 #include "common/ui/wx_text.h"
 #include "gui/shell/lvx_command_ids.h"
 
 #include <wx/accel.h>
-#include <wx/dcmemory.h>
+#include <wx/dc.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -191,61 +191,13 @@ void CollectCommands(const std::vector<SMenuItem>& items, std::vector<int>& out)
 
 // ---- pictures
 //
-// Every picture is drawn on a 16-pixel grid by a small painter; the program's icons are drawn
-// at any size by scaling that grid.
+// Every picture is drawn on a 16-pixel grid by a small painter (common/ui/command_pictures.h,
+// which also draws the standard commands); the program's icons are drawn at any size by scaling
+// that grid.
 
-using FPainter = std::function<void(wxDC&)>;
+using FPainter = FPicturePainter;
+using namespace pictures;
 
-const wxColour kInk(40, 40, 40);
-const wxColour kPaper(255, 255, 255);
-const wxColour kBlue(40, 90, 190);
-const wxColour kGreen(30, 150, 50);
-const wxColour kRed(200, 40, 40);
-const wxColour kYellow(220, 180, 40);
-
-void Pen(wxDC& dc, const wxColour& c, int width = 1) {
-    dc.SetPen(wxPen(c, width));
-}
-void Fill(wxDC& dc, const wxColour& c) {
-    dc.SetBrush(wxBrush(c));
-}
-void NoFill(wxDC& dc) {
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-}
-
-void Page(wxDC& dc) {
-    Pen(dc, kInk);
-    Fill(dc, kPaper);
-    const wxPoint sheet[] = {{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}};
-    dc.DrawPolygon(5, sheet);
-    dc.DrawLine(10, 1, 10, 4);
-    dc.DrawLine(10, 4, 13, 4);
-}
-void Folder(wxDC& dc, const wxColour& c) {
-    Pen(dc, kInk);
-    Fill(dc, c);
-    dc.DrawRectangle(1, 4, 13, 9);
-    dc.DrawRectangle(1, 2, 5, 3);
-}
-void Floppy(wxDC& dc, const wxColour& c) {
-    Pen(dc, kInk);
-    Fill(dc, c);
-    dc.DrawRectangle(2, 1, 12, 13);
-    Fill(dc, kPaper);
-    dc.DrawRectangle(4, 1, 8, 5);
-    Fill(dc, kInk);
-    dc.DrawRectangle(5, 9, 6, 5);
-}
-void Plus(wxDC& dc, int x, int y) {
-    Pen(dc, kGreen, 2);
-    dc.DrawLine(x - 3, y, x + 3, y);
-    dc.DrawLine(x, y - 3, x, y + 3);
-}
-void Cross(wxDC& dc, int x, int y, int r) {
-    Pen(dc, kRed, 2);
-    dc.DrawLine(x - r, y - r, x + r, y + r);
-    dc.DrawLine(x - r, y + r, x + r, y - r);
-}
 void Layer(wxDC& dc, int y, const wxColour& c) {
     Pen(dc, kInk);
     Fill(dc, c);
@@ -259,22 +211,6 @@ void Curve(wxDC& dc, const wxColour& c) {
     const wxPoint line[] = {{2, 12}, {5, 5}, {8, 9}, {13, 2}};
     dc.DrawLines(4, line);
 }
-void Magnifier(wxDC& dc, int x, int y) {
-    Pen(dc, kInk, 2);
-    NoFill(dc);
-    dc.DrawCircle(x, y, 4);
-    dc.DrawLine(x + 3, y + 3, x + 7, y + 7);
-}
-void Arrow(wxDC& dc, int x0, int y0, int x1, int y1, const wxColour& c) {
-    Pen(dc, c, 2);
-    dc.DrawLine(x0, y0, x1, y1);
-    const double angle = std::atan2(y1 - y0, x1 - x0);
-    for (double side : {2.6, -2.6}) {
-        const int hx = x1 - static_cast<int>(std::lround(4 * std::cos(angle + side / 3)));
-        const int hy = y1 - static_cast<int>(std::lround(4 * std::sin(angle + side / 3)));
-        dc.DrawLine(x1, y1, hx, hy);
-    }
-}
 void RoundArrow(wxDC& dc, const wxColour& c) {
     Pen(dc, c, 2);
     NoFill(dc);
@@ -286,13 +222,6 @@ void RoundArrow(wxDC& dc, const wxColour& c) {
 
 const std::map<int, FPainter>& ToolBarPainters() {
     static const std::map<int, FPainter> painters = {
-        {57600, [](wxDC& dc) { Page(dc); }},
-        {57601,
-         [](wxDC& dc) {
-             Folder(dc, kYellow);
-             Arrow(dc, 8, 9, 13, 4, kGreen);
-         }},
-        {57603, [](wxDC& dc) { Floppy(dc, kBlue); }},
         {32879,
          [](wxDC& dc) {
              Page(dc);
@@ -301,28 +230,6 @@ const std::map<int, FPainter>& ToolBarPainters() {
              dc.DrawLine(5, 9, 7, 11);
              dc.DrawLine(9, 7, 11, 9);
              dc.DrawLine(11, 9, 9, 11);
-         }},
-        {57634,
-         [](wxDC& dc) {
-             Pen(dc, kInk);
-             Fill(dc, kPaper);
-             dc.DrawRectangle(1, 1, 8, 10);
-             dc.DrawRectangle(6, 4, 8, 10);
-         }},
-        {57607,
-         [](wxDC& dc) {
-             Pen(dc, kInk);
-             Fill(dc, kPaper);
-             dc.DrawRectangle(4, 1, 8, 5);
-             Fill(dc, wxColour(160, 160, 160));
-             dc.DrawRectangle(1, 6, 14, 6);
-             Fill(dc, kPaper);
-             dc.DrawRectangle(4, 10, 8, 4);
-         }},
-        {57609,
-         [](wxDC& dc) {
-             Page(dc);
-             Magnifier(dc, 7, 7);
          }},
         {32771,
          [](wxDC& dc) {
@@ -540,21 +447,6 @@ const std::map<int, FPainter>& IconPainters() {
     return painters;
 }
 
-// A painter's picture at width by height, on magenta that becomes its mask.
-wxBitmap Paint(const FPainter& painter, int width, int height) {
-    const wxColour key(255, 0, 255);
-    wxBitmap bitmap(width, height, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(key));
-        dc.Clear();
-        dc.SetUserScale(width / 16.0, height / 16.0);
-        painter(dc);
-    }
-    bitmap.SetMask(new wxMask(bitmap, key));
-    return bitmap;
-}
-
 } // namespace
 
 const std::vector<SAccelerator>& MainFrameAccelerators() {
@@ -605,16 +497,15 @@ std::vector<int> MainFrameCommands() {
 }
 
 wxBitmap LoadToolBarBitmap(int commandId) {
+    if (FPicturePainter standard = StandardCommandPicture(commandId))
+        return ToolBarPicture(standard);
     const auto painter = ToolBarPainters().find(commandId);
-    if (painter == ToolBarPainters().end())
-        return wxNullBitmap;
-    // Drawn on the 16-pixel grid, the lowest row cut: the buttons are 16 by 15.
-    return Paint(painter->second, 16, 16).GetSubBitmap(wxRect(0, 0, 16, 15));
+    return painter != ToolBarPainters().end() ? ToolBarPicture(painter->second) : wxNullBitmap;
 }
 
 wxBitmap LoadProgramIcon(int iconId, int width, int height) {
     const auto painter = IconPainters().find(iconId);
     if (painter == IconPainters().end() || width <= 0 || height <= 0)
         return wxNullBitmap;
-    return Paint(painter->second, width, height);
+    return PaintPicture(painter->second, width, height);
 }
