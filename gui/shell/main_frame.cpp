@@ -3,8 +3,10 @@
 #include "common/message_reporter.h"
 #include "common/registry.h"
 #include "common/ui/wx_text.h"
+#include "gui/core/solver_link.h"
 #include "gui/shell/empty_view.h"
 #include "gui/shell/form_view_ex.h"
+#include "gui/shell/frame_solver_window.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/main_frame_resources.h"
@@ -110,12 +112,16 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::Create(const SViewFactories& views) {
     try {
         m_endpoint = std::make_unique<platform::Endpoint>([this](const platform::Message& m) {
+            int64_t answer = 0;
+            if (m_solverLink != nullptr && m_solverLink->HandleMessage(m, &answer))
+                return answer;
             return m_messageHandler ? m_messageHandler(m) : int64_t{0};
         });
     } catch (const std::exception&) {
         // Without a runtime folder no other program reaches the window; it works on alone.
         m_endpoint.reset();
     }
+    CreateSolverLink();
     m_panes.SetManagedWindow(this);
     SetMenuBar(MakeMainMenuBar());
     if (!CreateToolBars())

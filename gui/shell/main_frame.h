@@ -8,6 +8,9 @@
 // pane sizes in the settings, tracks which view is active (the project view, the right pane or
 // the status view), owns the endpoint through which other programs reach the window, and holds
 // the command-state map in which the views record which of their tool commands are available.
+// It owns the Solver link (CSolverLink, gui/core/solver_link.h) and is its window: the
+// endpoint's packets and posted messages go to the link, which runs Check, Start and Stop for
+// the active project document and tells the frame what to show.
 //
 // Commands come from the menus, the tool buttons and the accelerators (toolkit ids of
 // Lumavex's id table, lvx_command_ids.h; resource ids everywhere else) and run only when their
@@ -38,6 +41,7 @@
 class AW_CMultiViewSplitter;
 class CInParams;
 class CLvxTaskParams;
+class CSolverLink;
 class CPrintMargins;
 class CProjectView;
 class CScanParams;
@@ -57,6 +61,14 @@ class IScanningPlanView {
 public:
     virtual ~IScanningPlanView() = default;
     virtual void RebuildPlan() = 0;
+};
+
+// What the optics view offers the frame before a task is submitted: its current mounting page
+// stores its controls (false: that failed, the page has said why).
+class IMountingPageView {
+public:
+    virtual ~IMountingPageView() = default;
+    virtual bool UpdateMountPage() = 0;
 };
 
 // The project's input and plan, as the XML export writes them (null: no document).
@@ -147,19 +159,22 @@ public:
     // The print margins whose header and footer 32858 and 32859 switch (the application's;
     // null: none).
     void SetPrintMargins(CPrintMargins* margins) { m_printMargins = margins; }
-    // Where the XML export takes the project from (empty: the commands find no document).
+    // Where the XML export takes the project from (empty: from the active project document
+    // as the Solver link sees it, when there is one).
     void SetProjectInput(std::function<SProjectInput()> input) {
         m_projectInput = std::move(input);
     }
+    SProjectInput GetProjectInput() const;
     // The results store of the open project whose files the store commands write and delete
-    // (empty or null: no project is open).
+    // (empty: the active project document's, as the Solver link sees it; null: none).
     void SetResultsStore(std::function<CLvxTaskParams*()> store) {
         m_resultsStore = std::move(store);
     }
-    CLvxTaskParams* GetResultsStore() const { return m_resultsStore ? m_resultsStore() : nullptr; }
-    // A solve task or a check task of this window is under way; Restore input runs New.
-    bool IsSolving() const { return m_solving; }
-    bool IsChecking() const { return m_checking; }
+    CLvxTaskParams* GetResultsStore() const;
+    // A solve task or a check task of this window is under way (the Solver link's states);
+    // Restore input runs New.
+    bool IsSolving() const;
+    bool IsChecking() const;
     bool IsRestoringInput() const { return m_restoringInput; }
 
     // ---- the frame's handlers
@@ -199,11 +214,20 @@ public:
     // The help topic of the main window (Help topics and F1).
     static constexpr const char* kHelpTopic = "The-Main-Application.html";
 
+    // ---- the Solver
+    // Check (32792), Start (32775) and Stop (32790), through the link.
+    void OnCheck();
+    void OnStart();
+    void OnStop();
+    // The link (null only when the frame was not created).
+    CSolverLink* GetSolverLink() const { return m_solverLink.get(); }
+
     // ---- the window's side of the program
     // The handle other programs and instances reach the window by (0 when no endpoint could be
     // made).
     platform::EndpointHandle GetEndpointHandle() const;
-    // What handles the messages that arrive at the endpoint (empty: they are answered with 0).
+    // What handles the messages that arrive at the endpoint and are not the Solver link's
+    // (empty: they are answered with 0).
     void SetMessageHandler(platform::MessageHandler handler) {
         m_messageHandler = std::move(handler);
     }
@@ -262,6 +286,10 @@ private:
     void CheckTool(int commandId);
 
     class CWheelFilter;
+    // The frame as the Solver link's window (ISolverLinkWindow).
+    class CSolverWindow;
+    // Makes the link on the endpoint.
+    void CreateSolverLink();
 
     wxAuiManager m_panes;
     wxAuiToolBar* m_toolBars[kToolBarCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -274,14 +302,15 @@ private:
     CPrintMargins* m_printMargins = nullptr;
     std::function<SProjectInput()> m_projectInput;
     std::function<CLvxTaskParams*()> m_resultsStore;
-    bool m_solving = false;
-    bool m_checking = false;
     bool m_restoringInput = false;
     // The tool whose prompt the status bar shows (-1: none).
     int m_promptedTool = -1;
     wxWeakRef<wxWindow> m_activeView;
     std::unique_ptr<platform::Endpoint> m_endpoint;
     platform::MessageHandler m_messageHandler;
+    // After the endpoint: the link, whose probe posts to it, goes first.
+    std::unique_ptr<CSolverWindow> m_solverWindow;
+    std::unique_ptr<CSolverLink> m_solverLink;
     std::function<bool()> m_canClose;
     std::function<std::string()> m_titleSource;
     std::function<void(const std::string&)> m_onDrop;

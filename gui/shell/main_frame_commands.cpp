@@ -100,6 +100,9 @@ void CMainFrame::BindCommands() {
     on(32801, [this] { OnRemoveGraphTable(); });
     on(32803, [this] { OnRestoreGraphsTables(); });
     on(32802, [this] { OnSaveGraphsTables(); });
+    on(32792, [this] { OnCheck(); });
+    on(32775, [this] { OnStart(); });
+    on(32790, [this] { OnStop(); });
     on(32810, [this] { OnDeleteResults(); });
     on(32817, [this] { OnCopyResultsFiles(); });
     on(32818, [this] { OnObtainResultsFile(); });
@@ -163,8 +166,8 @@ bool CMainFrame::IsResultSelected() const {
 SFrameCommandState CMainFrame::GetRuleState() const {
     SFrameCommandState s;
     s.tab = m_projectView != nullptr ? m_projectView->GetCurSel() : -1;
-    s.solving = m_solving;
-    s.checking = m_checking;
+    s.solving = IsSolving();
+    s.checking = IsChecking();
     s.restoringInput = m_restoringInput;
     s.resultSelected = IsResultSelected();
     IResultsTab* tab = GetResultsTab();
@@ -439,9 +442,9 @@ void CMainFrame::OnHelpTopics() {
 // ---- the project
 
 void CMainFrame::OnExportXml() {
-    if (GetActiveProjectDocument() == nullptr || !m_projectInput)
+    if (GetActiveProjectDocument() == nullptr)
         return;
-    const SProjectInput input = m_projectInput();
+    const SProjectInput input = GetProjectInput();
     if (input.params == nullptr)
         return;
     CLvxFileDialog dialog(false, kFileKindXml, true, nullptr);

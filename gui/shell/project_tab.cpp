@@ -28,6 +28,8 @@ void CProjectTab::SetTreeContext(int, int, int, AW_CMultiViewSplitter*) {}
 
 void CProjectTab::RefreshResultsList() {}
 
+void CProjectTab::UpdateCommandStates() {}
+
 void CProjectTab::OnSelChanged(wxTreeEvent& event) {
     // Only a tree the user sees shows its views; a hidden one is being filled.
     if (IsShown())

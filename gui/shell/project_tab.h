@@ -34,6 +34,9 @@ public:
                                 AW_CMultiViewSplitter* splitter);
     // Fills the tree from the results folder (the Results tree); nothing in the base.
     virtual void RefreshResultsList();
+    // Sets the states of the tree's commands for the selected element (the Layers tree, after
+    // a result came in); nothing in the base.
+    virtual void UpdateCommandStates();
 
     // A selection change waits for its view (tests).
     bool IsSelectionPending() const { return m_selectionTimer.IsRunning(); }
