@@ -610,6 +610,37 @@ TEST_F(FrameCommandTest, ViewCommandsGoToTheRightPaneOnlyWhileTheirEntryAllowsTh
     EXPECT_EQ(view->received.size(), 2u);
 }
 
+TEST_F(FrameCommandTest, APictureViewHiddenThroughTheBlankViewLeavesEveryPictureToolOff) {
+    // The picture tools, zoom extents and the graph toggles, as a picture view records them.
+    const int tools[] = {32782, 32779, 32780, 32781, 32794, 32815, 32816, 32860, 32861, 1306};
+    for (int id : tools)
+        frame->SetCommandState(id, 1);
+    frame->SelectToolRotate();
+    wxAuiToolBar* picture = frame->GetToolBar(CMainFrame::kPictureBar);
+    ASSERT_NE(picture, nullptr);
+    lvxtest::Pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(picture->GetToolEnabled(WxIdOfResource(32779)));
+    ASSERT_TRUE(picture->GetToolToggled(WxIdOfResource(32779)));
+
+    frame->GetMainSplitter()->ShowView(CMainFrame::kEmptyViewId);
+    lvxtest::Pump(std::chrono::milliseconds(100));
+    int buttons = 0;
+    for (int id : tools) {
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+        EXPECT_EQ(frame->GetCommandState(id), 0) << id;
+        for (int bar = 0; bar < CMainFrame::kToolBarCount; ++bar) {
+            wxAuiToolBar* toolBar = frame->GetToolBar(bar);
+            if (toolBar == nullptr || toolBar->FindTool(WxIdOfResource(id)) == nullptr)
+                continue;
+            ++buttons;
+            EXPECT_FALSE(toolBar->GetToolEnabled(WxIdOfResource(id))) << id;
+            EXPECT_FALSE(toolBar->GetToolToggled(WxIdOfResource(id))) << id;
+        }
+    }
+    // At least the four tools and zoom extents of the Picture toolbar were looked at.
+    EXPECT_GE(buttons, 5);
+}
+
 TEST_F(FrameCommandTest, ACommandNoTargetHandlesIsDisabled) {
     // Save waits for the document's handler, Add 3D graph and the recent files for theirs.
     for (int id : {57603, 121, 57616, 57605, 57664})
