@@ -84,13 +84,13 @@ bool CIndexelleDoc::ReadTable() {
     return true;
 }
 
-bool CIndexelleDoc::SaveDocument(const std::string& path) {
+bool CIndexelleDoc::SaveDocument(const std::string& path, bool ari) {
     // The table is checked first but committed only once the file holds it, so a file that
     // cannot be written leaves the edits where they were.
     SRITableVersion candidate;
     const bool valid = !HasTable() || ValidateTable(candidate);
     const SRITableVersion& written = HasTable() && valid ? candidate : m_committed;
-    if (!WriteRILibraryFile(written, path, IsAriLibraryFile(path))) {
+    if (!WriteRILibraryFile(written, path, ari || IsAriLibraryFile(path))) {
         Report(kCannotRewrite);
         return false;
     }

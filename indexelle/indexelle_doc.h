@@ -75,12 +75,13 @@ public:
     // LoadFailed (false).
     bool ReadTable();
     // The save: the commit step, then the committed version written to `path` in the form of
-    // its ending. A table with errors saves the last valid version, which it shows again,
+    // its ending (".ari" also when `ari`: a file opened in that form whose table is being set
+    // up). A table with errors saves the last valid version, which it shows again,
     // after "The table has errors!\nThe last correct version was saved.". A file that cannot
     // be written is reported ("The file cannot be rewritten!") and changes nothing, the
     // table's edits and the modified flag included (false). The modified flag is cleared only
     // once the file is written.
-    bool SaveDocument(const std::string& path);
+    bool SaveDocument(const std::string& path, bool ari = false);
 
     // ---- the table
 

@@ -61,3 +61,12 @@ std::string RILibraryFileText(const SRITableVersion& version, bool ari);
 // Writes them to `path`; an existing file is replaced only by the whole new content. False
 // when the file cannot be written (an existing one is then left as it was).
 bool WriteRILibraryFile(const SRITableVersion& version, const std::string& path, bool ari);
+
+// The file dialogs' filters of library files, in their order: ".ri", ".ari", all files.
+inline constexpr const char* kRILibraryFileFilter =
+    "Refractive Index Library Files (*.ri)|*.ri|Additional RI Format Files (*.ari)|*.ari|"
+    "All Files (*.*)|*.*";
+// A name chosen in a save dialog under filter `filterIndex`: a file name without an ending
+// takes the filter's (".ari" for the second, ".ri" for the others, the first one's serving
+// "All Files"); a name with one stays as it is.
+std::string WithRILibraryEnding(const std::string& path, int filterIndex);

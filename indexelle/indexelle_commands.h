@@ -1,0 +1,84 @@
+// The commands of Indexelle's main window and when each is available, without the toolkit.
+//
+// Command ids are the program's own numbers (its menus, toolbars and accelerators carry them
+// through the toolkit-id table of the window layer). Every command works on the active
+// document; the main window tells the rule below what it knows of it, and the rule answers
+// whether a command is enabled and, for the graph's switches and tools, whether it is checked.
+#pragma once
+
+#include "indexelle/broken_line_graph.h"
+
+// ---- the main window's own commands
+inline constexpr int kCmdLogarithmicView = 32773;
+inline constexpr int kCmdZoomCursor = 32774;
+inline constexpr int kCmdSpline = 32776;
+inline constexpr int kCmdZoomOut = 32777;
+inline constexpr int kCmdNormalSize = 32778;
+inline constexpr int kCmdCenter = 32779;
+inline constexpr int kCmdAim = 32780;
+inline constexpr int kCmdLegend = 32782;
+inline constexpr int kCmdDeleteRow = 32783;
+inline constexpr int kCmdInsertRow = 32784;
+inline constexpr int kCmdShowNodes = 32785;
+inline constexpr int kCmdExportExcel = 32786;
+inline constexpr int kCmdImportExcel = 32787;
+inline constexpr int kCmdExportCsv = 32790;
+inline constexpr int kCmdImportCsv = 32791;
+inline constexpr int kCmdRefreshGraph = 32793;
+inline constexpr int kCmdGrid = 32799;
+
+// ---- the document framework's standard commands
+inline constexpr int kCmdFileNew = 57600;
+inline constexpr int kCmdFileOpen = 57601;
+inline constexpr int kCmdFileClose = 57602;
+inline constexpr int kCmdFileSave = 57603;
+inline constexpr int kCmdFileSaveAs = 57604;
+inline constexpr int kCmdFilePrintSetup = 57606;
+inline constexpr int kCmdFilePrint = 57607;
+inline constexpr int kCmdFilePrintPreview = 57609;
+inline constexpr int kCmdFileMru1 = 57616; // the recent files follow, one id each
+inline constexpr int kCmdEditCopy = 57634;
+inline constexpr int kCmdEditCut = 57635;
+inline constexpr int kCmdEditPaste = 57637;
+inline constexpr int kCmdEditUndo = 57643;
+inline constexpr int kCmdWindowSplit = 57653;
+inline constexpr int kCmdAppAbout = 57664;
+inline constexpr int kCmdAppExit = 57665;
+inline constexpr int kCmdHelpTopics = 57667;
+inline constexpr int kCmdContextHelp = 57669;
+inline constexpr int kCmdHelp = 57670;
+inline constexpr int kCmdNextPane = 57680;
+inline constexpr int kCmdPreviousPane = 57681;
+inline constexpr int kCmdViewToolBar = 59392;
+inline constexpr int kCmdViewStatusBar = 59393;
+
+// The recent-file list holds this many files.
+inline constexpr int kIndexelleRecentFiles = 4;
+
+// Help topics: the program's, and the one of a document's window and the delete dialog.
+inline constexpr const char* kIndexelleHelpTopic = "Indexelle.html";
+inline constexpr const char* kEditingHelpTopic = "Editing-an-Existing-RIL.html";
+
+// What the main window knows when it asks.
+struct SIndexelleCommandContext {
+    // Documents that exist (the open-document count); 0 disables what needs one.
+    int openDocuments = 0;
+    // The active document has a table (its table source is not empty).
+    bool activeHasTable = false;
+    // The window with the focus is the active document's graph view.
+    bool graphViewHasFocus = false;
+    // The active document's graph (null: no active document to read it from).
+    const CBrokenLineGraph* graph = nullptr;
+};
+
+struct SIndexelleCommandState {
+    bool enabled = false;
+    bool checkable = false; // a switch or a tool: `checked` is its mark
+    bool checked = false;
+};
+
+// The state of a command of the main window's table (the imports, exports, Edit, View and
+// Tools commands, print and help); false for any other id, which the document framework and
+// the application serve.
+bool GetIndexelleCommandState(int commandId, const SIndexelleCommandContext& context,
+                              SIndexelleCommandState& state);
