@@ -1,0 +1,92 @@
+// CIndexelleApp: the application object of Indexelle, a multi-document editor of
+// refractive-index library files (".ri" and ".ari"): the start-up and shut-down, the document
+// framework (one template of CIndexelleDocument, CChildFrame and CIndexelleView), the main
+// window, the recent-file list, and the application's commands New, Open, Print Setup, About,
+// Exit and the recent files.
+//
+// It runs inside the toolkit's application (the program's wxApp, or a test's): InitInstance
+// once the toolkit is up, ExitInstance after the main window has gone (also after a refused
+// start):
+//
+//   CIndexelleApp app;
+//   if (app.InitInstance(argc, argv)) run the loop until the frame is gone;
+//   return app.ExitInstance();
+//
+// The start opens no document unless the command line names one (indexelle [file.ri|file.ari]).
+// Nothing is registered with the desktop at run time: the install puts the desktop entry and
+// the file types in place.
+#pragma once
+
+#include "common/recent_file_list.h"
+
+#include <wx/cmndata.h>
+
+#include <memory>
+#include <string>
+
+class CIndexelleDocument;
+class CMainFrame;
+class CWxMessageReporter;
+class IMessageReporter;
+class wxDocManager;
+class wxDocTemplate;
+
+class CIndexelleApp {
+public:
+    static constexpr const char* kTitle = "Indexelle";
+    static constexpr const char* kVersionLine = "Lumavex Indexelle Version 6.7.1";
+    // The recent files: a sub-key of the suite's settings key, as the program's own profile.
+    static constexpr const char* kRecentFileSection = "Indexelle\\Recent File List";
+
+    CIndexelleApp();
+    ~CIndexelleApp();
+    CIndexelleApp(const CIndexelleApp&) = delete;
+    CIndexelleApp& operator=(const CIndexelleApp&) = delete;
+
+    // Start-up; false refuses the start (ExitInstance is still to be called). argv[1], when
+    // given, is a library file to open.
+    bool InitInstance(int argc, const char* const* argv);
+    // Shut-down: documents closed without a question (the window asked before it went), the
+    // recent files stored; the program's exit code.
+    int ExitInstance();
+
+    // The running application (null outside its life).
+    static CIndexelleApp* GetApp();
+    CMainFrame* GetMainFrame() const { return m_frame; }
+    wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    wxPrintData& GetPrintData() { return m_printData; }
+
+    // ---- commands
+    // New (57600): a document without a table.
+    void OnFileNew();
+    // Open (57601): an existing ".ri" or ".ari" file, chosen in the refractive-indices folder.
+    void OnFileOpen();
+    // Print Setup (57606): the toolkit's printer set-up.
+    void OnFilePrintSetup();
+    // About (57664): "Lumavex Indexelle Version 6.7.1", the build date and "System Info...".
+    void OnAppAbout();
+    // The recent file of that place (from 0); a file that is gone leaves the list.
+    void OnRecentFile(int index);
+
+    // Opens a library file as a document (one already open is activated); null when none was
+    // made. A file the reader refuses shows its message and its window closes.
+    CIndexelleDocument* OpenDocumentFile(const std::string& path);
+
+    // ---- the recent-file list (4 files)
+    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    void AddToRecentFiles(const std::string& path);
+
+private:
+    void OnFrameGone();
+
+    std::unique_ptr<wxDocManager> m_docManager;
+    wxDocTemplate* m_template = nullptr; // owned by the manager
+    CMainFrame* m_frame = nullptr;
+    CRecentFileList m_recentFiles;
+    wxPrintData m_printData;
+    std::unique_ptr<CWxMessageReporter> m_reporter;
+    IMessageReporter* m_previousReporter = nullptr;
+    bool m_recentLoaded = false;
+    bool m_started = false;
+    bool m_exited = false;
+};

@@ -1,0 +1,56 @@
+// CIndexelleView: the table view of an Indexelle document, the left pane of its window.
+//
+// Creating the view makes the document's window (CChildFrame) with its two panes: this view's
+// window on the left, the graph view (CRIGraphView) on the right. The set-up (OnInitialUpdate,
+// after the document's open or new step) puts the table dialog (CTableDialog) over the view's
+// window with its four columns, reads the document's file and sets the column widths.
+//
+// Keys that reach the view's own window (the window has the focus, not the table): Ctrl+Insert
+// copies the selected row to the clipboard, Shift+Insert pastes the clipboard into it without
+// the order check of the Paste command; then the keys go on as usual.
+#pragma once
+
+#include <wx/docview.h>
+
+class CChildFrame;
+class CIndexelleDocument;
+class CRIGraphView;
+class CTableDialog;
+class wxKeyEvent;
+class wxSizeEvent;
+
+class CIndexelleView : public wxView {
+public:
+    CIndexelleView() = default;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    // The window shows the document's title as it is, without a mark for changes.
+    void OnChangeFilename() override;
+
+    // The table's set-up and, for a document with a file, its reading.
+    void OnInitialUpdate();
+    // Widths from the table dialog's client width w (less the vertical scroll bar when it
+    // shows, less 4): w/10, 2w/5, w/4 and w/4.
+    void SetColumnWidths();
+    // The list shows the document's table again.
+    void ShowTable();
+
+    CIndexelleDocument* GetIndexelleDocument() const;
+    CChildFrame* GetChildFrame() const { return m_child; }
+    // The view's own window (the left pane) and the table dialog on it.
+    wxWindow* GetViewWindow() const { return m_window; }
+    CTableDialog* GetTableDialog() const { return m_table; }
+    CRIGraphView* GetGraphView() const { return m_graph; }
+
+private:
+    void OnViewSize(wxSizeEvent& event);
+    void OnViewKeyDown(wxKeyEvent& event);
+
+    CChildFrame* m_child = nullptr;
+    wxWindow* m_window = nullptr;
+    CTableDialog* m_table = nullptr;
+    CRIGraphView* m_graph = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(CIndexelleView);
+};

@@ -1,0 +1,400 @@
+#include "indexelle/app/main_frame_resources.h"
+
+#include "common/ui/command_pictures.h"
+#include "common/ui/toolkit_id_table.h"
+#include "indexelle/indexelle_commands.h"
+
+#include <wx/dc.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+using namespace pictures;
+
+namespace {
+
+// ---- toolbars and prompts
+
+const std::vector<SIndexelleToolBar> kToolBars = {
+    {128,
+     "Main",
+     "ToolBar.Main",
+     {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCopy, kCmdEditPaste, 0, kCmdFilePrint,
+      kCmdFilePrintPreview, 0, kCmdAppAbout}},
+    {131,
+     "Graph",
+     "ToolBar.Graph",
+     {kCmdNormalSize, kCmdZoomOut, 0, kCmdZoomCursor, kCmdCenter, kCmdAim, 0, kCmdLogarithmicView,
+      kCmdSpline, kCmdLegend, kCmdGrid, 0, kCmdDeleteRow, kCmdInsertRow, 0, kCmdShowNodes, 0,
+      kCmdRefreshGraph}},
+};
+
+struct SPrompt {
+    int id;
+    const char* text;
+};
+
+const SPrompt kPrompts[] = {
+    {kCmdImportExcel, "Import table from Microsoft Excel format\nImport from Excel"},
+    {kCmdImportCsv, "Import table from CSV format\nImport from CSV"},
+    {kCmdExportExcel, "Export table into Microsoft Excel format\nExport to Excel"},
+    {kCmdExportCsv, "Export table into CSV format\nExport to CSV"},
+    {kCmdEditCopy, "Copy the selection to the Clipboard\nCopy"},
+    {kCmdEditPaste, "Paste the Clipboard contents\nPaste"},
+    {kCmdInsertRow, "Insert a row in the table\nInsert row"},
+    {kCmdDeleteRow, "Delete a row from the table\nDelete row"},
+    {kCmdRefreshGraph, "Refresh the graph using the new table values\nRefresh graph"},
+    {kCmdLogarithmicView, "Toggle logarithmic view\nLogarithmic view"},
+    {kCmdSpline, "Toggle spline approximation\nSpline approximation"},
+    {kCmdLegend, "Toggle the legend\nLegend"},
+    {kCmdShowNodes, "Show the nodes on the graph\nShow nodes"},
+    {kCmdGrid, "Toggle the grid\nGrid"},
+    {kCmdAim, "Aiming cursor\nAim"},
+    {kCmdZoomCursor, "Select the desired area for enlargement\nZoom graph cursor"},
+    {kCmdCenter, "Center the graph\nCenter"},
+    {kCmdZoomOut, "Zoom the graph out\nZoom out"},
+    {kCmdNormalSize, "Show the graph in normal size\nNormal size"},
+    {kCmdFilePrint, "Print the active document\nPrint"},
+    {kCmdFilePrintPreview, "Print preview\nPrint Preview"},
+    {kCmdHelpTopics, "List Help topics\nHelp Topics"},
+    // The document framework's own prompts.
+    {kCmdFileNew, "Create a new document\nNew"},
+    {kCmdFileOpen, "Open an existing document\nOpen"},
+    {kCmdFileClose, "Close the active document\nClose"},
+    {kCmdFileSave, "Save the active document\nSave"},
+    {kCmdFileSaveAs, "Save the active document with a new name\nSave As"},
+    {kCmdFilePrintSetup, "Change the printer and printing options\nPrint Setup"},
+    {kCmdFileMru1, "Open this document"},
+    {kCmdFileMru1 + 1, "Open this document"},
+    {kCmdFileMru1 + 2, "Open this document"},
+    {kCmdFileMru1 + 3, "Open this document"},
+    {kCmdAppExit, "Quit the application; prompts to save documents\nExit"},
+    {kCmdAppAbout, "Display program information, version number and copyright\nAbout"},
+    {kCmdContextHelp, "Display help for clicked on buttons, menus and windows\nHelp"},
+    {kCmdWindowSplit, "Split the active window into panes\nSplit"},
+    {kCmdNextPane, "Switch to the next window pane\nNext Pane"},
+    {kCmdPreviousPane, "Switch back to the previous window pane\nPrevious Pane"},
+    {kCmdViewToolBar, "Show or hide the toolbar\nToggle ToolBar"},
+    {kCmdViewStatusBar, "Show or hide the status bar\nToggle StatusBar"},
+};
+
+// ---- menus
+
+std::vector<SMenuItem> ImportMenu() {
+    return {MenuCommand(kCmdImportExcel, "E&xcel"), MenuCommand(kCmdImportCsv, "&CSV")};
+}
+
+// The recent files stand where the first one's item is ("Recent File" while there is none).
+SMenuItem RecentFiles() {
+    return MenuCommand(kCmdFileMru1, "Recent File");
+}
+
+const std::vector<SMenuItem> kFrameMenu = {
+    MenuPopup("&File",
+              {MenuCommand(kCmdFileNew, "&New\tCtrl+N"),
+               MenuCommand(kCmdFileOpen, "&Open...\tCtrl+O"), MenuPopup("&Import", ImportMenu()),
+               MenuSeparator(), MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(),
+               RecentFiles(), MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
+    MenuPopup("&View", {MenuCheck(kCmdViewToolBar, "&Toolbar"),
+                        MenuCheck(kCmdViewStatusBar, "&Status Bar")}),
+    MenuPopup("&Help", {MenuCommand(kCmdHelpTopics, "&Help Topics"), MenuSeparator(),
+                        MenuCommand(kCmdAppAbout, "&About Indexelle...")}),
+};
+
+// The toolkit's tabbed documents are never cascaded, tiled or arranged: the Window menu keeps
+// the split of a document's window alone.
+const std::vector<SMenuItem> kDocumentMenu = {
+    MenuPopup(
+        "&File",
+        {MenuCommand(kCmdFileNew, "&New\tCtrl+N"), MenuCommand(kCmdFileOpen, "&Open...\tCtrl+O"),
+         MenuCommand(kCmdFileClose, "&Close"), MenuCommand(kCmdFileSave, "&Save\tCtrl+S"),
+         MenuCommand(kCmdFileSaveAs, "Save &As..."), MenuSeparator(),
+         MenuPopup("&Import", ImportMenu()),
+         MenuPopup("&Export",
+                   {MenuCommand(kCmdExportExcel, "E&xcel"), MenuCommand(kCmdExportCsv, "&CSV")}),
+         MenuSeparator(), MenuCommand(kCmdFilePrint, "&Print...\tCtrl+P"),
+         MenuCommand(kCmdFilePrintPreview, "Print Pre&view"),
+         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(), RecentFiles(),
+         MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
+    MenuPopup("&Edit",
+              {MenuCommand(kCmdEditCopy, "&Copy\tCtrl+C"),
+               MenuCommand(kCmdEditPaste, "&Paste\tCtrl+V"), MenuSeparator(),
+               MenuCommand(kCmdInsertRow, "&Insert row"), MenuCommand(kCmdDeleteRow, "&Delete row"),
+               MenuSeparator(), MenuCommand(kCmdRefreshGraph, "&Refresh graph")}),
+    MenuPopup("&View",
+              {MenuCheck(kCmdViewToolBar, "&Toolbar"), MenuCheck(kCmdViewStatusBar, "&Status Bar"),
+               MenuSeparator(), MenuCheck(kCmdLogarithmicView, "&Logarithmic View"),
+               MenuCheck(kCmdSpline, "Spline &Approximation"), MenuCheck(kCmdLegend, "&Legend"),
+               MenuCheck(kCmdShowNodes, "Show Nodes")}),
+    MenuPopup("&Tools",
+              {MenuCheck(kCmdAim, "&Aim"), MenuCheck(kCmdZoomCursor, "&Zoom graph cursor"),
+               MenuCheck(kCmdCenter, "&Center"), MenuSeparator(),
+               MenuCommand(kCmdZoomOut, "Zoom &out"), MenuCommand(kCmdNormalSize, "&Normal size")}),
+    MenuPopup("&Window", {MenuCommand(kCmdWindowSplit, "S&plit")}),
+    MenuPopup("&Help", {MenuCommand(kCmdHelpTopics, "&Help Topics"), MenuSeparator(),
+                        MenuCommand(kCmdAppAbout, "&About Indexelle...")}),
+};
+
+const std::vector<SMenuItem> kContextMenu = {
+    MenuCheck(kCmdAim, "Aim"),
+    MenuCheck(kCmdCenter, "Center"),
+    MenuCheck(kCmdZoomCursor, "Zoom graph cursor"),
+    MenuSeparator(),
+    MenuCheck(kCmdLogarithmicView, "Logarithmic view"),
+    MenuCheck(kCmdSpline, "Spline approximation"),
+    MenuCheck(kCmdLegend, "Legend"),
+    MenuCheck(kCmdShowNodes, "Show nodes"),
+    MenuSeparator(),
+    MenuCommand(kCmdNormalSize, "Normal size"),
+    MenuCommand(kCmdZoomOut, "Zoom out"),
+    MenuSeparator(),
+    MenuCommand(kCmdFilePrint, "Print"),
+    MenuCommand(kCmdFilePrintPreview, "Print preview"),
+};
+
+// ---- pictures
+
+// A pair of axes in the lower left of the grid.
+void Axes(wxDC& dc) {
+    Pen(dc, kInk);
+    dc.DrawLine(2, 1, 2, 14);
+    dc.DrawLine(2, 14, 15, 14);
+}
+
+// n falling with the wavelength and k rising, as over an absorption edge.
+void IndexCurves(wxDC& dc) {
+    Pen(dc, wxColour(0, 0, 150));
+    const wxPoint n[] = {{3, 4}, {6, 5}, {9, 7}, {12, 8}, {15, 8}};
+    dc.DrawLines(5, n);
+    Pen(dc, wxColour(150, 0, 0));
+    const wxPoint k[] = {{3, 12}, {6, 12}, {9, 10}, {12, 6}, {15, 4}};
+    dc.DrawLines(5, k);
+}
+
+// Rows of a table, the one at `marked` filled.
+void TableRows(wxDC& dc, int marked) {
+    Pen(dc, kInk);
+    for (int row = 0; row < 3; ++row) {
+        Fill(dc, row == marked ? wxColour(120, 170, 220) : kPaper);
+        dc.DrawRectangle(1, 2 + 4 * row, 9, 4);
+    }
+}
+
+void Lens(wxDC& dc, bool plus) {
+    Magnifier(dc, 6, 6);
+    Pen(dc, kBlue, 1);
+    dc.DrawLine(4, 6, 9, 6);
+    if (plus)
+        dc.DrawLine(6, 4, 6, 9);
+}
+
+const std::map<int, FPicturePainter>& Painters() {
+    static const std::map<int, FPicturePainter> painters = {
+        {kCmdNormalSize,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             NoFill(dc);
+             dc.DrawRectangle(1, 1, 14, 13);
+             IndexCurves(dc);
+         }},
+        {kCmdZoomOut, [](wxDC& dc) { Lens(dc, false); }},
+        {kCmdZoomCursor,
+         [](wxDC& dc) {
+             Lens(dc, true);
+             dc.SetPen(wxPen(kInk, 1, wxPENSTYLE_DOT));
+             NoFill(dc);
+             dc.DrawRectangle(10, 10, 5, 4);
+         }},
+        {kCmdCenter,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             NoFill(dc);
+             dc.DrawCircle(8, 7, 5);
+             dc.DrawLine(8, 0, 8, 15);
+             dc.DrawLine(1, 7, 16, 7);
+         }},
+        {kCmdAim,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             dc.DrawLine(8, 1, 8, 6);
+             dc.DrawLine(8, 9, 8, 14);
+             dc.DrawLine(1, 7, 6, 7);
+             dc.DrawLine(10, 7, 15, 7);
+         }},
+        {kCmdLogarithmicView,
+         [](wxDC& dc) {
+             Axes(dc);
+             // The ticks of one decade, crowding towards its top.
+             for (int y : {13, 9, 7, 6, 5})
+                 dc.DrawLine(2, y, 4, y);
+             dc.DrawLine(1, 3, 5, 3);
+             Pen(dc, kBlue, 2);
+             dc.DrawLine(5, 12, 14, 3);
+         }},
+        {kCmdSpline,
+         [](wxDC& dc) {
+             Axes(dc);
+             dc.SetPen(wxPen(wxColour(200, 0, 200), 1, wxPENSTYLE_SHORT_DASH));
+             const wxPoint curve[] = {{3, 12}, {5, 8}, {7, 6}, {9, 6}, {11, 8}, {13, 10}, {15, 9}};
+             dc.DrawSpline(7, curve);
+         }},
+        {kCmdLegend,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             Fill(dc, wxColour(255, 255, 200));
+             dc.DrawRectangle(1, 2, 14, 11);
+             Fill(dc, wxColour(0, 0, 150));
+             dc.DrawRectangle(3, 4, 3, 3);
+             Fill(dc, wxColour(150, 0, 0));
+             dc.DrawRectangle(3, 8, 3, 3);
+             dc.DrawLine(8, 5, 13, 5);
+             dc.DrawLine(8, 9, 13, 9);
+         }},
+        {kCmdGrid,
+         [](wxDC& dc) {
+             Pen(dc, wxColour(120, 120, 120));
+             for (int v = 2; v <= 14; v += 4) {
+                 dc.DrawLine(v, 1, v, 15);
+                 dc.DrawLine(1, v, 15, v);
+             }
+         }},
+        {kCmdDeleteRow,
+         [](wxDC& dc) {
+             TableRows(dc, 1);
+             Cross(dc, 12, 8, 3);
+         }},
+        {kCmdInsertRow,
+         [](wxDC& dc) {
+             TableRows(dc, 1);
+             Plus(dc, 12, 8);
+         }},
+        {kCmdShowNodes,
+         [](wxDC& dc) {
+             Pen(dc, wxColour(0, 0, 150));
+             const wxPoint line[] = {{1, 12}, {5, 5}, {10, 9}, {14, 3}};
+             dc.DrawLines(4, line);
+             Fill(dc, wxColour(0, 0, 150));
+             for (const wxPoint& p : line)
+                 dc.DrawRectangle(p.x - 1, p.y - 1, 3, 3);
+         }},
+        {kCmdRefreshGraph,
+         [](wxDC& dc) {
+             IndexCurves(dc);
+             Pen(dc, kGreen, 2);
+             NoFill(dc);
+             dc.DrawEllipticArc(1, 1, 8, 8, 60, 330);
+             Fill(dc, kGreen);
+             const wxPoint head[] = {{7, 0}, {10, 3}, {6, 4}};
+             dc.DrawPolygon(3, head);
+         }},
+    };
+    return painters;
+}
+
+} // namespace
+
+const CToolkitIdTable& IndexelleIds() {
+    // The main window's own commands and the document framework's.
+    static const CToolkitIdTable ids({{32771, 32799}, {57600, 59393}});
+    return ids;
+}
+
+const std::vector<SIndexelleToolBar>& IndexelleToolBars() {
+    return kToolBars;
+}
+
+bool IsIndexelleCheckButton(int commandId) {
+    switch (commandId) {
+    case kCmdZoomCursor:
+    case kCmdCenter:
+    case kCmdAim:
+    case kCmdLogarithmicView:
+    case kCmdSpline:
+    case kCmdLegend:
+    case kCmdGrid:
+    case kCmdShowNodes:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string IndexellePrompt(int commandId) {
+    for (const SPrompt& p : kPrompts)
+        if (p.id == commandId)
+            return p.text;
+    return "";
+}
+
+const std::vector<SMenuItem>& IndexelleFrameMenu() {
+    return kFrameMenu;
+}
+
+const std::vector<SMenuItem>& IndexelleDocumentMenu() {
+    return kDocumentMenu;
+}
+
+const std::vector<SMenuItem>& IndexelleContextMenu() {
+    return kContextMenu;
+}
+
+std::vector<int> IndexelleCommands() {
+    std::vector<int> ids = MenuCommands(kDocumentMenu);
+    for (int id : MenuCommands(kFrameMenu))
+        ids.push_back(id);
+    for (int id : MenuCommands(kContextMenu))
+        ids.push_back(id);
+    for (const SIndexelleToolBar& bar : kToolBars)
+        for (int id : bar.buttons)
+            if (id != 0)
+                ids.push_back(id);
+    for (int id : {kCmdFileMru1 + 1, kCmdFileMru1 + 2, kCmdFileMru1 + 3, kCmdContextHelp,
+                   kCmdNextPane, kCmdPreviousPane})
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::vector<wxAcceleratorEntry> IndexelleAccelerators() {
+    const CToolkitIdTable& ids = IndexelleIds();
+    // Cut, undo and F1 have no command here: their keys stay with the focused field.
+    return {
+        wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT, ids.ToToolkit(kCmdEditCopy)),
+        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_INSERT, ids.ToToolkit(kCmdEditPaste)),
+        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F1, ids.ToToolkit(kCmdContextHelp)),
+        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F6, ids.ToToolkit(kCmdNextPane)),
+        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F6, ids.ToToolkit(kCmdPreviousPane)),
+    };
+}
+
+wxBitmap IndexelleToolBarPicture(int commandId) {
+    if (FPicturePainter standard = StandardCommandPicture(commandId))
+        return ToolBarPicture(standard);
+    const auto painter = Painters().find(commandId);
+    return painter != Painters().end() ? ToolBarPicture(painter->second) : wxNullBitmap;
+}
+
+wxBitmap IndexelleIcon(EIndexelleIcon icon, int size) {
+    if (icon == EIndexelleIcon::Document)
+        return PaintPicture(
+            [](wxDC& dc) {
+                Page(dc);
+                Pen(dc, wxColour(0, 0, 150));
+                dc.DrawLine(5, 6, 11, 8);
+                Pen(dc, wxColour(150, 0, 0));
+                dc.DrawLine(5, 12, 11, 7);
+            },
+            size, size);
+    // A graph of n and k over the wavelength, on white.
+    return PaintPicture(
+        [](wxDC& dc) {
+            Pen(dc, kInk);
+            Fill(dc, kPaper);
+            dc.DrawRectangle(0, 0, 16, 16);
+            Axes(dc);
+            IndexCurves(dc);
+        },
+        size, size);
+}
