@@ -6,6 +6,7 @@
 #include "indexelle/app/tests/indexelle_test_support.h"
 #include "platform/settings_store.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
@@ -182,6 +183,34 @@ TEST(IndexelleStart, ADocumentWindowKeepsItsTableAtAThirdOfItsWidth) {
     run.Frame()->SetSize(wxSize(1000, 700));
     lvxtest::Pump(std::chrono::milliseconds(200));
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(run.Frame()), "indexelle_document");
+}
+
+// What the program's loop does when no input comes: the calls queued, then idle turns only as
+// long as one asks for another; then it waits.
+void IdleUntilNoneIsAskedFor() {
+    wxTheApp->ProcessPendingEvents();
+    for (int turn = 0; turn < 100 && wxTheApp->ProcessIdle(); ++turn) {
+    }
+}
+
+TEST(IndexelleStart, TheMenusOfTheActiveDocumentShowWithoutFurtherInput) {
+    IndexelleHome home;
+    CRunningIndexelle run;
+    wxMenuBar* own = run.Frame()->GetMenuBar();
+    ASSERT_NE(run.app.OpenDocumentFile(home.File("gold.ri", kGold)), nullptr);
+    IdleUntilNoneIsAskedFor();
+    CChildFrame* child = run.Frame()->GetActiveChildFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->GetMenuBar()->IsShown()) << "the document's menus: Edit, Tools, Window";
+    EXPECT_FALSE(own->IsShown());
+    EXPECT_EQ(MenuTitles(child->GetMenuBar()),
+              (std::vector<std::string>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+
+    // The last document closed, the frame's own menus come back.
+    run.Manager()->CloseDocuments(true);
+    IdleUntilNoneIsAskedFor();
+    EXPECT_EQ(run.DocumentCount(), 0);
+    EXPECT_TRUE(own->IsShown());
 }
 
 TEST(IndexelleStart, AboutShowsTheProgramsVersionAndBuild) {
