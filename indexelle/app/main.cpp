@@ -6,12 +6,12 @@
 //   indexelle [file.ri|file.ari]
 #include "common/message_reporter.h"
 #include "common/program_start.h"
+#include "common/ui/wx_program.h"
 #include "common/unhandled_exception_filter.h"
 #include "indexelle/app/indexelle_app.h"
 #include "indexelle/app/main_frame.h"
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <memory>
@@ -58,20 +58,5 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems)
         std::fprintf(stderr, "Indexelle warning: %s\n", problem.c_str());
     auto* app = new CIndexelleWxApp(argc, argv, std::move(problems));
-    wxApp::SetInstance(app);
-    int count = argc;
-    if (!wxEntryStart(count, argv)) {
-        std::fprintf(stderr, "Indexelle error: the display cannot be opened\n");
-        return 1;
-    }
-    int code = 1;
-    if (wxTheApp->CallOnInit()) {
-        wxTheApp->OnRun();
-        code = app->Finish();
-        wxTheApp->OnExit();
-    } else {
-        code = app->Finish();
-    }
-    wxEntryCleanup();
-    return code;
+    return RunWxProgram(app, argc, argv, "Indexelle", [app] { return app->Finish(); });
 }
