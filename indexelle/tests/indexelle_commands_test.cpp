@@ -34,7 +34,7 @@ void ExpectStates(const SIndexelleCommandContext& context, const std::vector<SEx
     }
 }
 
-TEST(IndexelleCommands, WithoutADocumentOnlyImportsAndHelpAreEnabledAndTheToolsReleased) {
+TEST(IndexelleCommandRule, WithoutADocumentOnlyImportsAndHelpAreEnabledAndTheToolsReleased) {
     // The graph of a document that is gone must not show through.
     CBrokenLineGraph leftOver;
     leftOver.Create(3, kWavelength, kN, kK, {400, 0.1, 600, 1.5});
@@ -71,7 +71,7 @@ TEST(IndexelleCommands, WithoutADocumentOnlyImportsAndHelpAreEnabledAndTheToolsR
                  "no document");
 }
 
-TEST(IndexelleCommands, WithADocumentTheChecksShowItsGraph) {
+TEST(IndexelleCommandRule, WithADocumentTheChecksShowItsGraph) {
     CBrokenLineGraph graph;
     graph.Create(3, kWavelength, kN, kK, {400, 0.1, 600, 1.5});
     graph.Switches().logarithmic = false;
@@ -119,7 +119,7 @@ TEST(IndexelleCommands, WithADocumentTheChecksShowItsGraph) {
         "no table");
 }
 
-TEST(IndexelleCommands, ADocumentWithoutATableHasItsCommandsEnabledWithNoToolChecked) {
+TEST(IndexelleCommandRule, ADocumentWithoutATableHasItsCommandsEnabledWithNoToolChecked) {
     // A new document: no table, its graph never created, so no tool.
     CBrokenLineGraph graph;
     SIndexelleCommandContext context;
@@ -142,7 +142,7 @@ TEST(IndexelleCommands, ADocumentWithoutATableHasItsCommandsEnabledWithNoToolChe
                  "no graph");
 }
 
-TEST(IndexelleCommands, CommandsOutsideTheTableAreLeftToTheFramework) {
+TEST(IndexelleCommandRule, CommandsOutsideTheTableAreLeftToTheFramework) {
     SIndexelleCommandContext context;
     context.openDocuments = 1;
     for (int id : {kCmdFileNew, kCmdFileOpen, kCmdFileClose, kCmdFileSave, kCmdFileSaveAs,
