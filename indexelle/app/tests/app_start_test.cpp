@@ -183,6 +183,27 @@ TEST(IndexelleStart, ADocumentWindowKeepsItsTableAtAThirdOfItsWidth) {
     run.Frame()->SetSize(wxSize(1000, 700));
     lvxtest::Pump(std::chrono::milliseconds(200));
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(run.Frame()), "indexelle_document");
+
+    // On the screen: the graph pane is white paper (its drawing is not there yet), the table
+    // shows its three rows, and below them nothing.
+    const wxImage graph = lvxtest::CaptureWindow(child->GetGraphPane());
+    ASSERT_TRUE(graph.IsOk());
+    EXPECT_EQ(lvxtest::CountInk(graph, wxRect(graph.GetSize()), 250), 0);
+    CListCtrlEx* list = run.List();
+    ASSERT_NE(list, nullptr);
+    const wxImage table = lvxtest::CaptureWindow(list);
+    ASSERT_TRUE(table.IsOk());
+    wxRect last;
+    ASSERT_TRUE(list->GetItemRect(2, last));
+    for (long row = 0; row < 3; ++row) {
+        wxRect cell;
+        ASSERT_TRUE(list->GetSubItemRect(row, 1, cell));
+        cell.Deflate(2);
+        EXPECT_GT(lvxtest::CountInk(table, cell), 5) << "row " << row << ": no wavelength shows";
+    }
+    const wxRect below(0, last.GetBottom() + 3, table.GetWidth(),
+                       table.GetHeight() - last.GetBottom() - 3);
+    EXPECT_EQ(lvxtest::CountInk(table, below), 0);
 }
 
 // What the program's loop does when no input comes: the calls queued, then idle turns only as
