@@ -1,11 +1,13 @@
 // The commands of Indexelle's main window and when each is available, without the toolkit.
 //
 // Command ids are the program's own numbers (its menus, toolbars and accelerators carry them
-// through the toolkit-id table of the window layer). Every command works on the active
+// through the toolkit-id table of the window layer); the document framework's standard ones are
+// both editors' (editors/common/framework_commands.h). Every command works on the active
 // document; the main window tells the rule below what it knows of it, and the rule answers
 // whether a command is enabled and, for the graph's switches and tools, whether it is checked.
 #pragma once
 
+#include "editors/common/framework_commands.h"
 #include "indexelle/broken_line_graph.h"
 
 // ---- the main window's own commands
@@ -26,31 +28,6 @@ inline constexpr int kCmdExportCsv = 32790;
 inline constexpr int kCmdImportCsv = 32791;
 inline constexpr int kCmdRefreshGraph = 32793;
 inline constexpr int kCmdGrid = 32799;
-
-// ---- the document framework's standard commands
-inline constexpr int kCmdFileNew = 57600;
-inline constexpr int kCmdFileOpen = 57601;
-inline constexpr int kCmdFileClose = 57602;
-inline constexpr int kCmdFileSave = 57603;
-inline constexpr int kCmdFileSaveAs = 57604;
-inline constexpr int kCmdFilePrintSetup = 57606;
-inline constexpr int kCmdFilePrint = 57607;
-inline constexpr int kCmdFilePrintPreview = 57609;
-inline constexpr int kCmdFileMru1 = 57616; // the recent files follow, one id each
-inline constexpr int kCmdEditCopy = 57634;
-inline constexpr int kCmdEditCut = 57635;
-inline constexpr int kCmdEditPaste = 57637;
-inline constexpr int kCmdEditUndo = 57643;
-inline constexpr int kCmdWindowSplit = 57653;
-inline constexpr int kCmdAppAbout = 57664;
-inline constexpr int kCmdAppExit = 57665;
-inline constexpr int kCmdHelpTopics = 57667;
-inline constexpr int kCmdContextHelp = 57669;
-inline constexpr int kCmdHelp = 57670;
-inline constexpr int kCmdNextPane = 57680;
-inline constexpr int kCmdPreviousPane = 57681;
-inline constexpr int kCmdViewToolBar = 59392;
-inline constexpr int kCmdViewStatusBar = 59393;
 
 // The recent-file list holds this many files.
 inline constexpr int kIndexelleRecentFiles = 4;

@@ -182,15 +182,3 @@ bool WriteRILibraryFile(const SRITableVersion& version, const std::string& path,
     const std::string bytes = RILibraryFileText(version, ari);
     return platform::WriteWholeFile(path, bytes.data(), bytes.size(), true);
 }
-
-std::string WithRILibraryEnding(const std::string& path, int filterIndex) {
-    const size_t slash = path.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (nameStart >= path.size())
-        return path;
-    // A dot that begins the name (".ri" alone) makes a hidden file, not an ending.
-    const size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && dot > nameStart)
-        return path;
-    return path + (filterIndex == 1 ? ".ari" : ".ri");
-}

@@ -66,7 +66,3 @@ bool WriteRILibraryFile(const SRITableVersion& version, const std::string& path,
 inline constexpr const char* kRILibraryFileFilter =
     "Refractive Index Library Files (*.ri)|*.ri|Additional RI Format Files (*.ari)|*.ari|"
     "All Files (*.*)|*.*";
-// A name chosen in a save dialog under filter `filterIndex`: a file name without an ending
-// takes the filter's (".ari" for the second, ".ri" for the others, the first one's serving
-// "All Files"); a name with one stays as it is.
-std::string WithRILibraryEnding(const std::string& path, int filterIndex);

@@ -5,6 +5,7 @@
 #include "common/ui/about_dialog.h"
 #include "common/ui/wx_message_reporter.h"
 #include "common/ui/wx_text.h"
+#include "editors/common/ui/editor_doc_manager.h"
 #include "indexelle/app/indexelle_document.h"
 #include "indexelle/app/indexelle_view.h"
 #include "indexelle/app/main_frame.h"
@@ -22,30 +23,6 @@ namespace {
 
 CIndexelleApp* g_app = nullptr;
 
-// The framework of one kind of document: any file opens as an Indexelle document (the
-// reader decides what it holds), new documents are "Indexelle1", "Indexelle2", ..., and the
-// recent files are the application's, kept with the settings.
-class CIndexelleDocManager : public wxDocManager {
-public:
-    CIndexelleDocManager() : wxDocManager(0, true) {}
-
-    wxDocTemplate* FindTemplateForPath(const wxString&) override {
-        return GetTemplates().IsEmpty()
-                   ? nullptr
-                   : static_cast<wxDocTemplate*>(GetTemplates().GetFirst()->GetData());
-    }
-    wxDocTemplate* SelectDocumentType(wxDocTemplate** templates, int count, bool) override {
-        return count > 0 ? templates[0] : nullptr;
-    }
-    wxString MakeNewDocumentName() override {
-        return wxString::Format("%s%d", CIndexelleApp::kTitle, ++m_untitled);
-    }
-    void AddFileToHistory(const wxString&) override {}
-
-private:
-    int m_untitled = 0;
-};
-
 } // namespace
 
 CIndexelleApp::CIndexelleApp() : m_recentFiles(kIndexelleRecentFiles, kRecentFileSection) {}
@@ -57,6 +34,10 @@ CIndexelleApp::~CIndexelleApp() {
 
 CIndexelleApp* CIndexelleApp::GetApp() {
     return g_app;
+}
+
+wxWindow* CIndexelleApp::GetMainWindow() const {
+    return m_frame;
 }
 
 bool CIndexelleApp::InitInstance(int argc, const char* const* argv) {
@@ -72,8 +53,9 @@ bool CIndexelleApp::InitInstance(int argc, const char* const* argv) {
         m_recentLoaded = true;
     }
 
-    // 3. One template: the document, its window and its table view.
-    m_docManager = std::make_unique<CIndexelleDocManager>();
+    // 3. One template: the document, its window and its table view. Any file opens as an
+    // Indexelle document (the reader decides what it holds); new ones are "Indexelle1", ...
+    m_docManager = std::make_unique<CEditorDocManager>(kTitle);
     m_template = new wxDocTemplate(m_docManager.get(), "Indexelle Files", "*.ri", wxString(), "ri",
                                    "Indexelle", "Refractive Index Library",
                                    CLASSINFO(CIndexelleDocument), CLASSINFO(CIndexelleView));
@@ -140,7 +122,7 @@ void CIndexelleApp::OnFileNew() {
 
 void CIndexelleApp::OnFileOpen() {
     std::string path;
-    if (PromptOpenLibraryPath(m_frame, path))
+    if (PromptOpenFile(m_frame, LibraryFileDialogForm("Open", ""), path))
         OpenDocumentFile(path);
 }
 

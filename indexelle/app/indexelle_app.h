@@ -4,9 +4,9 @@
 // window, the recent-file list, and the application's commands New, Open, Print Setup, About,
 // Exit and the recent files.
 //
-// It runs inside the toolkit's application (the program's wxApp, or a test's): InitInstance
-// once the toolkit is up, ExitInstance after the main window has gone (also after a refused
-// start):
+// It runs inside the toolkit's application (the program's, RunEditorProgram, or a test's):
+// InitInstance once the toolkit is up, ExitInstance after the main window has gone (also after
+// a refused start):
 //
 //   CIndexelleApp app;
 //   if (app.InitInstance(argc, argv)) run the loop until the frame is gone;
@@ -18,6 +18,7 @@
 #pragma once
 
 #include "common/recent_file_list.h"
+#include "editors/common/ui/editor_program.h"
 
 #include <wx/cmndata.h>
 
@@ -31,7 +32,7 @@ class IMessageReporter;
 class wxDocManager;
 class wxDocTemplate;
 
-class CIndexelleApp {
+class CIndexelleApp : public IEditorApplication {
 public:
     static constexpr const char* kTitle = "Indexelle";
     static constexpr const char* kVersionLine = "Lumavex Indexelle Version 6.7.1";
@@ -39,20 +40,21 @@ public:
     static constexpr const char* kRecentFileSection = "Indexelle\\Recent File List";
 
     CIndexelleApp();
-    ~CIndexelleApp();
+    ~CIndexelleApp() override;
     CIndexelleApp(const CIndexelleApp&) = delete;
     CIndexelleApp& operator=(const CIndexelleApp&) = delete;
 
     // Start-up; false refuses the start (ExitInstance is still to be called). argv[1], when
     // given, is a library file to open.
-    bool InitInstance(int argc, const char* const* argv);
+    bool InitInstance(int argc, const char* const* argv) override;
     // Shut-down: documents closed without a question (the window asked before it went), the
     // recent files stored; the program's exit code.
-    int ExitInstance();
+    int ExitInstance() override;
 
     // The running application (null outside its life).
     static CIndexelleApp* GetApp();
     CMainFrame* GetMainFrame() const { return m_frame; }
+    wxWindow* GetMainWindow() const override;
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
     wxPrintData& GetPrintData() { return m_printData; }
 

@@ -119,7 +119,8 @@ bool CIndexelleDocument::DoSave(const std::string& givenPath, bool replace) {
     std::string path = givenPath;
     if (path.empty()) {
         wxWindow* parent = MainFrame();
-        if (!PromptSaveLibraryPath(parent, GetTitle().utf8_string(), path))
+        if (!PromptSaveFile(parent, LibraryFileDialogForm("Save As", GetTitle().utf8_string()),
+                            path))
             return false;
     }
     bool written = false;

@@ -22,17 +22,6 @@
 
 namespace {
 
-const char* const kIndicatorTexts[CMainFrame::kStatusPaneCount] = {"", "CAP", "NUM", "SCRL"};
-const wxKeyCode kIndicatorKeys[CMainFrame::kStatusPaneCount] = {WXK_NONE, WXK_CAPITAL, WXK_NUMLOCK,
-                                                                WXK_SCROLL};
-
-bool IsWithin(const wxWindow* window, const wxWindow* ancestor) {
-    for (const wxWindow* w = window; w != nullptr; w = w->GetParent())
-        if (w == ancestor)
-            return true;
-    return false;
-}
-
 // The commands of the frame's table that it runs itself (the others are the document's, the
 // child frame's or the application's).
 bool IsFrameCommand(int command) {
@@ -67,13 +56,6 @@ bool IsFrameCommand(int command) {
     }
 }
 
-// The recent file's label in the File menu: its place and its path, '&' kept as a letter.
-wxString RecentFileLabel(int index, const std::string& path) {
-    wxString text = ToWx(path);
-    text.Replace("&", "&&");
-    return wxString::Format("&%d %s", index + 1, text);
-}
-
 } // namespace
 
 CMainFrame::CMainFrame(wxDocManager* manager)
@@ -98,8 +80,7 @@ bool CMainFrame::CreateBars() {
     wxStatusBar* status = CreateStatusBar(kStatusPaneCount);
     if (status == nullptr)
         return false;
-    const int widths[kStatusPaneCount] = {-1, 40, 40, 44};
-    status->SetStatusWidths(kStatusPaneCount, widths);
+    CKeyIndicators::SetWidths(status);
     SetStatusBarPane(kMessagePane);
     if (!CreateToolBar(kGraphBar))
         return false;
@@ -132,37 +113,13 @@ bool CMainFrame::CreateBars() {
 }
 
 bool CMainFrame::CreateToolBar(int index) {
-    const SIndexelleToolBar& resource = IndexelleToolBars()[static_cast<size_t>(index)];
-    auto* bar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER);
-    bar->SetToolBitmapSize(wxSize(16, 15));
-    const CToolkitIdTable& ids = IndexelleIds();
-    for (int command : resource.buttons) {
-        if (command == 0) {
-            bar->AddSeparator();
-            continue;
-        }
-        const wxBitmap picture = IndexelleToolBarPicture(command);
-        if (!picture.IsOk())
-            return false;
-        const std::string prompt = IndexellePrompt(command);
-        const wxString tip = ToWx(PromptToolTip(prompt));
-        bar->AddTool(ids.ToToolkit(command), tip, picture, tip,
-                     IsIndexelleCheckButton(command) ? wxITEM_CHECK : wxITEM_NORMAL);
-        bar->SetToolLongHelp(ids.ToToolkit(command), ToWx(PromptStatusText(prompt)));
-    }
-    bar->Realize();
+    const SEditorToolBar& resource = IndexelleToolBars()[static_cast<size_t>(index)];
+    wxAuiToolBar* bar = MakeEditorToolBar(this, resource, IndexelleIds(), IndexellePrompt,
+                                          IndexelleToolBarPicture, IsIndexelleCheckButton);
+    if (bar == nullptr)
+        return false;
     m_toolBars[index] = bar;
-    return m_panes.AddPane(bar, wxAuiPaneInfo()
-                                    .Name(resource.name)
-                                    .Caption(resource.caption)
-                                    .ToolbarPane()
-                                    .Top()
-                                    .Gripper(false)
-                                    .LeftDockable(false)
-                                    .RightDockable(false)
-                                    .TopDockable(true)
-                                    .BottomDockable(true));
+    return m_panes.AddPane(bar, EditorToolBarPane(resource));
 }
 
 wxAuiToolBar* CMainFrame::GetToolBar(int bar) const {
@@ -281,31 +238,10 @@ void CMainFrame::RefreshRecentFileMenus() {
 }
 
 void CMainFrame::RefreshRecentFileMenu(wxMenuBar* menuBar) {
-    if (menuBar == nullptr)
-        return;
-    const CToolkitIdTable& ids = IndexelleIds();
-    wxMenu* menu = nullptr;
-    if (menuBar->FindItem(ids.ToToolkit(kCmdFileMru1), &menu) == nullptr || menu == nullptr)
-        return;
-    // The entries stand where the first one stands; "Recent File" holds the place while the
-    // list is empty.
-    int place = menu->GetMenuItems().IndexOf(menu->FindItem(ids.ToToolkit(kCmdFileMru1)));
-    for (int i = 0; i < kIndexelleRecentFiles; ++i)
-        if (wxMenuItem* item = menu->FindItem(ids.ToToolkit(kCmdFileMru1 + i)))
-            menu->Destroy(item);
     const CIndexelleApp* app = CIndexelleApp::GetApp();
-    const std::vector<std::string> none;
-    const std::vector<std::string>& files =
-        app != nullptr ? app->GetRecentFiles().GetFiles() : none;
-    if (files.empty()) {
-        menu->Insert(place, ids.ToToolkit(kCmdFileMru1), "Recent File",
-                     ToWx(PromptStatusText(IndexellePrompt(kCmdFileMru1))));
-        return;
-    }
-    for (int i = 0; i < static_cast<int>(files.size()) && i < kIndexelleRecentFiles; ++i)
-        menu->Insert(place++, ids.ToToolkit(kCmdFileMru1 + i),
-                     RecentFileLabel(i, files[static_cast<size_t>(i)]),
-                     ToWx(PromptStatusText(IndexellePrompt(kCmdFileMru1 + i))));
+    ShowRecentFiles(menuBar, IndexelleIds(), kCmdFileMru1, kIndexelleRecentFiles,
+                    app != nullptr ? app->GetRecentFiles().GetFiles() : std::vector<std::string>(),
+                    IndexellePrompt);
 }
 
 void CMainFrame::UpdateFrameTitle() {
@@ -337,24 +273,16 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
 }
 
 void CMainFrame::UpdateIndicators() {
-    wxStatusBar* status = GetStatusBar();
-    if (status == nullptr)
-        return;
-    for (int pane = kCapsPane; pane < kStatusPaneCount; ++pane) {
-        const std::string text = wxGetKeyState(kIndicatorKeys[pane]) ? kIndicatorTexts[pane] : "";
-        if (text != m_indicators[pane]) {
-            m_indicators[pane] = text;
-            status->SetStatusText(text, pane);
-        }
-    }
+    m_indicators.Update(GetStatusBar());
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
     // F1 asks for the help of where the focus is: a document's window, or the program.
     if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {
         CChildFrame* child = GetActiveChildFrame();
-        ShowHelp(child != nullptr && IsWithin(wxWindow::FindFocus(), child) ? kEditingHelpTopic
-                                                                            : kIndexelleHelpTopic);
+        ShowHelp(child != nullptr && IsWindowWithin(wxWindow::FindFocus(), child)
+                     ? kEditingHelpTopic
+                     : kIndexelleHelpTopic);
         return;
     }
     event.Skip();

@@ -15,6 +15,7 @@
 // command is routed (also at the next idle turn).
 #pragma once
 
+#include "editors/common/ui/editor_frame_bars.h"
 #include "editors/common/ui/editor_tool_dialog.h"
 #include "indexelle/indexelle_commands.h"
 
@@ -37,9 +38,9 @@ class CMainFrame : public wxDocMDIParentFrame {
 public:
     enum EToolBar { kMainBar = 0, kGraphBar = 1 };
     static constexpr int kToolBarCount = 2;
-    // The status bar's panes.
-    enum EStatusPane { kMessagePane = 0, kCapsPane, kNumPane, kScrollPane };
-    static constexpr int kStatusPaneCount = 4;
+    // The status bar's panes: the prompts, then the key indicators.
+    static constexpr int kMessagePane = CKeyIndicators::kMessagePane;
+    static constexpr int kStatusPaneCount = CKeyIndicators::kPaneCount;
     static constexpr const char* kTableHasErrors = "The table has errors!";
 
     explicit CMainFrame(wxDocManager* manager);
@@ -129,5 +130,5 @@ private:
     bool m_pendingAri = false;
     wxWeakRef<CIndexelleDocument> m_loadFailed;
     std::string m_shownTitle;
-    std::string m_indicators[kStatusPaneCount];
+    CKeyIndicators m_indicators;
 };

@@ -2,6 +2,7 @@
 
 #include "common/ui/command_pictures.h"
 #include "common/ui/toolkit_id_table.h"
+#include "editors/common/ui/editor_prompts.h"
 #include "indexelle/indexelle_commands.h"
 
 #include <wx/dc.h>
@@ -16,7 +17,7 @@ namespace {
 
 // ---- toolbars and prompts
 
-const std::vector<SIndexelleToolBar> kToolBars = {
+const std::vector<SEditorToolBar> kToolBars = {
     {128,
      "Main",
      "ToolBar.Main",
@@ -35,13 +36,12 @@ struct SPrompt {
     const char* text;
 };
 
+// Indexelle's own commands; the framework's standard ones are both editors'.
 const SPrompt kPrompts[] = {
     {kCmdImportExcel, "Import table from Microsoft Excel format\nImport from Excel"},
     {kCmdImportCsv, "Import table from CSV format\nImport from CSV"},
     {kCmdExportExcel, "Export table into Microsoft Excel format\nExport to Excel"},
     {kCmdExportCsv, "Export table into CSV format\nExport to CSV"},
-    {kCmdEditCopy, "Copy the selection to the Clipboard\nCopy"},
-    {kCmdEditPaste, "Paste the Clipboard contents\nPaste"},
     {kCmdInsertRow, "Insert a row in the table\nInsert row"},
     {kCmdDeleteRow, "Delete a row from the table\nDelete row"},
     {kCmdRefreshGraph, "Refresh the graph using the new table values\nRefresh graph"},
@@ -55,28 +55,6 @@ const SPrompt kPrompts[] = {
     {kCmdCenter, "Center the graph\nCenter"},
     {kCmdZoomOut, "Zoom the graph out\nZoom out"},
     {kCmdNormalSize, "Show the graph in normal size\nNormal size"},
-    {kCmdFilePrint, "Print the active document\nPrint"},
-    {kCmdFilePrintPreview, "Print preview\nPrint Preview"},
-    {kCmdHelpTopics, "List Help topics\nHelp Topics"},
-    // The document framework's own prompts.
-    {kCmdFileNew, "Create a new document\nNew"},
-    {kCmdFileOpen, "Open an existing document\nOpen"},
-    {kCmdFileClose, "Close the active document\nClose"},
-    {kCmdFileSave, "Save the active document\nSave"},
-    {kCmdFileSaveAs, "Save the active document with a new name\nSave As"},
-    {kCmdFilePrintSetup, "Change the printer and printing options\nPrint Setup"},
-    {kCmdFileMru1, "Open this document"},
-    {kCmdFileMru1 + 1, "Open this document"},
-    {kCmdFileMru1 + 2, "Open this document"},
-    {kCmdFileMru1 + 3, "Open this document"},
-    {kCmdAppExit, "Quit the application; prompts to save documents\nExit"},
-    {kCmdAppAbout, "Display program information, version number and copyright\nAbout"},
-    {kCmdContextHelp, "Display help for clicked on buttons, menus and windows\nHelp"},
-    {kCmdWindowSplit, "Split the active window into panes\nSplit"},
-    {kCmdNextPane, "Switch to the next window pane\nNext Pane"},
-    {kCmdPreviousPane, "Switch back to the previous window pane\nPrevious Pane"},
-    {kCmdViewToolBar, "Show or hide the toolbar\nToggle ToolBar"},
-    {kCmdViewStatusBar, "Show or hide the status bar\nToggle StatusBar"},
 };
 
 // ---- menus
@@ -300,7 +278,7 @@ const CToolkitIdTable& IndexelleIds() {
     return ids;
 }
 
-const std::vector<SIndexelleToolBar>& IndexelleToolBars() {
+const std::vector<SEditorToolBar>& IndexelleToolBars() {
     return kToolBars;
 }
 
@@ -324,7 +302,7 @@ std::string IndexellePrompt(int commandId) {
     for (const SPrompt& p : kPrompts)
         if (p.id == commandId)
             return p.text;
-    return "";
+    return StandardCommandPrompt(commandId, kIndexelleRecentFiles);
 }
 
 const std::vector<SMenuItem>& IndexelleFrameMenu() {
@@ -345,7 +323,7 @@ std::vector<int> IndexelleCommands() {
         ids.push_back(id);
     for (int id : MenuCommands(kContextMenu))
         ids.push_back(id);
-    for (const SIndexelleToolBar& bar : kToolBars)
+    for (const SEditorToolBar& bar : kToolBars)
         for (int id : bar.buttons)
             if (id != 0)
                 ids.push_back(id);

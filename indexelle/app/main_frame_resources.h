@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/ui/menu_resource.h"
+#include "editors/common/ui/editor_frame_bars.h"
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
@@ -17,15 +18,8 @@ class CToolkitIdTable;
 // Indexelle's command ids and the toolkit ids its menus, buttons and accelerators carry.
 const CToolkitIdTable& IndexelleIds();
 
-// A toolbar: its resource id, caption, pane name and buttons (0 a separator).
-struct SIndexelleToolBar {
-    int resourceId;
-    const char* caption;
-    const char* name;
-    std::vector<int> buttons;
-};
 // The main toolbar (128) and the graph toolbar (131), in the order they are docked.
-const std::vector<SIndexelleToolBar>& IndexelleToolBars();
+const std::vector<SEditorToolBar>& IndexelleToolBars();
 // The buttons that stay pressed while their switch or tool is on.
 bool IsIndexelleCheckButton(int commandId);
 

@@ -1,14 +1,18 @@
-// The file dialogs of Indexelle's Open and Save commands: they start in the refractive-indices
-// folder ("Lumavex RI Libraries Path") and offer the library files of both forms and all files.
+// The file dialogs of Indexelle's Open and Save commands (the editors' dialogs,
+// editors/common/ui/editor_file_dialogs.h): they start in the refractive-indices folder
+// ("Lumavex RI Libraries Path") and offer the library files of both forms and all files; a
+// name typed without an ending takes the chosen filter's, ".ri" under "All Files".
+//
+//   std::string path;
+//   if (PromptSaveFile(frame, LibraryFileDialogForm("Save As", "Indexelle1"), path)) ...
 #pragma once
+
+#include "editors/common/ui/editor_file_dialogs.h"
 
 #include <string>
 
-class wxWindow;
+// The ending a name without one takes where the filter gives none.
+inline constexpr const char* kRILibraryDefaultEnding = ".ri";
 
-// An existing file to open; false when the dialog was cancelled.
-bool PromptOpenLibraryPath(wxWindow* parent, std::string& path);
-// A name to save under, `initialName` proposed; a name typed without an ending takes the
-// chosen filter's, and when that names an existing file the user is asked before it is
-// replaced. False when the dialog was cancelled.
-bool PromptSaveLibraryPath(wxWindow* parent, const std::string& initialName, std::string& path);
+// The form of a dialog named `caption`, proposing `initialName`.
+SFileDialogForm LibraryFileDialogForm(const std::string& caption, const std::string& initialName);

@@ -1,6 +1,7 @@
 // Indexelle's documents and their files through the windows: a new document, Save and Save As
 // with the file dialog answered by script, names without an ending, a save that cannot be
 // written, and the question before a modified document closes.
+#include "indexelle/app/ri_file_dialogs.h"
 #include "indexelle/app/tests/indexelle_test_support.h"
 #include "indexelle/indexelle_commands.h"
 #include "indexelle/ri_library_file.h"
@@ -59,7 +60,7 @@ TEST(IndexelleFiles, ANewDocumentShowsTheFourColumnsAndSavesAnEmptyFileUnderANam
 TEST(IndexelleFiles, NamesWithoutAnEndingTakeTheChosenFilters) {
     // The ending rule behind the save dialog, filter by filter.
     struct SCase {
-        const char* typed;
+        std::string typed;
         int filter;
         const char* saved;
     } cases[] = {
@@ -69,7 +70,10 @@ TEST(IndexelleFiles, NamesWithoutAnEndingTakeTheChosenFilters) {
         {"/d/.ri", 0, "/d/.ri.ri"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WithRILibraryEnding(c.typed, c.filter), c.saved) << c.typed << " " << c.filter;
+        EXPECT_EQ(c.typed +
+                      EndingFor(c.typed, kRILibraryFileFilter, c.filter, kRILibraryDefaultEnding),
+                  c.saved)
+            << c.typed << " " << c.filter;
 }
 
 TEST(IndexelleFiles, SaveAsTakesTheNewNameAndSaveThenWritesToIt) {
