@@ -8,6 +8,9 @@
 #include "indexelle/app/tests/indexelle_test_support.h"
 #include "indexelle/indexelle_commands.h"
 
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+
 namespace {
 
 using lvxtest::CRunningIndexelle;
@@ -18,6 +21,19 @@ using namespace std::chrono_literals;
 constexpr const char* kGold = "400 1.658 1.956\n"
                               "500 0.97 1.87\n"
                               "600 0.249 2.997\n";
+
+// The screen's pixels under `window` as they stand: CaptureWindow raises the window first,
+// which moves the focus and so ends an open edit.
+wxImage ScreenUnder(wxWindow* window) {
+    const wxRect area = window->GetScreenRect();
+    wxBitmap shot(area.GetSize());
+    {
+        wxScreenDC screen;
+        wxMemoryDC memory(shot);
+        memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
+    }
+    return shot.ConvertToImage();
+}
 
 void Select(CListCtrlEx* list, int row) {
     for (long r = 0; r < list->GetItemCount(); ++r)
@@ -98,6 +114,9 @@ TEST(IndexelleTable, ResizingWithAnOpenEditorOpensItAgainOverItsCell) {
     run.Frame()->SetSize(wxSize(900, 600));
     lvxtest::Pump(100ms);
     ASSERT_TRUE(lvxtest::ClickListCell(*list, 2, 3));
+    lvxtest::Pump(200ms);
+    lvxtest::SaveScreenshot(ScreenUnder(list), "indexelle_cell_editor");
+    ASSERT_NE(list->GetInPlaceEdit(), nullptr);
     const int before = list->GetColumnWidth(3);
 
     run.Frame()->SetSize(wxSize(1300, 700));
