@@ -171,6 +171,12 @@ public:
         m_resultsStore = std::move(store);
     }
     CLvxTaskParams* GetResultsStore() const;
+    // How the active project takes back the input of the loaded result (Restore input): it
+    // marks its restore request, runs `makeNewProject` (the frame's New, true when it ran) and,
+    // when the new project was made for the restore, copies the result's input into it (true).
+    // Empty: there is no project to restore into.
+    using InputRestorer = std::function<bool(const std::function<bool()>& makeNewProject)>;
+    void SetInputRestorer(InputRestorer restorer) { m_inputRestorer = std::move(restorer); }
     // A solve task or a check task of this window is under way (the Solver link's states);
     // Restore input runs New.
     bool IsSolving() const;
@@ -204,6 +210,9 @@ public:
     // The project view turned to a tab: the layer-tree commands are there on the Layers tab
     // only, and the General tab saves the loaded result's modified side files.
     void OnProjectTabChanged(int tab);
+    // Restore input (32795): New runs with the restoring flag set, so that its rule lets it
+    // through on the Results tab, and the project takes the result's input.
+    void OnRestoreInput();
     void OnDeleteResults();
     void OnCopyResultsFiles();
     void OnObtainResultsFile();
@@ -302,6 +311,7 @@ private:
     CPrintMargins* m_printMargins = nullptr;
     std::function<SProjectInput()> m_projectInput;
     std::function<CLvxTaskParams*()> m_resultsStore;
+    InputRestorer m_inputRestorer;
     bool m_restoringInput = false;
     // The tool whose prompt the status bar shows (-1: none).
     int m_promptedTool = -1;

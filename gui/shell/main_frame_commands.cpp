@@ -103,6 +103,7 @@ void CMainFrame::BindCommands() {
     on(32792, [this] { OnCheck(); });
     on(32775, [this] { OnStart(); });
     on(32790, [this] { OnStop(); });
+    on(32795, [this] { OnRestoreInput(); });
     on(32810, [this] { OnDeleteResults(); });
     on(32817, [this] { OnCopyResultsFiles(); });
     on(32818, [this] { OnObtainResultsFile(); });
@@ -550,6 +551,19 @@ void CMainFrame::OnProjectTabChanged(int tab) {
     // graphs and tables is kept in its files now (never at an idle update of a button).
     if (tab == CProjectView::kGeneralTab)
         SaveModifiedSideFiles();
+}
+
+void CMainFrame::OnRestoreInput() {
+    if (!m_inputRestorer)
+        return;
+    m_inputRestorer([this] {
+        // New asks to save the project and makes the new one; the flag is down again before
+        // the input is copied, whatever New did.
+        m_restoringInput = true;
+        const bool ran = RunCommand(kResFileNew);
+        m_restoringInput = false;
+        return ran;
+    });
 }
 
 void CMainFrame::OnDeleteResults() {

@@ -719,6 +719,38 @@ TEST_F(FrameCommandTest, GraphAndTableCommandsRunWhatTheTabOffersAndReportFailur
     EXPECT_TRUE(results->done.empty());
 }
 
+TEST_F(FrameCommandTest, RestoreInputMakesTheNewProjectThatNewAloneMayNotMakeThere) {
+    std::vector<std::string> calls;
+    frame->SetApplicationCommand(kResFileNew, [&] {
+        calls.push_back(frame->IsRestoringInput() ? "new (restoring)" : "new");
+    });
+    bool madeForRestore = false;
+    frame->SetInputRestorer([&](const std::function<bool()>& makeNewProject) {
+        calls.push_back("restore requested");
+        madeForRestore = makeNewProject();
+        calls.push_back("input copied");
+        return madeForRestore;
+    });
+
+    // Off the Results tab New is there and Restore input is not.
+    frame->SetActiveView(Project());
+    EXPECT_TRUE(frame->IsCommandEnabled(kResFileNew));
+    EXPECT_FALSE(frame->RunCommand(32795));
+    EXPECT_TRUE(calls.empty());
+
+    // On the Results tab New is refused, by key too, but Restore input makes the new project.
+    SelectResult();
+    EXPECT_FALSE(frame->IsCommandEnabled(kResFileNew));
+    EXPECT_FALSE(frame->RunCommand(kResFileNew));
+    ASSERT_TRUE(frame->RunCommand(32795));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"restore requested", "new (restoring)", "input copied"}));
+    EXPECT_TRUE(madeForRestore);
+    // The flag lasts only for that New.
+    EXPECT_FALSE(frame->IsRestoringInput());
+    EXPECT_FALSE(frame->IsCommandEnabled(kResFileNew));
+}
+
 TEST_F(FrameCommandTest, TheResultsTreesCommandsReachTheTabThroughTheProjectView) {
     SelectResult();
     results->enabledCommands = {32830};
