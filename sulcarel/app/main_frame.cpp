@@ -1,0 +1,588 @@
+#include "sulcarel/app/main_frame.h"
+
+#include "common/helper_programs.h"
+#include "common/message_reporter.h"
+#include "common/number_text.h"
+#include "common/ui/clipboard_text.h"
+#include "common/ui/toolkit_id_table.h"
+#include "common/ui/wx_text.h"
+#include "editors/common/ui/csv_delimiter_dialog.h"
+#include "editors/common/ui/list_ctrl_ex.h"
+#include "editors/common/ui/row_dialogs.h"
+#include "sulcarel/app/child_frame.h"
+#include "sulcarel/app/choose_ex_type_dialog.h"
+#include "sulcarel/app/enter_period_dialog.h"
+#include "sulcarel/app/main_frame_resources.h"
+#include "sulcarel/app/profile_graph_view.h"
+#include "sulcarel/app/sulcarel_app.h"
+#include "sulcarel/app/sulcarel_document.h"
+#include "sulcarel/profile_cell_text.h"
+#include "sulcarel/profile_graph.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/clipbrd.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+namespace {
+
+// The commands of the frame's table that it runs itself (the others are the document's, the
+// child frame's or the application's, or have no handler yet).
+bool IsFrameCommand(int command) {
+    switch (command) {
+    case kCmdEditCopy:
+    case kCmdEditPaste:
+    case kCmdInsertRow:
+    case kCmdDeleteRow:
+    case kCmdShowNodes:
+    case kCmdNormalSize:
+    case kCmdExportExcel:
+    case kCmdExportCsv:
+    case kCmdImportCsv:
+    case kCmdImportExcel:
+    case kCmdHelpTopics:
+    case kCmdContextHelp:
+    case kCmdHelp:
+    case kCmdViewToolBar:
+    case kCmdViewStatusBar:
+    case kCmdFileNew:
+    case kCmdFileOpen:
+    case kCmdFilePrintSetup:
+    case kCmdAppAbout:
+    case kCmdAppExit:
+        return true;
+    default:
+        return command >= kCmdFileMru1 && command < kCmdFileMru1 + kSulcarelRecentFiles;
+    }
+}
+
+// The message of a value of the period bar outside its limits.
+std::string LimitsMessage(const char* what, double low, double high) {
+    return FormatC("Attention!\nThe incorrect %s entered.\nIt must be between %lg and %lg.", what,
+                   low, high);
+}
+
+void Warn(const std::string& text) {
+    ReportMessage(text, CSulcarelDoc::kCaption, EMessageIcon::Warning);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, CSulcarelApp::kTitle, wxDefaultPosition,
+                          wxSize(1000, 700), wxDEFAULT_FRAME_STYLE) {
+    wxIcon icon;
+    icon.CopyFromBitmap(SulcarelIcon(ESulcarelIcon::Program, 32));
+    SetIcon(icon);
+    m_helpOpener = [](const std::string& topic) { ShowHelpTopic(topic.c_str()); };
+}
+
+CMainFrame::~CMainFrame() {
+    m_panes.UnInit();
+}
+
+bool CMainFrame::CreateBars() {
+    m_panes.SetManagedWindow(this);
+    SetMenuBar(MakeMenuBar(SulcarelFrameMenu(), SulcarelIds(), SulcarelPrompt));
+    RefreshRecentFileMenu(GetMenuBar());
+    // 2. The two toolbars.
+    for (int bar = 0; bar < kToolBarCount; ++bar)
+        if (!CreateToolBar(bar))
+            return false;
+    // 3. The subtype bar and the period bar, then the status bar with its four panes.
+    m_subtypeBar = new CChooseExTypeDialog(this);
+    m_periodBar = new CEnterPeriodDialog(this);
+    wxStatusBar* status = CreateStatusBar(CKeyIndicators::kPaneCount);
+    if (status == nullptr)
+        return false;
+    CKeyIndicators::SetWidths(status);
+    SetStatusBarPane(CKeyIndicators::kMessagePane);
+    m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
+    // 6. One row at the top: the main toolbar, the tools toolbar right of it, the subtype bar
+    // right of that; the period bar on a row of its own below.
+    for (int bar = 0; bar < kToolBarCount; ++bar)
+        m_panes.GetPane(m_toolBars[bar]).Dock().Top().Layer(0).Row(0).Position(bar);
+    const auto barPane = [](const char* name, const char* caption, wxWindow* bar) {
+        return wxAuiPaneInfo()
+            .Name(name)
+            .Caption(caption)
+            .ToolbarPane()
+            .Top()
+            .Gripper(false)
+            .LeftDockable(false)
+            .RightDockable(false)
+            .BestSize(bar->GetBestSize())
+            .MinSize(bar->GetBestSize());
+    };
+    if (!m_panes.AddPane(m_subtypeBar, barPane("Bar.Subtype", "Subtype", m_subtypeBar)
+                                           .Layer(0)
+                                           .Row(0)
+                                           .Position(kToolBarCount)) ||
+        !m_panes.AddPane(m_periodBar,
+                         barPane("Bar.Period", "Period", m_periodBar).Layer(0).Row(1).Position(0)))
+        return false;
+    m_panes.Update();
+
+    // 4. The context menu; 5. the bars' fields wait for a document.
+    m_contextMenu.reset(MakeMenu(SulcarelContextMenu(), SulcarelIds(), SulcarelPrompt));
+    m_subtypeBar->Clear();
+    m_periodBar->EnableEdits(false, false);
+    m_subtypeBar->SetChooseHandler([this](int subtype) {
+        if (CSulcarelDocument* document = GetActiveDocument())
+            document->Core().SetSubtype(subtype);
+    });
+    m_periodBar->SetEditHandlers([this](const std::string& text) { OnPeriodLeft(text); },
+                                 [this](const std::string& text) { OnScalingLeft(text); });
+    m_periodBar->SetEnterHandler([this] { FocusActivePicture(); });
+
+    m_insertDialog = new CInsertRowDialog(this, SulcarelInsertRowForm());
+    m_deleteDialog = new CDeleteRowDialog(this, SulcarelDeleteRowForm());
+    m_delimiterDialog = new CCSVDelimiterDialog(this, SulcarelDelimiterForm());
+    SetHelpOpener(m_helpOpener);
+
+    const std::vector<wxAcceleratorEntry> keys = SulcarelAccelerators();
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    BindCommands();
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_indicators.Update(GetStatusBar());
+    return true;
+}
+
+bool CMainFrame::CreateToolBar(int index) {
+    const SEditorToolBar& resource = SulcarelToolBars()[static_cast<size_t>(index)];
+    wxAuiToolBar* bar = MakeEditorToolBar(this, resource, SulcarelIds(), SulcarelPrompt,
+                                          SulcarelToolBarPicture, IsSulcarelCheckButton);
+    if (bar == nullptr)
+        return false;
+    m_toolBars[index] = bar;
+    return m_panes.AddPane(bar, EditorToolBarPane(resource));
+}
+
+wxAuiToolBar* CMainFrame::GetToolBar(int bar) const {
+    return bar >= 0 && bar < kToolBarCount ? m_toolBars[bar] : nullptr;
+}
+
+void CMainFrame::BindCommands() {
+    const CToolkitIdTable& ids = SulcarelIds();
+    for (int command : SulcarelCommands()) {
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, ids.ToToolkit(command));
+        if (IsFrameCommand(command))
+            Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, ids.ToToolkit(command));
+    }
+}
+
+// ---- what the documents and the commands share
+
+void CMainFrame::DocumentConstructed() {
+    ++m_openDocuments;
+}
+
+void CMainFrame::DocumentDestroyed(CSulcarelDocument* document) {
+    --m_openDocuments;
+    if (m_shownDocument.get() == document)
+        m_shownDocument = nullptr;
+    // The last document gone: the bars wait for the next one.
+    if (m_openDocuments <= 0)
+        ShowDocumentInBars(nullptr);
+}
+
+void CMainFrame::DocumentReady(CSulcarelDocument* document) {
+    if (m_loadFailed.get() != document)
+        ShowDocumentInBars(document);
+}
+
+void CMainFrame::SetLoadFailed(CSulcarelDocument* document) {
+    m_loadFailed = document;
+}
+
+void CMainFrame::CloseFailedDocument() {
+    CSulcarelDocument* failed = m_loadFailed.get();
+    m_loadFailed = nullptr;
+    if (failed != nullptr && GetDocumentManager() != nullptr)
+        GetDocumentManager()->CloseDocument(failed, true);
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    // The window of a document whose file could not be shown goes before any command is
+    // routed, so no command can reach the half-made document.
+    if (m_loadFailed.get() != nullptr && event.GetEventType() == wxEVT_MENU)
+        CloseFailedDocument();
+    return wxDocMDIParentFrame::TryBefore(event);
+}
+
+void CMainFrame::ShowDocumentInBars(CSulcarelDocument* document) {
+    m_shownDocument = document;
+    if (document == nullptr || !document->Core().GetGraph().IsProfileReady()) {
+        m_subtypeBar->Clear();
+        m_periodBar->SetDepth(0.0);
+        m_periodBar->ClearDepth();
+        m_periodBar->EnableEdits(false, false);
+        return;
+    }
+    CSulcarelDoc& doc = document->Core();
+    const int type = doc.GetType();
+    m_subtypeBar->ShowType(type, doc.GetSubtype());
+    m_periodBar->SetPeriod(doc.GetGraph().GetPeriod());
+    m_periodBar->SetScalingCoefficient(doc.GetGraph().GetScalingCoefficient());
+    doc.GetGraph().UpdateDepth();
+    m_periodBar->SetDepth(doc.GetDepth());
+    // Only a series and a polygon keep a profile scaling coefficient in their files.
+    m_periodBar->EnableEdits(true, type == kSulcarelTrigonometric || type == kSulcarelPolygonal);
+}
+
+void CMainFrame::DepthChanged(CSulcarelDocument* document, double depth) {
+    if (document == m_shownDocument.get())
+        m_periodBar->SetDepth(depth);
+}
+
+void CMainFrame::SelectSubtype(CSulcarelDocument* document, int subtype) {
+    if (document == m_shownDocument.get())
+        m_subtypeBar->SelectSubtype(subtype);
+}
+
+CChildFrame* CMainFrame::GetActiveChildFrame() const {
+    return dynamic_cast<CChildFrame*>(GetActiveChild());
+}
+
+CSulcarelDocument* CMainFrame::GetActiveDocument() const {
+    CChildFrame* child = GetActiveChildFrame();
+    return child != nullptr ? wxDynamicCast(child->GetDocument(), CSulcarelDocument) : nullptr;
+}
+
+SSulcarelCommandContext CMainFrame::GetCommandContext() const {
+    SSulcarelCommandContext context;
+    context.openDocuments = m_openDocuments;
+    if (CSulcarelDocument* document = GetActiveDocument()) {
+        const CProfileGraph& graph = document->Core().GetGraph();
+        context.type = graph.GetShapeKind();
+        context.profileReady = graph.IsProfileReady();
+        context.showNodes = graph.IsShowingNodes();
+        context.pictureHasFocus =
+            document->GetGraphView() != nullptr && document->GetGraphView()->HasFocusWithin();
+    }
+    return context;
+}
+
+bool CMainFrame::HasCommandHandler(int commandId) {
+    return IsFrameCommand(commandId);
+}
+
+SSulcarelCommandState CMainFrame::GetCommandState(int commandId) const {
+    SSulcarelCommandState state;
+    if (GetSulcarelCommandState(commandId, GetCommandContext(), state)) {
+        if (!HasCommandHandler(commandId)) {
+            // The rule stands, but nothing runs the command yet.
+            state.enabled = false;
+            state.checked = false;
+        }
+        return state;
+    }
+    // The framework's and the application's commands; a document's own (Save, Close) answer
+    // in its window, so here there is no document to serve them.
+    state.enabled = IsFrameCommand(commandId);
+    if (commandId >= kCmdFileMru1 && commandId < kCmdFileMru1 + kSulcarelRecentFiles) {
+        const CSulcarelApp* app = CSulcarelApp::GetApp();
+        state.enabled =
+            app != nullptr &&
+            commandId - kCmdFileMru1 < static_cast<int>(app->GetRecentFiles().GetFiles().size());
+    }
+    if (commandId == kCmdViewToolBar || commandId == kCmdViewStatusBar) {
+        state.checkable = true;
+        state.checked =
+            commandId == kCmdViewToolBar
+                ? m_toolBars[kMainBar] != nullptr && m_panes.GetPane(m_toolBars[kMainBar]).IsShown()
+                : GetStatusBar() != nullptr && GetStatusBar()->IsShown();
+    }
+    return state;
+}
+
+void CMainFrame::SetHelpOpener(FHelpOpener opener) {
+    m_helpOpener = std::move(opener);
+    const FHelpOpener forward = [this](const std::string& topic) { ShowHelp(topic); };
+    for (CEditorToolDialog* dialog : std::initializer_list<CEditorToolDialog*>{
+             m_insertDialog, m_deleteDialog, m_delimiterDialog})
+        if (dialog != nullptr)
+            dialog->SetHelpOpener(forward);
+    if (m_periodBar != nullptr)
+        m_periodBar->SetHelpOpener(forward);
+}
+
+void CMainFrame::ShowHelp(const std::string& topic) {
+    if (m_helpOpener)
+        m_helpOpener(topic);
+}
+
+// ---- recent files and title
+
+void CMainFrame::RefreshRecentFileMenus() {
+    RefreshRecentFileMenu(GetMenuBar());
+    for (wxWindow* child : GetClientWindow()->GetChildren())
+        if (auto* frame = dynamic_cast<CChildFrame*>(child))
+            RefreshRecentFileMenu(frame->GetMenuBar());
+}
+
+void CMainFrame::RefreshRecentFileMenu(wxMenuBar* menuBar) {
+    const CSulcarelApp* app = CSulcarelApp::GetApp();
+    const std::vector<std::string> none;
+    ShowRecentFiles(menuBar, SulcarelIds(), kCmdFileMru1, kSulcarelRecentFiles,
+                    app != nullptr ? app->GetRecentFiles().GetFiles() : none, SulcarelPrompt);
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    const CSulcarelDocument* document = GetActiveDocument();
+    const std::string title = document != nullptr ? std::string(CSulcarelApp::kTitle) + " - " +
+                                                        FromWx(document->GetUserReadableName())
+                                                  : std::string(CSulcarelApp::kTitle);
+    if (title == m_shownTitle)
+        return;
+    m_shownTitle = title;
+    SetTitle(ToWx(title));
+}
+
+// ---- events
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (m_loadFailed.get() != nullptr)
+        CloseFailedDocument();
+    // Another document became active: the bars show it.
+    CSulcarelDocument* active = GetActiveDocument();
+    if (active != m_shownDocument.get() && (active == nullptr || m_loadFailed.get() != active))
+        ShowDocumentInBars(active);
+    UpdateFrameTitle();
+    m_indicators.Update(GetStatusBar());
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
+    CSulcarelApp* app = CSulcarelApp::GetApp();
+    if (app == nullptr)
+        return;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        app->OpenDocumentFile(FromWx(event.GetFiles()[i]));
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int command = SulcarelIds().ToCommand(event.GetId());
+    const SSulcarelCommandState state = GetCommandState(command);
+    event.Enable(state.enabled);
+    if (state.checkable)
+        event.Check(state.checked);
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+    RunCommand(SulcarelIds().ToCommand(event.GetId()));
+}
+
+void CMainFrame::RunCommand(int command) {
+    // A command runs only while its rule allows it (an accelerator too).
+    if (!GetCommandState(command).enabled)
+        return;
+    CSulcarelApp* app = CSulcarelApp::GetApp();
+    switch (command) {
+    case kCmdEditCopy:
+        OnCopy();
+        break;
+    case kCmdEditPaste:
+        OnPaste();
+        break;
+    case kCmdInsertRow:
+        OnInsertRow();
+        break;
+    case kCmdDeleteRow:
+        OnDeleteRow();
+        break;
+    case kCmdShowNodes:
+        OnShowNodes();
+        break;
+    case kCmdNormalSize:
+        OnNormalSize();
+        break;
+    case kCmdExportExcel:
+    case kCmdExportCsv:
+        OnExport(command == kCmdExportCsv);
+        break;
+    case kCmdImportCsv:
+    case kCmdImportExcel:
+        OnImport(command == kCmdImportCsv);
+        break;
+    case kCmdHelpTopics:
+    case kCmdContextHelp:
+    case kCmdHelp:
+        ShowHelp(kSulcarelHelpTopic);
+        break;
+    case kCmdViewToolBar:
+        ToggleToolBars();
+        break;
+    case kCmdViewStatusBar:
+        if (wxStatusBar* status = GetStatusBar()) {
+            status->Show(!status->IsShown());
+            SendSizeEvent();
+        }
+        break;
+    case kCmdFileNew:
+        if (app != nullptr)
+            app->OnFileNew();
+        break;
+    case kCmdFileOpen:
+        if (app != nullptr)
+            app->OnFileOpen();
+        break;
+    case kCmdFilePrintSetup:
+        if (app != nullptr)
+            app->OnFilePrintSetup();
+        break;
+    case kCmdAppAbout:
+        if (app != nullptr)
+            app->OnAppAbout();
+        break;
+    case kCmdAppExit:
+        Close();
+        break;
+    default:
+        if (app != nullptr && command >= kCmdFileMru1 &&
+            command < kCmdFileMru1 + kSulcarelRecentFiles)
+            app->OnRecentFile(command - kCmdFileMru1);
+        break;
+    }
+}
+
+void CMainFrame::ToggleToolBars() {
+    const bool show = !m_panes.GetPane(m_toolBars[kMainBar]).IsShown();
+    for (wxAuiToolBar* bar : m_toolBars)
+        m_panes.GetPane(bar).Show(show);
+    m_panes.Update();
+}
+
+// ---- the period bar
+
+void CMainFrame::OnPeriodLeft(const std::string& text) {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (m_openDocuments <= 0 || document == nullptr ||
+        !document->Core().GetGraph().IsProfileReady())
+        return;
+    CSulcarelDoc& doc = document->Core();
+    // Every leave marks the document modified, a value refused or unchanged too.
+    doc.SetModified(true);
+    const double period = CellNumber(text);
+    if (period >= CProfileGraph::kMinPeriod && period <= CProfileGraph::kMaxPeriod) {
+        if (period != doc.GetGraph().GetPeriod())
+            doc.SetPeriod(period);
+        m_periodBar->SetPeriod(doc.GetGraph().GetPeriod());
+        return;
+    }
+    Warn(LimitsMessage("period", CProfileGraph::kMinPeriod, CProfileGraph::kMaxPeriod));
+    m_periodBar->SetPeriod(doc.GetGraph().GetPeriod());
+}
+
+void CMainFrame::OnScalingLeft(const std::string& text) {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (m_openDocuments <= 0 || document == nullptr ||
+        !document->Core().GetGraph().IsProfileReady())
+        return;
+    CSulcarelDoc& doc = document->Core();
+    doc.SetModified(true);
+    const double psc = CellNumber(text);
+    if (psc >= CProfileGraph::kMinScalingCoefficient &&
+        psc <= CProfileGraph::kMaxScalingCoefficient) {
+        if (psc != doc.GetGraph().GetScalingCoefficient())
+            doc.SetScalingCoefficient(psc);
+        m_periodBar->SetScalingCoefficient(doc.GetGraph().GetScalingCoefficient());
+        return;
+    }
+    Warn(LimitsMessage("scaling coefficient", CProfileGraph::kMinScalingCoefficient,
+                       CProfileGraph::kMaxScalingCoefficient));
+    m_periodBar->SetScalingCoefficient(doc.GetGraph().GetScalingCoefficient());
+}
+
+void CMainFrame::FocusActivePicture() {
+    if (m_openDocuments <= 0)
+        return;
+    if (CSulcarelDocument* document = GetActiveDocument())
+        if (CGraphWnd* graph = document->GetGraphWnd())
+            graph->SetFocus();
+}
+
+// ---- the Edit commands
+
+int CMainFrame::SelectedRow() const {
+    CSulcarelDocument* document = GetActiveDocument();
+    CListCtrlEx* list = document != nullptr ? document->GetTableList() : nullptr;
+    if (list == nullptr)
+        return -1;
+    return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void CMainFrame::OnCopy() {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    // The clipboard is emptied first: without a row selected it stays empty.
+    const std::optional<std::string> text = document->Core().CopyRow(SelectedRow());
+    if (text) {
+        SetClipboardText(*text);
+        return;
+    }
+    wxClipboardLocker lock;
+    if (!lock)
+        return;
+    wxTheClipboard->Clear();
+}
+
+void CMainFrame::OnPaste() {
+    CSulcarelDocument* document = GetActiveDocument();
+    const int row = SelectedRow();
+    if (document == nullptr || row < 0 || row >= document->Core().GetTable().GetRowCount() ||
+        !document->Core().CanPasteIntoRow(row))
+        return;
+    if (const std::optional<std::string> text = GetClipboardText())
+        document->Core().PasteRow(row, *text);
+}
+
+void CMainFrame::OnInsertRow() {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (document == nullptr || !document->Core().CanInsertRow())
+        return;
+    m_insertDialog->SetNumberText(CSulcarelDoc::kInsertRowText);
+    m_insertDialog->ShowModal();
+    if (m_insertDialog->IsCancelled()) {
+        m_insertDialog->SetCancelled(false);
+        return;
+    }
+    document->Core().InsertRow(m_insertDialog->GetNumberText());
+}
+
+void CMainFrame::OnDeleteRow() {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    m_deleteDialog->SetNumberText(CSulcarelDoc::kDeleteRowText);
+    m_deleteDialog->ShowModal();
+    if (m_deleteDialog->IsCancelled()) {
+        m_deleteDialog->SetCancelled(false);
+        return;
+    }
+    document->Core().DeleteRow(m_deleteDialog->GetNumberText());
+}
+
+// ---- the View commands: the active document's picture
+
+void CMainFrame::OnShowNodes() {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (document == nullptr || !document->Core().GetGraph().IsProfileReady())
+        return;
+    CProfileGraph& graph = document->Core().GetGraph();
+    graph.SetShowNodes(!graph.IsShowingNodes());
+    if (CGraphWnd* picture = document->GetGraphWnd())
+        picture->Redraw();
+}
+
+void CMainFrame::OnNormalSize() {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (document == nullptr)
+        return;
+    document->Core().GetGraph().RestoreFullView();
+    if (CGraphWnd* picture = document->GetGraphWnd())
+        picture->Redraw();
+}

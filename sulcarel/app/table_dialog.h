@@ -1,0 +1,56 @@
+// CTableDialog: the child dialog (178) that covers the table view of a Sulcarel document: a
+// report list (CListCtrlEx, control 1055, its in-place editor 1056) of the document's table
+// with grid lines, the columns of its profile type (profile_table_layout.h).
+//
+// A left click on a cell that the document lets be edited (CSulcarelDoc::CanEditCell) opens
+// the in-place editor there. The end of the edit goes to the document's cell protocol
+// (CSulcarelDoc::EndCellEdit: BeginCellEdit, the text into the cell, ValidateCell), which takes
+// the value, rewrites the cells that follow from it, or puts the old text back with its
+// warning. Resizing lays the list over the whole dialog, shares its width among the columns
+// and opens an editor that was open again on its cell. Enter and Escape in the table never
+// close anything.
+#pragma once
+
+#include <wx/panel.h>
+
+class CListCtrlEx;
+class CSulcarelDocument;
+class CTextTable;
+class wxListEvent;
+class wxSizeEvent;
+
+// The column widths of a table of `type` in a list `width` pixels wide, less `scrollBar` when
+// the list shows its vertical scroll bar, less `borders`.
+void SetProfileColumnWidths(CListCtrlEx& list, int type, int width, int scrollBar = 17,
+                            int borders = 4);
+// Whether the list's rows no longer fit its page (it shows its vertical scroll bar).
+bool ShowsVerticalScrollBar(const CListCtrlEx& list);
+
+class CTableDialog : public wxPanel {
+public:
+    static constexpr int kDialogId = 178;
+    static constexpr int kListId = 1055;
+    static constexpr int kEditorId = 1056;
+
+    CTableDialog(wxWindow* parent, CSulcarelDocument& document);
+
+    CListCtrlEx* GetList() const { return m_list; }
+    // The columns of the document's type, made anew with their initial widths.
+    void SetUpColumns(int type);
+    // The list shows `table`: cell texts changed in place when the rows are the same in number
+    // (the selection and the scroll position stay), else all rows anew.
+    void ShowTable(const CTextTable& table);
+    // One cell shows its text again.
+    void ShowCell(const CTextTable& table, int row, int column);
+    // The columns share the dialog's width.
+    void SetColumnWidths();
+    // An editor that was open opens again on the cell the list remembers.
+    void ReopenEditor();
+
+private:
+    void OnEndLabelEdit(wxListEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    CSulcarelDocument& m_document;
+    CListCtrlEx* m_list = nullptr;
+};

@@ -1,0 +1,10 @@
+# The install rules: the component "sulcarel" installed into a temporary prefix holds the
+# program, its desktop entry, its icon and the type of ".ggp" profile files, which the
+# desktop's MIME database then maps to its type.
+add_test(NAME sulcarel_install
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                 -DPREFIX=${CMAKE_CURRENT_BINARY_DIR}/install-prefix -DCOMPONENT=sulcarel
+                 -DPROGRAM=sulcarel -DMIME_PACKAGE=sulcarel-profile.xml
+                 "-DCOMMENT=Profile Document" "-DTYPES=application/x-sulcarel-document=ggp"
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_desktop_install.cmake)
+set_tests_properties(sulcarel_install PROPERTIES LABELS sulcarel/app)
