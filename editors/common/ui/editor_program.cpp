@@ -2,9 +2,9 @@
 
 #include "common/message_reporter.h"
 #include "common/program_start.h"
+#include "common/ui/wx_program.h"
 
 #include <wx/app.h>
-#include <wx/init.h>
 
 #include <cstdio>
 #include <string>
@@ -51,20 +51,5 @@ int RunEditorProgram(int argc, char** argv, const char* title, const FMakeEditor
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s warning: %s\n", title, problem.c_str());
     auto* app = new CEditorWxApp(argc, argv, title, make, std::move(problems));
-    wxApp::SetInstance(app);
-    int count = argc;
-    if (!wxEntryStart(count, argv)) {
-        std::fprintf(stderr, "%s error: the display cannot be opened\n", title);
-        return 1;
-    }
-    int code = 1;
-    if (wxTheApp->CallOnInit()) {
-        wxTheApp->OnRun();
-        code = app->Finish();
-        wxTheApp->OnExit();
-    } else {
-        code = app->Finish();
-    }
-    wxEntryCleanup();
-    return code;
+    return RunWxProgram(app, argc, argv, title, [app] { return app->Finish(); });
 }
