@@ -8,3 +8,9 @@ add_test(NAME sulcarel_install
                  "-DCOMMENT=Profile Document" "-DTYPES=application/x-sulcarel-document=ggp"
                  -P ${PROJECT_SOURCE_DIR}/cmake/check_desktop_install.cmake)
 set_tests_properties(sulcarel_install PROPERTIES LABELS sulcarel/app)
+
+# Started with no display, the program says so and ends with exit code 1.
+add_test(NAME sulcarel_without_display
+         COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:sulcarel> -DNAME=Sulcarel
+                 -P ${PROJECT_SOURCE_DIR}/cmake/check_no_display.cmake)
+set_tests_properties(sulcarel_without_display PROPERTIES LABELS sulcarel/app)
