@@ -1,5 +1,7 @@
 #include "gui/core/open_result.h"
 
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/project_document.h"
 #include "model/scan_params.h"
 
 namespace {
@@ -11,19 +13,25 @@ void SetOpenResult(IOpenResult* result) {
 }
 
 IOpenResult* GetOpenResult() {
-    return g_openResult;
+    if (g_openResult != nullptr)
+        return g_openResult;
+    IProjectDocument* document = GetActiveProjectDocument();
+    return document != nullptr ? &document->GetTaskParams() : nullptr;
 }
 
 double GetOpenPeriodMicrometres() {
-    return g_openResult ? g_openResult->GetPeriod() * 1e6 : 1.0;
+    const IOpenResult* result = GetOpenResult();
+    return result ? result->GetPeriod() * 1e6 : 1.0;
 }
 
 double GetOpenWavelengthMicrometres() {
-    return g_openResult ? g_openResult->GetWavelength() * 1e6 : 1.0;
+    const IOpenResult* result = GetOpenResult();
+    return result ? result->GetWavelength() * 1e6 : 1.0;
 }
 
 CScanParams* GetOpenScanParams() {
-    return g_openResult ? g_openResult->GetScanParams() : nullptr;
+    IOpenResult* result = GetOpenResult();
+    return result ? result->GetScanParams() : nullptr;
 }
 
 bool IsOpenResultScanned() {

@@ -3,9 +3,12 @@
 //
 // The graphs convert relative lengths with the result's grating period and wavelength, name
 // scanning parameters and ranges from its plan, and the exports put its task header on top of
-// a sheet. The shared view operations register the active document's results store here; with
-// none registered ("no active document") the period and the wavelength are 1 µm, there is no
-// plan, and captions say "No scanning". Tests register a fixture of their own.
+// a sheet. The open result is the results store of the active document
+// (GetActiveProjectDocument()->GetTaskParams(), project_document.h), asked for anew at every
+// call, so that the graphs and tables follow the document the main frame shows; without an
+// active document the period and the wavelength are 1 µm, there is no plan, and captions say
+// "No scanning". A result registered here (tests register a fixture of their own) stands in
+// front of the document's.
 #pragma once
 
 class CExcelFile;
@@ -26,7 +29,8 @@ public:
     virtual bool WriteTaskSheetHeader(CExcelFile* file) = 0;
 };
 
-// The open result (null: no active document); not owned. Used on the interface thread only.
+// The registered result, else the active document's store; null when there is neither. Not
+// owned. Used on the interface thread only.
 void SetOpenResult(IOpenResult* result);
 IOpenResult* GetOpenResult();
 

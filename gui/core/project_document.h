@@ -18,10 +18,13 @@
 // (common/message_reporter.h); none of these calls throws.
 //
 // The project document (CProjectDoc) fulfils it. Until that lands, CStandInProjectDocument
-// (stand_in_project_document.h) stands in: the title of a new project and nothing else.
+// (stand_in_project_document.h) stands in: the title of a new project, an empty results store
+// and nothing else.
 #pragma once
 
 #include <string>
+
+class CLvxTaskParams;
 
 class IProjectDocument {
 public:
@@ -47,6 +50,11 @@ public:
     virtual std::string GetTitle() const = 0;
     // The file of the project; empty for a new project never saved.
     virtual std::string GetPathName() const = 0;
+
+    // The results store: the task result loaded in the project and the names of all results.
+    // The graphs, the plot builders and the tables reach it as the open result
+    // (open_result.h). It lives as long as the document.
+    virtual CLvxTaskParams& GetTaskParams() = 0;
 };
 
 // The document the main frame shows (null before it is made and after it is gone); not owned.
