@@ -213,6 +213,9 @@ public:
     // Releases and frees the three section-profile arrays that exist and clears the three
     // made flags. Throws nothing.
     void FreeSectionProfiles() noexcept;
+    // The same for one kind (0 … 2; any other does nothing): a stored form whose made flag of
+    // that kind reads 0 leaves no section profiles of it.
+    void FreeSectionKind(int kind) noexcept;
 
     // ---- parameters
 
@@ -245,7 +248,6 @@ private:
     void MakeSectionPolyProfiles();
     void MakeSectionTrigProfiles();
     void MakeSectionSplineProfiles();
-    void FreeSectionKind(int kind) noexcept;
     // The own polygon back to the default four-point polygon.
     void ResetPolyProfile();
     const SSectionCell* CellAt(int i, int j, int ni, int nj) const;

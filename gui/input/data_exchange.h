@@ -106,7 +106,7 @@ bool RunDataExchange(CDataExchange& dx, const std::function<void(CDataExchange*)
 
 // The project document as the exchange sees it: its input and modified flag (IInputDocument),
 // its title, and its loading state.
-class IParamExchangeDocument : public IInputDocument {
+class IParamExchangeDocument : public virtual IInputDocument {
 public:
     // The document's title as the frame shows it (a file name with or without its extension,
     // or the name of a new project).

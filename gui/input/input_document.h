@@ -1,7 +1,9 @@
 // IInputDocument: what the edit operations of the input need of the project document.
 //
 // The project document (the interactive program's document) implements it; the period and
-// wavelength operations mark it modified through it, and tests implement it in a line.
+// wavelength operations mark it modified through it, and tests implement it in a line. The
+// document's other sides (the tree's, the data exchange's) derive from it virtually, so that
+// one document is one IInputDocument whichever side it is reached by.
 #pragma once
 
 class CLvxInParams;

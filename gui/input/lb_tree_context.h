@@ -63,7 +63,7 @@ public:
 // apply it. Entries are kept for the indices 0 … n − 1, n being "number of borders"; the layer
 // with index n is never in the map. CLayerMap (layer_map.h) holds the map and its application
 // for a document that has nothing else to do there.
-class ILBTreeDocument : public IInputDocument {
+class ILBTreeDocument : public virtual IInputDocument {
 public:
     // True while the document deletes or builds its tree (a project being opened, closed, made
     // or restored): selecting an element then changes no view.

@@ -7,9 +7,11 @@
 #include "gui/input/report_exception.h"
 #include "model/base/mem_manager.h"
 #include "model/border_pool.h"
+#include "model/buffer_params.h"
 #include "model/lvx_exception.h"
 #include "model/param_stream.h"
 #include "model/real_data.h"
+#include "model/scalar_params.h"
 #include "model/value_views.h"
 
 #include <istream>
@@ -128,6 +130,19 @@ void CLBTreeFields::String(CStrData value) {
     FileName(name);
     if (m_loading)
         value.SetString(name.c_str());
+}
+
+void CLBTreeFields::Arrays(CIntParam& count, int32_t min, int32_t max,
+                           std::initializer_list<CRealBufParam*> arrays) {
+    int32_t n = count.GetValue();
+    Count(n, min, max, 8 * static_cast<int64_t>(arrays.size()));
+    if (m_loading)
+        count.SetValue(n);
+    for (CRealBufParam* a : arrays)
+        a->Resize();
+    for (int32_t k = 0; k < n; ++k)
+        for (CRealBufParam* a : arrays)
+            Real(a->GetAt(a->GetFirstIndex() + k));
 }
 
 // ---- CArchiveFields

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class CArchive;
 class CBorderPool;
 class CEnumData;
 class CIntData;
+class CIntParam;
 class CLBTreeElem;
+class CRealBufParam;
 class CRealData;
 class CStorage;
 class CStrData;
@@ -29,6 +32,13 @@ namespace lb_tree_detail {
 
 // A form that ends before its record does, or holds a record that cannot be.
 struct SFormFailure {};
+
+// The ranges of the profiles' count parameters ("max index of cosine", "max index of sine",
+// "spline nodes count"), which a stored count must lie in before anything is sized by it.
+inline constexpr int32_t kMinCosineCount = 0;
+inline constexpr int32_t kMinSineCount = 1;
+inline constexpr int32_t kMinSplineNodes = 3;
+inline constexpr int32_t kMaxProfileCount = 10000;
 
 [[noreturn]] void Fail();
 
@@ -70,6 +80,11 @@ public:
     void BaseReal(CRealData value);
     // A file-name parameter through FileName.
     void String(CStrData value);
+    // A count parameter (min … max) and, per item, one element of each array in turn, in its
+    // display unit (the polygon's x and y, the ten values of a spline node). Loading sizes the
+    // arrays from the count just read.
+    void Arrays(CIntParam& count, int32_t min, int32_t max,
+                std::initializer_list<CRealBufParam*> arrays);
 
 protected:
     // The bytes the form still holds when loading.

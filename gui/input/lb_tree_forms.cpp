@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <limits>
 
 using namespace lb_tree_detail;
@@ -58,21 +57,6 @@ void ExchangeLayerRecord(CLBTreeFields& f, CLayerParams& layer) {
     f.Enum(layer.OpticalConstantSign());
 }
 
-// A count and, per item, one element of each array in turn (the polygon's x and y, the ten
-// values of a spline node).
-void ExchangeArrays(CLBTreeFields& f, CIntParam& count, int32_t min, int32_t max,
-                    std::initializer_list<CRealBufParam*> arrays) {
-    int32_t n = count.GetValue();
-    f.Count(n, min, max, 8 * static_cast<int64_t>(arrays.size()));
-    if (f.IsLoading())
-        count.SetValue(n);
-    for (CRealBufParam* a : arrays)
-        a->Resize();
-    for (int32_t k = 0; k < n; ++k)
-        for (CRealBufParam* a : arrays)
-            f.Real(a->GetAt(a->GetFirstIndex() + k));
-}
-
 // The 38 rows of a border record before its children.
 void ExchangeBorderRecord(CLBTreeFields& f, CBorderParams& b) {
     CPolyProfile& poly = b.PolyProfile();
@@ -96,8 +80,7 @@ void ExchangeBorderRecord(CLBTreeFields& f, CBorderParams& b) {
     f.String(trig.FileName());
     f.String(poly.FileName());
     f.String(spline.FileName());
-    ExchangeArrays(f, poly.SegmentCount(), 1, CPolyProfile::kMaxSegmentCount,
-                   {&poly.X(), &poly.Y()});
+    f.Arrays(poly.SegmentCount(), 1, CPolyProfile::kMaxSegmentCount, {&poly.X(), &poly.Y()});
     if (f.IsLoading())
         poly.TotalPointCount().SetValue(poly.SegmentCount().GetValue());
     f.Integer(poly.SegmentsBeforeRandomization());
@@ -116,11 +99,11 @@ void ExchangeBorderRecord(CLBTreeFields& f, CBorderParams& b) {
     f.Enum(trig.ConvertedFromPoly());
     f.Real(b.ScaleCoeffPoly());
     f.Real(b.ScaleCoeffTrig());
-    ExchangeArrays(f, trig.CosineCount(), 0, 10000, {&trig.CosineCoefficients()});
-    ExchangeArrays(f, trig.SineCount(), 1, 10000, {&trig.SineCoefficients()});
-    ExchangeArrays(f, spline.NodeCount(), 3, 10000,
-                   {&spline.NodeX(), &spline.NodeY(), &spline.XA(), &spline.XB(), &spline.XC(),
-                    &spline.XD(), &spline.YA(), &spline.YB(), &spline.YC(), &spline.YD()});
+    f.Arrays(trig.CosineCount(), kMinCosineCount, kMaxProfileCount, {&trig.CosineCoefficients()});
+    f.Arrays(trig.SineCount(), kMinSineCount, kMaxProfileCount, {&trig.SineCoefficients()});
+    f.Arrays(spline.NodeCount(), kMinSplineNodes, kMaxProfileCount,
+             {&spline.NodeX(), &spline.NodeY(), &spline.XA(), &spline.XB(), &spline.XC(),
+              &spline.XD(), &spline.YA(), &spline.YB(), &spline.YC(), &spline.YD()});
 }
 
 // The child of a loading container that a type id stands for, made in its place; null when

@@ -148,11 +148,10 @@ void CLvxInParams::ResetToDefaults() {
     PeriodFrequencyChoice() = 0;
 
     SetInUnit(Period(), 1, LENGTH_UNIT_MKM);
-    SetInversePeriodUnitFactor(1.0 / Period().GetValueIn(LENGTH_UNIT_M));
     PeriodA() = 0;
     PeriodB() = 0;
     SetInUnit(Wavelength(), 800, LENGTH_UNIT_NM);
-    SetWavelengthUnitFactors(*this);
+    ApplyRunTimeUnitFactors();
 
     // The grooved area the default beam lights at the default incidence.
     GroovedWidth().SetValueIn(BeamWidth().GetValueIn(LENGTH_UNIT_MM) /
@@ -179,14 +178,24 @@ void CLvxInParams::ResetToDefaults() {
     for (int i = 1; i < count; ++i)
         GetLayerBorder(i)->ProfileChanging() = 0;
 
-    m_currentBorder = count >= 1 ? layers.GetLayer(1)->GetBorderIndex() : -1;
+    ResetTreeSelection();
+    m_reserved = 0;
+    ResetMountingState();
+    SetCurrentSections(0, 0);
+}
+
+void CLvxInParams::ResetTreeSelection() {
+    const CLayerList& layers = GetLayerList();
+    m_currentBorder = layers.GetCount() >= 1 ? layers.GetLayer(1)->GetBorderIndex() : -1;
     m_previewShown = 0;
     m_currentLayer = 0;
     m_folderFirstLayer = -1;
     m_folderLastLayer = -1;
-    m_reserved = 0;
-    ResetMountingState();
-    SetCurrentSections(0, 0);
+}
+
+void CLvxInParams::ApplyRunTimeUnitFactors() const {
+    SetInversePeriodUnitFactor(1.0 / Period().GetValueIn(LENGTH_UNIT_M));
+    SetWavelengthUnitFactors(*this);
 }
 
 // ---- mounting state

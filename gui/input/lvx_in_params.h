@@ -29,6 +29,33 @@
 // its family fails with CLvxException 1 and changes nothing. Every successful read then marks
 // the order table stale and puts the current plane section back to the central one.
 //
+//
+// Archive form (Serialize: the last part of a project file; the same fields in the same order
+// for storing and loading; int32 and double little-endian, flag 1 byte, text line up to LF):
+//   18 reals, 16 bytes each: int32 display unit, int32 unit of the value (the base unit when
+//      storing), double value in that unit: "wave front radius", "angular divergence",
+//      "wavelength", "polar angle", "azimuth angle", "polarization angle", "phase
+//      difference", "grooved width", "groove height", "Incident beam width", "Incident beam
+//      height", "Beam turn", "meridional radius", "sagittal radius", "period", "frequency",
+//      "deviation angle", "left facet angle"
+//   3 doubles in their display units: "period A", "period B", "fix focus const."
+//   28 int32: the enumerations and integers from "incidence wave front shape" to "period
+//      frequency choice" (their order is the table in the .cpp)
+//   per layer k = 1 … c − 1 (c = "number of borders"; nothing when c < 2), the border it
+//      holds: three made flags (polygonal, trigonometric, cubic spline); for j = 0 … 1089
+//      section profile j of each made kind in that order; the cells of the current plane
+//      sections, i = 0 … ni − 1 and inside j = 0 … nj − 1, as int32 index and int32 kind
+//   the editor's state, 192 bytes: per mounting Constant A.D., Bragg, Fix Focus its order,
+//      unit and value (int32, int32, double); the 34 flags; the echelle number; the reserved
+//   the order selection record (order_selection.h)
+// Loading sets each real's display unit, then its value in the stored unit with that unit's
+// rounding and range check, the three doubles in the display unit and each integer with its
+// range check; a unit a family lacks or a value out of range throws CLvxException, a form cut
+// short (or a count beyond the bytes left) CArchiveException kEndOfFile. What was read before
+// such a failure stays read: the caller loads into a block of its own and keeps it only when
+// the whole form was read. The layers and borders themselves come from the layer tree that
+// precedes this part in the project file.
+//
 //   CLvxInParams in;
 //   in.Init();
 //   in.ResetToDefaults();             // a new project
@@ -48,6 +75,7 @@
 #include <string>
 #include <vector>
 
+class CArchive;
 class CBorderParams;
 class CLayerParams;
 class IDiffractionScene;
@@ -121,6 +149,9 @@ public:
 
     void WriteExtra(CStorage* stream) override;
     void ReadExtra(CStorage* stream) override;
+    // The archive form above, storing or loading as the archive goes; after a load the
+    // mounting state is stale and the current sections are (0, 0), as after ReadExtra.
+    virtual void Serialize(CArchive& archive);
 
     // This block takes the other's input through the byte form (parameters, layers, borders
     // and the extra part, with the effects of ReadExtra), then the display units the byte form
@@ -129,6 +160,12 @@ public:
     // The defaults of a new project. Parameters of the layers and borders stay as they are,
     // but for "type of groove profile changing along aperture", which becomes 0.
     void ResetToDefaults();
+    // The tree's selection as a project starts with it: layer 0, the border of layer 1 (none
+    // without it), the border's first part, no folder.
+    void ResetTreeSelection();
+    // The program's factors of the units "1/d", "1/wavelength" and "eV" from this input's
+    // period and wavelength: what every value shown in those units is scaled by.
+    void ApplyRunTimeUnitFactors() const;
 
     // ---- mountings
 
