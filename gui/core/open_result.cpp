@@ -1,7 +1,7 @@
 #include "gui/core/open_result.h"
 
 #include "gui/core/lvx_task_params.h"
-#include "gui/core/project_document.h"
+#include "gui/core/project_doc.h"
 #include "model/scan_params.h"
 
 namespace {
@@ -15,7 +15,7 @@ void SetOpenResult(IOpenResult* result) {
 IOpenResult* GetOpenResult() {
     if (g_openResult != nullptr)
         return g_openResult;
-    IProjectDocument* document = GetActiveProjectDocument();
+    CProjectDoc* document = GetActiveProjectDoc();
     return document != nullptr ? &document->GetTaskParams() : nullptr;
 }
 

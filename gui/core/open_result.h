@@ -4,7 +4,7 @@
 // The graphs convert relative lengths with the result's grating period and wavelength, name
 // scanning parameters and ranges from its plan, and the exports put its task header on top of
 // a sheet. The open result is the results store of the active document
-// (GetActiveProjectDocument()->GetTaskParams(), project_document.h), asked for anew at every
+// (GetActiveProjectDoc()->GetTaskParams(), project_doc.h), asked for anew at every
 // call, so that the graphs and tables follow the document the main frame shows; without an
 // active document the period and the wavelength are 1 µm, there is no plan, and captions say
 // "No scanning". A result registered here (tests register a fixture of their own) stands in

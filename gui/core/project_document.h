@@ -2,24 +2,25 @@
 //
 // The program keeps a single project for its whole life: made empty at start, then made new
 // again or replaced by a project file as the user asks. The application object (CProjectApp,
-// gui/shell/) drives it through this interface only:
+// gui/shell/) drives it through this interface, having handed it the main frame (IProjectFrame,
+// project_frame.h) and the recent-file list:
 //
-//   start        document = factory();  SetActiveProjectDocument(document);
+//   start        document = factory();  SetActiveProjectDoc(document);
 //                document->OnNewDocument();               // the empty project, always first
 //                document->OnOpenDocument("a.grt");       // then a project named on the
 //                                                         // command line, when there is one
 //   File New     if (document->SaveModified()) document->OnNewDocument();
 //   File Open    if (document->SaveModified()) document->OnOpenDocument(path);
+//   File Save    document->DoFileSave();                  // Save As: DoSaveAs()
 //   closing      if (!document->CanCloseFrame()) keep the program open;
-//                document->OnCloseDocument();  SetActiveProjectDocument(nullptr);
+//                document->OnCloseDocument();  SetActiveProjectDoc(nullptr);
 //
 // The frame shows GetTitle() as "<title> - Lumavex" and follows it as it changes. Every
 // question and message of the document goes through the program's message reporter
 // (common/message_reporter.h); none of these calls throws.
 //
-// The project document (CProjectDoc) fulfils it. Until that lands, CStandInProjectDocument
-// (stand_in_project_document.h) stands in: the title of a new project, an empty results store
-// and nothing else.
+// The project document (CProjectDoc, project_doc.h) fulfils it on the single-document base of
+// single_document.h; GetActiveProjectDoc (project_doc.h) is the document the frame shows.
 #pragma once
 
 #include <string>
@@ -44,6 +45,11 @@ public:
     virtual bool CanCloseFrame() = 0;
     // The program is closing; the document is destroyed afterwards.
     virtual void OnCloseDocument() = 0;
+    // Save: into the project's file, or, for a project never saved, into a file the user
+    // names (as Save As). Save As: into a file the user names. False when nothing was saved
+    // (cancelled, or the document has told the user why).
+    virtual bool DoFileSave() = 0;
+    virtual bool DoSaveAs() = 0;
 
     // The name the frame shows: "Grating1" for a new project, the file's name once opened or
     // saved.
@@ -56,8 +62,3 @@ public:
     // (open_result.h). It lives as long as the document.
     virtual CLvxTaskParams& GetTaskParams() = 0;
 };
-
-// The document the main frame shows (null before it is made and after it is gone); not owned.
-// The application sets it when it has made the document and clears it before destroying it.
-void SetActiveProjectDocument(IProjectDocument* document);
-IProjectDocument* GetActiveProjectDocument();

@@ -78,8 +78,7 @@ void ExchangeSectionPoly(CLBTreeFields& f, CPolyProfile& poly) {
 void ExchangeSectionTrig(CLBTreeFields& f, CTrigProfile& trig) {
     f.String(trig.FileName());
     f.Enum(trig.ConvertedFromPoly());
-    f.Arrays(trig.CosineCount(), kMinCosineCount, kMaxProfileCount,
-             {&trig.CosineCoefficients()});
+    f.Arrays(trig.CosineCount(), kMinCosineCount, kMaxProfileCount, {&trig.CosineCoefficients()});
     f.Arrays(trig.SineCount(), kMinSineCount, kMaxProfileCount, {&trig.SineCoefficients()});
 }
 
@@ -92,8 +91,7 @@ void ExchangeSectionSpline(CLBTreeFields& f, CCubicSplineProfile& spline) {
 
 // The section-dependent data of one border: the made flags, the section profiles of the made
 // kinds interleaved by index, and the cells of the current ni × nj plane sections.
-void ExchangeSectionData(CArchive& ar, CLBTreeFields& f, CBorderParams& border, int ni,
-                         int nj) {
+void ExchangeSectionData(CArchive& ar, CLBTreeFields& f, CBorderParams& border, int ni, int nj) {
     bool made[3] = {false, false, false};
     for (int kind = 0; kind < 3; ++kind) {
         made[kind] = border.IsSectionKindMade(kind);

@@ -5,8 +5,8 @@
 #include "gui/core/function_units.h"
 #include "gui/core/open_result.h"
 #include "gui/core/plottable_function.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/result_file_names.h"
-#include "gui/core/stand_in_project_document.h"
 #include "gui/core/tests/computed_task_fixture.h"
 #include "gui/core/tests/results_folder_fixture.h"
 #include "model/scan_real.h"
@@ -21,8 +21,8 @@ namespace {
 // The document the main frame shows, for a scope.
 class CActiveDocument {
 public:
-    explicit CActiveDocument(IProjectDocument* document) { SetActiveProjectDocument(document); }
-    ~CActiveDocument() { SetActiveProjectDocument(nullptr); }
+    explicit CActiveDocument(CProjectDoc* document) { SetActiveProjectDoc(document); }
+    ~CActiveDocument() { SetActiveProjectDoc(nullptr); }
     CActiveDocument(const CActiveDocument&) = delete;
     CActiveDocument& operator=(const CActiveDocument&) = delete;
 };
@@ -54,7 +54,7 @@ class OpenResultTest : public ResultsFolderTest {
 protected:
     // A computed task of that grating period and wavelength (nm) written as the result `name`
     // and loaded into the document's store.
-    void LoadResult(CStandInProjectDocument& document, const std::string& name, double periodNm,
+    void LoadResult(CProjectDoc& document, const std::string& name, double periodNm,
                     double wavelengthNm) {
         SComputedTask task(wavelengthNm);
         task.input.Period().SetValueIn(periodNm, LENGTH_UNIT_NM);
@@ -65,13 +65,13 @@ protected:
 };
 
 TEST_F(OpenResultTest, GraphsAndCaptionsFollowTheResultOfTheActiveDocument) {
-    CStandInProjectDocument document, other;
+    CProjectDoc document, other;
     LoadResult(document, "Echelle", 12500, 650);
     LoadResult(other, "Blazed", 833, 532);
 
     struct SCase {
         const char* what;
-        IProjectDocument* active;
+        CProjectDoc* active;
         double periodUm, wavelengthUm;
         bool scanned;
     };

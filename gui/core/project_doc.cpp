@@ -1,0 +1,182 @@
+// The project document's life: construction, a new project, closing, the tree and the layer
+// map. The project file is project_doc_file.cpp, the results' side project_doc_results.cpp.
+#include "gui/core/project_doc.h"
+
+#include "common/message_reporter.h"
+#include "common/storage.h"
+#include "gui/core/instance_registry.h"
+#include "gui/core/project_frame.h"
+#include "gui/input/lb_tree_elem.h"
+#include "gui/input/lvx_in_params.h"
+#include "gui/input/report_exception.h"
+#include "model/base/mem_manager.h"
+#include "model/lvx_exception.h"
+#include "model/scan_real.h"
+
+#include <string>
+
+namespace {
+
+// The user-interface thread alone reaches the document.
+CProjectDoc* g_active = nullptr;
+
+// The plan every new project starts with: a wavelength scan crossed with a polar-angle scan
+// (two-parameter scan 1, square scan index 51) and the polar angle alone (its own column).
+void InsertDefaultPlan(CScanParams& plan) {
+    constexpr int kSquareScan1 = 51;
+    ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 500, 800, 10, 100, 50, false, false,
+                         kSquareScan1, 1);
+    ScanReal_InsertRange(&plan, SCAN_REAL_POLAR_ANGLE, 30, 50, 5, 100, 50, false, false,
+                         SCAN_REAL_POLAR_ANGLE, 1);
+    ScanReal_InsertRange(&plan, SCAN_REAL_POLAR_ANGLE, 30, 50, 5, 100, 50, false, false,
+                         kSquareScan1, 1);
+}
+
+} // namespace
+
+CProjectDoc* GetActiveProjectDoc() {
+    return g_active;
+}
+
+void SetActiveProjectDoc(CProjectDoc* document) {
+    g_active = document;
+}
+
+CProjectDoc::CProjectDoc()
+    : CSingleDocument("Grating1", kExtension), m_inParams(std::make_unique<CLvxInParams>()),
+      m_reflectedPalette(std::make_unique<OrderPalette>()),
+      m_transmittedPalette(std::make_unique<OrderPalette>()),
+      m_context(std::make_unique<SLBTreeContext>()) {
+    m_inParams->Init();
+    m_inParams->GetOrderSelection().AttachPalettes(m_reflectedPalette.get(),
+                                                   m_transmittedPalette.get());
+    m_context->document = this;
+    m_context->params = m_inParams.get();
+}
+
+CProjectDoc::~CProjectDoc() {
+    // The elements delete their items through the context while it still names the control.
+    m_root.reset();
+    if (g_active == this)
+        SetActiveProjectDoc(nullptr);
+}
+
+// ---- the application's side
+
+bool CProjectDoc::OnNewDocument() {
+    if (!CSingleDocument::OnNewDocument())
+        return false;
+    if (m_frame != nullptr && m_frame->IsRestoringInput())
+        m_newDocumentForRestore = 1;
+    if (!m_root)
+        CreateDefaultLayerTree();
+    ResetProject();
+
+    Scan_Reset(&m_scanParams);
+    InsertDefaultPlan(m_scanParams);
+    if (m_frame != nullptr)
+        m_frame->RefreshScanningView();
+
+    if (m_restoring != 0) {
+        // The result whose input is being restored stays loaded.
+        m_restoring = 0;
+    } else if (m_taskParams.LoadTaskResults() != RESULT_OK) {
+        SMessageBox box;
+        box.text = "Error: can't refresh the results list";
+        box.caption = "Lumavex error";
+        box.icon = EMessageIcon::Error;
+        box.keepAbove = true;
+        ReportMessage(box);
+    }
+    SetTitle("Grating" + std::to_string(GetOwnInstanceSlot() + 1));
+    return true;
+}
+
+void CProjectDoc::ResetProject() {
+    try {
+        m_inParams->ResetToDefaults();
+        m_inParams->GetOrderSelection().AttachPalettes(m_reflectedPalette.get(),
+                                                       m_transmittedPalette.get());
+        DestroyLayerTree();
+        CreateDefaultLayerTree();
+        // The border the defaults selected went with the old tree.
+        m_inParams->ResetTreeSelection();
+        m_treeBuilding = 0;
+    } catch (const CLvxException& e) {
+        ReportKernelException(e);
+    } catch (const CMemException& e) {
+        ReportMemException(e);
+    }
+}
+
+bool CProjectDoc::OnOpenDocument(const std::string& path) {
+    if (!CSingleDocument::OnOpenDocument(path))
+        return false;
+    if (m_frame != nullptr)
+        m_frame->RefreshScanningView();
+    // The form views end the loading state as they run their first update; without any, no
+    // one would, and the person's edits would never mark the project modified.
+    if (CountFormViews() == 0) {
+        m_loading = 0;
+        m_viewsToInitialise = -1;
+    }
+    return true;
+}
+
+bool CProjectDoc::CanCloseFrame() {
+    if (!SaveModifiedResults())
+        return false;
+    return CSingleDocument::CanCloseFrame();
+}
+
+void CProjectDoc::OnCloseDocument() {
+    DestroyLayerTree();
+    CSingleDocument::OnCloseDocument();
+}
+
+int CProjectDoc::CountFormViews() const {
+    return m_frame != nullptr ? m_frame->CountFormViews() : 0;
+}
+
+// ---- the tree
+
+void CProjectDoc::CreateTreeRoot() {
+    if (m_root)
+        DestroyLayerTree();
+    m_root = std::make_unique<CLBTreeGrating>(m_context.get());
+    m_root->CreateDefaultTree();
+}
+
+void CProjectDoc::CreateDefaultLayerTree() {
+    CreateTreeRoot();
+    m_root->AppendBorder();
+    m_root->RenumberLayers();
+}
+
+void CProjectDoc::DestroyLayerTree() {
+    m_treeBuilding = 1;
+    if (!m_root)
+        return;
+    m_root->Clear();
+    m_root->DeleteChildren();
+    m_root.reset();
+}
+
+void CProjectDoc::WriteLayerTree(CStorage& blob) {
+    if (m_root)
+        m_root->WriteToStorage(&blob);
+}
+
+// ---- the layer map
+
+void CProjectDoc::ResetLayerMap() {
+    RunReported([this] { m_layerMap.Reset(m_inParams->BorderCount().GetValue()); });
+}
+
+void CProjectDoc::SetLayerMapEntry(int index, int value) {
+    m_layerMap.Set(index, value);
+}
+
+void CProjectDoc::ApplyLayerReorder() {
+    RunReported([this] { m_layerMap.Apply(*m_inParams); });
+}

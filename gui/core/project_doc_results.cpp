@@ -1,0 +1,139 @@
+// The project document and the loaded result: the questions about the result's unsaved data
+// before it is closed, and the restoring of the result's input into the project.
+#include "common/message_reporter.h"
+#include "common/storage.h"
+#include "gui/core/project_doc.h"
+#include "gui/core/project_frame.h"
+#include "gui/input/lb_tree_elem.h"
+#include "gui/input/lvx_in_params.h"
+#include "gui/input/report_exception.h"
+#include "model/scan_binary.h"
+
+#include <string>
+
+namespace {
+
+enum class EAsked { Save, Skip, Cancel };
+
+EAsked AskToSave(const std::string& taskName, const char* what) {
+    SMessageBox box;
+    box.text = "Trying to close results named \"" + taskName + "\".\n\n" + what +
+               " have been modified. Save?";
+    box.caption = "Lumavex";
+    box.icon = EMessageIcon::Question;
+    box.buttons = EMessageButtons::YesNoCancel;
+    box.defaultButton = EMessageAnswer::Yes;
+    switch (ReportMessage(box)) {
+    case EMessageAnswer::Yes:
+        return EAsked::Save;
+    case EMessageAnswer::No:
+        return EAsked::Skip;
+    default:
+        return EAsked::Cancel;
+    }
+}
+
+void ReportSaveFailure(const char* text) {
+    ReportMessage(text, "Lumavex", EMessageIcon::Warning);
+}
+
+} // namespace
+
+bool CProjectDoc::SaveModifiedResults() {
+    CLvxTaskParams& results = m_taskParams;
+    const std::string name = results.GetTaskName();
+    if (results.AreGraphsModified() != 0) {
+        switch (AskToSave(name, "Graphs")) {
+        case EAsked::Cancel:
+            return false;
+        case EAsked::Save:
+            if (results.SaveGraphs(name) != 1) {
+                ReportSaveFailure("Can't save graphs!");
+                return false;
+            }
+            if (results.SaveGraphs3D(name) != 1) {
+                ReportSaveFailure("Can't save graphs3D!");
+                return false;
+            }
+            break;
+        case EAsked::Skip:
+            break;
+        }
+    }
+    if (results.AreTablesModified() != 0) {
+        switch (AskToSave(name, "Tables")) {
+        case EAsked::Cancel:
+            return false;
+        case EAsked::Save:
+            if (results.SaveTables(name) != 1) {
+                ReportSaveFailure("Can't save tables!");
+                return false;
+            }
+            break;
+        case EAsked::Skip:
+            break;
+        }
+    }
+    if (results.IsOrderSettingsModified() != 0) {
+        switch (AskToSave(name, "Order report settings")) {
+        case EAsked::Cancel:
+            return false;
+        case EAsked::Save:
+            if (results.SaveOrders(name) != 1) {
+                ReportSaveFailure("Can't save order report settings!");
+                return false;
+            }
+            break;
+        case EAsked::Skip:
+            break;
+        }
+    }
+    return true;
+}
+
+void CProjectDoc::RestoreTaskInput() {
+    CLvxTaskParams& result = m_taskParams;
+    DestroyLayerTree();
+    const bool restored = RunReported([&] {
+        // The result's values shown relative to its period and wavelength keep what they show.
+        result.GetInParams().ApplyRunTimeUnitFactors();
+        m_inParams->CopyFrom(result.GetInParams());
+        m_root = std::make_unique<CLBTreeGrating>(m_context.get());
+        bool built = false;
+        if (result.HasBlob()) {
+            const std::vector<uint8_t>& blob = result.GetBlob();
+            CStorage stream(CStorage::kDefaultBlockSize);
+            stream.Load(blob.data(), static_cast<int>(blob.size()));
+            m_root->CreateDefaultTree();
+            stream.Rewind();
+            if (m_root->ReadFromStorage(&stream) == 1) {
+                m_root->RenumberLayers();
+                built = true;
+            } else {
+                // Renumbering a tree that stopped half-way would drop every layer it lacks:
+                // the partial tree goes, and the tree is built from the result's layers.
+                DestroyLayerTree();
+                m_inParams->CopyFrom(result.GetInParams());
+                m_root = std::make_unique<CLBTreeGrating>(m_context.get());
+            }
+        }
+        if (!built)
+            m_root->BuildFromParams();
+    });
+    if (!m_root) {
+        m_root = std::make_unique<CLBTreeGrating>(m_context.get());
+        m_root->BuildFromParams();
+    }
+    m_treeBuilding = 0;
+    m_inParams->ResetTreeSelection();
+    if (!restored)
+        return;
+
+    Scan_CopyPlan(result.GetScanParams(), &m_scanParams);
+    if (m_frame != nullptr) {
+        m_frame->UpdateAllViews();
+        m_frame->RefreshScanningView();
+    }
+    Scan_SetDefaultL(&m_scanParams, m_inParams->GreenTerms().GetValue());
+    Scan_SetDefaultN(&m_scanParams, m_inParams->CollocationPoints().GetValue());
+}
