@@ -1,6 +1,6 @@
 #include "gui/app/lumavex_views.h"
 
-#include "gui/core/stand_in_project_document.h"
+#include "gui/core/project_doc.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
 
@@ -8,7 +8,7 @@ SProjectAppSetup MakeLumavexSetup() {
     SProjectAppSetup setup;
     // The right-pane views (2 to 14) and the General, Layers and Results trees are registered
     // here by their subsystems: setup.views.rightPane[id], setup.views.generalTab, ...
-    setup.makeDocument = [] { return std::make_unique<CStandInProjectDocument>(); };
+    setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;
 }
 

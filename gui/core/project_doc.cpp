@@ -4,6 +4,7 @@
 
 #include "common/message_reporter.h"
 #include "common/storage.h"
+#include "gui/core/active_project_input.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/project_frame.h"
 #include "gui/input/lb_tree_elem.h"
@@ -14,11 +15,14 @@
 #include "model/scan_real.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
 // The user-interface thread alone reaches the document.
 CProjectDoc* g_active = nullptr;
+// The source of the active input that was registered before the document became active.
+FActiveProjectInput g_previousInputSource;
 
 // The plan every new project starts with: a wavelength scan crossed with a polar-angle scan
 // (two-parameter scan 1, square scan index 51) and the polar angle alone (its own column).
@@ -39,7 +43,17 @@ CProjectDoc* GetActiveProjectDoc() {
 }
 
 void SetActiveProjectDoc(CProjectDoc* document) {
+    const bool wasActive = g_active != nullptr;
     g_active = document;
+    // The input is asked for afresh each time: opening a project replaces the input object.
+    if (document != nullptr && !wasActive) {
+        g_previousInputSource = SetActiveProjectInputSource([]() -> CLvxInParams* {
+            return g_active != nullptr ? &g_active->GetInParams() : nullptr;
+        });
+    } else if (document == nullptr && wasActive) {
+        SetActiveProjectInputSource(std::move(g_previousInputSource));
+        g_previousInputSource = nullptr;
+    }
 }
 
 CProjectDoc::CProjectDoc()

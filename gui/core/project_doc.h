@@ -5,7 +5,8 @@
 // the project's two colour tables of the input's order selection, and the result loaded into
 // the results store (CLvxTaskParams). It is every document side the libraries below declare:
 // the application's (IProjectDocument, through CSingleDocument), the tree's (ILBTreeDocument),
-// the data exchange's (IParamExchangeDocument) and the form views' (IFormViewDocument).
+// the data exchange's (IParamExchangeDocument), the form views' (IFormViewDocument) and the
+// Solver link's (ISolverLinkDocument).
 //
 // Project file ".grt" (Serialize), no magic and no version:
 //   128 bytes  "Lumavex Release Build (Jul 22 2020, 17:04:44)", then zero bytes; ignored on reading
@@ -31,6 +32,7 @@
 
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/single_document.h"
+#include "gui/core/solver_link_document.h"
 #include "gui/core/view_load_countdown.h"
 #include "gui/input/data_exchange.h"
 #include "gui/input/layer_map.h"
@@ -51,7 +53,8 @@ class IProjectFrame;
 class CProjectDoc : public CSingleDocument,
                     public ILBTreeDocument,
                     public IParamExchangeDocument,
-                    public IFormViewDocument {
+                    public IFormViewDocument,
+                    public ISolverLinkDocument {
 public:
     static constexpr const char* kBanner = "Lumavex Release Build (Jul 22 2020, 17:04:44)";
     static constexpr int kBannerBytes = 128;
@@ -110,7 +113,7 @@ public:
 
     // ---- the project's content
 
-    CScanParams& GetScanParams() { return m_scanParams; }
+    CScanParams& GetScanParams() override { return m_scanParams; }
     CLvxTaskParams& GetTaskParams() override { return m_taskParams; }
     // The tree's root; null only while the tree is rebuilt.
     CLBTreeGrating* GetTreeRoot() const { return m_root.get(); }
@@ -123,7 +126,7 @@ public:
     OrderPalette& GetTransmittedPalette() { return *m_transmittedPalette; }
     // Appends the tree in the form the Solver carries with a solve (CLBTreeGrating::
     // WriteToStorage); the tree reports its own failures.
-    void WriteLayerTree(CStorage& blob);
+    void WriteLayerTree(CStorage& blob) override;
 
     // The frame (null: none); not owned. The frame hands itself over when it exists and takes
     // itself back before it goes.
@@ -188,6 +191,9 @@ private:
 };
 
 // The document the main frame shows; null before it is made and after it is gone. Its results
-// store is then the open result of the graphs and tables (GetOpenResult, open_result.h).
+// store is then the open result of the graphs and tables (GetOpenResult, open_result.h) and its
+// input the active project input (GetActiveProjectInput, active_project_input.h): setting it
+// registers that input source, clearing it gives back the source registered before. The Solver
+// link's document source is GetActiveProjectDoc() itself, an ISolverLinkDocument.
 CProjectDoc* GetActiveProjectDoc();
 void SetActiveProjectDoc(CProjectDoc* document);

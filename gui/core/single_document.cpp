@@ -2,8 +2,8 @@
 
 #include "common/archive.h"
 #include "common/message_reporter.h"
+#include "common/recent_file_list.h"
 #include "gui/core/document_file_prompt.h"
-#include "gui/core/recent_file_list.h"
 #include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 

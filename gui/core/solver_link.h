@@ -25,9 +25,7 @@
 // task ends as a Stop without a Solver window would end it. A Solver that is alive but silent
 // keeps the task going: a long solve may send nothing for hours.
 //
-//   CSolverLink link(frameWindow, [] {
-//       return dynamic_cast<ISolverLinkDocument*>(GetActiveProjectDocument());
-//   });
+//   CSolverLink link(frameWindow, []() -> ISolverLinkDocument* { return GetActiveProjectDoc(); });
 //   platform::Endpoint frame([&](const platform::Message& m) {
 //       int64_t answer = 0;
 //       link.HandleMessage(m, &answer);

@@ -1,7 +1,7 @@
 // ISolverLinkDocument: what the Solver link (solver_link.h) takes from the project being edited
-// and gives back to it. The project document fulfils it beside IProjectDocument
-// (project_document.h), and the frame's document source hands the link the active one,
-// GetActiveProjectDocument() seen as an ISolverLinkDocument; the link asks for it afresh at
+// and gives back to it. The project document (CProjectDoc, project_doc.h) fulfils it beside
+// IProjectDocument, and the frame's document source hands the link the active one,
+// GetActiveProjectDoc() seen as an ISolverLinkDocument; the link asks for it afresh at
 // every command and reply (null: no document is open, and the link then submits nothing and
 // files no result).
 //

@@ -188,3 +188,7 @@ bool CLvxDocManager::DoPromptFileName(std::string& fileName, const std::string& 
         fileName += first->extension;
     return true;
 }
+
+bool CLvxDocManager::PromptFileName(std::string& path, const std::string& title, bool open) {
+    return DoPromptFileName(path, title, 0, open, nullptr);
+}

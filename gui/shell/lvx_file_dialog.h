@@ -9,6 +9,8 @@
 //   if (dialog.DoModal() == wxID_OK) Export(dialog.GetPathWithDefaultExtension());
 #pragma once
 
+#include "gui/core/document_file_prompt.h"
+
 #include <wx/filedlg.h>
 
 #include <string>
@@ -57,8 +59,9 @@ private:
 };
 
 // The project prompt of the document: a project-kind dialog in the projects folder, filtered by
-// the document templates' filter names and extensions and "All Files (*.*)".
-class CLvxDocManager {
+// the document templates' filter names and extensions and "All Files (*.*)". The application
+// registers one as the program's document file prompt.
+class CLvxDocManager : public IDocumentFilePrompt {
 public:
     struct STemplate {
         std::string filterName; // "Lumavex Grating Projects (*.grt)"
@@ -73,6 +76,9 @@ public:
     // given; `only` limits the filter to one template.
     bool DoPromptFileName(std::string& fileName, const std::string& title, long extraFlags,
                           bool open, const STemplate* only);
+    // DoPromptFileName over every template, without extra flags (the project dialog requires
+    // an existing file to open and asks before replacing one it saves into).
+    bool PromptFileName(std::string& path, const std::string& title, bool open) override;
 
 private:
     std::vector<STemplate> m_templates;

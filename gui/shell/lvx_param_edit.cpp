@@ -2,6 +2,7 @@
 
 #include "common/ui/fonts.h"
 #include "common/ui/wx_text.h"
+#include "gui/core/project_doc.h"
 #include "gui/input/input_edit.h"
 #include "gui/input/report_exception.h"
 #include "gui/shell/data_exchange_base.h"
@@ -318,8 +319,9 @@ void CLvxParamEdit::OnUnitCommand(int slot) {
     SetUnitCaption(name);
     UpdateUnitChecks();
     const int unitId = UnitIdFromName(name);
-    // An error of the parameter model is shown and changes nothing.
-    RunReported([&] { ApplyParamEditUnit(GetActiveInputDocument(), GetId(), unitId); });
+    // The unit is the project's (none without a document, when only the caption changes); an
+    // error of the parameter model is shown and changes nothing.
+    RunReported([&] { ApplyParamEditUnit(GetActiveProjectDoc(), GetId(), unitId); });
     if (CDataExchangeBase* host = CDataExchangeBase::Of(GetParent()))
         host->UpdateData(false);
 }

@@ -3,6 +3,7 @@
 #include "common/message_reporter.h"
 #include "common/registry.h"
 #include "common/ui/wx_text.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/solver_link.h"
 #include "gui/shell/empty_view.h"
 #include "gui/shell/form_view_ex.h"
@@ -285,9 +286,12 @@ void CMainFrame::OnChildFocus(wxChildFocusEvent& event) {
 
 void CMainFrame::InitialUpdateViews() {
     if (m_mainSplit != nullptr) {
-        for (int id = 1; id <= kRightPaneViewCount; ++id)
-            if (auto* form = dynamic_cast<CFormViewEx*>(m_mainSplit->GetView(id)))
+        for (int id = 1; id <= kRightPaneViewCount; ++id) {
+            if (auto* form = dynamic_cast<CFormViewEx*>(m_mainSplit->GetView(id))) {
+                form->SetDocument(GetActiveProjectDoc());
                 form->OnInitialUpdate();
+            }
+        }
     }
     if (m_projectView != nullptr) {
         m_projectView->OnInitialUpdate();
@@ -302,6 +306,36 @@ void CMainFrame::RefreshScanningView() {
         return;
     if (auto* scanning = dynamic_cast<IScanningPlanView*>(m_mainSplit->GetView(kScanningViewId)))
         scanning->RebuildPlan();
+}
+
+void CMainFrame::FocusScanningView() {
+    wxWindow* target = m_mainSplit != nullptr ? m_mainSplit->GetView(kScanningViewId) : nullptr;
+    if (target == nullptr || !target->IsShownOnScreen())
+        target = m_projectView;
+    if (target != nullptr)
+        target->SetFocus();
+}
+
+void CMainFrame::ClearStatusView() {
+    if (CStatusView* status = GetStatusView())
+        status->SetText(std::string());
+}
+
+void CMainFrame::UpdateAllViews() {
+    if (m_mainSplit == nullptr)
+        return;
+    for (int id = 1; id <= kRightPaneViewCount; ++id)
+        if (auto* form = dynamic_cast<CFormViewEx*>(m_mainSplit->GetView(id)))
+            form->UpdateData(false);
+}
+
+int CMainFrame::CountFormViews() const {
+    int count = 0;
+    if (m_mainSplit != nullptr)
+        for (int id = 1; id <= kRightPaneViewCount; ++id)
+            if (dynamic_cast<CFormViewEx*>(m_mainSplit->GetView(id)) != nullptr)
+                ++count;
+    return count;
 }
 
 void CMainFrame::DockControlBarLeftOf(wxAuiToolBar* bar, wxAuiToolBar* left) {

@@ -11,6 +11,7 @@
 // It owns the Solver link (CSolverLink, gui/core/solver_link.h) and is its window: the
 // endpoint's packets and posted messages go to the link, which runs Check, Start and Stop for
 // the active project document and tells the frame what to show.
+// It is the frame the project document asks (IProjectFrame, gui/core/project_frame.h).
 //
 // Commands come from the menus, the tool buttons and the accelerators (toolkit ids of
 // Lumavex's id table, lvx_command_ids.h; resource ids everywhere else) and run only when their
@@ -25,6 +26,7 @@
 #pragma once
 
 #include "gui/core/frame_command_rules.h"
+#include "gui/core/project_frame.h"
 #include "gui/shell/view_factories.h"
 
 #include "platform/message.h"
@@ -77,7 +79,7 @@ struct SProjectInput {
     CScanParams* plan = nullptr;
 };
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public IProjectFrame {
 public:
     static constexpr int kEmptyViewId = 1;
     static constexpr int kScanningViewId = 5;
@@ -112,10 +114,23 @@ public:
     void SetActiveView(wxWindow* view);
     wxWindow* GetActiveView() const { return m_activeView; }
 
-    // The views' initial update after the project was made new or opened.
+    // The views' initial update after the project was made new or opened: each form view of
+    // the right pane is given the active project document first.
     void InitialUpdateViews();
+
+    // ---- what the project document asks (IProjectFrame)
     // The scanning view's plan tree and parameter list, after parameters were loaded.
-    void RefreshScanningView();
+    void RefreshScanningView() override;
+    // The focus goes to the scanning view when it is shown, else to the project view: the
+    // field that had it stores what is being typed.
+    void FocusScanningView() override;
+    void ClearStatusView() override;
+    // Set by the Restore input command around the new project it makes.
+    bool IsRestoringInput() const override { return m_restoringInput; }
+    void SetRestoringInput(bool restoring) { m_restoringInput = restoring; }
+    // Every form view of the right pane shows the project again.
+    void UpdateAllViews() override;
+    int CountFormViews() const override;
 
     // ---- toolbars
     // Docks `bar` right of `left` in its row (without a neighbour, in the default place: the
@@ -181,7 +196,6 @@ public:
     // Restore input runs New.
     bool IsSolving() const;
     bool IsChecking() const;
-    bool IsRestoringInput() const { return m_restoringInput; }
 
     // ---- the frame's handlers
     // Upper pane (32776), Next pane (32777), Previous pane (32778).

@@ -10,7 +10,7 @@
 #include "gui/core/instance_registry.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/mi_sync_packet.h"
-#include "gui/core/project_document.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
 #include "gui/shell/command_forwarding.h"
@@ -443,7 +443,7 @@ void CMainFrame::OnHelpTopics() {
 // ---- the project
 
 void CMainFrame::OnExportXml() {
-    if (GetActiveProjectDocument() == nullptr)
+    if (GetActiveProjectDoc() == nullptr)
         return;
     const SProjectInput input = GetProjectInput();
     if (input.params == nullptr)

@@ -1,6 +1,6 @@
 // CMainFrame and the Solver: the link on the frame's endpoint, its commands, and the frame as
 // the link's window.
-#include "gui/core/project_document.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/results_tab.h"
 #include "gui/core/solver_link.h"
 #include "gui/core/solver_link_document.h"
@@ -23,7 +23,7 @@ namespace {
 // The active project document as the link works on it (null: none open, or not one the link
 // can submit).
 ISolverLinkDocument* ActiveLinkDocument() {
-    return dynamic_cast<ISolverLinkDocument*>(GetActiveProjectDocument());
+    return GetActiveProjectDoc();
 }
 
 // The results tab of a frame whose Results tree is not one: it offers nothing and takes no

@@ -8,11 +8,6 @@
 
 namespace {
 
-FActiveInputDocument& Source() {
-    static FActiveInputDocument source;
-    return source;
-}
-
 constexpr int kBraggDeviationField = 1045;
 constexpr int kConstantDeviationField = 1054;
 
@@ -122,12 +117,4 @@ bool ApplyParamEditUnit(IInputDocument* doc, int controlId, int unitId) {
     else if (controlId == kConstantDeviationField)
         memory.constantDeviation = param->GetValue();
     return true;
-}
-
-void SetActiveInputDocumentSource(FActiveInputDocument source) {
-    Source() = std::move(source);
-}
-
-IInputDocument* GetActiveInputDocument() {
-    return Source() ? Source()() : nullptr;
 }

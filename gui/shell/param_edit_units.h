@@ -3,8 +3,6 @@
 // angles whose unit and value each mounting remembers.
 #pragma once
 
-#include <functional>
-
 class CRealData;
 class CLvxInParams;
 class IInputDocument;
@@ -20,10 +18,3 @@ CRealData* ParamOfUnitField(CLvxInParams& in, int controlId);
 // remembered ones. A unit the model refuses throws its CLvxException (code 2) and changes
 // nothing. False when the id names no parameter.
 bool ApplyParamEditUnit(IInputDocument* doc, int controlId, int unitId);
-
-// The project whose parameters the fields' unit commands change: GetActiveProjectDoc once the
-// program has a project document; tests set their own. Null: none (the commands then only
-// change the field's caption).
-using FActiveInputDocument = std::function<IInputDocument*()>;
-void SetActiveInputDocumentSource(FActiveInputDocument source);
-IInputDocument* GetActiveInputDocument();

@@ -11,8 +11,8 @@
 #include "common/ui/wx_message_reporter.h"
 #include "common/ui_switches.h"
 #include "common/user_prompt.h"
+#include "gui/core/document_file_prompt.h"
 #include "gui/core/instance_registry.h"
-#include "gui/core/stand_in_project_document.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_file_dialog.h"
@@ -125,8 +125,9 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
     // 5. The document and its frame.
     m_document = m_setup.makeDocument ? m_setup.makeDocument() : nullptr;
     if (m_document == nullptr)
-        m_document = std::make_unique<CStandInProjectDocument>();
-    SetActiveProjectDocument(m_document.get());
+        m_document = std::make_unique<CProjectDoc>();
+    m_document->SetRecentFileList(&m_recentFiles);
+    SetActiveProjectDoc(m_document.get());
     m_frame = new CMainFrame;
     m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_frame)
@@ -144,6 +145,9 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
     SetUserPrompt(m_prompt.get());
     m_previousStatusPane = GetStatusPane();
     SetStatusPane(m_frame->GetStatusView());
+    m_previousFilePrompt = GetDocumentFilePrompt();
+    SetDocumentFilePrompt(&m_docManager);
+    m_document->SetMainFrame(m_frame);
     m_frame->SetCanClose([this] { return m_document == nullptr || m_document->CanCloseFrame(); });
     m_frame->SetTitleSource([this] { return m_document != nullptr ? m_document->GetTitle() : ""; });
     m_frame->SetOnDropFiles([this](const std::string& path) { OpenDocumentFile(path); });
@@ -157,11 +161,8 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
     }
     AfterDocumentChanged();
     if (argc > 1 && argv[1] != nullptr && argv[1][0] != '\0') {
-        const std::string path = argv[1];
-        if (m_document->OnOpenDocument(path)) {
-            m_recentFiles.Add(path);
+        if (m_document->OnOpenDocument(argv[1]))
             AfterDocumentChanged();
-        }
     }
 
     // 7. The stored maximised state.
@@ -248,6 +249,10 @@ void CProjectApp::AfterDocumentChanged() {
 
 void CProjectApp::OnFrameGone() {
     m_frame = nullptr;
+    if (m_document != nullptr)
+        m_document->SetMainFrame(nullptr);
+    if (GetDocumentFilePrompt() == &m_docManager)
+        SetDocumentFilePrompt(m_previousFilePrompt);
     if (m_reporter != nullptr)
         m_reporter->SetMainWindow(nullptr);
     if (m_prompt != nullptr) {
@@ -272,7 +277,7 @@ int CProjectApp::ExitInstance() {
     m_bridge.reset();
     if (m_document != nullptr) {
         m_document->OnCloseDocument();
-        SetActiveProjectDocument(nullptr);
+        SetActiveProjectDoc(nullptr);
         m_document.reset();
     }
     {
@@ -340,10 +345,8 @@ void CProjectApp::OnFileOpen() {
     if (CProjectView* project = m_frame->GetProjectView())
         m_frame->SetActiveView(project);
     CLvxFileDialog::RestoreRememberedFolder();
-    CLvxDocManager manager(
-        std::vector<CLvxDocManager::STemplate>{{"Lumavex Grating Projects (*.grt)", ".grt"}});
     std::string path;
-    if (manager.DoPromptFileName(path, "Open", wxFD_FILE_MUST_EXIST, true, nullptr))
+    if (m_docManager.PromptFileName(path, "Open", true))
         OpenDocumentFile(path);
     CLvxFileDialog::RememberCurrentFolder();
 }
@@ -353,7 +356,6 @@ bool CProjectApp::OpenDocumentFile(const std::string& path) {
         return false;
     if (!m_document->OnOpenDocument(path))
         return false;
-    m_recentFiles.Add(path);
     AfterDocumentChanged();
     return true;
 }

@@ -22,7 +22,8 @@
 
 #include "common/recent_file_list.h"
 #include "common/ui/print_margins.h"
-#include "gui/core/project_document.h"
+#include "gui/core/project_doc.h"
+#include "gui/shell/lvx_file_dialog.h"
 #include "gui/shell/view_factories.h"
 
 #include <wx/bitmap.h>
@@ -43,8 +44,8 @@ class IUserPrompt;
 struct SProjectAppSetup {
     // The subsystems' views and trees.
     SViewFactories views;
-    // Makes the project document (empty: the stand-in).
-    std::function<std::unique_ptr<IProjectDocument>()> makeDocument;
+    // Makes the project document (empty: a CProjectDoc).
+    std::function<std::unique_ptr<CProjectDoc>()> makeDocument;
 };
 
 class CProjectApp {
@@ -94,7 +95,7 @@ public:
     // The running application (null outside its life).
     static CProjectApp* GetApp();
     CMainFrame* GetMainFrame() const { return m_frame; }
-    IProjectDocument* GetDocument() const { return m_document.get(); }
+    CProjectDoc* GetDocument() const { return m_document.get(); }
     CPrintMargins& GetPrintMargins() { return m_margins; }
     // The application's printer.
     wxPrintData& GetPrintData() { return m_printData; }
@@ -115,7 +116,10 @@ private:
     CPrintMargins m_margins;
     wxPrintData m_printData;
     CRecentFileList m_recentFiles;
-    std::unique_ptr<IProjectDocument> m_document;
+    std::unique_ptr<CProjectDoc> m_document;
+    // The project prompt of the document's Save As and of the Open command.
+    CLvxDocManager m_docManager{
+        std::vector<CLvxDocManager::STemplate>{{"Lumavex Grating Projects (*.grt)", ".grt"}}};
     CMainFrame* m_frame = nullptr;
     std::unique_ptr<CWxMessageReporter> m_reporter;
     std::unique_ptr<CWxUserPrompt> m_prompt;
@@ -123,6 +127,7 @@ private:
     IMessageReporter* m_previousReporter = nullptr;
     IUserPrompt* m_previousPrompt = nullptr;
     IStatusPane* m_previousStatusPane = nullptr;
+    IDocumentFilePrompt* m_previousFilePrompt = nullptr;
     // How far the start got: what shut-down may store again.
     bool m_registered = false;
     bool m_marginsLoaded = false;

@@ -6,7 +6,7 @@
 #include "common/ui/system_info_dialog.h"
 #include "common/ui/wx_message_reporter.h"
 #include "gui/core/instance_registry.h"
-#include "gui/core/stand_in_project_document.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/tests/instance_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/multi_view_splitter.h"
@@ -59,7 +59,7 @@ TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
     EXPECT_LT(firstSize.x, wxGetDisplaySize().x);
     EXPECT_EQ(frame->GetTitle(), "Grating1 - Lumavex");
     EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating1");
-    EXPECT_EQ(GetActiveProjectDocument(), app.GetDocument());
+    EXPECT_EQ(GetActiveProjectDoc(), app.GetDocument());
     EXPECT_EQ(GetStatusPane(), frame->GetStatusView());
 
     int current = 0, minimum = 0;
@@ -94,7 +94,7 @@ TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
     ASSERT_TRUE(std::filesystem::exists(ReportFile(slot)));
     EXPECT_EQ(CloseApp(app), 0);
     EXPECT_FALSE(std::filesystem::exists(ReportFile(slot)));
-    EXPECT_EQ(GetActiveProjectDocument(), nullptr);
+    EXPECT_EQ(GetActiveProjectDoc(), nullptr);
     EXPECT_EQ(GetStatusPane(), nullptr);
     CInstanceRegistry next;
     ASSERT_TRUE(next.RegisterInstance());
@@ -190,21 +190,43 @@ TEST(AppStart, TheStartBeyondTheLastSlotIsRefusedAndLeavesTheStoredSettings) {
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
 }
 
+// The program's document, recording the order in which the application drives it.
+class CRecordingProjectDoc : public CProjectDoc {
+public:
+    bool OnNewDocument() override {
+        calls.push_back("new");
+        return CProjectDoc::OnNewDocument();
+    }
+    bool OnOpenDocument(const std::string& path) override {
+        calls.push_back("open " + path);
+        return CProjectDoc::OnOpenDocument(path);
+    }
+    std::vector<std::string> calls;
+};
+
 TEST(AppStart, AProjectOnTheCommandLineOpensIntoTheNewEmptyProject) {
     AppHome home;
     const std::string project = home.Path() + "/mirror.grt";
-    std::ofstream(project) << "Lumavex Release Build";
-    CStandInProjectDocument* document = nullptr;
+    {
+        // A project saved by a document of its own, with a wavelength no new project has.
+        CProjectDoc saved;
+        ASSERT_TRUE(saved.OnNewDocument());
+        saved.GetInParams().Wavelength().SetValueIn(632.8, 1);
+        ASSERT_TRUE(saved.OnSaveDocument(project));
+    }
+    CRecordingProjectDoc* document = nullptr;
     SProjectAppSetup setup;
     setup.makeDocument = [&] {
-        auto made = std::make_unique<CStandInProjectDocument>();
+        auto made = std::make_unique<CRecordingProjectDoc>();
         document = made.get();
         return made;
     };
     CProjectApp app(setup);
     ASSERT_TRUE(StartApp(app, {project}));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(document->GetCalls(), (std::vector<std::string>{"new", "open " + project}));
+    EXPECT_EQ(document->calls, (std::vector<std::string>{"new", "open " + project}));
+    EXPECT_DOUBLE_EQ(document->GetInParams().Wavelength().GetValueIn(1), 632.8);
+    EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(lvxtest::PumpUntil(
         [&] { return app.GetMainFrame()->GetTitle() == "mirror.grt - Lumavex"; }));
     ASSERT_FALSE(app.GetRecentFiles().GetFiles().empty());

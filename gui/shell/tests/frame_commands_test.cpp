@@ -11,10 +11,10 @@
 #include "gui/core/instance_registry.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/mi_sync_packet.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/project_document.h"
 #include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
-#include "gui/core/stand_in_project_document.h"
 #include "gui/core/tests/computed_task_fixture.h"
 #include "gui/core/tests/instance_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
@@ -1111,8 +1111,8 @@ TEST_F(FrameCommandTest, TheEditorsAskForTheirFolderAndForgetOneThatDoesNotStart
 // ---- the XML export
 
 TEST_F(FrameCommandTest, ExportToXmlWritesWhatVestrelReadsBackAndAFailureKeepsTheFile) {
-    CStandInProjectDocument document;
-    SetActiveProjectDocument(&document);
+    CProjectDoc document;
+    SetActiveProjectDoc(&document);
     CInParams params;
     SInputCase input;
     input.borders = {{BORDER_TRAPEZOIDAL, 4, false}, {BORDER_POLYGONAL, 0, false}};
@@ -1160,7 +1160,7 @@ TEST_F(FrameCommandTest, ExportToXmlWritesWhatVestrelReadsBackAndAFailureKeepsTh
     Project()->SelectTab(CProjectView::kResultsTab);
     EXPECT_FALSE(frame->RunCommand(32879));
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
-    SetActiveProjectDocument(nullptr);
+    SetActiveProjectDoc(nullptr);
 }
 
 // The screen as it is around the frame: its menus and status bar are outside its client area.

@@ -13,12 +13,11 @@
 #include "common/ui/wx_text.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/lvx_task_params.h"
-#include "gui/core/project_document.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
 #include "gui/core/solver_link.h"
 #include "gui/core/solver_link_document.h"
-#include "gui/core/stand_in_project_document.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_task_received_dialog.h"
@@ -47,30 +46,31 @@ namespace {
 using namespace std::chrono_literals;
 using lvxtest::PumpUntil;
 
-// The project the frame submits: the input's defaults with the quick problem of the Solver's
-// tests (the layers and materials a new project gets from its document), and a layer tree
-// whose storage form the Solver returns unchanged.
-class CSolverProjectDocument : public CStandInProjectDocument, public ISolverLinkDocument {
-public:
-    CSolverProjectDocument() {
-        in.Init();
+// The project the frame submits: a new project of the program's document whose input is the
+// quick problem of the Solver's tests, with an empty plan. Its layer tree goes with a solve in
+// its storage form, which the Solver returns unchanged.
+struct SSolverProject {
+    SSolverProject() {
+        EXPECT_TRUE(doc.OnNewDocument());
         const std::vector<uint8_t> bytes = QuickProblemBytes();
         CStorage s;
         s.Load(bytes.data(), static_cast<int>(bytes.size()));
         in.Read(&s);
         in.PolarizationType() = OUT_POLARIZATION_TM;
+        Scan_Reset(&plan);
     }
-    CLvxInParams& GetInParams() override { return in; }
-    CScanParams& GetScanParams() override { return plan; }
-    void WriteLayerTree(CStorage& blob) override {
-        blob.Write(tree.data(), 1, static_cast<int>(tree.size()));
+    std::vector<uint8_t> TreeBlob() {
+        CStorage s;
+        doc.WriteLayerTree(s);
+        std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
+        s.CopyTo(bytes.data());
+        return bytes;
     }
-    CLvxTaskParams& GetTaskParams() override { return store; }
 
-    CLvxInParams in;
-    CScanParams plan;
-    std::vector<uint8_t> tree = {'T', 'R', 'E', 'E', 0, 7};
-    CLvxTaskParams store;
+    CProjectDoc doc;
+    CLvxInParams& in = doc.GetInParams();
+    CScanParams& plan = doc.GetScanParams();
+    CLvxTaskParams& store = doc.GetTaskParams();
 };
 
 // The Results tree as the link and the frame's commands see it: one item per filed result.
@@ -118,7 +118,7 @@ protected:
         ASSERT_TRUE(bridge->IsWatching());
     }
     void TearDown() override {
-        SetActiveProjectDocument(nullptr);
+        SetActiveProjectDoc(nullptr);
         SetStatusPane(nullptr);
         bridge.reset();
         if (frame != nullptr)
@@ -127,8 +127,8 @@ protected:
     }
 
     void UseDocument() {
-        document = std::make_unique<CSolverProjectDocument>();
-        SetActiveProjectDocument(document.get());
+        document = std::make_unique<SSolverProject>();
+        SetActiveProjectDoc(&document->doc);
     }
     // Three wavelengths: 500, 510 and 520 nm; or `steps` of them from 500 nm, 0.5 nm apart.
     // Each step with `points` collocation points: more make each step slower.
@@ -174,7 +174,7 @@ protected:
     std::unique_ptr<CSolverProcess> solver;
     CRecordingMessageReporter reporter;
     CScopedMessageReporter scopedReporter{&reporter};
-    std::unique_ptr<CSolverProjectDocument> document;
+    std::unique_ptr<SSolverProject> document;
     CMainFrame* frame = nullptr;
     CFiledResultsTab* results = nullptr;
     std::unique_ptr<CMessageQueueBridge> bridge;
@@ -280,7 +280,8 @@ TEST_F(FrameSolverTest, StartShowsTheProgressAndFilesTheResultUnderTheNameGiven)
     bool blobPresent = false;
     ReadTaskResultPayload(file.payload, input, plan, &blob, &blobPresent);
     EXPECT_EQ(plan.stepCounts[SCAN_REAL_WAVELENGTH], 3);
-    EXPECT_EQ(blob, document->tree);
+    EXPECT_EQ(blob, document->TreeBlob());
+    EXPECT_GT(blob.size(), 8u) << "the project's tree";
     EXPECT_TRUE(std::filesystem::exists(folder + MakeOrdersFileName("Three steps")));
     EXPECT_EQ(results->added, std::vector<std::string>{"Three steps"});
     EXPECT_EQ(document->store.GetNames(), std::vector<std::string>{"Three steps"});

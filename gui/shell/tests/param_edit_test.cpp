@@ -1,6 +1,7 @@
 // The parameter edit field in a view: its parts from the templates' creation strings, the unit
 // menu and caption, right clicks, enabling, and the unit commands on the active project.
 #include "common/message_reporter.h"
+#include "gui/core/project_doc.h"
 #include "gui/input/input_edit.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/tests/input_test_support.h"
@@ -165,49 +166,61 @@ TEST(ParamEdit, DisabledIsReadOnlyNeverGrey) {
     EXPECT_TRUE(points->GetLabelPart()->IsEnabled());
 }
 
+// A new project in the active project document for the test's scope.
+struct CProjectDocUnderTest {
+    CProjectDocUnderTest() {
+        doc.OnNewDocument();
+        SetActiveProjectDoc(&doc);
+    }
+    ~CProjectDocUnderTest() { SetActiveProjectDoc(nullptr); }
+    CRecordingMessageReporter reporter;
+    CScopedMessageReporter scoped{&reporter};
+    CProjectDoc doc;
+};
+
 TEST(ParamEdit, UnitCommandsChangeTheParametersUnitAndTheDeviationMemory) {
-    lvxtest::TestDocument doc;
-    lvxtest::NewProject(doc.in, 2);
-    SetActiveInputDocumentSource([&] { return &doc; });
+    // The fields' unit commands change the active project document's input.
+    CProjectDocUnderTest project;
+    CLvxInParams& in = project.doc.GetInParams();
     CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
 
     CLvxParamEdit* period = Field(view.get(), 1019);
     const int loads = view->loads;
-    doc.modified = false;
+    project.doc.SetModifiedFlag(false);
     period->OnUnitCommand(7); // "1/wavelength"
     EXPECT_EQ(period->GetUnitText(), "1/l");
     EXPECT_EQ(period->GetUnitPart()->GetLabel(), wxString::FromUTF8("1/λ"));
     EXPECT_EQ(CheckedItem(period), "1/wavelength;");
-    EXPECT_EQ(doc.in.Period().GetUnit(), UnitIdFromName("1/wavelength"));
-    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(in.Period().GetUnit(), UnitIdFromName("1/wavelength"));
+    EXPECT_TRUE(project.doc.IsModified());
     EXPECT_EQ(view->loads, loads + 1) << "the view shows its fields again";
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.Frame()), "param_edit_unit_lambda");
 
     period->OnUnitCommand(6); // "1/d"
     EXPECT_EQ(period->GetUnitText(), "1/d");
     EXPECT_EQ(period->GetUnitPart()->GetLabel(), "1/d");
-    EXPECT_EQ(doc.in.Period().GetUnit(), UnitIdFromName("1/d"));
+    EXPECT_EQ(in.Period().GetUnit(), UnitIdFromName("1/d"));
     // The same unit again changes nothing and marks nothing.
-    doc.modified = false;
+    project.doc.SetModifiedFlag(false);
     period->OnUnitCommand(6);
-    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(project.doc.IsModified());
 
     CLvxParamEdit* deviation = Field(view.get(), 1045);
     EXPECT_EQ(deviation->GetUnitText(), "deg");
     deviation->OnUnitCommand(9); // "grad"
-    const auto& memory = doc.in.GetMountingMemory();
+    const auto& memory = in.GetMountingMemory();
     EXPECT_EQ(memory.braggUnit, UnitIdFromName("grad"));
-    EXPECT_EQ(doc.in.DeviationAngle().GetUnit(), UnitIdFromName("grad"));
-    EXPECT_DOUBLE_EQ(memory.braggDeviation, doc.in.DeviationAngle().GetValue());
+    EXPECT_EQ(in.DeviationAngle().GetUnit(), UnitIdFromName("grad"));
+    EXPECT_DOUBLE_EQ(memory.braggDeviation, in.DeviationAngle().GetValue());
     EXPECT_EQ(memory.constantDeviationUnit, 0) << "the other mounting's memory stays";
 
     // A field of no parameter changes only its caption.
     CLvxParamEdit* wavelength = Field(view.get(), 1024);
-    const int wavelengthUnit = doc.in.Wavelength().GetUnit();
+    const int wavelengthUnit = in.Wavelength().GetUnit();
     wavelength->SetId(1999);
     wavelength->OnUnitCommand(2);
     EXPECT_EQ(wavelength->GetUnitText(), "mkm");
-    EXPECT_EQ(doc.in.Wavelength().GetUnit(), wavelengthUnit);
+    EXPECT_EQ(in.Wavelength().GetUnit(), wavelengthUnit);
     wavelength->SetId(1024);
 
     // A unit the parameter model refuses is shown with the kernel's error box and changes
@@ -215,14 +228,13 @@ TEST(ParamEdit, UnitCommandsChangeTheParametersUnitAndTheDeviationMemory) {
     CRecordingMessageReporter reporter;
     CScopedMessageReporter scoped(&reporter);
     CLvxParamEdit* height = Field(view.get(), 1029);
-    const int heightUnit = doc.in.GrooveHeight().GetUnit();
-    doc.modified = false;
+    const int heightUnit = in.GrooveHeight().GetUnit();
+    project.doc.SetModifiedFlag(false);
     height->OnUnitCommand(12); // "rel": no length unit
     ASSERT_EQ(reporter.shown.size(), 1u);
     EXPECT_EQ(reporter.shown[0].text.rfind("LVX Kernel ERROR:\n", 0), 0u) << reporter.shown[0].text;
-    EXPECT_EQ(doc.in.GrooveHeight().GetUnit(), heightUnit);
-    EXPECT_FALSE(doc.modified);
-    SetActiveInputDocumentSource(nullptr);
+    EXPECT_EQ(in.GrooveHeight().GetUnit(), heightUnit);
+    EXPECT_FALSE(project.doc.IsModified());
 }
 
 } // namespace
