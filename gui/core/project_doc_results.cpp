@@ -137,3 +137,26 @@ void CProjectDoc::RestoreTaskInput() {
     Scan_SetDefaultL(&m_scanParams, m_inParams->GreenTerms().GetValue());
     Scan_SetDefaultN(&m_scanParams, m_inParams->CollocationPoints().GetValue());
 }
+
+bool CProjectDoc::RestoreResultInput(const std::function<bool()>& makeNewProject) {
+    const bool wasModified = IsModified();
+    m_restoring = 1;
+    SetModifiedFlag(true);
+    const bool made = makeNewProject();
+    // A cancelled question must not leave the request for the next File New, which would
+    // then keep the loaded result instead of listing the results again.
+    m_restoring = 0;
+    if (!made) {
+        SetModifiedFlag(wasModified);
+        m_newDocumentForRestore = 0;
+        return false;
+    }
+    if (m_newDocumentForRestore == 0)
+        return false;
+    RestoreTaskInput();
+    m_newDocumentForRestore = 0;
+    if (m_frame != nullptr)
+        m_frame->ClearStatusView();
+    SetModifiedFlag(true);
+    return true;
+}

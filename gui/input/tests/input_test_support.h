@@ -1,6 +1,6 @@
 // Helpers of the editor input tests: a status pane that keeps its lines, a diffraction scene
-// that records what it is told, a document around an input, and stacks of layers built on a
-// new project.
+// that records what it is told, a document around an input, stacks of layers built on a new
+// project, editor state and a section-dependent border no new project has.
 #pragma once
 
 #include "common/status_pane.h"
@@ -11,7 +11,10 @@
 #include "gui/input/order_selection.h"
 #include "model/border_params.h"
 #include "model/layer_params.h"
+#include "model/profile_params.h"
 #include "model/units.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -140,6 +143,65 @@ inline void NewProject(CLvxInParams& in, int media) {
     for (LayerIterator it(layers, true); it.HasMore(); it.Next())
         SetVacuum(it.GetItem());
     in.ResetToDefaults();
+}
+
+// Editor state no new project has, in every field of the editor's block.
+inline void FillEditorState(CLvxInParams& in) {
+    CLvxInParams::SMountingMemory& m = in.GetMountingMemory();
+    m.constantDeviationUnit = ANGLE_UNIT_GRAD;
+    m.braggUnit = ANGLE_UNIT_RADIAN;
+    m.fixFocusUnit = REAL_UNIT_PERCENT;
+    m.constantDeviationOrder = -3;
+    m.braggOrder = 2;
+    m.fixFocusOrder = -4;
+    m.braggDeviation = 12.5;
+    m.constantDeviation = -7.25;
+    m.fixFocusConstant = 1.75;
+    for (int f = 0; f < CLvxInParams::kControlFlagCount; ++f)
+        in.SetControlFlag(f, f % 3 == 0 ? 0 : 1);
+}
+
+inline void ExpectSameEditorState(const CLvxInParams& a, const CLvxInParams& b) {
+    const CLvxInParams::SMountingMemory &x = a.GetMountingMemory(), &y = b.GetMountingMemory();
+    EXPECT_EQ(x.constantDeviationUnit, y.constantDeviationUnit);
+    EXPECT_EQ(x.braggUnit, y.braggUnit);
+    EXPECT_EQ(x.fixFocusUnit, y.fixFocusUnit);
+    EXPECT_EQ(x.constantDeviationOrder, y.constantDeviationOrder);
+    EXPECT_EQ(x.braggOrder, y.braggOrder);
+    EXPECT_EQ(x.fixFocusOrder, y.fixFocusOrder);
+    EXPECT_EQ(x.braggDeviation, y.braggDeviation);
+    EXPECT_EQ(x.constantDeviation, y.constantDeviation);
+    EXPECT_EQ(x.fixFocusConstant, y.fixFocusConstant);
+    EXPECT_EQ(a.GetControlFlags(), b.GetControlFlags());
+    EXPECT_EQ(a.GetEchelleSelection().number, b.GetEchelleSelection().number);
+    EXPECT_EQ(a.GetReserved(), b.GetReserved());
+}
+
+// The border of that layer changes its groove from section to section on 3 by 3 plane
+// sections: section profiles of two kinds made, a polygon of its own in polygonal section
+// profile 4 and a trigonometric one in 2.
+inline void MakeSectionDependent(CLvxInParams& in, int layer) {
+    in.MeridionalSections() = 3;
+    in.SagittalSections() = 3;
+    CBorderParams& border = *in.GetLayerBorder(layer);
+    border.ShapeType() = BORDER_SECTION_DEPENDENT;
+    CPolyProfile& poly = *border.GetSectionPolyProfile(4);
+    poly.SegmentCount() = 3;
+    poly.X().Resize();
+    poly.Y().Resize();
+    for (int k = 0; k < 3; ++k) {
+        poly.X().GetAt(poly.X().GetFirstIndex() + k).SetValue(0.25 * k);
+        poly.Y().GetAt(poly.Y().GetFirstIndex() + k).SetValue(k == 1 ? 0.0625 : 0.0);
+    }
+    poly.FileName().SetString("facet.ggp");
+    poly.RmsRoughness() = 0.015625;
+    CTrigProfile& trig = *border.GetSectionTrigProfile(2);
+    trig.SineCount() = 2;
+    trig.SineCoefficients().Resize();
+    trig.SineCoefficients().GetAt(trig.SineCoefficients().GetFirstIndex() + 1).SetValue(0.5);
+    border.SetCell(49, 49, SECTION_POLYGONAL, 4);
+    border.SetCell(48, 50, SECTION_TRIGONOMETRIC, 2);
+    border.SetCell(50, 48, SECTION_POLYGONAL, -1);
 }
 
 } // namespace lvxtest

@@ -6,6 +6,7 @@
 #include "common/storage.h"
 #include "gui/input/lb_tree_elem.h"
 #include "gui/input/tests/lb_tree_test_support.h"
+#include "gui/input/tests/stored_form.h"
 #include "model/border_params.h"
 #include "model/layer_params.h"
 #include "model/profile_params.h"
@@ -29,43 +30,11 @@ namespace {
 
 using lvxtest::ExpectItemsMirrorElements;
 using lvxtest::ExpectTreeMatchesParams;
+using lvxtest::Form;
 using lvxtest::TreeProject;
 using Bytes = std::vector<uint8_t>;
 
 // ---- forms written by hand
-
-// A form as its fields go one after the other: little-endian ints and doubles, archive text
-// lines, blob texts.
-struct Form {
-    Form& I32(int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Form& F64(double v) {
-        uint64_t u = 0;
-        std::memcpy(&u, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            bytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
-        return *this;
-    }
-    Form& Line(const std::string& text) {
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back('\n');
-        return *this;
-    }
-    Form& Text(const std::string& text) {
-        I32(static_cast<int32_t>(text.size() + 1));
-        bytes.insert(bytes.end(), text.begin(), text.end());
-        bytes.push_back(0);
-        return *this;
-    }
-    Form& Add(const Form& other) {
-        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
-        return *this;
-    }
-    Bytes bytes;
-};
 
 // The 13 items of a layer; by default those of a new layer.
 struct LayerValues {

@@ -43,38 +43,6 @@ double F64At(const std::vector<uint8_t>& b, size_t at) {
     return v;
 }
 
-// Editor state no new project has, in every field of the block.
-void FillEditorState(CLvxInParams& in) {
-    CLvxInParams::SMountingMemory& m = in.GetMountingMemory();
-    m.constantDeviationUnit = ANGLE_UNIT_GRAD;
-    m.braggUnit = ANGLE_UNIT_RADIAN;
-    m.fixFocusUnit = REAL_UNIT_PERCENT;
-    m.constantDeviationOrder = -3;
-    m.braggOrder = 2;
-    m.fixFocusOrder = -4;
-    m.braggDeviation = 12.5;
-    m.constantDeviation = -7.25;
-    m.fixFocusConstant = 1.75;
-    for (int f = 0; f < CLvxInParams::kControlFlagCount; ++f)
-        in.SetControlFlag(f, f % 3 == 0 ? 0 : 1);
-}
-
-void ExpectSameEditorState(const CLvxInParams& a, const CLvxInParams& b) {
-    const CLvxInParams::SMountingMemory &x = a.GetMountingMemory(), &y = b.GetMountingMemory();
-    EXPECT_EQ(x.constantDeviationUnit, y.constantDeviationUnit);
-    EXPECT_EQ(x.braggUnit, y.braggUnit);
-    EXPECT_EQ(x.fixFocusUnit, y.fixFocusUnit);
-    EXPECT_EQ(x.constantDeviationOrder, y.constantDeviationOrder);
-    EXPECT_EQ(x.braggOrder, y.braggOrder);
-    EXPECT_EQ(x.fixFocusOrder, y.fixFocusOrder);
-    EXPECT_EQ(x.braggDeviation, y.braggDeviation);
-    EXPECT_EQ(x.constantDeviation, y.constantDeviation);
-    EXPECT_EQ(x.fixFocusConstant, y.fixFocusConstant);
-    EXPECT_EQ(a.GetControlFlags(), b.GetControlFlags());
-    EXPECT_EQ(a.GetEchelleSelection().number, b.GetEchelleSelection().number);
-    EXPECT_EQ(a.GetReserved(), b.GetReserved());
-}
-
 TEST(LvxInParamsDefaults, ANewProjectIsTheGeneralMountingAt40DegreesWithoutNotices) {
     RecordingStatusPane pane;
     CLvxInParams in;

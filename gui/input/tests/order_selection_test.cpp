@@ -2,6 +2,7 @@
 
 #include "common/archive.h"
 #include "gui/input/tests/order_test_support.h"
+#include "gui/input/tests/stored_form.h"
 #include "model/lvx_exception.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,8 @@
 
 namespace {
 
-int32_t Int32At(const std::vector<uint8_t>& bytes, size_t offset) {
-    return static_cast<int32_t>(uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 |
-                                uint32_t(bytes[offset + 2]) << 16 |
-                                uint32_t(bytes[offset + 3]) << 24);
-}
-
-void PutInt32At(std::vector<uint8_t>& bytes, size_t offset, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + size_t(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
-
+using lvxtest::Int32At;
+using lvxtest::PutInt32At;
 using lvxtest::Record;
 
 class OrderSelectionTest : public ::testing::Test {
