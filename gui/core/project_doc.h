@@ -146,12 +146,12 @@ public:
     // or, for a result without one (or with one that does not load), from its layers; the
     // result's plan without its step results; the plan's default L and N from the input.
     void RestoreTaskInput();
-    // The Restore input command on the document. `makeNewProject` is the frame's New with the
-    // frame restoring an input (IsRestoringInput): the save question about the project, then
-    // OnNewDocument; it returns whether a new project was made. The project is marked modified
-    // first, so that the question is always asked. When the new project was made while the
-    // frame restored, the loaded result's input becomes it (RestoreTaskInput), the status view
-    // is emptied and the project is marked modified: true. False when the question was
+    // The Restore input command on the document (the frame's input restorer). `makeNewProject`
+    // is the frame's New with the frame restoring an input (IsRestoringInput): the save
+    // question about the project, then OnNewDocument; it returns whether it ran. The project is
+    // marked modified first, so that the question is always asked. When the new project was made
+    // while the frame restored, the loaded result's input becomes it (RestoreTaskInput), the status
+    // view is emptied and the project is marked modified: true. False when the question was
     // cancelled: the project, its modified flag and the restore request are as they were.
     bool RestoreResultInput(const std::function<bool()>& makeNewProject);
     // The restore request (the next new project keeps the loaded result), and the mark of a

@@ -142,7 +142,9 @@ bool CProjectDoc::RestoreResultInput(const std::function<bool()>& makeNewProject
     const bool wasModified = IsModified();
     m_restoring = 1;
     SetModifiedFlag(true);
-    const bool made = makeNewProject();
+    // The frame's New may run and still make no project (its save question cancelled): the
+    // mark of a new project made for the restore is what tells.
+    const bool made = makeNewProject() && m_newDocumentForRestore != 0;
     // A cancelled question must not leave the request for the next File New, which would
     // then keep the loaded result instead of listing the results again.
     m_restoring = 0;
@@ -151,8 +153,6 @@ bool CProjectDoc::RestoreResultInput(const std::function<bool()>& makeNewProject
         m_newDocumentForRestore = 0;
         return false;
     }
-    if (m_newDocumentForRestore == 0)
-        return false;
     RestoreTaskInput();
     m_newDocumentForRestore = 0;
     if (m_frame != nullptr)

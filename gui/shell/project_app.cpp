@@ -153,6 +153,9 @@ bool CProjectApp::InitInstance(int argc, const char* const* argv) {
     m_frame->SetOnDropFiles([this](const std::string& path) { OpenDocumentFile(path); });
     BindCommands();
     m_frame->SetPrintMargins(&m_margins);
+    m_frame->SetInputRestorer([this](const std::function<bool()>& makeNewProject) {
+        return m_document != nullptr && m_document->RestoreResultInput(makeNewProject);
+    });
 
     // 6. The empty project first; a project named on the command line is opened into it.
     if (!m_document->OnNewDocument()) {

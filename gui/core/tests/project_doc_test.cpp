@@ -8,6 +8,7 @@
 #include "common/message_reporter.h"
 #include "common/recent_file_list.h"
 #include "common/storage.h"
+#include "gui/core/active_project_input.h"
 #include "gui/core/document_file_prompt.h"
 #include "gui/core/function_set.h"
 #include "gui/core/instance_registry.h"
@@ -15,6 +16,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/core/project_frame.h"
 #include "gui/core/result_file_names.h"
+#include "gui/core/solver_link_document.h"
 #include "gui/core/table.h"
 #include "gui/core/tests/results_folder_fixture.h"
 #include "gui/input/editor_app.h"
@@ -831,12 +833,14 @@ TEST_F(ProjectDocTest, TheRestoreInputCommandKeepsTheResultOrChangesNothingWhenC
     const ByteString resultInput = InputBytes(doc.GetTaskParams().GetInParams());
     MakeRichProject(doc);
     doc.SetModifiedFlag(false);
-    // The frame's New: the save question, then the new project, while the frame restores.
+    // The frame's New: the save question, then the new project, while the frame restores; it
+    // ran, whether or not the question was cancelled.
     const auto frameNew = [this] {
         frame.restoring = true;
-        const bool made = doc.SaveModified() && doc.OnNewDocument();
+        if (doc.SaveModified())
+            doc.OnNewDocument();
         frame.restoring = false;
-        return made;
+        return true;
     };
 
     const SProjectSnapshot before = Snapshot();
@@ -894,14 +898,51 @@ TEST_F(ProjectDocTest, DeletingAMiddleBorderMovesTheLayersBelowItUp) {
 TEST(ProjectDocActive, IsNullBeforeTheDocumentAndAfterIt) {
     EXPECT_EQ(GetActiveProjectDoc(), nullptr);
     EXPECT_EQ(GetOpenResult(), nullptr);
+    EXPECT_EQ(GetActiveProjectInput(), nullptr);
     {
         CProjectDoc doc;
         SetActiveProjectDoc(&doc);
         EXPECT_EQ(GetActiveProjectDoc(), &doc);
         EXPECT_EQ(GetOpenResult(), &doc.GetTaskParams());
+        EXPECT_EQ(GetActiveProjectInput(), &doc.GetInParams());
     }
     EXPECT_EQ(GetActiveProjectDoc(), nullptr);
     EXPECT_EQ(GetOpenResult(), nullptr);
+    EXPECT_EQ(GetActiveProjectInput(), nullptr);
+}
+
+// The windows without a document of their own (printing, the pictures' section navigator)
+// and the Solver link reach the project through the active document: the input it has now,
+// also after an open has replaced the input object.
+TEST_F(ProjectDocTest, TheActiveDocumentIsTheActiveInputAndTheSolverLinksDocument) {
+    CLvxInParams other;
+    CScopedActiveProjectInput before([&] { return &other; });
+    // Not active beyond the test, whatever stops it: `before` goes first.
+    struct SActive {
+        explicit SActive(CProjectDoc& doc) { SetActiveProjectDoc(&doc); }
+        ~SActive() { End(); }
+        void End() { SetActiveProjectDoc(nullptr); }
+    } active(doc);
+    EXPECT_EQ(GetActiveProjectInput(), &doc.GetInParams());
+    const std::string path = Path("active.grt");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const CLvxInParams* const replaced = &doc.GetInParams();
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << Texts();
+    ASSERT_NE(&doc.GetInParams(), replaced) << "an open replaces the input object";
+    EXPECT_EQ(GetActiveProjectInput(), &doc.GetInParams());
+
+    ISolverLinkDocument* link = GetActiveProjectDoc();
+    EXPECT_EQ(&link->GetInParams(), &doc.GetInParams());
+    EXPECT_EQ(&link->GetScanParams(), &doc.GetScanParams());
+    EXPECT_EQ(&link->GetTaskParams(), &doc.GetTaskParams());
+    CStorage blob;
+    link->WriteLayerTree(blob);
+    CStorage expected;
+    ASSERT_EQ(doc.GetTreeRoot()->WriteToStorage(&expected), 1);
+    EXPECT_EQ(StorageBytes(blob), StorageBytes(expected));
+
+    active.End();
+    EXPECT_EQ(GetActiveProjectInput(), &other) << "the source of before comes back";
 }
 
 } // namespace
