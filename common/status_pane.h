@@ -30,6 +30,15 @@ IStatusPane* GetStatusPane();
 // mode 2 closes a block (with `text`: adds it as a last line); other modes do nothing.
 void WriteStatusPane(const char* text, int mode);
 
+// A block of WriteStatusPane for the lines of one operation, closed on every way out of it.
+class CStatusPaneBlock {
+public:
+    CStatusPaneBlock() { WriteStatusPane(nullptr, 1); }
+    ~CStatusPaneBlock() { WriteStatusPane(nullptr, 2); }
+    CStatusPaneBlock(const CStatusPaneBlock&) = delete;
+    CStatusPaneBlock& operator=(const CStatusPaneBlock&) = delete;
+};
+
 // Writes the pane's lines to a text stream: a notice as it is, each appended text as a line.
 class CConsoleStatusPane : public IStatusPane {
 public:

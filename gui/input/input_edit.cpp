@@ -24,15 +24,6 @@ using namespace lvx_input_detail;
 
 namespace {
 
-// Opens a status-pane block for the notices of one operation and closes it on every way out.
-class CStatusBlock {
-public:
-    CStatusBlock() { WriteStatusPane(nullptr, 1); }
-    ~CStatusBlock() { WriteStatusPane(nullptr, 2); }
-    CStatusBlock(const CStatusBlock&) = delete;
-    CStatusBlock& operator=(const CStatusBlock&) = delete;
-};
-
 // value (in `unit`) × ratio, set back in the same unit.
 void Scale(CRealParam& param, int unit, double ratio) {
     param.SetValueIn(param.GetValueIn(unit) * ratio, unit);
@@ -175,7 +166,7 @@ void ApplyWavelengthText(IInputDocument* doc, const char* text) {
         return;
 
     doc->SetModifiedFlag(true);
-    CStatusBlock block;
+    CStatusPaneBlock block;
     WriteStatusPane("Recalculating refractive indices...", 0);
     const double lambda = wavelength.GetValueIn(LENGTH_UNIT_NM);
     const CLayerList& layers = in.GetLayerList();
