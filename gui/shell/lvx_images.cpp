@@ -218,6 +218,34 @@ wxBitmap LoadLvxBitmap(int bitmapId) {
     }
 }
 
+wxCursor LoadLvxCursor(int cursorId) {
+    if (cursorId != kLvxDragCursor)
+        return wxCursor(wxCURSOR_ARROW);
+    // The arrow with its tip at (0, 0), and below its right the item being carried: a small
+    // framed page. Drawn on magenta, which becomes transparent.
+    const wxColour key(255, 0, 255);
+    wxBitmap bitmap(32, 32, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(key));
+        dc.Clear();
+        const wxPoint arrow[] = {{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}};
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawPolygon(static_cast<int>(std::size(arrow)), arrow);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(10, 16, 14, 10);
+        dc.DrawLine(12, 19, 22, 19);
+        dc.DrawLine(12, 22, 22, 22);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 0, 255);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+    return wxCursor(image);
+}
+
 CLvxImages::CLvxImages() : wxImageList(16, 16, true, 10) {
     for (int id : kTreeIconIds)
         AddIcon(id);

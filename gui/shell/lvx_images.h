@@ -1,9 +1,10 @@
 // The pictures of the shell drawn for this program: the 25 icons of the project trees, the
-// program's icon, the two bitmaps of the indicator light and the five of the section
-// navigator's buttons; and CLvxImages, the trees' icon list.
+// program's icon, the two bitmaps of the indicator light, the five of the section navigator's
+// buttons and the drag cursor of the trees; and CLvxImages, the trees' icon list.
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/cursor.h>
 #include <wx/imaglist.h>
 
 #include <map>
@@ -32,6 +33,11 @@ wxBitmap LoadLvxIcon(int iconId);
 wxBitmap LoadLvxLargeIcon(int iconId);
 // A bitmap of the shell (an invalid bitmap for an unknown id).
 wxBitmap LoadLvxBitmap(int bitmapId);
+
+// The cursor of a tree's drag: an arrow carrying an item.
+inline constexpr int kLvxDragCursor = 130;
+// A cursor of the shell (the arrow for an unknown id).
+wxCursor LoadLvxCursor(int cursorId);
 
 class CLvxImages : public wxImageList {
 public:

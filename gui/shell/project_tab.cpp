@@ -2,16 +2,25 @@
 
 #include "gui/shell/main_frame.h"
 #include "gui/shell/project_view.h"
+#include "gui/shell/view_help.h"
 
 CProjectTab::CProjectTab(CProjectView* parent, wxWindowID id, long style)
-    : CProjectTabBase(parent, id, wxDefaultPosition, wxDefaultSize, style) {
-    Hide();
+    : CProjectTabBase(parent, id, style) {
     SetImageList(&parent->GetImages());
-    m_selectionTimer.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionChanged(); });
+    m_selectionTimer.SetOwner(this, kSelectionTimerId);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { OnSelectionChanged(); }, kSelectionTimerId);
     Bind(wxEVT_TREE_SEL_CHANGED, &CProjectTab::OnSelChanged, this);
+    Bind(wxEVT_SHOW, &CProjectTab::OnShow, this);
     Bind(wxEVT_KEY_DOWN, &CProjectTab::OnKeyDown, this);
     Bind(wxEVT_CHAR, &CProjectTab::OnChar, this);
+    Bind(wxEVT_CHAR_HOOK, &CProjectTab::OnCharHook, this);
+    Bind(wxEVT_HELP, [this](wxHelpEvent& event) {
+        if (m_helpTopic.empty())
+            event.Skip();
+        else
+            OpenHelpTopic(m_helpTopic);
+    });
 }
 
 CProjectTab::~CProjectTab() {
@@ -37,6 +46,13 @@ void CProjectTab::OnSelChanged(wxTreeEvent& event) {
     event.Skip();
 }
 
+void CProjectTab::OnShow(wxShowEvent& event) {
+    // The tab was chosen again: its selected item's view comes back to the right pane.
+    if (event.IsShown() && GetSelection().IsOk())
+        m_selectionTimer.StartOnce(kSelectionDelayMs);
+    event.Skip();
+}
+
 void CProjectTab::ActivateRightPane() {
     if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this)))
         frame->SetActiveView(frame->GetRightPane());
@@ -45,6 +61,14 @@ void CProjectTab::ActivateRightPane() {
 void CProjectTab::OnKeyDown(wxKeyEvent& event) {
     if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
         ActivateRightPane();
+        return;
+    }
+    event.Skip();
+}
+
+void CProjectTab::OnCharHook(wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers() && !m_helpTopic.empty()) {
+        OpenHelpTopic(m_helpTopic);
         return;
     }
     event.Skip();

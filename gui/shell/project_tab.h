@@ -5,22 +5,28 @@
 // the right pane the frame's active view. The trees themselves (CGeneralTab, CLayersTab,
 // CResultsTab) come from factories registered with the program and override the virtual
 // operations; the base tree, which the program shows until a tree is registered, shows the
-// blank view for every item. The drag-and-drop tree control slots in as the base here.
+// blank view for every item. A tree that is shown again (its tab chosen) shows its selected
+// item's view again.
 #pragma once
 
+#include "gui/shell/drag_tree_ctrl.h"
+
 #include <wx/timer.h>
-#include <wx/treectrl.h>
+
+#include <string>
 
 class AW_CMultiViewSplitter;
 class CProjectView;
 
 // The tree control the project trees are built on.
-using CProjectTabBase = wxTreeCtrl;
+using CProjectTabBase = CDragTreeCtrl;
 
 class CProjectTab : public CProjectTabBase {
 public:
     // How long after a selection change its view is shown.
     static constexpr int kSelectionDelayMs = 100;
+    // The id of that delay's timer (the drag's timers are the control's own).
+    static constexpr int kSelectionTimerId = 100;
 
     // A hidden child of the project view, with its image list; `style` the tree's styles.
     CProjectTab(CProjectView* parent, wxWindowID id, long style);
@@ -41,12 +47,19 @@ public:
     // A selection change waits for its view (tests).
     bool IsSelectionPending() const { return m_selectionTimer.IsRunning(); }
 
+protected:
+    // The help topic F1 opens in the tree (none: F1 goes on to the frame).
+    void SetHelpTopic(std::string topic) { m_helpTopic = std::move(topic); }
+
 private:
     void OnSelChanged(wxTreeEvent& event);
+    void OnShow(wxShowEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     // Enter: the frame's right pane becomes the active view.
     void ActivateRightPane();
 
     wxTimer m_selectionTimer;
+    std::string m_helpTopic;
 };

@@ -39,7 +39,8 @@ CProjectTab* CProjectView::MakeTab(const FProjectTabFactory& factory, const char
     if (tab == nullptr) {
         // Until its subsystem registers the tree: one item, which shows the blank view.
         tab = new CProjectTab(this, id, style);
-        tab->AddRoot(placeholderRoot, m_images.IndexOf(id == kResultsTreeId ? 139 : 133));
+        const int icon = m_images.IndexOf(id == kResultsTreeId ? 139 : 133);
+        tab->AppendItem(tab->GetTopLevel(), placeholderRoot, icon, icon);
     }
     tab->Hide();
     return tab;
@@ -79,7 +80,7 @@ void CProjectView::OnInitialUpdate() {
     if (selected.IsOk()) {
         tree->OnSelectionChanged();
     } else {
-        const wxTreeItemId root = tree->GetRootItem();
+        const wxTreeItemId root = tree->GetFirstTopItem();
         if (root.IsOk())
             tree->SelectItem(root);
     }

@@ -236,7 +236,7 @@ TEST_F(FrameTest, EnterInATreeMakesTheRightPaneActiveAndSelectionShowsItsView) {
     tree->GetEventHandler()->ProcessEvent(enter);
     EXPECT_EQ(frame->GetActiveView(), frame->GetRightPane());
     // The base tree's item shows the blank view, a moment after it is selected.
-    const wxTreeItemId root = tree->GetRootItem();
+    const wxTreeItemId root = tree->GetFirstTopItem();
     ASSERT_TRUE(root.IsOk());
     tree->Unselect();
     tree->SelectItem(root);
