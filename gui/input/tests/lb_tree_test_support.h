@@ -245,6 +245,14 @@ public:
     std::unique_ptr<CLBTreeGrating> root;
 };
 
+// The child of `parent` at a 0-based place (null past the last).
+inline CLBTreeElem* ChildAt(CLBTreeElem* parent, int n) {
+    CLBTreeElem* e = parent->GetFirstChild();
+    for (int i = 0; i < n && e != nullptr; ++i)
+        e = e->GetNextSibling();
+    return e;
+}
+
 // Every element has its own item, the item's data is the element, and the children of every
 // element lie under its item in the same order.
 inline void ExpectItemsMirrorElements(const RecordingTree& tree, const CLBTreeElem& element) {
@@ -263,19 +271,19 @@ inline void ExpectItemsMirrorElements(const RecordingTree& tree, const CLBTreeEl
 // The invariants the tree keeps with the parameters after every renumbering: "number of
 // borders" is the number of layer elements (layer 0 among them), the pool's used slots are the
 // border elements plus one (the border of the layer with index n), every layer holds the slot
-// of its nearest enclosing border, and depth-first order is index order.
-inline void ExpectTreeMatchesParams(TreeProject& p) {
+// of its nearest enclosing border, every group is bound to that border, and depth-first order
+// is index order.
+inline void ExpectTreeMatchesParams(const CLBTreeElem& root, CLvxInParams& in) {
     struct Walk {
-        TreeProject& p;
         int layers = 0;
         int borders = 0;
-        void Visit(const CLBTreeElem& e, int slot) {
+        void Visit(const CLBTreeElem& e, const CLBTreeBorder* border) {
             switch (e.GetType()) {
             case CLBTreeElem::kLayerType: {
                 const auto& layer = static_cast<const CLBTreeLayer&>(e);
                 EXPECT_EQ(layer.GetLayerIndex(), layers) << "depth-first order is index order";
-                if (layers > 0) {
-                    EXPECT_EQ(layer.GetLayerParams()->GetBorderIndex(), slot)
+                if (layers > 0 && border != nullptr) {
+                    EXPECT_EQ(layer.GetLayerParams()->GetBorderIndex(), border->GetBorderSlot())
                         << "layer " << layers << " holds its border's slot";
                 }
                 ++layers;
@@ -283,21 +291,26 @@ inline void ExpectTreeMatchesParams(TreeProject& p) {
             }
             case CLBTreeElem::kBorderType:
                 ++borders;
-                slot = static_cast<const CLBTreeBorder&>(e).GetBorderSlot();
+                border = static_cast<const CLBTreeBorder*>(&e);
                 break;
             case CLBTreeElem::kGroupType:
-                EXPECT_EQ(static_cast<const CLBTreeGroup&>(e).GetBorder()->GetBorderSlot(), slot);
+                EXPECT_EQ(static_cast<const CLBTreeGroup&>(e).GetBorder(), border)
+                    << "a group is bound to its nearest border";
                 break;
             default:
                 break;
             }
             for (const CLBTreeElem* c = e.GetFirstChild(); c != nullptr; c = c->GetNextSibling())
-                Visit(*c, slot);
+                Visit(*c, border);
         }
-    } walk{p};
-    walk.Visit(*p.root, -1);
-    EXPECT_EQ(p.BorderCount(), walk.layers);
-    EXPECT_EQ(p.Pool().GetCount(), walk.borders + 1);
+    } walk;
+    walk.Visit(root, nullptr);
+    EXPECT_EQ(in.BorderCount().GetValue(), walk.layers);
+    EXPECT_EQ(in.GetBorderPool().GetCount(), walk.borders + 1);
+}
+
+inline void ExpectTreeMatchesParams(TreeProject& p) {
+    ExpectTreeMatchesParams(*p.root, p.doc.in);
     ExpectItemsMirrorElements(p.tree, *p.root);
 }
 
