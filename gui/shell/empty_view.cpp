@@ -29,14 +29,17 @@ void CEmptyView::OnPaint(wxPaintEvent&) {
 void CEmptyView::PaintContent(wxDC&) {}
 
 void CEmptyView::OnShow(wxShowEvent& event) {
-    if (event.IsShown()) {
-        if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) {
-            frame->DisablePictureCommands();
-            frame->EnableTreeCommands(0);
-            frame->SelectToolNone();
-        }
-    }
+    if (event.IsShown())
+        ReleaseFrameTools();
     event.Skip();
+}
+
+void CEmptyView::ReleaseFrameTools() {
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(this))) {
+        frame->DisablePictureCommands();
+        frame->EnableTreeCommands(0);
+        frame->SelectToolNone();
+    }
 }
 
 CPlaceholderView::CPlaceholderView(wxWindow* parent, const std::string& name)

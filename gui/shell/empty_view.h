@@ -4,7 +4,8 @@
 // selected, since no picture and no tree element is being worked on.
 //
 // CPlaceholderView stands in the right pane for a view whose subsystem has not registered it
-// yet: a blank view that names the view it stands for.
+// yet: a blank view that names the view it stands for. It leaves the frame's tools as they
+// are, as the view it stands for would (a layer's view keeps the Layers tab's commands).
 #pragma once
 
 #include <wx/window.h>
@@ -20,6 +21,9 @@ public:
 
 protected:
     virtual void PaintContent(wxDC& dc);
+    // Shown: the picture tools and the layer-tree commands go, the no-operation tool is
+    // selected.
+    virtual void ReleaseFrameTools();
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -33,6 +37,7 @@ public:
 
 protected:
     void PaintContent(wxDC& dc) override;
+    void ReleaseFrameTools() override {}
 
 private:
     std::string m_name;
