@@ -4,3 +4,9 @@
 lvx_add_test(gui_shell_drag_rules_tests
     SOURCES drag_tree_rules_test.cpp
     LIBS lvx_gui_shell)
+# The drag tree's hooks on a real control: a tree built with AddRoot and emptied, a refused
+# selection change, the label editor.
+lvx_add_test(gui_shell_drag_tree_tests
+    SOURCES drag_tree_ctrl_test.cpp
+    LIBS lvx_gui_shell lvx_common_ui_testing
+    NEEDS_DISPLAY)
