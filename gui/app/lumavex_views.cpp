@@ -1,6 +1,7 @@
 #include "gui/app/lumavex_views.h"
 
 #include "gui/core/project_doc.h"
+#include "gui/editor/general_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
 
@@ -8,6 +9,9 @@ SProjectAppSetup MakeLumavexSetup() {
     SProjectAppSetup setup;
     // The right-pane views (2 to 14) and the General, Layers and Results trees are registered
     // here by their subsystems: setup.views.rightPane[id], setup.views.generalTab, ...
+    setup.views.generalTab = [](CProjectView* parent, wxWindowID id, long style) {
+        return new CGeneralTab(parent, id, style);
+    };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;
 }
