@@ -40,6 +40,9 @@ CDragTreeCtrl::CDragTreeCtrl(wxWindow* parent, wxWindowID id, long style)
                  style | wxTR_EDIT_LABELS | wxTR_HIDE_ROOT) {
     Hide();
     m_topLevel = wxTreeCtrl::AddRoot(wxString());
+    // The toolkit makes a new root current; the hidden one is never the selection (the
+    // project view selects the first top-level item at its initial update).
+    Unselect();
     for (int timer = 1; timer <= kTimerCount; ++timer)
         m_timers[timer - 1] = std::make_unique<CDragTimer>(this, timer);
     Bind(wxEVT_TREE_BEGIN_DRAG, &CDragTreeCtrl::OnBeginDrag, this);
@@ -413,6 +416,12 @@ void CDragTreeCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) {
 void CDragTreeCtrl::OnSelChanging(wxTreeEvent& event) {
     const wxTreeItemId oldItem = event.GetOldItem();
     const wxTreeItemId newItem = event.GetItem();
+    // The hidden root is no item of the tree's own: the toolkit's idle time selects a root
+    // when nothing is selected, which an empty tree refuses.
+    if (newItem == m_topLevel) {
+        event.Veto();
+        return;
+    }
     if (oldItem.IsOk() && newItem.IsOk() && !CanChangeSelection(oldItem, newItem)) {
         event.Veto();
         return;

@@ -64,6 +64,9 @@ wxTreeItemId ItemByText(CDragTreeCtrl* tree, const wxString& text) {
 TEST_F(TabsTest, TheGeneralTabShowsItsFourViewsAgainAfterAnotherTabAndWhenDragged) {
     CGeneralTab* general = General();
     ASSERT_NE(general, nullptr);
+    // At the start the first item is selected and its view shown.
+    EXPECT_TRUE(PumpUntil([&] { return ShownView() == 4; }));
+    EXPECT_EQ(general->GetSelection(), general->GetFirstTopItem());
     EXPECT_EQ(Dump(general), "Solver optimizing\nGrating working area\n"
                              "Beam and mounting geometry\nScanning options\n");
     const int views[] = {4, 2, 3, 5};

@@ -170,6 +170,8 @@ protected:
         frame->Show();
         ASSERT_TRUE(PumpUntil([&] { return frame->IsShownOnScreen(); }));
         frame->InitialUpdateViews();
+        // The initial selection shows its view a moment later; view 2 comes after it.
+        PumpUntil([&] { return !Project()->GetTab(Project()->GetCurSel())->IsSelectionPending(); });
         frame->GetMainSplitter()->ShowView(2);
         lvxtest::Pump(std::chrono::milliseconds(150));
     }
