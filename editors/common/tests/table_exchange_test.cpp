@@ -150,7 +150,8 @@ TEST(CsvExport, WritesCrLfLinesAndReadsBack) {
 
 TEST(CsvExchange, NumbersKeepTheirPointUnderADecimalCommaLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no de_DE.UTF-8 locale (scripts/test makes one)";
     const Rows rows = ReadCsvText("0.25;1.5e-3\n", ';');
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(rows, (Rows{{"0.25", "0.0015"}}));
