@@ -2,6 +2,7 @@
 
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
+#include "gui/editor/layers_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
 
@@ -11,6 +12,13 @@ SProjectAppSetup MakeLumavexSetup() {
     // here by their subsystems: setup.views.rightPane[id], setup.views.generalTab, ...
     setup.views.generalTab = [](CProjectView* parent, wxWindowID id, long style) {
         return new CGeneralTab(parent, id, style);
+    };
+    // The Layers tab shows the tree of whichever project the program holds at the moment.
+    setup.views.layersTab = [](CProjectView* parent, wxWindowID id, long style) {
+        return new CLayersTab(parent, id, style, []() -> SLBTreeContext* {
+            CProjectDoc* document = GetActiveProjectDoc();
+            return document != nullptr ? &document->GetTreeContext() : nullptr;
+        });
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

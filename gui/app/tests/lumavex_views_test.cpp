@@ -1,0 +1,99 @@
+// The program's own setup in its main frame: the General tab's items and the Layers tab over
+// the program's project document, for a new project and after a project file is opened (which
+// puts a new tree and a new tree context in place).
+#include "gui/app/lumavex_views.h"
+#include "gui/core/project_doc.h"
+#include "gui/editor/general_tab.h"
+#include "gui/editor/layers_tab.h"
+#include "gui/input/tests/lb_tree_test_support.h"
+#include "gui/shell/lvx_command_ids.h"
+#include "gui/shell/project_view.h"
+#include "gui/shell/tests/app_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using lvxtest::AppHome;
+using lvxtest::ExpectTreeMatchesParams;
+using lvxtest::CloseApp;
+using lvxtest::PumpUntil;
+using lvxtest::StartApp;
+
+std::string Dump(wxTreeCtrl* tree, const wxTreeItemId& top) {
+    std::string out;
+    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& at, int depth) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
+             c = tree->GetNextChild(at, cookie)) {
+            out += std::string(static_cast<size_t>(2 * depth), ' ') +
+                   tree->GetItemText(c).utf8_string() + "\n";
+            walk(c, depth + 1);
+        }
+    };
+    walk(top, 0);
+    return out;
+}
+
+wxTreeItemId ItemOf(const CLBTreeElem* element) {
+    return CDragTreeCtrl::ItemOf(element->GetItem());
+}
+
+TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
+    AppHome home;
+    const std::string path = home.Path() + "/two borders.grt";
+    {
+        CProjectDoc saved;
+        ASSERT_TRUE(saved.OnNewDocument());
+        saved.GetTreeRoot()->AppendBorder();
+        saved.GetTreeRoot()->RenumberLayers();
+        ASSERT_TRUE(saved.OnSaveDocument(path));
+    }
+
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CProjectView* view = app.GetMainFrame()->GetProjectView();
+    ASSERT_NE(dynamic_cast<CGeneralTab*>(view->GetTab(CProjectView::kGeneralTab)), nullptr);
+    auto* layers = dynamic_cast<CLayersTab*>(view->GetTab(CProjectView::kLayersTab));
+    ASSERT_NE(layers, nullptr) << "the program registers the Layers tab";
+    view->SelectTab(CProjectView::kLayersTab);
+    EXPECT_TRUE(PumpUntil([&] {
+        return Dump(layers, layers->GetTopLevel()) == "Grating\n  Layer 0\n  Border 1\n    Layer 1\n";
+    })) << Dump(layers, layers->GetTopLevel());
+
+    ASSERT_TRUE(app.OpenDocumentFile(path));
+    CProjectDoc* document = GetActiveProjectDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(PumpUntil([&] {
+        return Dump(layers, layers->GetTopLevel()) ==
+               "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n";
+    })) << Dump(layers, layers->GetTopLevel());
+
+    // The opened tree is the tab's: Add layer on its second border lands there and in the input.
+    CLBTreeElem* second = document->GetTreeRoot()->GetFirstChild();
+    while (second != nullptr && layers->GetItemText(ItemOf(second)) != "Border 2")
+        second = second->GetNextSibling();
+    ASSERT_NE(second, nullptr);
+    layers->SelectItem(ItemOf(second));
+    PumpUntil([&] { return !layers->IsSelectionPending(); });
+    const int before = document->GetInParams().BorderCount().GetValue();
+    wxCommandEvent add(wxEVT_MENU, WxIdOfResource(CLayersTab::kCommands[CLayersTab::kAddLayer].frameCommand));
+    add.SetEventObject(app.GetMainFrame());
+    view->GetEventHandler()->ProcessEvent(add);
+    // The project view posts the command on to the current tab.
+    EXPECT_TRUE(PumpUntil(
+        [&] { return document->GetInParams().BorderCount().GetValue() == before + 1; }));
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(Dump(layers, layers->GetTopLevel()),
+              "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n    Layer 3\n");
+    ExpectTreeMatchesParams(*document->GetTreeRoot(), document->GetInParams());
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(app.GetMainFrame()), "lumavex_layers_tab");
+
+    document->SetModifiedFlag(false);
+    CloseApp(app);
+}
+
+} // namespace
