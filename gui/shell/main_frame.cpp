@@ -36,11 +36,16 @@ const char* const kViewNames[CMainFrame::kRightPaneViewCount] = {
     "Layer view", "Border view",       "Folder view", "Orders view",           "Report view",
     "Graph view", "Order report view", "Table view",  "2D scanning graph view"};
 
+// The stored size; a missing value takes three quarters of the desktop's work area, as a
+// window of the desktops the program first ran on opens by default (the toolkit's own default
+// is too small for five toolbars and the two panes).
 wxSize StoredFrameSize() {
     CRegistry settings;
     int width = -1, height = -1;
     settings.ExchangeMainFrame(false, nullptr, &width, &height);
-    return wxSize(width > 0 ? width : -1, height > 0 ? height : -1);
+    const wxRect desktop = wxGetClientDisplayRect();
+    return wxSize(width > 0 ? width : desktop.width * 3 / 4,
+                  height > 0 ? height : desktop.height * 3 / 4);
 }
 
 bool IsInside(const wxWindow* window, const wxWindow* ancestor) {

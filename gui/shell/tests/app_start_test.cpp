@@ -50,13 +50,12 @@ TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
     CProjectApp app;
     ASSERT_TRUE(StartApp(app));
     CMainFrame* frame = app.GetMainFrame();
-    // The toolkit's default size, widened only as far as the toolkit makes room for the menu
-    // bar and toolbars.
+    // Three quarters of the desktop's work area: room for the five toolbars in their row and
+    // for the trees (the toolkit's own default shows two rows of the project pane).
     const wxSize firstSize = frame->GetSize();
+    const wxRect desktop = wxGetClientDisplayRect();
     EXPECT_FALSE(frame->IsMaximized());
-    EXPECT_EQ(firstSize.y, wxTopLevelWindow::GetDefaultSize().y);
-    EXPECT_GE(firstSize.x, wxTopLevelWindow::GetDefaultSize().x);
-    EXPECT_LT(firstSize.x, wxGetDisplaySize().x);
+    EXPECT_EQ(firstSize, wxSize(desktop.width * 3 / 4, desktop.height * 3 / 4));
     EXPECT_EQ(frame->GetTitle(), "Grating1 - Lumavex");
     EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating1");
     EXPECT_EQ(GetActiveProjectDoc(), app.GetDocument());
@@ -85,6 +84,9 @@ TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
         EXPECT_EQ(pane.dock_row, 0);
         EXPECT_GT(pane.dock_pos, lastPosition) << captions[i];
         lastPosition = pane.dock_pos;
+        // Wholly inside the window.
+        const wxRect bar = frame->GetToolBar(i)->GetRect();
+        EXPECT_LE(bar.GetRight(), frame->GetClientSize().x) << captions[i];
     }
 
     // The instance's report file of its slot goes at exit, and so does its slot.
