@@ -15,8 +15,12 @@ inline constexpr int kResEditUndo = 57643;
 // The application's commands.
 inline constexpr int kResFileNew = 57600;
 inline constexpr int kResFileOpen = 57601;
+inline constexpr int kResFileSave = 57603;
+inline constexpr int kResFileSaveAs = 57604;
 inline constexpr int kResFilePageSetup = 57605;
 inline constexpr int kResFilePrintSetup = 57606;
+// The recent files of the File menu: the first of ten commands.
+inline constexpr int kResFileMru1 = 57616;
 inline constexpr int kResAppAbout = 57664;
 inline constexpr int kResAppExit = 57665;
 // The main window's command that switches to the previous pane (the order dialog sends it on

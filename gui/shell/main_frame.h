@@ -164,7 +164,8 @@ public:
     // Runs a command as a menu, a button or a key gives it, when its rule holds now; true when
     // a target took it.
     bool RunCommand(int commandId);
-    // The application object's commands, the last target of the route.
+    // The application object's commands, the last target of the route (an empty `run` takes
+    // the command back: it is disabled again).
     void SetApplicationCommand(int commandId, std::function<void()> run);
     // The results tree of the project pane as the commands reach it (null: the registered tree
     // does not offer it).

@@ -138,7 +138,10 @@ void CMainFrame::BindCommands() {
 }
 
 void CMainFrame::SetApplicationCommand(int commandId, std::function<void()> run) {
-    m_applicationCommands[commandId] = std::move(run);
+    if (run)
+        m_applicationCommands[commandId] = std::move(run);
+    else
+        m_applicationCommands.erase(commandId);
 }
 
 bool CMainFrame::HasOwnHandler(int commandId) const {

@@ -8,6 +8,7 @@
 #include "common/ui/about_dialog.h"
 #include "common/ui/folder_prompt.h"
 #include "common/ui/message_queue_bridge.h"
+#include "common/ui/recent_files_menu.h"
 #include "common/ui/wx_message_reporter.h"
 #include "common/ui_switches.h"
 #include "common/user_prompt.h"
@@ -28,6 +29,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -237,6 +239,8 @@ void CProjectApp::BindCommands() {
     bind(kResFileOpen, &CProjectApp::OnFileOpen);
     bind(kResFilePageSetup, &CProjectApp::OnFilePageSetup);
     bind(kResFilePrintSetup, &CProjectApp::OnFilePrintSetup);
+    bind(kResFileSave, &CProjectApp::OnFileSave);
+    bind(kResFileSaveAs, &CProjectApp::OnFileSaveAs);
     m_frame->SetApplicationCommand(kResAppExit, [this] {
         if (m_frame != nullptr)
             m_frame->Close();
@@ -248,6 +252,52 @@ void CProjectApp::AfterDocumentChanged() {
         return;
     m_frame->UpdateFrameTitle();
     m_frame->InitialUpdateViews();
+    RefreshRecentFiles();
+}
+
+void CProjectApp::RefreshRecentFiles() {
+    if (m_frame == nullptr)
+        return;
+    const int count = static_cast<int>(m_recentFiles.GetFiles().size());
+    for (int i = 0; i < kRecentFiles; ++i) {
+        std::function<void()> open;
+        if (i < count)
+            open = [this, i] { OnRecentFile(i); };
+        m_frame->SetApplicationCommand(kResFileMru1 + i, std::move(open));
+    }
+    ShowRecentFiles(m_frame->GetMenuBar(), LumavexToolkitIds(), kResFileMru1, kRecentFiles,
+                    m_recentFiles.GetFiles(), CommandPrompt);
+}
+
+void CProjectApp::OnFileSave() {
+    if (m_frame == nullptr || m_document == nullptr)
+        return;
+    if (m_document->DoFileSave()) {
+        m_frame->UpdateFrameTitle();
+        RefreshRecentFiles();
+    }
+}
+
+void CProjectApp::OnFileSaveAs() {
+    if (m_frame == nullptr || m_document == nullptr)
+        return;
+    if (m_document->DoSaveAs()) {
+        m_frame->UpdateFrameTitle();
+        RefreshRecentFiles();
+    }
+}
+
+void CProjectApp::OnRecentFile(int index) {
+    if (m_frame == nullptr || m_document == nullptr)
+        return;
+    const std::string path = TakeRecentFile(m_recentFiles, index, "Lumavex");
+    if (path.empty()) {
+        RefreshRecentFiles();
+        return;
+    }
+    if (CProjectView* project = m_frame->GetProjectView())
+        m_frame->SetActiveView(project);
+    OpenDocumentFile(path);
 }
 
 void CProjectApp::OnFrameGone() {

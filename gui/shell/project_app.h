@@ -57,6 +57,7 @@ public:
     // The program's profile key: the recent-file list (section "Recent File List", values
     // "File1" to "File10") beside the product's settings.
     static constexpr const char* kProfileKey = "Software\\Lumavex 6.7.1\\Lumavex";
+    static constexpr int kRecentFiles = 10;
 
     explicit CProjectApp(SProjectAppSetup setup = {});
     ~CProjectApp();
@@ -79,6 +80,12 @@ public:
     void OnFilePageSetup();
     // Print setup (57606): the toolkit's printer set-up.
     void OnFilePrintSetup();
+    // Save (57603) and Save as (57604): the document's, then the title and the recent files.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // The recent file at `index` of the File menu (57616 and on): opened after the save
+    // question; one that is gone is taken off the list instead.
+    void OnRecentFile(int index);
     // Opens a project file in place of the project (after the save question); false when the
     // project stays as it was.
     bool OpenDocumentFile(const std::string& path);
@@ -109,6 +116,8 @@ private:
     void LoadIndirectPainting();
     void BindCommands();
     void AfterDocumentChanged();
+    // The File menu's recent files as the list holds them, each with its command.
+    void RefreshRecentFiles();
     // The frame's window is gone: nothing may reach it any more.
     void OnFrameGone();
 

@@ -4,7 +4,6 @@
 #include "common/ui/wx_text.h"
 
 #include <wx/aui/auibar.h>
-#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -13,13 +12,6 @@ namespace {
 const char* const kIndicatorTexts[CKeyIndicators::kPaneCount] = {"", "CAP", "NUM", "SCRL"};
 const wxKeyCode kIndicatorKeys[CKeyIndicators::kPaneCount] = {WXK_NONE, WXK_CAPITAL, WXK_NUMLOCK,
                                                               WXK_SCROLL};
-
-// The recent file's label in the File menu: its place and its path, '&' kept as a letter.
-wxString RecentFileLabel(int index, const std::string& path) {
-    wxString text = ToWx(path);
-    text.Replace("&", "&&");
-    return wxString::Format("&%d %s", index + 1, text);
-}
 
 } // namespace
 
@@ -77,29 +69,4 @@ void CKeyIndicators::Update(wxStatusBar* status) {
             status->SetStatusText(text, pane);
         }
     }
-}
-
-void ShowRecentFiles(wxMenuBar* menuBar, const CToolkitIdTable& ids, int firstCommand, int maxFiles,
-                     const std::vector<std::string>& files, const FCommandPrompt& prompt) {
-    if (menuBar == nullptr)
-        return;
-    wxMenu* menu = nullptr;
-    if (menuBar->FindItem(ids.ToToolkit(firstCommand), &menu) == nullptr || menu == nullptr)
-        return;
-    // The entries stand where the first one stands.
-    size_t place = static_cast<size_t>(
-        menu->GetMenuItems().IndexOf(menu->FindItem(ids.ToToolkit(firstCommand))));
-    for (int i = 0; i < maxFiles; ++i)
-        if (wxMenuItem* item = menu->FindItem(ids.ToToolkit(firstCommand + i)))
-            menu->Destroy(item);
-    const auto help = [&](int command) {
-        return ToWx(PromptStatusText(prompt ? prompt(command) : std::string()));
-    };
-    if (files.empty()) {
-        menu->Insert(place, ids.ToToolkit(firstCommand), "Recent File", help(firstCommand));
-        return;
-    }
-    for (int i = 0; i < static_cast<int>(files.size()) && i < maxFiles; ++i)
-        menu->Insert(place++, ids.ToToolkit(firstCommand + i),
-                     RecentFileLabel(i, files[static_cast<size_t>(i)]), help(firstCommand + i));
 }

@@ -1,6 +1,6 @@
 // The pieces of an editor's main window that are the same in both editors: toolbars made from
 // their resource lists as panes of the toolkit's pane manager, the status bar's key indicators
-// and the recent files of the File menu.
+// and the recent files of the File menu (common/ui/recent_files_menu.h).
 //
 //   wxAuiToolBar* bar = MakeEditorToolBar(frame, kMainToolBar, Ids(), Prompt, Picture, IsCheck);
 //   panes.AddPane(bar, EditorToolBarPane(kMainToolBar));
@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/ui/menu_resource.h"
+#include "common/ui/recent_files_menu.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
@@ -61,9 +62,3 @@ public:
 private:
     std::string m_shown[kPaneCount];
 };
-
-// Puts the recent files into the menu of `menuBar` that holds the entry of `firstCommand`,
-// where that entry stands: "&1 <path>", ... (at most `maxFiles`), or the one entry "Recent
-// File" while there are none. Nothing happens for a menu bar without the entry.
-void ShowRecentFiles(wxMenuBar* menuBar, const CToolkitIdTable& ids, int firstCommand, int maxFiles,
-                     const std::vector<std::string>& files, const FCommandPrompt& prompt);

@@ -5,6 +5,7 @@
 #include "common/ui/about_dialog.h"
 #include "common/ui/system_info_dialog.h"
 #include "common/ui/wx_message_reporter.h"
+#include "gui/core/document_file_prompt.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/instance_test_support.h"
@@ -21,6 +22,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -292,6 +294,101 @@ TEST(AppStart, AboutShowsTheVersionAndOpensTheSystemInformation) {
     EXPECT_TRUE(system);
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
     CloseApp(app);
+}
+
+// The prompt of Save As: answers the next file of the script and records what it proposed.
+class CScriptedSavePrompt : public IDocumentFilePrompt {
+public:
+    CScriptedSavePrompt() : m_previous(GetDocumentFilePrompt()) { SetDocumentFilePrompt(this); }
+    ~CScriptedSavePrompt() override { SetDocumentFilePrompt(m_previous); }
+    CScriptedSavePrompt(const CScriptedSavePrompt&) = delete;
+    CScriptedSavePrompt& operator=(const CScriptedSavePrompt&) = delete;
+
+    bool PromptFileName(std::string& path, const std::string&, bool open) override {
+        proposed.push_back(path);
+        if (open || answer.empty())
+            return false;
+        path = answer;
+        return true;
+    }
+    std::string answer;
+    std::vector<std::string> proposed;
+
+private:
+    IDocumentFilePrompt* m_previous;
+};
+
+TEST(AppStart, SaveAndSaveAsWriteTheProjectAndTheFileMenuListsItsRecentFiles) {
+    AppHome home;
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    CProjectDoc* document = app.GetDocument();
+    auto label = [&](int command) {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(WxIdOfResource(command));
+        return item != nullptr ? std::string(item->GetItemLabel().utf8_str()) : "<none>";
+    };
+    // No file opened or saved yet: the one entry, which does nothing.
+    EXPECT_EQ(label(kResFileMru1), "Recent File");
+    EXPECT_FALSE(frame->IsCommandEnabled(kResFileMru1));
+    EXPECT_TRUE(frame->IsCommandEnabled(kResFileSave));
+    EXPECT_TRUE(frame->IsCommandEnabled(kResFileSaveAs));
+
+    // Save of a project never saved asks for the name, proposing its title.
+    CScriptedSavePrompt prompt;
+    const std::string first = home.Path() + "/first.grt";
+    const std::string second = home.Path() + "/second.grt";
+    document->GetInParams().Wavelength().SetValueIn(632.8, 1);
+    document->SetModifiedFlag(true);
+    prompt.answer = first;
+    EXPECT_TRUE(frame->RunCommand(kResFileSave));
+    EXPECT_EQ(prompt.proposed, (std::vector<std::string>{"Grating1.grt"}));
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(frame->GetTitle(), "first.grt - Lumavex");
+    EXPECT_EQ(label(kResFileMru1), "&1 " + first);
+    EXPECT_TRUE(frame->IsCommandEnabled(kResFileMru1));
+
+    // Save as another name; the newest file comes first.
+    prompt.answer = second;
+    EXPECT_TRUE(frame->RunCommand(kResFileSaveAs));
+    EXPECT_EQ(prompt.proposed.back(), first);
+    ASSERT_TRUE(std::filesystem::exists(second));
+    EXPECT_EQ(frame->GetTitle(), "second.grt - Lumavex");
+    EXPECT_EQ(label(kResFileMru1), "&1 " + second);
+    EXPECT_EQ(label(kResFileMru1 + 1), "&2 " + first);
+    EXPECT_FALSE(frame->IsCommandEnabled(kResFileMru1 + 2));
+
+    // Save of a named project writes it without asking.
+    document->GetInParams().Wavelength().SetValueIn(500, 1);
+    document->SetModifiedFlag(true);
+    EXPECT_TRUE(frame->RunCommand(kResFileSave));
+    EXPECT_EQ(prompt.proposed.size(), 2u);
+    EXPECT_FALSE(document->IsModified());
+
+    // The second entry opens the first project, which comes first then.
+    EXPECT_TRUE(frame->RunCommand(kResFileMru1 + 1));
+    EXPECT_EQ(frame->GetTitle(), "first.grt - Lumavex");
+    EXPECT_DOUBLE_EQ(document->GetInParams().Wavelength().GetValueIn(1), 632.8);
+    EXPECT_EQ(label(kResFileMru1), "&1 " + first);
+    EXPECT_EQ(label(kResFileMru1 + 1), "&2 " + second);
+
+    // A listed file that is gone is taken off the list, and the person told.
+    std::filesystem::remove(second);
+    std::string shown;
+    OnNextModal([&](wxDialog* box) {
+        shown = LabelOf(box, CMessageBoxDialog::kTextId);
+        lvxtest::ClickButton(box, wxID_OK);
+    });
+    EXPECT_TRUE(frame->RunCommand(kResFileMru1 + 1));
+    EXPECT_EQ(shown,
+              "The file " + second + " cannot be found.\nIt has been removed from the list.");
+    EXPECT_EQ(frame->GetTitle(), "first.grt - Lumavex");
+    EXPECT_EQ(label(kResFileMru1), "&1 " + first);
+    EXPECT_EQ(label(kResFileMru1 + 1), "<none>");
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    CloseApp(app);
+    EXPECT_EQ(app.GetRecentFiles().GetFiles(), (std::vector<std::string>{first}));
 }
 
 } // namespace
