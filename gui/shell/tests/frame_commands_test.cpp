@@ -644,7 +644,8 @@ TEST_F(FrameCommandTest, APictureViewHiddenThroughTheBlankViewLeavesEveryPicture
 }
 
 TEST_F(FrameCommandTest, ACommandNoTargetHandlesIsDisabled) {
-    // Save waits for the document's handler, Add 3D graph and the recent files for theirs.
+    // A frame without the application: Save and the recent files are the application's, Add
+    // 3D graph waits for the results tree.
     for (int id : {57603, 121, 57616, 57605, 57664})
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
     frame->SetApplicationCommand(57664, [] {});
