@@ -18,8 +18,8 @@
 namespace {
 
 using lvxtest::AppHome;
-using lvxtest::ExpectTreeMatchesParams;
 using lvxtest::CloseApp;
+using lvxtest::ExpectTreeMatchesParams;
 using lvxtest::PumpUntil;
 using lvxtest::StartApp;
 
@@ -61,7 +61,8 @@ TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
     ASSERT_NE(layers, nullptr) << "the program registers the Layers tab";
     view->SelectTab(CProjectView::kLayersTab);
     EXPECT_TRUE(PumpUntil([&] {
-        return Dump(layers, layers->GetTopLevel()) == "Grating\n  Layer 0\n  Border 1\n    Layer 1\n";
+        return Dump(layers, layers->GetTopLevel()) ==
+               "Grating\n  Layer 0\n  Border 1\n    Layer 1\n";
     })) << Dump(layers, layers->GetTopLevel());
 
     ASSERT_TRUE(app.OpenDocumentFile(path));
@@ -80,15 +81,17 @@ TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
     layers->SelectItem(ItemOf(second));
     PumpUntil([&] { return !layers->IsSelectionPending(); });
     const int before = document->GetInParams().BorderCount().GetValue();
-    wxCommandEvent add(wxEVT_MENU, WxIdOfResource(CLayersTab::kCommands[CLayersTab::kAddLayer].frameCommand));
+    wxCommandEvent add(wxEVT_MENU,
+                       WxIdOfResource(CLayersTab::kCommands[CLayersTab::kAddLayer].frameCommand));
     add.SetEventObject(app.GetMainFrame());
     view->GetEventHandler()->ProcessEvent(add);
     // The project view posts the command on to the current tab.
-    EXPECT_TRUE(PumpUntil(
-        [&] { return document->GetInParams().BorderCount().GetValue() == before + 1; }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return document->GetInParams().BorderCount().GetValue() == before + 1; }));
     EXPECT_TRUE(document->IsModified());
-    EXPECT_EQ(Dump(layers, layers->GetTopLevel()),
-              "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n    Layer 3\n");
+    EXPECT_EQ(
+        Dump(layers, layers->GetTopLevel()),
+        "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n    Layer 3\n");
     ExpectTreeMatchesParams(*document->GetTreeRoot(), document->GetInParams());
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(app.GetMainFrame()), "lumavex_layers_tab");
 
