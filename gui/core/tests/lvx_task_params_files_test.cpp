@@ -479,6 +479,8 @@ TEST_F(TaskParamsFiles, AFailedSideFileWriteLeavesTheOldFileAndNoTemporary) {
     ASSERT_EQ(store.AddGraph(a), 1);
     ASSERT_EQ(store.SaveGraphs("T"), 1);
     const lvxtest::FileState before = lvxtest::FileState::Of(Path("T Graphs.dat"));
+    // Every failure below leaves the folder as it was: no temporary stays beside the file.
+    const std::set<std::string> saved = Listing();
 
     // A record writer that fails after writing part of the file.
     EXPECT_FALSE(WriteSideFile(Path("T Graphs.dat"), 2, [](CArchive& out) {
@@ -486,6 +488,7 @@ TEST_F(TaskParamsFiles, AFailedSideFileWriteLeavesTheOldFileAndNoTemporary) {
         return false;
     }));
     EXPECT_EQ(lvxtest::FileState::Of(Path("T Graphs.dat")), before);
+    EXPECT_EQ(Listing(), saved);
 
     // A disk that fills up part way, under a graph renamed since its save.
     store.GetGraphAt(0).SetName("A renamed");
@@ -497,6 +500,7 @@ TEST_F(TaskParamsFiles, AFailedSideFileWriteLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(store.SaveGraphs("T"), 0);
     }
     EXPECT_EQ(lvxtest::FileState::Of(Path("T Graphs.dat")), before);
+    EXPECT_EQ(Listing(), saved);
     EXPECT_EQ(store.GetGraphs()[0].GetSavedName(), "A") << "the file still holds it as A";
     EXPECT_EQ(store.GetGraphs()[1].GetSavedName(), "");
     EXPECT_EQ(store.AreGraphsModified(), 1);
