@@ -118,13 +118,14 @@ ChildResult RunInChildProcess(const std::function<int(int fd)>& work,
     const Clock::time_point deadline = Clock::now() + limit;
     uint8_t buffer[65536];
     for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
             KillAndReap(pid);
             result.end = ChildResult::End::TimedOut;
             return result;
         }
+        // Rounded up: a wait cut to whole milliseconds would end the limit up to one early.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         pollfd p{readEnd.Get(), POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
         if (ready < 0 && errno != EINTR) {
