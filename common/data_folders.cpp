@@ -120,23 +120,21 @@ bool FolderExists(const std::string& path) {
 }
 
 bool CreateFolderPath(const std::string& path) {
-    std::string current = path;
-    for (;;) {
-        while (!current.empty()) {
-            if (mkdir(current.c_str(), 0777) == 0)
-                break;
-            const size_t slash = current.rfind('/');
-            if (slash == std::string::npos)
-                return false;
-            current.erase(slash);
-        }
-        if (current.empty())
+    size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    const std::string full = path.substr(0, end);
+    if (full.empty())
+        return false;
+    // From the top down. A folder that is there already, made by another program meanwhile or
+    // long before, serves as well as one made here: a program that treated it as a failure
+    // would give up before the rest of the path is there.
+    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
+        const std::string parent = full.substr(0, at);
+        if (mkdir(parent.c_str(), 0777) != 0 && errno != EEXIST)
             return false;
-        if (current.size() >= path.size())
-            return true;
-        // A parent was made: try the full path again.
-        current = path;
     }
+    return mkdir(full.c_str(), 0777) == 0;
 }
 
 bool ChangeToDocumentsFolder() {

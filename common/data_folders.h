@@ -35,9 +35,10 @@ void GetVestrelFolder(std::string& folder);           // "Lumavex Vestrel Path",
 
 // True for a folder that can be entered; an empty path does not exist.
 bool FolderExists(const std::string& path);
-// Creates the folder and every missing parent, creating the highest missing folder first and
-// then retrying the whole path. True when `path` itself was created; false when nothing could
-// be created, and so also for a folder that exists already (callers test FolderExists first).
+// Creates the folder and every missing parent, from the top down; parents that exist (or that
+// another program makes at the same moment) are taken as they are. True when `path` itself was
+// created; false when it could not be, and so also for a folder that exists already (callers
+// test FolderExists first).
 bool CreateFolderPath(const std::string& path);
 // Makes the user's documents folder the current directory, so that file dialogs open there.
 bool ChangeToDocumentsFolder();

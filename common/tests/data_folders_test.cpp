@@ -1,8 +1,11 @@
 // Data folders with their defaults, folder creation, and the stored forms of refractive-index
 // library file names.
+#include <atomic>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "common/data_folders.h"
 #include "common/registry.h"
@@ -129,6 +132,32 @@ TEST_F(DataFoldersTest, CreateFolderPathMakesEveryMissingParent) {
     EXPECT_FALSE(CreateFolderPath(""));
     lvxtest::WriteFile(home.Path() + "/file", "x");
     EXPECT_FALSE(CreateFolderPath(home.Path() + "/file/sub/"));
+}
+
+// Two programs that start together (the Solver and Lumavex, each opening its log) make the same
+// folders at once: each call must leave the whole path there when it returns, whoever made
+// which part of it.
+TEST_F(DataFoldersTest, CreateFolderPathLeavesThePathWhenOthersMakeItAtTheSameTime) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 100;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = home.Path() + "/r" + std::to_string(round) + "/a/b/c/d/e/f/g/h/";
+        std::atomic<int> waiting{kThreads};
+        std::atomic<int> missing{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&] {
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0) {
+                }
+                CreateFolderPath(path);
+                if (!FolderExists(path))
+                    missing.fetch_add(1);
+            });
+        for (std::thread& t : threads)
+            t.join();
+        ASSERT_EQ(missing.load(), 0) << "round " << round;
+    }
 }
 
 TEST_F(DataFoldersTest, FolderExistsLeavesTheCurrentDirectory) {
