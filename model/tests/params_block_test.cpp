@@ -11,7 +11,9 @@
 #include <string>
 #include <type_traits>
 #ifdef LVX_UNDER_ADDRESS_SANITIZER
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the bytes in use; declared here, since GCC's runtime has no
+// header for its allocator (clang's has sanitizer/allocator_interface.h).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
