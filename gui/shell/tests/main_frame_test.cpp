@@ -20,6 +20,8 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include <functional>
+
 namespace {
 
 using lvxtest::AppHome;
@@ -142,13 +144,13 @@ TEST_F(FrameTest, APictureViewGetsItsToolsWhateverToolWasCheckedBefore) {
     const int unavailable[] = {32816, 32860, 32861, 1306};
     const int tools[] = {32782, 32779, 32780, 32781};
     struct SBefore {
-        void (CMainFrame::*select)();
+        std::function<void(CMainFrame&)> select;
         int checked;
     };
-    const SBefore before[] = {{&CMainFrame::SelectToolNone, 32782},
-                              {&CMainFrame::SelectToolRotate, 32779},
-                              {&CMainFrame::SelectToolMove, 32780},
-                              {&CMainFrame::SelectToolZoom, 32781}};
+    const SBefore before[] = {{[](CMainFrame& f) { f.SelectToolNone(); }, 32782},
+                              {[](CMainFrame& f) { f.SelectToolRotate(); }, 32779},
+                              {[](CMainFrame& f) { f.SelectToolMove(); }, 32780},
+                              {[](CMainFrame& f) { f.SelectToolZoom(); }, 32781}};
     wxAuiToolBar* bar = frame->GetToolBar(CMainFrame::kPictureBar);
     ASSERT_NE(bar, nullptr);
     for (const SBefore& b : before) {
@@ -158,7 +160,7 @@ TEST_F(FrameTest, APictureViewGetsItsToolsWhateverToolWasCheckedBefore) {
             frame->SetCommandState(id, 0);
         for (int id : unavailable)
             frame->SetCommandState(id, 1);
-        (frame->*b.select)();
+        b.select(*frame);
         ASSERT_TRUE(bar->GetToolToggled(WxIdOfResource(b.checked)));
 
         EnablePictureToolCommands(frame);

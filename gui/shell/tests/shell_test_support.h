@@ -7,6 +7,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <functional>
 #include <memory>
@@ -52,7 +53,12 @@ public:
         PumpUntil([&] { return m_frame->IsShownOnScreen(); });
         Pump(std::chrono::milliseconds(100));
     }
-    ~CViewFrame() { m_frame->Destroy(); }
+    // The frame goes while the loop runs, as a program's windows do, not at the process's end.
+    ~CViewFrame() {
+        wxWeakRef<wxFrame> frame(m_frame);
+        m_frame->Destroy();
+        PumpUntil([&] { return !frame; }, std::chrono::milliseconds(2000));
+    }
     CViewFrame(const CViewFrame&) = delete;
     CViewFrame& operator=(const CViewFrame&) = delete;
     View* operator->() const { return m_view; }
