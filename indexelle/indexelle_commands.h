@@ -48,11 +48,8 @@ struct SIndexelleCommandContext {
     const CBrokenLineGraph* graph = nullptr;
 };
 
-struct SIndexelleCommandState {
-    bool enabled = false;
-    bool checkable = false; // a switch or a tool: `checked` is its mark
-    bool checked = false;
-};
+// A switch or a tool is checkable: `checked` is its mark.
+using SIndexelleCommandState = SEditorCommandState;
 
 // The state of a command of the main window's table (the imports, exports, Edit, View and
 // Tools commands, print and help); false for any other id, which the document framework and

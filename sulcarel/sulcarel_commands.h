@@ -58,13 +58,9 @@ struct SSulcarelCommandContext {
     bool pictureHasFocus = false;
 };
 
-struct SSulcarelCommandState {
-    bool enabled = false;
-    // The rule sets the check mark: `checked` is it. False leaves the mark as it is (the
-    // scissors while the profile is not ready), or the command has none.
-    bool checkable = false;
-    bool checked = false;
-};
+// The rule sets the check mark when `checkable`: `checked` is it. False leaves the mark as it is
+// (the scissors while the profile is not ready), or the command has none.
+using SSulcarelCommandState = SEditorCommandState;
 
 // The state of a command of the main window's table (the tools, View, Edit, the conversions
 // and randomisations, the exports and imports, print and help); false for any other id, which

@@ -27,3 +27,11 @@ inline constexpr int kCmdNextPane = 57680;
 inline constexpr int kCmdPreviousPane = 57681;
 inline constexpr int kCmdViewToolBar = 59392;
 inline constexpr int kCmdViewStatusBar = 59393;
+
+// What a command's rule answers: whether it is enabled and, for a switch or a tool, whether
+// its mark is set (`checkable` false leaves the mark as it is, or the command has none).
+struct SEditorCommandState {
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+};

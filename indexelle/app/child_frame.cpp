@@ -4,8 +4,6 @@
 #include "indexelle/app/main_frame_resources.h"
 #include "indexelle/indexelle_commands.h"
 
-#include <wx/icon.h>
-
 namespace {
 
 SEditorChildForm IndexelleChildForm() {
@@ -21,11 +19,6 @@ SEditorChildForm IndexelleChildForm() {
 
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, CMainFrame* parent)
     : CEditorChildFrame(document, view, parent, IndexelleChildForm()) {
-    wxIcon icon;
-    icon.CopyFromBitmap(IndexelleIcon(EIndexelleIcon::Document, 32));
-    SetIcon(icon);
-    SetMenuBar(MakeMenuBar(IndexelleDocumentMenu(), IndexelleIds(), IndexellePrompt));
-    parent->RefreshRecentFileMenu(GetMenuBar());
-    // Help opens where the main window sends it (a test records it).
-    SetHelpOpener([parent](const std::string& topic) { parent->ShowHelp(topic); });
+    parent->SetUpChildFrame(this, IndexelleIcon(EIndexelleIcon::Document, 32),
+                            IndexelleDocumentMenu());
 }

@@ -1,8 +1,7 @@
 // CIndexelleApp: the application object of Indexelle, a multi-document editor of
-// refractive-index library files (".ri" and ".ari"): the start-up and shut-down, the document
-// framework (one template of CIndexelleDocument, CChildFrame and CIndexelleView), the main
-// window, the recent-file list, and the application's commands New, Open, Print Setup, About,
-// Exit and the recent files.
+// refractive-index library files (".ri" and ".ari"): the editors' application (CEditorApp,
+// editors/common/ui/editor_app.h) with Indexelle's one template (CIndexelleDocument,
+// CChildFrame and CIndexelleView), main window, Open dialog and About box.
 //
 // It runs inside the toolkit's application (the program's, RunEditorProgram, or a test's):
 // InitInstance once the toolkit is up, ExitInstance after the main window has gone (also after
@@ -17,22 +16,14 @@
 // the file types in place.
 #pragma once
 
-#include "common/recent_file_list.h"
-#include "editors/common/ui/editor_program.h"
+#include "editors/common/ui/editor_app.h"
 
-#include <wx/cmndata.h>
-
-#include <memory>
 #include <string>
 
 class CIndexelleDocument;
 class CMainFrame;
-class CWxMessageReporter;
-class IMessageReporter;
-class wxDocManager;
-class wxDocTemplate;
 
-class CIndexelleApp : public IEditorApplication {
+class CIndexelleApp : public CEditorApp {
 public:
     static constexpr const char* kTitle = "Indexelle";
     static constexpr const char* kVersionLine = "Lumavex Indexelle Version 6.7.1";
@@ -40,55 +31,23 @@ public:
     static constexpr const char* kRecentFileSection = "Indexelle\\Recent File List";
 
     CIndexelleApp();
-    ~CIndexelleApp() override;
-    CIndexelleApp(const CIndexelleApp&) = delete;
-    CIndexelleApp& operator=(const CIndexelleApp&) = delete;
-
-    // Start-up; false refuses the start (ExitInstance is still to be called). argv[1], when
-    // given, is a library file to open.
-    bool InitInstance(int argc, const char* const* argv) override;
-    // Shut-down: documents closed without a question (the window asked before it went), the
-    // recent files stored; the program's exit code.
-    int ExitInstance() override;
 
     // The running application (null outside its life).
     static CIndexelleApp* GetApp();
-    CMainFrame* GetMainFrame() const { return m_frame; }
-    wxWindow* GetMainWindow() const override;
-    wxDocManager* GetDocManager() const { return m_docManager.get(); }
-    wxPrintData& GetPrintData() { return m_printData; }
+    CMainFrame* GetMainFrame() const;
 
-    // ---- commands
-    // New (57600): a document without a table.
-    void OnFileNew();
-    // Open (57601): an existing ".ri" or ".ari" file, chosen in the refractive-indices folder.
-    void OnFileOpen();
-    // Print Setup (57606): the toolkit's printer set-up.
-    void OnFilePrintSetup();
-    // About (57664): "Lumavex Indexelle Version 6.7.1", the build date and "System Info...".
-    void OnAppAbout();
-    // The recent file of that place (from 0); a file that is gone leaves the list.
-    void OnRecentFile(int index);
+    // The commands are the editors' (CEditorApp): New (57600) makes a document without a
+    // table; Open (57601) an existing ".ri" or ".ari" file, chosen in the refractive-indices
+    // folder; About (57664) shows "Lumavex Indexelle Version 6.7.1", the build date and
+    // "System Info...".
 
     // Opens a library file as a document (one already open is activated); null when none was
     // made. A file the reader refuses shows its message and its window closes.
     CIndexelleDocument* OpenDocumentFile(const std::string& path);
 
-    // ---- the recent-file list (4 files)
-    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
-    void AddToRecentFiles(const std::string& path);
-
-private:
-    void OnFrameGone();
-
-    std::unique_ptr<wxDocManager> m_docManager;
-    wxDocTemplate* m_template = nullptr; // owned by the manager
-    CMainFrame* m_frame = nullptr;
-    CRecentFileList m_recentFiles;
-    wxPrintData m_printData;
-    std::unique_ptr<CWxMessageReporter> m_reporter;
-    IMessageReporter* m_previousReporter = nullptr;
-    bool m_recentLoaded = false;
-    bool m_started = false;
-    bool m_exited = false;
+protected:
+    wxDocTemplate* MakeTemplate(wxDocManager* manager) override;
+    CEditorMainFrame* MakeMainFrame(wxDocManager* manager) override;
+    SFileDialogForm OpenFileForm() const override;
+    SAboutBox AboutBox() const override;
 };

@@ -1,10 +1,8 @@
 #include "indexelle/app/main_frame.h"
 
-#include "common/helper_programs.h"
 #include "common/message_reporter.h"
 #include "common/ui/clipboard_text.h"
 #include "common/ui/toolkit_id_table.h"
-#include "common/ui/wx_text.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
@@ -17,14 +15,12 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
-#include <wx/statusbr.h>
-#include <wx/utils.h>
 
 namespace {
 
 // The commands of the frame's table that it runs itself (the others are the document's, the
 // child frame's or the application's).
-bool IsFrameCommand(int command) {
+bool IsIndexelleFrameCommand(int command) {
     switch (command) {
     case kCmdEditCopy:
     case kCmdEditPaste:
@@ -56,32 +52,32 @@ bool IsFrameCommand(int command) {
     }
 }
 
+SEditorFrameForm IndexelleFrameForm() {
+    SEditorFrameForm form;
+    form.title = CIndexelleApp::kTitle;
+    form.size = wxSize(900, 640);
+    form.icon = IndexelleIcon(EIndexelleIcon::Program, 32);
+    form.ids = &IndexelleIds();
+    form.prompt = IndexellePrompt;
+    form.toolBars = &IndexelleToolBars();
+    form.toolPicture = IndexelleToolBarPicture;
+    form.isCheckButton = IsIndexelleCheckButton;
+    form.commands = IndexelleCommands();
+    form.recentFileCount = kIndexelleRecentFiles;
+    return form;
+}
+
 } // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, CIndexelleApp::kTitle, wxDefaultPosition,
-                          wxSize(900, 640), wxDEFAULT_FRAME_STYLE) {
-    wxIcon icon;
-    icon.CopyFromBitmap(IndexelleIcon(EIndexelleIcon::Program, 32));
-    SetIcon(icon);
-    m_helpOpener = [](const std::string& topic) { ShowHelpTopic(topic.c_str()); };
-}
-
-CMainFrame::~CMainFrame() {
-    m_panes.UnInit();
-}
+CMainFrame::CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, IndexelleFrameForm()) {}
 
 bool CMainFrame::CreateBars() {
     m_panes.SetManagedWindow(this);
-    SetMenuBar(MakeMenuBar(IndexelleFrameMenu(), IndexelleIds(), IndexellePrompt));
-    RefreshRecentFileMenu(GetMenuBar());
+    CreateMenuBar(IndexelleFrameMenu());
     if (!CreateToolBar(kMainBar))
         return false;
-    wxStatusBar* status = CreateStatusBar(kStatusPaneCount);
-    if (status == nullptr)
+    if (!CreateEditorStatusBar())
         return false;
-    CKeyIndicators::SetWidths(status);
-    SetStatusBarPane(kMessagePane);
     if (!CreateToolBar(kGraphBar))
         return false;
     m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
@@ -94,45 +90,18 @@ bool CMainFrame::CreateBars() {
     // The aiming cursor is the graph's tool at first.
     m_toolBars[kGraphBar]->ToggleTool(IndexelleIds().ToToolkit(kCmdAim), true);
 
-    m_contextMenu.reset(MakeMenu(IndexelleContextMenu(), IndexelleIds(), IndexellePrompt));
-    m_insertDialog = new CInsertRowDialog(this, IndexelleInsertRowForm());
+    CreateContextMenu(IndexelleContextMenu());
+    CreateToolDialogs(IndexelleInsertRowForm(), IndexelleDeleteRowForm(), IndexelleDelimiterForm());
     m_insertDialog->SetNumberText(CIndexelleDoc::kInsertTextOfANewDocument);
-    m_deleteDialog = new CDeleteRowDialog(this, IndexelleDeleteRowForm());
-    m_delimiterDialog = new CCSVDelimiterDialog(this, IndexelleDelimiterForm());
     SetHelpOpener(m_helpOpener);
 
-    const std::vector<wxAcceleratorEntry> keys = IndexelleAccelerators();
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
-    BindCommands();
-    DragAcceptFiles(true);
-    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
-    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
-    UpdateIndicators();
+    FinishBars(IndexelleAccelerators());
     return true;
 }
 
-bool CMainFrame::CreateToolBar(int index) {
-    const SEditorToolBar& resource = IndexelleToolBars()[static_cast<size_t>(index)];
-    wxAuiToolBar* bar = MakeEditorToolBar(this, resource, IndexelleIds(), IndexellePrompt,
-                                          IndexelleToolBarPicture, IsIndexelleCheckButton);
-    if (bar == nullptr)
-        return false;
-    m_toolBars[index] = bar;
-    return m_panes.AddPane(bar, EditorToolBarPane(resource));
-}
-
-wxAuiToolBar* CMainFrame::GetToolBar(int bar) const {
-    return bar >= 0 && bar < kToolBarCount ? m_toolBars[bar] : nullptr;
-}
-
-void CMainFrame::BindCommands() {
-    const CToolkitIdTable& ids = IndexelleIds();
-    for (int command : IndexelleCommands()) {
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, ids.ToToolkit(command));
-        if (IsFrameCommand(command))
-            Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, ids.ToToolkit(command));
-    }
+bool CMainFrame::IsFrameCommand(int command) const {
+    return IsIndexelleFrameCommand(command);
 }
 
 // ---- what the documents and the commands share
@@ -147,25 +116,6 @@ void CMainFrame::DocumentDestroyed() {
     --m_openDocuments;
 }
 
-void CMainFrame::SetLoadFailed(CIndexelleDocument* document) {
-    m_loadFailed = document;
-}
-
-void CMainFrame::CloseFailedDocument() {
-    CIndexelleDocument* failed = m_loadFailed.get();
-    m_loadFailed = nullptr;
-    if (failed != nullptr && GetDocumentManager() != nullptr)
-        GetDocumentManager()->CloseDocument(failed, true);
-}
-
-bool CMainFrame::TryBefore(wxEvent& event) {
-    // The window of a document whose file could not be shown goes before any command is
-    // routed, so no command can reach the half-made document.
-    if (m_loadFailed.get() != nullptr && event.GetEventType() == wxEVT_MENU)
-        CloseFailedDocument();
-    return wxDocMDIParentFrame::TryBefore(event);
-}
-
 CChildFrame* CMainFrame::GetActiveChildFrame() const {
     return dynamic_cast<CChildFrame*>(GetActiveChild());
 }
@@ -173,6 +123,11 @@ CChildFrame* CMainFrame::GetActiveChildFrame() const {
 CIndexelleDocument* CMainFrame::GetActiveDocument() const {
     CChildFrame* child = GetActiveChildFrame();
     return child != nullptr ? wxDynamicCast(child->GetDocument(), CIndexelleDocument) : nullptr;
+}
+
+CListCtrlEx* CMainFrame::GetActiveTableList() const {
+    CIndexelleDocument* document = GetActiveDocument();
+    return document != nullptr ? document->GetTableList() : nullptr;
 }
 
 SIndexelleCommandContext CMainFrame::GetCommandContext() const {
@@ -189,24 +144,8 @@ SIndexelleCommandContext CMainFrame::GetCommandContext() const {
 
 SIndexelleCommandState CMainFrame::GetCommandState(int commandId) const {
     SIndexelleCommandState state;
-    if (!GetIndexelleCommandState(commandId, GetCommandContext(), state)) {
-        // The framework's and the application's commands; a document's own (Save, Close)
-        // answer in its window, so here there is no document to serve them.
-        state.enabled = IsFrameCommand(commandId) || commandId == kCmdFilePrintSetup;
-        if (commandId >= kCmdFileMru1 && commandId < kCmdFileMru1 + kIndexelleRecentFiles) {
-            const CIndexelleApp* app = CIndexelleApp::GetApp();
-            state.enabled =
-                app != nullptr && commandId - kCmdFileMru1 <
-                                      static_cast<int>(app->GetRecentFiles().GetFiles().size());
-        }
-        if (commandId == kCmdViewToolBar || commandId == kCmdViewStatusBar) {
-            state.checkable = true;
-            state.checked = commandId == kCmdViewToolBar
-                                ? m_toolBars[kMainBar] != nullptr &&
-                                      m_panes.GetPane(m_toolBars[kMainBar]).IsShown()
-                                : GetStatusBar() != nullptr && GetStatusBar()->IsShown();
-        }
-    }
+    if (!GetIndexelleCommandState(commandId, GetCommandContext(), state))
+        state = GetFrameCommandState(commandId);
     return state;
 }
 
@@ -215,65 +154,15 @@ bool CMainFrame::CommitTable() {
     return document == nullptr || document->Core().CommitTable();
 }
 
-void CMainFrame::SetHelpOpener(FHelpOpener opener) {
-    m_helpOpener = std::move(opener);
-    for (CEditorToolDialog* dialog : std::initializer_list<CEditorToolDialog*>{
-             m_insertDialog, m_deleteDialog, m_delimiterDialog})
-        if (dialog != nullptr)
-            dialog->SetHelpOpener(m_helpOpener);
-}
-
-void CMainFrame::ShowHelp(const std::string& topic) {
-    if (m_helpOpener)
-        m_helpOpener(topic);
-}
-
-// ---- recent files
-
-void CMainFrame::RefreshRecentFileMenus() {
-    RefreshRecentFileMenu(GetMenuBar());
-    for (wxWindow* child : GetClientWindow()->GetChildren())
-        if (auto* frame = dynamic_cast<CChildFrame*>(child))
-            RefreshRecentFileMenu(frame->GetMenuBar());
-}
-
-void CMainFrame::RefreshRecentFileMenu(wxMenuBar* menuBar) {
-    const CIndexelleApp* app = CIndexelleApp::GetApp();
-    ShowRecentFiles(menuBar, IndexelleIds(), kCmdFileMru1, kIndexelleRecentFiles,
-                    app != nullptr ? app->GetRecentFiles().GetFiles() : std::vector<std::string>(),
-                    IndexellePrompt);
-}
-
-void CMainFrame::UpdateFrameTitle() {
-    const CIndexelleDocument* document = GetActiveDocument();
-    const std::string title = document != nullptr
-                                  ? std::string(CIndexelleApp::kTitle) + " - " +
-                                        document->GetUserReadableName().utf8_string()
-                                  : std::string(CIndexelleApp::kTitle);
-    if (title == m_shownTitle)
-        return;
-    m_shownTitle = title;
-    SetTitle(ToWx(title));
-}
-
 // ---- events
 
-void CMainFrame::OnIdle(wxIdleEvent& event) {
-    event.Skip();
-    if (m_loadFailed.get() != nullptr)
-        CloseFailedDocument();
-    UpdateFrameTitle();
-    UpdateIndicators();
+void CMainFrame::OnIdleTurn(wxIdleEvent& event) {
     // The toolkit swaps the frame's menus for the active document window's (and back) at an
     // idle turn of its own, which a new tab's first turn skips: ask for one more until the
     // menus shown are the right ones, or they stay wrong until the next event.
     const wxMenuBar* own = GetMenuBar();
     if (own != nullptr && own->IsShown() == (GetActiveChild() != nullptr))
         event.RequestMore();
-}
-
-void CMainFrame::UpdateIndicators() {
-    m_indicators.Update(GetStatusBar());
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
@@ -288,31 +177,10 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
-void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
-    CIndexelleApp* app = CIndexelleApp::GetApp();
-    if (app == nullptr)
-        return;
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        app->OpenDocumentFile(FromWx(event.GetFiles()[i]));
-}
-
-void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
-    const int command = IndexelleIds().ToCommand(event.GetId());
-    const SIndexelleCommandState state = GetCommandState(command);
-    event.Enable(state.enabled);
-    if (state.checkable)
-        event.Check(state.checked);
-}
-
-void CMainFrame::OnCommand(wxCommandEvent& event) {
-    RunCommand(IndexelleIds().ToCommand(event.GetId()));
-}
-
 void CMainFrame::RunCommand(int command) {
     // A command runs only while its rule allows it (an accelerator too).
     if (!GetCommandState(command).enabled)
         return;
-    CIndexelleApp* app = CIndexelleApp::GetApp();
     switch (command) {
     case kCmdEditCopy:
         OnCopy();
@@ -357,48 +225,13 @@ void CMainFrame::RunCommand(int command) {
         m_panes.Update();
         break;
     }
-    case kCmdViewStatusBar:
-        if (wxStatusBar* status = GetStatusBar()) {
-            status->Show(!status->IsShown());
-            SendSizeEvent();
-        }
-        break;
-    case kCmdFileNew:
-        if (app != nullptr)
-            app->OnFileNew();
-        break;
-    case kCmdFileOpen:
-        if (app != nullptr)
-            app->OnFileOpen();
-        break;
-    case kCmdFilePrintSetup:
-        if (app != nullptr)
-            app->OnFilePrintSetup();
-        break;
-    case kCmdAppAbout:
-        if (app != nullptr)
-            app->OnAppAbout();
-        break;
-    case kCmdAppExit:
-        Close();
-        break;
     default:
-        if (app != nullptr && command >= kCmdFileMru1 &&
-            command < kCmdFileMru1 + kIndexelleRecentFiles)
-            app->OnRecentFile(command - kCmdFileMru1);
+        RunFrameCommand(command);
         break;
     }
 }
 
 // ---- the Edit commands
-
-int CMainFrame::SelectedRow() const {
-    CIndexelleDocument* document = GetActiveDocument();
-    CListCtrlEx* list = document != nullptr ? document->GetTableList() : nullptr;
-    if (list == nullptr)
-        return -1;
-    return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
 
 void CMainFrame::OnCopy() {
     CIndexelleDocument* document = GetActiveDocument();

@@ -8,8 +8,6 @@
 #include "sulcarel/app/sulcarel_document.h"
 #include "sulcarel/sulcarel_commands.h"
 
-#include <wx/icon.h>
-
 namespace {
 
 SEditorChildForm ChildForm() {
@@ -25,12 +23,8 @@ SEditorChildForm ChildForm() {
 
 CChildFrame::CChildFrame(wxDocument* document, wxView* view, CMainFrame* parent)
     : CEditorChildFrame(document, view, parent, ChildForm()) {
-    wxIcon icon;
-    icon.CopyFromBitmap(SulcarelIcon(ESulcarelIcon::Document, 32));
-    SetIcon(icon);
-    SetMenuBar(MakeMenuBar(SulcarelDocumentMenu(), SulcarelIds(), SulcarelPrompt));
-    parent->RefreshRecentFileMenu(GetMenuBar());
-    SetHelpOpener([parent](const std::string& topic) { parent->ShowHelp(topic); });
+    parent->SetUpChildFrame(this, SulcarelIcon(ESulcarelIcon::Document, 32),
+                            SulcarelDocumentMenu());
 }
 
 void CChildFrame::OnClose(wxCloseEvent& event) {

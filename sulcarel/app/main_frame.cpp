@@ -1,11 +1,9 @@
 #include "sulcarel/app/main_frame.h"
 
-#include "common/helper_programs.h"
 #include "common/message_reporter.h"
 #include "common/number_text.h"
 #include "common/ui/clipboard_text.h"
 #include "common/ui/toolkit_id_table.h"
-#include "common/ui/wx_text.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
@@ -28,7 +26,7 @@ namespace {
 
 // The commands of the frame's table that it runs itself (the others are the document's, the
 // child frame's or the application's, or have no handler yet).
-bool IsFrameCommand(int command) {
+bool IsSulcarelFrameCommand(int command) {
     switch (command) {
     case kCmdEditCopy:
     case kCmdEditPaste:
@@ -66,25 +64,28 @@ void Warn(const std::string& text) {
     ReportMessage(text, CSulcarelDoc::kCaption, EMessageIcon::Warning);
 }
 
+SEditorFrameForm SulcarelFrameForm() {
+    SEditorFrameForm form;
+    form.title = CSulcarelApp::kTitle;
+    form.size = wxSize(1000, 700);
+    form.icon = SulcarelIcon(ESulcarelIcon::Program, 32);
+    form.ids = &SulcarelIds();
+    form.prompt = SulcarelPrompt;
+    form.toolBars = &SulcarelToolBars();
+    form.toolPicture = SulcarelToolBarPicture;
+    form.isCheckButton = IsSulcarelCheckButton;
+    form.commands = SulcarelCommands();
+    form.recentFileCount = kSulcarelRecentFiles;
+    return form;
+}
+
 } // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, CSulcarelApp::kTitle, wxDefaultPosition,
-                          wxSize(1000, 700), wxDEFAULT_FRAME_STYLE) {
-    wxIcon icon;
-    icon.CopyFromBitmap(SulcarelIcon(ESulcarelIcon::Program, 32));
-    SetIcon(icon);
-    m_helpOpener = [](const std::string& topic) { ShowHelpTopic(topic.c_str()); };
-}
-
-CMainFrame::~CMainFrame() {
-    m_panes.UnInit();
-}
+CMainFrame::CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, SulcarelFrameForm()) {}
 
 bool CMainFrame::CreateBars() {
     m_panes.SetManagedWindow(this);
-    SetMenuBar(MakeMenuBar(SulcarelFrameMenu(), SulcarelIds(), SulcarelPrompt));
-    RefreshRecentFileMenu(GetMenuBar());
+    CreateMenuBar(SulcarelFrameMenu());
     // 2. The two toolbars.
     for (int bar = 0; bar < kToolBarCount; ++bar)
         if (!CreateToolBar(bar))
@@ -92,11 +93,8 @@ bool CMainFrame::CreateBars() {
     // 3. The subtype bar and the period bar, then the status bar with its four panes.
     m_subtypeBar = new CChooseExTypeDialog(this);
     m_periodBar = new CEnterPeriodDialog(this);
-    wxStatusBar* status = CreateStatusBar(CKeyIndicators::kPaneCount);
-    if (status == nullptr)
+    if (!CreateEditorStatusBar())
         return false;
-    CKeyIndicators::SetWidths(status);
-    SetStatusBarPane(CKeyIndicators::kMessagePane);
     m_panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Documents").CenterPane());
     // 6. One row at the top: the main toolbar, the tools toolbar right of it, the subtype bar
     // right of that; the period bar on a row of its own below.
@@ -124,7 +122,7 @@ bool CMainFrame::CreateBars() {
     m_panes.Update();
 
     // 4. The context menu; 5. the bars' fields wait for a document.
-    m_contextMenu.reset(MakeMenu(SulcarelContextMenu(), SulcarelIds(), SulcarelPrompt));
+    CreateContextMenu(SulcarelContextMenu());
     m_subtypeBar->Clear();
     m_periodBar->EnableEdits(false, false);
     m_subtypeBar->SetChooseHandler([this](int subtype) {
@@ -135,42 +133,15 @@ bool CMainFrame::CreateBars() {
                                  [this](const std::string& text) { OnScalingLeft(text); });
     m_periodBar->SetEnterHandler([this] { FocusActivePicture(); });
 
-    m_insertDialog = new CInsertRowDialog(this, SulcarelInsertRowForm());
-    m_deleteDialog = new CDeleteRowDialog(this, SulcarelDeleteRowForm());
-    m_delimiterDialog = new CCSVDelimiterDialog(this, SulcarelDelimiterForm());
+    CreateToolDialogs(SulcarelInsertRowForm(), SulcarelDeleteRowForm(), SulcarelDelimiterForm());
     SetHelpOpener(m_helpOpener);
 
-    const std::vector<wxAcceleratorEntry> keys = SulcarelAccelerators();
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
-    BindCommands();
-    DragAcceptFiles(true);
-    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
-    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
-    m_indicators.Update(GetStatusBar());
+    FinishBars(SulcarelAccelerators());
     return true;
 }
 
-bool CMainFrame::CreateToolBar(int index) {
-    const SEditorToolBar& resource = SulcarelToolBars()[static_cast<size_t>(index)];
-    wxAuiToolBar* bar = MakeEditorToolBar(this, resource, SulcarelIds(), SulcarelPrompt,
-                                          SulcarelToolBarPicture, IsSulcarelCheckButton);
-    if (bar == nullptr)
-        return false;
-    m_toolBars[index] = bar;
-    return m_panes.AddPane(bar, EditorToolBarPane(resource));
-}
-
-wxAuiToolBar* CMainFrame::GetToolBar(int bar) const {
-    return bar >= 0 && bar < kToolBarCount ? m_toolBars[bar] : nullptr;
-}
-
-void CMainFrame::BindCommands() {
-    const CToolkitIdTable& ids = SulcarelIds();
-    for (int command : SulcarelCommands()) {
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, ids.ToToolkit(command));
-        if (IsFrameCommand(command))
-            Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, ids.ToToolkit(command));
-    }
+bool CMainFrame::IsFrameCommand(int command) const {
+    return IsSulcarelFrameCommand(command);
 }
 
 // ---- what the documents and the commands share
@@ -191,25 +162,6 @@ void CMainFrame::DocumentDestroyed(CSulcarelDocument* document) {
 void CMainFrame::DocumentReady(CSulcarelDocument* document) {
     if (m_loadFailed.get() != document)
         ShowDocumentInBars(document);
-}
-
-void CMainFrame::SetLoadFailed(CSulcarelDocument* document) {
-    m_loadFailed = document;
-}
-
-void CMainFrame::CloseFailedDocument() {
-    CSulcarelDocument* failed = m_loadFailed.get();
-    m_loadFailed = nullptr;
-    if (failed != nullptr && GetDocumentManager() != nullptr)
-        GetDocumentManager()->CloseDocument(failed, true);
-}
-
-bool CMainFrame::TryBefore(wxEvent& event) {
-    // The window of a document whose file could not be shown goes before any command is
-    // routed, so no command can reach the half-made document.
-    if (m_loadFailed.get() != nullptr && event.GetEventType() == wxEVT_MENU)
-        CloseFailedDocument();
-    return wxDocMDIParentFrame::TryBefore(event);
 }
 
 void CMainFrame::ShowDocumentInBars(CSulcarelDocument* document) {
@@ -266,7 +218,12 @@ SSulcarelCommandContext CMainFrame::GetCommandContext() const {
 }
 
 bool CMainFrame::HasCommandHandler(int commandId) {
-    return IsFrameCommand(commandId);
+    return IsSulcarelFrameCommand(commandId);
+}
+
+CListCtrlEx* CMainFrame::GetActiveTableList() const {
+    CSulcarelDocument* document = GetActiveDocument();
+    return document != nullptr ? document->GetTableList() : nullptr;
 }
 
 SSulcarelCommandState CMainFrame::GetCommandState(int commandId) const {
@@ -279,107 +236,27 @@ SSulcarelCommandState CMainFrame::GetCommandState(int commandId) const {
         }
         return state;
     }
-    // The framework's and the application's commands; a document's own (Save, Close) answer
-    // in its window, so here there is no document to serve them.
-    state.enabled = IsFrameCommand(commandId);
-    if (commandId >= kCmdFileMru1 && commandId < kCmdFileMru1 + kSulcarelRecentFiles) {
-        const CSulcarelApp* app = CSulcarelApp::GetApp();
-        state.enabled =
-            app != nullptr &&
-            commandId - kCmdFileMru1 < static_cast<int>(app->GetRecentFiles().GetFiles().size());
-    }
-    if (commandId == kCmdViewToolBar || commandId == kCmdViewStatusBar) {
-        state.checkable = true;
-        state.checked =
-            commandId == kCmdViewToolBar
-                ? m_toolBars[kMainBar] != nullptr && m_panes.GetPane(m_toolBars[kMainBar]).IsShown()
-                : GetStatusBar() != nullptr && GetStatusBar()->IsShown();
-    }
-    return state;
+    return GetFrameCommandState(commandId);
 }
 
-void CMainFrame::SetHelpOpener(FHelpOpener opener) {
-    m_helpOpener = std::move(opener);
-    const FHelpOpener forward = [this](const std::string& topic) { ShowHelp(topic); };
-    for (CEditorToolDialog* dialog : std::initializer_list<CEditorToolDialog*>{
-             m_insertDialog, m_deleteDialog, m_delimiterDialog})
-        if (dialog != nullptr)
-            dialog->SetHelpOpener(forward);
+void CMainFrame::OnHelpOpenerChanged(const FHelpOpener& forward) {
     if (m_periodBar != nullptr)
         m_periodBar->SetHelpOpener(forward);
 }
 
-void CMainFrame::ShowHelp(const std::string& topic) {
-    if (m_helpOpener)
-        m_helpOpener(topic);
-}
-
-// ---- recent files and title
-
-void CMainFrame::RefreshRecentFileMenus() {
-    RefreshRecentFileMenu(GetMenuBar());
-    for (wxWindow* child : GetClientWindow()->GetChildren())
-        if (auto* frame = dynamic_cast<CChildFrame*>(child))
-            RefreshRecentFileMenu(frame->GetMenuBar());
-}
-
-void CMainFrame::RefreshRecentFileMenu(wxMenuBar* menuBar) {
-    const CSulcarelApp* app = CSulcarelApp::GetApp();
-    const std::vector<std::string> none;
-    ShowRecentFiles(menuBar, SulcarelIds(), kCmdFileMru1, kSulcarelRecentFiles,
-                    app != nullptr ? app->GetRecentFiles().GetFiles() : none, SulcarelPrompt);
-}
-
-void CMainFrame::UpdateFrameTitle() {
-    const CSulcarelDocument* document = GetActiveDocument();
-    const std::string title = document != nullptr ? std::string(CSulcarelApp::kTitle) + " - " +
-                                                        FromWx(document->GetUserReadableName())
-                                                  : std::string(CSulcarelApp::kTitle);
-    if (title == m_shownTitle)
-        return;
-    m_shownTitle = title;
-    SetTitle(ToWx(title));
-}
-
 // ---- events
 
-void CMainFrame::OnIdle(wxIdleEvent& event) {
-    event.Skip();
-    if (m_loadFailed.get() != nullptr)
-        CloseFailedDocument();
+void CMainFrame::OnIdleTurn(wxIdleEvent&) {
     // Another document became active: the bars show it.
     CSulcarelDocument* active = GetActiveDocument();
     if (active != m_shownDocument.get() && (active == nullptr || m_loadFailed.get() != active))
         ShowDocumentInBars(active);
-    UpdateFrameTitle();
-    m_indicators.Update(GetStatusBar());
-}
-
-void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
-    CSulcarelApp* app = CSulcarelApp::GetApp();
-    if (app == nullptr)
-        return;
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-        app->OpenDocumentFile(FromWx(event.GetFiles()[i]));
-}
-
-void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
-    const int command = SulcarelIds().ToCommand(event.GetId());
-    const SSulcarelCommandState state = GetCommandState(command);
-    event.Enable(state.enabled);
-    if (state.checkable)
-        event.Check(state.checked);
-}
-
-void CMainFrame::OnCommand(wxCommandEvent& event) {
-    RunCommand(SulcarelIds().ToCommand(event.GetId()));
 }
 
 void CMainFrame::RunCommand(int command) {
     // A command runs only while its rule allows it (an accelerator too).
     if (!GetCommandState(command).enabled)
         return;
-    CSulcarelApp* app = CSulcarelApp::GetApp();
     switch (command) {
     case kCmdEditCopy:
         OnCopy();
@@ -415,35 +292,8 @@ void CMainFrame::RunCommand(int command) {
     case kCmdViewToolBar:
         ToggleToolBars();
         break;
-    case kCmdViewStatusBar:
-        if (wxStatusBar* status = GetStatusBar()) {
-            status->Show(!status->IsShown());
-            SendSizeEvent();
-        }
-        break;
-    case kCmdFileNew:
-        if (app != nullptr)
-            app->OnFileNew();
-        break;
-    case kCmdFileOpen:
-        if (app != nullptr)
-            app->OnFileOpen();
-        break;
-    case kCmdFilePrintSetup:
-        if (app != nullptr)
-            app->OnFilePrintSetup();
-        break;
-    case kCmdAppAbout:
-        if (app != nullptr)
-            app->OnAppAbout();
-        break;
-    case kCmdAppExit:
-        Close();
-        break;
     default:
-        if (app != nullptr && command >= kCmdFileMru1 &&
-            command < kCmdFileMru1 + kSulcarelRecentFiles)
-            app->OnRecentFile(command - kCmdFileMru1);
+        RunFrameCommand(command);
         break;
     }
 }
@@ -505,14 +355,6 @@ void CMainFrame::FocusActivePicture() {
 }
 
 // ---- the Edit commands
-
-int CMainFrame::SelectedRow() const {
-    CSulcarelDocument* document = GetActiveDocument();
-    CListCtrlEx* list = document != nullptr ? document->GetTableList() : nullptr;
-    if (list == nullptr)
-        return -1;
-    return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-}
 
 void CMainFrame::OnCopy() {
     CSulcarelDocument* document = GetActiveDocument();

@@ -18,62 +18,43 @@
 // Flags pass what the documents, their views and the commands must know of each other: the
 // open-document count, a document whose file could not be shown (its window closes before the
 // next command is routed, or at the next idle turn), and the opening of an imported table, so
-// the reader words its refusals for an import.
+// the reader words its refusals for an import. What both editors' main windows do alike is the
+// editors' frame (CEditorMainFrame, editors/common/ui/editor_main_frame.h).
 #pragma once
 
-#include "editors/common/ui/editor_frame_bars.h"
-#include "editors/common/ui/editor_tool_dialog.h"
+#include "editors/common/ui/editor_main_frame.h"
 #include "sulcarel/sulcarel_commands.h"
 
-#include <wx/aui/framemanager.h>
-#include <wx/docmdi.h>
 #include <wx/weakref.h>
 
-#include <memory>
 #include <string>
 
-class CCSVDelimiterDialog;
 class CChildFrame;
 class CChooseExTypeDialog;
-class CDeleteRowDialog;
 class CEnterPeriodDialog;
-class CInsertRowDialog;
 class CSulcarelDocument;
-class wxAuiToolBar;
-class wxMenu;
 
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public CEditorMainFrame {
 public:
     enum EToolBar { kMainBar = 0, kToolsBar = 1 };
     static constexpr int kToolBarCount = 2;
 
     explicit CMainFrame(wxDocManager* manager);
-    ~CMainFrame() override;
 
-    // Makes the bars, the context menu and the dialogs; false when a bar cannot be made (the
-    // program does not start; destroy the frame).
-    bool CreateBars();
+    // Makes the bars, the context menu (the picture's right-click menu, the popup "Menu" of
+    // menu 160) and the dialogs; false when a bar cannot be made (the program does not start;
+    // destroy the frame).
+    bool CreateBars() override;
 
-    wxAuiManager& GetPaneManager() { return m_panes; }
-    wxAuiToolBar* GetToolBar(int bar) const;
     CChooseExTypeDialog* GetSubtypeBar() const { return m_subtypeBar; }
     CEnterPeriodDialog* GetPeriodBar() const { return m_periodBar; }
-    // The picture's right-click menu (the popup "Menu" of menu 160).
-    wxMenu* GetContextMenu() const { return m_contextMenu.get(); }
-    CInsertRowDialog* GetInsertDialog() const { return m_insertDialog; }
-    CDeleteRowDialog* GetDeleteDialog() const { return m_deleteDialog; }
-    CCSVDelimiterDialog* GetDelimiterDialog() const { return m_delimiterDialog; }
 
     // ---- what the documents and the commands share
-    int GetOpenDocumentCount() const { return m_openDocuments; }
     // A document object was made, or is going: the last one empties the bars.
     void DocumentConstructed();
     void DocumentDestroyed(CSulcarelDocument* document);
     // The document's table is set up: the bars show it.
     void DocumentReady(CSulcarelDocument* document);
-    // The document's file could not be shown: its window closes before the next command.
-    void SetLoadFailed(CSulcarelDocument* document);
-    bool IsLoadFailed() const { return m_loadFailed.get() != nullptr; }
     // An imported table is being opened as a document.
     bool IsImportOpening() const { return m_importOpening; }
     // What a document tells the bars, shown while it is the one they show.
@@ -86,19 +67,8 @@ public:
     // What the command rule is told of the active document now, and what it answers (a
     // command without a handler yet is disabled).
     SSulcarelCommandContext GetCommandContext() const;
-    SSulcarelCommandState GetCommandState(int commandId) const;
+    SSulcarelCommandState GetCommandState(int commandId) const override;
     static bool HasCommandHandler(int commandId);
-
-    // Help topics open through the opener (ShowHelpTopic unless set), the dialogs' and the
-    // bars' too.
-    void SetHelpOpener(FHelpOpener opener);
-    void ShowHelp(const std::string& topic);
-
-    // The recent files in the File menu of the frame and of every document's window.
-    void RefreshRecentFileMenus();
-    void RefreshRecentFileMenu(wxMenuBar* menuBar);
-    // The title: "Sulcarel - <document>" while a document is active.
-    void UpdateFrameTitle();
 
     // ---- the period bar: what leaving its edits does
     void OnPeriodLeft(const std::string& text);
@@ -107,22 +77,18 @@ public:
     void FocusActivePicture();
 
     // ---- the commands, as the menus and buttons run them
-    void RunCommand(int commandId);
+    void RunCommand(int commandId) override;
 
 protected:
-    bool TryBefore(wxEvent& event) override;
+    bool IsFrameCommand(int commandId) const override;
+    CListCtrlEx* GetActiveTableList() const override;
+    void OnIdleTurn(wxIdleEvent& event) override;
+    // The help of the dialogs and of the period bar.
+    void OnHelpOpenerChanged(const FHelpOpener& forward) override;
 
 private:
-    bool CreateToolBar(int bar);
-    void BindCommands();
-    void CloseFailedDocument();
     // The bars show the document (null: none).
     void ShowDocumentInBars(CSulcarelDocument* document);
-
-    void OnIdle(wxIdleEvent& event);
-    void OnDropFiles(wxDropFilesEvent& event);
-    void OnUpdateCommand(wxUpdateUIEvent& event);
-    void OnCommand(wxCommandEvent& event);
 
     void OnCopy();
     void OnPaste();
@@ -133,22 +99,9 @@ private:
     void OnExport(bool csv);
     void OnImport(bool csv);
     void ToggleToolBars();
-    // The selected row of the active document's table (-1: none).
-    int SelectedRow() const;
 
-    mutable wxAuiManager m_panes; // its panes are looked up by the const state queries
-    wxAuiToolBar* m_toolBars[kToolBarCount] = {nullptr, nullptr};
     CChooseExTypeDialog* m_subtypeBar = nullptr;
     CEnterPeriodDialog* m_periodBar = nullptr;
-    std::unique_ptr<wxMenu> m_contextMenu;
-    CInsertRowDialog* m_insertDialog = nullptr;
-    CDeleteRowDialog* m_deleteDialog = nullptr;
-    CCSVDelimiterDialog* m_delimiterDialog = nullptr;
-    FHelpOpener m_helpOpener;
-    int m_openDocuments = 0;
     bool m_importOpening = false;
-    wxWeakRef<CSulcarelDocument> m_loadFailed;
     wxWeakRef<CSulcarelDocument> m_shownDocument;
-    std::string m_shownTitle;
-    CKeyIndicators m_indicators;
 };

@@ -1,8 +1,7 @@
 // CSulcarelApp: the application object of Sulcarel, a multi-document editor of border
-// (groove) profile files (".ggp"): the start-up and shut-down, the document framework (one
-// template of CSulcarelDocument, CChildFrame and CSulcarelView), the main window, the
-// recent-file list, and the application's commands New, Open, Print Setup, About, Exit and
-// the recent files.
+// (groove) profile files (".ggp"): the editors' application (CEditorApp,
+// editors/common/ui/editor_app.h) with Sulcarel's one template (CSulcarelDocument, CChildFrame
+// and CSulcarelView), main window, Open dialog and About box.
 //
 // It runs inside the toolkit's application (editors/common/ui/editor_program.h, or a test):
 // InitInstance once the toolkit is up, ExitInstance after the main window has gone (also after
@@ -17,22 +16,14 @@
 // the file type in place.
 #pragma once
 
-#include "common/recent_file_list.h"
-#include "editors/common/ui/editor_program.h"
+#include "editors/common/ui/editor_app.h"
 
-#include <wx/cmndata.h>
-
-#include <memory>
 #include <string>
 
 class CMainFrame;
 class CSulcarelDocument;
-class CWxMessageReporter;
-class IMessageReporter;
-class wxDocManager;
-class wxDocTemplate;
 
-class CSulcarelApp : public IEditorApplication {
+class CSulcarelApp : public CEditorApp {
 public:
     static constexpr const char* kTitle = "Sulcarel";
     static constexpr const char* kVersionLine = "Lumavex Sulcarel Version 6.7.1";
@@ -42,55 +33,23 @@ public:
     static constexpr const char* kNewFileName = "Profile";
 
     CSulcarelApp();
-    ~CSulcarelApp() override;
-    CSulcarelApp(const CSulcarelApp&) = delete;
-    CSulcarelApp& operator=(const CSulcarelApp&) = delete;
-
-    // Start-up; false refuses the start (ExitInstance is still to be called). argv[1], when
-    // given, is a profile file to open.
-    bool InitInstance(int argc, const char* const* argv) override;
-    // Shut-down: documents closed without a question (the window asked before it went), the
-    // recent files stored; the program's exit code.
-    int ExitInstance() override;
-    wxWindow* GetMainWindow() const override;
 
     // The running application (null outside its life).
     static CSulcarelApp* GetApp();
-    CMainFrame* GetMainFrame() const { return m_frame; }
-    wxDocManager* GetDocManager() const { return m_docManager.get(); }
-    wxPrintData& GetPrintData() { return m_printData; }
+    CMainFrame* GetMainFrame() const;
 
-    // ---- commands
-    // New (57600): a document of the type chosen in the type chooser.
-    void OnFileNew();
-    // Open (57601): an existing ".ggp" file, chosen in the border profiles folder.
-    void OnFileOpen();
-    // Print Setup (57606): the toolkit's printer set-up.
-    void OnFilePrintSetup();
-    // About (57664): "Lumavex Sulcarel Version 6.7.1", the build date and "System Info...".
-    void OnAppAbout();
-    // The recent file of that place (from 0); a file that is gone leaves the list.
-    void OnRecentFile(int index);
+    // The commands are the editors' (CEditorApp): New (57600) makes a document of the type
+    // chosen in the type chooser; Open (57601) an existing ".ggp" file, chosen in the border
+    // profiles folder; About (57664) shows "Lumavex Sulcarel Version 6.7.1", the build date
+    // and "System Info...".
 
     // Opens a profile file as a document (one already open is activated); null when none was
     // made. A file the reader refuses shows its message and its window closes.
     CSulcarelDocument* OpenDocumentFile(const std::string& path);
 
-    // ---- the recent-file list (4 files)
-    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
-    void AddToRecentFiles(const std::string& path);
-
-private:
-    void OnFrameGone();
-
-    std::unique_ptr<wxDocManager> m_docManager;
-    wxDocTemplate* m_template = nullptr; // owned by the manager
-    CMainFrame* m_frame = nullptr;
-    CRecentFileList m_recentFiles;
-    wxPrintData m_printData;
-    std::unique_ptr<CWxMessageReporter> m_reporter;
-    IMessageReporter* m_previousReporter = nullptr;
-    bool m_recentLoaded = false;
-    bool m_started = false;
-    bool m_exited = false;
+protected:
+    wxDocTemplate* MakeTemplate(wxDocManager* manager) override;
+    CEditorMainFrame* MakeMainFrame(wxDocManager* manager) override;
+    SFileDialogForm OpenFileForm() const override;
+    SAboutBox AboutBox() const override;
 };

@@ -1,0 +1,168 @@
+#include "editors/common/ui/editor_app.h"
+
+#include "common/message_reporter.h"
+#include "common/registry.h"
+#include "common/ui/wx_message_reporter.h"
+#include "common/ui/wx_text.h"
+#include "editors/common/ui/editor_doc_manager.h"
+#include "editors/common/ui/editor_main_frame.h"
+#include "platform/settings_store.h"
+
+#include <wx/docview.h>
+#include <wx/printdlg.h>
+
+#include <filesystem>
+
+namespace {
+
+CEditorApp* g_app = nullptr;
+
+} // namespace
+
+CEditorApp::CEditorApp(SEditorAppForm form)
+    : m_form(form),
+      m_recentFiles(static_cast<size_t>(form.recentFileCount), form.recentFileSection) {}
+
+CEditorApp::~CEditorApp() {
+    if (!m_exited)
+        ExitInstance();
+}
+
+CEditorApp* CEditorApp::GetEditorApp() {
+    return g_app;
+}
+
+wxWindow* CEditorApp::GetMainWindow() const {
+    return m_frame;
+}
+
+bool CEditorApp::InitInstance(int argc, const char* const* argv) {
+    g_app = this;
+    m_previousReporter = GetMessageReporter();
+    m_reporter = std::make_unique<CWxMessageReporter>();
+    SetMessageReporter(m_reporter.get());
+
+    // The recent files of the program's sub-key of the suite's one settings key.
+    {
+        platform::SettingsStore settings(CRegistry::kKeyName);
+        m_recentFiles.Load(settings);
+        m_recentLoaded = true;
+    }
+
+    // One template: the document, its window and its table view. Any file opens with it (the
+    // reader decides what it holds).
+    m_docManager = std::make_unique<CEditorDocManager>(m_form.newFileName);
+    m_template = MakeTemplate(m_docManager.get());
+
+    // The main window, which takes dropped files.
+    m_frame = MakeMainFrame(m_docManager.get());
+    m_frame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == m_frame)
+            OnFrameGone();
+        event.Skip();
+    });
+    if (!m_frame->CreateBars()) {
+        m_frame->Destroy();
+        OnFrameGone();
+        return false;
+    }
+    m_reporter->SetMainWindow(m_frame);
+    m_frame->Show();
+    m_frame->Update();
+
+    // A plain start opens nothing; a path on the command line opens that file.
+    if (argc > 1 && argv[1] != nullptr && argv[1][0] != '\0')
+        OpenEditorDocument(argv[1]);
+    m_started = true;
+    return true;
+}
+
+void CEditorApp::OnFrameGone() {
+    m_frame = nullptr;
+    if (m_reporter != nullptr)
+        m_reporter->SetMainWindow(nullptr);
+}
+
+int CEditorApp::ExitInstance() {
+    if (m_exited)
+        return m_started ? 0 : 1;
+    m_exited = true;
+    if (m_docManager != nullptr)
+        m_docManager->CloseDocuments(true);
+    if (m_frame != nullptr) {
+        // A test, or a start refused after the window was made: it goes now.
+        CEditorMainFrame* frame = m_frame;
+        frame->Destroy();
+        OnFrameGone();
+    }
+    m_docManager.reset();
+    if (m_recentLoaded) {
+        platform::SettingsStore settings(CRegistry::kKeyName);
+        m_recentFiles.Save(settings);
+    }
+    SetMessageReporter(m_previousReporter);
+    m_reporter.reset();
+    if (g_app == this)
+        g_app = nullptr;
+    return m_started ? 0 : 1;
+}
+
+// ---- commands
+
+void CEditorApp::OnFileNew() {
+    if (m_docManager != nullptr)
+        m_docManager->CreateNewDocument();
+}
+
+void CEditorApp::OnFileOpen() {
+    std::string path;
+    if (PromptOpenFile(m_frame, OpenFileForm(), path))
+        OpenEditorDocument(path);
+}
+
+wxDocument* CEditorApp::OpenEditorDocument(const std::string& path) {
+    if (m_docManager == nullptr || path.empty())
+        return nullptr;
+    wxDocument* document = m_docManager->CreateDocument(ToWx(path), wxDOC_SILENT);
+    if (document == nullptr)
+        return nullptr;
+    AddToRecentFiles(path);
+    return document;
+}
+
+void CEditorApp::OnRecentFile(int index) {
+    const std::vector<std::string>& files = m_recentFiles.GetFiles();
+    if (index < 0 || index >= static_cast<int>(files.size()))
+        return;
+    const std::string path = files[static_cast<size_t>(index)];
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        m_recentFiles.Remove(path);
+        if (m_frame != nullptr)
+            m_frame->RefreshRecentFileMenus();
+        ReportMessage("The file " + path + " cannot be found.\nIt has been removed from the list.",
+                      m_form.title, EMessageIcon::Warning);
+        return;
+    }
+    OpenEditorDocument(path);
+}
+
+void CEditorApp::AddToRecentFiles(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    m_recentFiles.Add(error ? path : absolute.lexically_normal().string());
+    if (m_frame != nullptr)
+        m_frame->RefreshRecentFileMenus();
+}
+
+void CEditorApp::OnFilePrintSetup() {
+    wxPrintDialogData data(m_printData);
+    wxPrintDialog dialog(m_frame, &data);
+    if (dialog.ShowModal() == wxID_OK)
+        m_printData = dialog.GetPrintDialogData().GetPrintData();
+}
+
+void CEditorApp::OnAppAbout() {
+    CAboutDlg dialog(m_frame, AboutBox());
+    dialog.ShowModal();
+}

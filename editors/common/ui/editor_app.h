@@ -1,0 +1,111 @@
+// CEditorApp: what the application objects of both editors do alike: the start-up and
+// shut-down, the document framework of one template (CEditorDocManager), the main window, the
+// recent-file list of the program's sub-key of the suite's settings key, and the application's
+// commands New, Open, Print Setup, About and the recent files. A program gives its template,
+// its main window, its Open dialog and its About box:
+//
+//   class CSulcarelApp : public CEditorApp {
+//       CSulcarelApp() : CEditorApp(SEditorAppForm{"Sulcarel", "Profile", 4, "Sulcarel\\..."}) {}
+//       wxDocTemplate* MakeTemplate(wxDocManager* manager) override;
+//       CEditorMainFrame* MakeMainFrame(wxDocManager* manager) override;
+//       ...
+//   };
+//
+// It runs inside the toolkit's application (editors/common/ui/editor_program.h, or a test):
+// InitInstance once the toolkit is up, ExitInstance after the main window has gone (also after
+// a refused start). The start opens no document unless the command line names one.
+#pragma once
+
+#include "common/recent_file_list.h"
+#include "common/ui/about_dialog.h"
+#include "editors/common/ui/editor_file_dialogs.h"
+#include "editors/common/ui/editor_program.h"
+
+#include <wx/cmndata.h>
+
+#include <memory>
+#include <string>
+
+class CEditorMainFrame;
+class CWxMessageReporter;
+class IMessageReporter;
+class wxDocManager;
+class wxDocTemplate;
+class wxDocument;
+
+struct SEditorAppForm {
+    // The program's title (the messages' caption).
+    const char* title = "";
+    // The new documents' names: "<newFileName>1", "<newFileName>2", ...
+    const char* newFileName = "";
+    // The recent-file list: how many files, and its sub-key of the suite's settings key.
+    int recentFileCount = 4;
+    const char* recentFileSection = "";
+};
+
+class CEditorApp : public IEditorApplication {
+public:
+    explicit CEditorApp(SEditorAppForm form);
+    ~CEditorApp() override;
+    CEditorApp(const CEditorApp&) = delete;
+    CEditorApp& operator=(const CEditorApp&) = delete;
+
+    // Start-up; false refuses the start (ExitInstance is still to be called). argv[1], when
+    // given, is a file to open.
+    bool InitInstance(int argc, const char* const* argv) override;
+    // Shut-down: documents closed without a question (the window asked before it went), the
+    // recent files stored; the program's exit code.
+    int ExitInstance() override;
+
+    // The running editor application (null outside its life).
+    static CEditorApp* GetEditorApp();
+    CEditorMainFrame* GetEditorFrame() const { return m_frame; }
+    wxWindow* GetMainWindow() const override;
+    wxDocManager* GetDocManager() const { return m_docManager.get(); }
+    wxPrintData& GetPrintData() { return m_printData; }
+
+    // ---- commands
+    // New (57600): a document of the template.
+    void OnFileNew();
+    // Open (57601): an existing file, chosen in the program's Open dialog.
+    void OnFileOpen();
+    // Print Setup (57606): the toolkit's printer set-up.
+    void OnFilePrintSetup();
+    // About (57664): the program's About box.
+    void OnAppAbout();
+    // The recent file of that place (from 0); a file that is gone leaves the list.
+    void OnRecentFile(int index);
+
+    // Opens a file as a document (one already open is activated); null when none was made. A
+    // file the reader refuses shows its message and its window closes.
+    wxDocument* OpenEditorDocument(const std::string& path);
+
+    // ---- the recent-file list
+    const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    void AddToRecentFiles(const std::string& path);
+
+protected:
+    // The program's one template, registered with the manager (which owns it).
+    virtual wxDocTemplate* MakeTemplate(wxDocManager* manager) = 0;
+    // The program's main window over the manager (its bars are made after).
+    virtual CEditorMainFrame* MakeMainFrame(wxDocManager* manager) = 0;
+    // The form of the Open dialog.
+    virtual SFileDialogForm OpenFileForm() const = 0;
+    // What the About box shows.
+    virtual SAboutBox AboutBox() const = 0;
+
+private:
+    void OnFrameGone();
+
+    SEditorAppForm m_form;
+    std::unique_ptr<wxDocManager> m_docManager;
+    wxDocTemplate* m_template = nullptr; // owned by the manager
+    CEditorMainFrame* m_frame = nullptr;
+    CRecentFileList m_recentFiles;
+    wxPrintData m_printData;
+    std::unique_ptr<CWxMessageReporter> m_reporter;
+    IMessageReporter* m_previousReporter = nullptr;
+    bool m_recentLoaded = false;
+    bool m_started = false;
+    bool m_exited = false;
+};
