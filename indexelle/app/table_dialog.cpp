@@ -1,31 +1,13 @@
 #include "indexelle/app/table_dialog.h"
 
 #include "common/ui/wx_text.h"
-#include "editors/common/text_table.h"
 #include "editors/common/ui/list_ctrl_ex.h"
+#include "editors/common/ui/table_list.h"
 #include "indexelle/app/indexelle_document.h"
 #include "indexelle/ri_table.h"
 
-#include <algorithm>
-
-namespace {
-
-// Room the list's vertical scroll bar takes, and the list's borders.
-constexpr int kScrollBarWidth = 17;
-constexpr int kBorders = 4;
-
-bool ShowsVerticalScrollBar(const CListCtrlEx& list) {
-    // The rows scroll once they no longer fit the page.
-    return list.GetItemCount() > list.GetCountPerPage();
-}
-
-} // namespace
-
 void SetRIColumnWidths(CListCtrlEx& list, int width) {
-    int w = width;
-    if (ShowsVerticalScrollBar(list))
-        w -= kScrollBarWidth;
-    w -= kBorders;
+    const int w = TableListWidth(list, width);
     if (list.GetColumnCount() < kRIColumnCount)
         return;
     list.SetColumnWidth(kRIColumnNumber, w / 10);
@@ -45,28 +27,7 @@ CTableDialog::CTableDialog(wxWindow* parent, CIndexelleDocument& document)
 }
 
 void CTableDialog::ShowTable(const CTextTable& table) {
-    const int rows = table.GetRowCount();
-    const int columns = std::min(table.GetColumnCount(), m_list->GetColumnCount());
-    if (m_list->GetItemCount() != rows) {
-        const long selected = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        m_list->Freeze();
-        m_list->DeleteAllItems();
-        for (int row = 0; row < rows; ++row) {
-            m_list->InsertItem(row, ToWx(table.GetCell(row, 0)));
-            for (int column = 1; column < columns; ++column)
-                m_list->SetItem(row, column, ToWx(table.GetCell(row, column)));
-        }
-        if (selected >= 0 && selected < rows)
-            m_list->SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        m_list->Thaw();
-        return;
-    }
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
-            const wxString text = ToWx(table.GetCell(row, column));
-            if (m_list->GetItemText(row, column) != text)
-                m_list->SetItem(row, column, text);
-        }
+    ShowTextTable(*m_list, table);
 }
 
 void CTableDialog::OnEndLabelEdit(wxListEvent& event) {

@@ -3,21 +3,14 @@
 #include "common/ui/wx_text.h"
 #include "editors/common/text_table.h"
 #include "editors/common/ui/list_ctrl_ex.h"
+#include "editors/common/ui/table_list.h"
 #include "sulcarel/app/sulcarel_document.h"
 #include "sulcarel/profile_table_layout.h"
 
 #include <algorithm>
 
-bool ShowsVerticalScrollBar(const CListCtrlEx& list) {
-    // The rows scroll once they no longer fit the page.
-    return list.GetItemCount() > list.GetCountPerPage();
-}
-
 void SetProfileColumnWidths(CListCtrlEx& list, int type, int width, int scrollBar, int borders) {
-    int w = width;
-    if (ShowsVerticalScrollBar(list))
-        w -= scrollBar;
-    w -= borders;
+    const int w = TableListWidth(list, width, scrollBar, borders);
     const std::vector<int> widths = ProfileColumnWidths(type, std::max(0, w));
     for (int column = 0; column < static_cast<int>(widths.size()); ++column)
         if (column < list.GetColumnCount())
@@ -46,37 +39,14 @@ void CTableDialog::SetUpColumns(int type) {
 }
 
 void CTableDialog::ShowTable(const CTextTable& table) {
-    const int rows = table.GetRowCount();
-    const int columns = std::min(table.GetColumnCount(), m_list->GetColumnCount());
     // Before the columns are made (the file is still being read) there is nothing to show.
-    if (columns == 0)
+    if (m_list->GetColumnCount() == 0 || table.GetColumnCount() == 0)
         return;
-    if (m_list->GetItemCount() != rows) {
-        const long selected = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-        m_list->Freeze();
-        m_list->DeleteAllItems();
-        for (int row = 0; row < rows; ++row) {
-            m_list->InsertItem(row, ToWx(table.GetCell(row, 0)));
-            for (int column = 1; column < columns; ++column)
-                m_list->SetItem(row, column, ToWx(table.GetCell(row, column)));
-        }
-        if (selected >= 0 && selected < rows)
-            m_list->SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-        m_list->Thaw();
-        return;
-    }
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            ShowCell(table, row, column);
+    ShowTextTable(*m_list, table);
 }
 
 void CTableDialog::ShowCell(const CTextTable& table, int row, int column) {
-    if (row < 0 || row >= table.GetRowCount() || row >= m_list->GetItemCount() || column < 0 ||
-        column >= table.GetColumnCount() || column >= m_list->GetColumnCount())
-        return;
-    const wxString text = ToWx(table.GetCell(row, column));
-    if (m_list->GetItemText(row, column) != text)
-        m_list->SetItem(row, column, text);
+    ShowTextTableCell(*m_list, table, row, column);
 }
 
 void CTableDialog::SetColumnWidths() {

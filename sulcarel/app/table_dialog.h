@@ -11,6 +11,8 @@
 // close anything.
 #pragma once
 
+#include "editors/common/ui/table_list.h"
+
 #include <wx/panel.h>
 
 class CListCtrlEx;
@@ -23,8 +25,6 @@ class wxSizeEvent;
 // the list shows its vertical scroll bar, less `borders`.
 void SetProfileColumnWidths(CListCtrlEx& list, int type, int width, int scrollBar = 17,
                             int borders = 4);
-// Whether the list's rows no longer fit its page (it shows its vertical scroll bar).
-bool ShowsVerticalScrollBar(const CListCtrlEx& list);
 
 class CTableDialog : public wxPanel {
 public:
