@@ -31,13 +31,8 @@ const std::vector<SEditorToolBar> kToolBars = {
       kCmdRefreshGraph}},
 };
 
-struct SPrompt {
-    int id;
-    const char* text;
-};
-
 // Indexelle's own commands; the framework's standard ones are both editors'.
-const SPrompt kPrompts[] = {
+const SCommandPrompt kPrompts[] = {
     {kCmdImportExcel, "Import table from Microsoft Excel format\nImport from Excel"},
     {kCmdImportCsv, "Import table from CSV format\nImport from CSV"},
     {kCmdExportExcel, "Export table into Microsoft Excel format\nExport to Excel"},
@@ -299,10 +294,7 @@ bool IsIndexelleCheckButton(int commandId) {
 }
 
 std::string IndexellePrompt(int commandId) {
-    for (const SPrompt& p : kPrompts)
-        if (p.id == commandId)
-            return p.text;
-    return StandardCommandPrompt(commandId, kIndexelleRecentFiles);
+    return CommandPrompt(kPrompts, commandId, kIndexelleRecentFiles);
 }
 
 const std::vector<SMenuItem>& IndexelleFrameMenu() {
@@ -318,21 +310,8 @@ const std::vector<SMenuItem>& IndexelleContextMenu() {
 }
 
 std::vector<int> IndexelleCommands() {
-    std::vector<int> ids = MenuCommands(kDocumentMenu);
-    for (int id : MenuCommands(kFrameMenu))
-        ids.push_back(id);
-    for (int id : MenuCommands(kContextMenu))
-        ids.push_back(id);
-    for (const SEditorToolBar& bar : kToolBars)
-        for (int id : bar.buttons)
-            if (id != 0)
-                ids.push_back(id);
-    for (int id : {kCmdFileMru1 + 1, kCmdFileMru1 + 2, kCmdFileMru1 + 3, kCmdContextHelp,
-                   kCmdNextPane, kCmdPreviousPane})
-        ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
+    return EditorCommands({&kDocumentMenu, &kFrameMenu, &kContextMenu}, kToolBars,
+                          kIndexelleRecentFiles, {kCmdContextHelp, kCmdNextPane, kCmdPreviousPane});
 }
 
 std::vector<wxAcceleratorEntry> IndexelleAccelerators() {
@@ -348,10 +327,7 @@ std::vector<wxAcceleratorEntry> IndexelleAccelerators() {
 }
 
 wxBitmap IndexelleToolBarPicture(int commandId) {
-    if (FPicturePainter standard = StandardCommandPicture(commandId))
-        return ToolBarPicture(standard);
-    const auto painter = Painters().find(commandId);
-    return painter != Painters().end() ? ToolBarPicture(painter->second) : wxNullBitmap;
+    return EditorToolBarPicture(commandId, Painters());
 }
 
 wxBitmap IndexelleIcon(EIndexelleIcon icon, int size) {

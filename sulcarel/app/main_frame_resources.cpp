@@ -33,12 +33,7 @@ const std::vector<SEditorToolBar> kToolBars = {
       kCmdRandomizeCorrelation, kCmdConvertToSpline}},
 };
 
-struct SPrompt {
-    int id;
-    const char* text;
-};
-
-const SPrompt kPrompts[] = {
+const SCommandPrompt kPrompts[] = {
     {kCmdArrow, "Select arrow\nArrow"},
     {kCmdHand, "Select hand\nHand"},
     {kCmdScissors, "Select scissors\nScissors"},
@@ -409,10 +404,7 @@ bool IsSulcarelCheckButton(int commandId) {
 }
 
 std::string SulcarelPrompt(int commandId) {
-    for (const SPrompt& p : kPrompts)
-        if (p.id == commandId)
-            return p.text;
-    return StandardCommandPrompt(commandId, kSulcarelRecentFiles);
+    return CommandPrompt(kPrompts, commandId, kSulcarelRecentFiles);
 }
 
 const std::vector<SMenuItem>& SulcarelFrameMenu() {
@@ -428,22 +420,9 @@ const std::vector<SMenuItem>& SulcarelContextMenu() {
 }
 
 std::vector<int> SulcarelCommands() {
-    std::vector<int> ids = MenuCommands(kDocumentMenu);
-    for (int id : MenuCommands(kFrameMenu))
-        ids.push_back(id);
-    for (int id : MenuCommands(kContextMenu))
-        ids.push_back(id);
-    for (const SEditorToolBar& bar : kToolBars)
-        for (int id : bar.buttons)
-            if (id != 0)
-                ids.push_back(id);
-    for (int i = 1; i < kSulcarelRecentFiles; ++i)
-        ids.push_back(kCmdFileMru1 + i);
-    for (int id : {kCmdContextHelp, kCmdHelp, kCmdNextPane, kCmdPreviousPane})
-        ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
+    return EditorCommands({&kDocumentMenu, &kFrameMenu, &kContextMenu}, kToolBars,
+                          kSulcarelRecentFiles,
+                          {kCmdContextHelp, kCmdHelp, kCmdNextPane, kCmdPreviousPane});
 }
 
 std::vector<wxAcceleratorEntry> SulcarelAccelerators() {
@@ -460,10 +439,7 @@ std::vector<wxAcceleratorEntry> SulcarelAccelerators() {
 }
 
 wxBitmap SulcarelToolBarPicture(int commandId) {
-    if (FPicturePainter standard = StandardCommandPicture(commandId))
-        return ToolBarPicture(standard);
-    const auto painter = Painters().find(commandId);
-    return painter != Painters().end() ? ToolBarPicture(painter->second) : wxNullBitmap;
+    return EditorToolBarPicture(commandId, Painters());
 }
 
 wxBitmap SulcarelIcon(ESulcarelIcon icon, int size) {

@@ -2,10 +2,13 @@
 
 #include "common/ui/toolkit_id_table.h"
 #include "common/ui/wx_text.h"
+#include "editors/common/framework_commands.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,4 +72,31 @@ void CKeyIndicators::Update(wxStatusBar* status) {
             status->SetStatusText(text, pane);
         }
     }
+}
+
+wxBitmap EditorToolBarPicture(int commandId, const std::map<int, FPicturePainter>& painters) {
+    if (FPicturePainter standard = StandardCommandPicture(commandId))
+        return ToolBarPicture(standard);
+    const auto painter = painters.find(commandId);
+    return painter != painters.end() ? ToolBarPicture(painter->second) : wxNullBitmap;
+}
+
+std::vector<int> EditorCommands(const std::vector<const std::vector<SMenuItem>*>& menus,
+                                const std::vector<SEditorToolBar>& toolBars, int recentFileCount,
+                                const std::vector<int>& more) {
+    std::vector<int> ids;
+    for (const std::vector<SMenuItem>* menu : menus)
+        for (int id : MenuCommands(*menu))
+            ids.push_back(id);
+    for (const SEditorToolBar& bar : toolBars)
+        for (int id : bar.buttons)
+            if (id != 0)
+                ids.push_back(id);
+    for (int i = 1; i < recentFileCount; ++i)
+        ids.push_back(kCmdFileMru1 + i);
+    for (int id : more)
+        ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }

@@ -8,6 +8,7 @@
 //   ShowRecentFiles(frame->GetMenuBar(), Ids(), kCmdFileMru1, 4, recent.GetFiles(), Prompt);
 #pragma once
 
+#include "common/ui/command_pictures.h"
 #include "common/ui/menu_resource.h"
 #include "common/ui/recent_files_menu.h"
 
@@ -15,6 +16,7 @@
 #include <wx/bitmap.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,15 @@ wxAuiToolBar* MakeEditorToolBar(wxWindow* parent, const SEditorToolBar& resource
                                 const FToolPicture& picture, const FIsCheckButton& isCheck);
 // The pane of a toolbar: docked at the top (or the bottom), never at the sides, no gripper.
 wxAuiPaneInfo EditorToolBarPane(const SEditorToolBar& resource);
+// A button's picture: the standard command's (common/ui/command_pictures.h), else the one of
+// the program's painters; invalid for a command with neither.
+wxBitmap EditorToolBarPicture(int commandId, const std::map<int, FPicturePainter>& painters);
+
+// Every command of the menus, the toolbars' buttons, the recent files after the first and
+// `more` (the accelerators' own), once each, in ascending order.
+std::vector<int> EditorCommands(const std::vector<const std::vector<SMenuItem>*>& menus,
+                                const std::vector<SEditorToolBar>& toolBars, int recentFileCount,
+                                const std::vector<int>& more);
 
 // The status bar's panes after the prompt pane: Caps Lock, Num Lock and Scroll Lock shown
 // while the key is on.

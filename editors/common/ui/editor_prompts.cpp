@@ -50,3 +50,10 @@ std::string StandardCommandPrompt(int commandId, int recentFileCount) {
         return "";
     }
 }
+
+std::string CommandPrompt(std::span<const SCommandPrompt> own, int commandId, int recentFileCount) {
+    for (const SCommandPrompt& p : own)
+        if (p.id == commandId)
+            return p.text;
+    return StandardCommandPrompt(commandId, recentFileCount);
+}

@@ -1,0 +1,64 @@
+// The pieces of the editors' resources that both programs build their windows from: the
+// commands their menus, toolbars and accelerators carry, the prompts of their own commands
+// before the standard ones, and the toolbar pictures, standard or the program's own.
+#include "common/ui/menu_resource.h"
+#include "editors/common/framework_commands.h"
+#include "editors/common/ui/editor_frame_bars.h"
+#include "editors/common/ui/editor_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dc.h>
+
+namespace {
+
+constexpr int kOwnA = 32780;
+constexpr int kOwnB = 32790;
+
+TEST(EditorResources, TheCommandsComeOnceEachInOrder) {
+    const std::vector<SMenuItem> frameMenu = {
+        MenuPopup("&File", {MenuCommand(kCmdFileNew, "&New"), MenuCommand(kCmdFileMru1, "Recent"),
+                            MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")})};
+    const std::vector<SMenuItem> context = {MenuCommand(kOwnB, "B"), MenuCommand(kOwnA, "A")};
+    const std::vector<SEditorToolBar> bars = {
+        {128, "Main", "ToolBar.Main", {kCmdFileNew, 0, kOwnA}}};
+    const std::vector<int> ids =
+        EditorCommands({&frameMenu, &context}, bars, 4, {kCmdNextPane, kOwnB});
+    const std::vector<int> expected = {kOwnA,
+                                       kOwnB,
+                                       kCmdFileNew,
+                                       kCmdFileMru1,
+                                       kCmdFileMru1 + 1,
+                                       kCmdFileMru1 + 2,
+                                       kCmdFileMru1 + 3,
+                                       kCmdAppExit,
+                                       kCmdNextPane};
+    EXPECT_EQ(ids, expected);
+    // One recent file: no more ids after the first.
+    EXPECT_EQ(EditorCommands({&frameMenu}, {}, 1, {}),
+              (std::vector<int>{kCmdFileNew, kCmdFileMru1, kCmdAppExit}));
+}
+
+TEST(EditorResources, AProgramsOwnPromptComesBeforeTheStandardOne) {
+    const SCommandPrompt own[] = {{kOwnA, "Own command\nOwn"},
+                                  {kCmdFileNew, "A new table\nNew table"}};
+    EXPECT_EQ(CommandPrompt(own, kOwnA), "Own command\nOwn");
+    EXPECT_EQ(CommandPrompt(own, kCmdFileNew), "A new table\nNew table");
+    EXPECT_EQ(CommandPrompt(own, kCmdFileOpen), StandardCommandPrompt(kCmdFileOpen));
+    EXPECT_EQ(CommandPrompt(own, kCmdFileMru1 + 5, 8), StandardCommandPrompt(kCmdFileMru1 + 5, 8));
+    EXPECT_EQ(CommandPrompt(own, kOwnB), "");
+}
+
+TEST(EditorResources, AButtonTakesTheStandardPictureElseTheProgramsOwn) {
+    bool painted = false;
+    const std::map<int, FPicturePainter> painters = {
+        {kOwnA, [&painted](wxDC&) { painted = true; }},
+        {kCmdFileSave, [](wxDC&) { ADD_FAILURE() << "the standard picture stands first"; }}};
+    const wxBitmap own = EditorToolBarPicture(kOwnA, painters);
+    EXPECT_TRUE(own.IsOk());
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(EditorToolBarPicture(kCmdFileSave, painters).IsOk());
+    EXPECT_FALSE(EditorToolBarPicture(kOwnB, painters).IsOk());
+}
+
+} // namespace
