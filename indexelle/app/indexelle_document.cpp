@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CIndexelleDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CIndexelleDocument, CEditorDocument);
 
 namespace {
 
@@ -36,26 +36,11 @@ bool IsWritableFile(const std::string& path) {
 
 } // namespace
 
-CIndexelleDocument::CIndexelleDocument() {
+CIndexelleDocument::CIndexelleDocument()
+    : CEditorDocument(IndexelleIds(), CIndexelleDoc::kCaption) {
     m_doc.SetListener(this);
     if (CMainFrame* frame = MainFrame())
         frame->DocumentConstructed();
-    const CToolkitIdTable& ids = IndexelleIds();
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Save(); }, ids.ToToolkit(kCmdFileSave));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SaveAs(); }, ids.ToToolkit(kCmdFileSaveAs));
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            if (wxDocManager* manager = GetDocumentManager())
-                manager->CloseDocument(this);
-        },
-        ids.ToToolkit(kCmdFileClose));
-    for (int command : {kCmdFileSave, kCmdFileSaveAs, kCmdFileClose})
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); },
-            ids.ToToolkit(command));
 }
 
 CIndexelleDocument::~CIndexelleDocument() {
@@ -91,19 +76,11 @@ bool CIndexelleDocument::OnNewDocument() {
     return true;
 }
 
-bool CIndexelleDocument::OnOpenDocument(const wxString& wxPath) {
-    // The file is read by the table view's set-up; one it cannot read is reported there.
-    const std::string path = wxPath.utf8_string();
+void CIndexelleDocument::OpenStep(const std::string& path) {
     m_doc.OpenDocument(path);
     if (IsAriLibraryFile(path))
         if (CMainFrame* frame = MainFrame())
             frame->SetPendingAri(true);
-    SetFilename(wxPath, false);
-    SetTitle(wxFileNameFromPath(wxPath));
-    SetDocumentSaved(true);
-    InitialUpdate();
-    OnChangeFilename(true);
-    return true;
 }
 
 bool CIndexelleDocument::Save() {
@@ -131,38 +108,9 @@ bool CIndexelleDocument::DoSave(const std::string& givenPath, bool replace) {
     }
     if (!written)
         return false;
-    if (replace) {
-        SetFilename(wxString::FromUTF8(path), false);
-        SetTitle(wxFileNameFromPath(wxString::FromUTF8(path)));
-        SetDocumentSaved(true);
-        OnChangeFilename(true);
-        if (CIndexelleApp* app = CIndexelleApp::GetApp())
-            app->AddToRecentFiles(path);
-    }
+    if (replace)
+        TakeWrittenPath(path);
     return true;
-}
-
-bool CIndexelleDocument::OnSaveModified() {
-    if (!IsModified())
-        return true;
-    char text[512];
-    std::snprintf(text, sizeof text, kSaveQuestion, GetUserReadableName().utf8_str().data());
-    SMessageBox box;
-    box.text = text;
-    box.caption = CIndexelleDoc::kCaption;
-    box.icon = EMessageIcon::Question;
-    box.buttons = EMessageButtons::YesNoCancel;
-    box.defaultButton = EMessageAnswer::Yes;
-    switch (ReportMessage(box)) {
-    case EMessageAnswer::Yes:
-        return Save();
-    case EMessageAnswer::No:
-        // Answered once: the close that follows does not ask again.
-        Modify(false);
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---- what the windows do after the document changed

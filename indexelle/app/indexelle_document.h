@@ -12,12 +12,12 @@
 // document's title as the name, a name without an ending taking the chosen filter's (".ri"
 // for "All Files"). The save commits the table first; a file that cannot be written is
 // reported and leaves the document modified. The written path becomes the document's path
-// and title and enters the recent-file list.
+// and title and enters the recent-file list. What both editors' documents do alike is the
+// editors' document (CEditorDocument, editors/common/ui/editor_document.h).
 #pragma once
 
+#include "editors/common/ui/editor_document.h"
 #include "indexelle/indexelle_doc.h"
-
-#include <wx/docview.h>
 
 #include <string>
 
@@ -25,10 +25,8 @@ class CIndexelleView;
 class CRIGraphView;
 class CListCtrlEx;
 
-class CIndexelleDocument : public wxDocument, private IIndexelleDocListener {
+class CIndexelleDocument : public CEditorDocument, private IIndexelleDocListener {
 public:
-    static constexpr const char* kSaveQuestion = "Save changes to %s?";
-
     CIndexelleDocument();
     ~CIndexelleDocument() override;
 
@@ -43,11 +41,8 @@ public:
     CListCtrlEx* GetTableList() const;
 
     bool OnNewDocument() override;
-    bool OnOpenDocument(const wxString& path) override;
     bool Save() override;
     bool SaveAs() override;
-    // Asks "Save changes to <title>?" (Yes, No, Cancel); false keeps the document open.
-    bool OnSaveModified() override;
     bool IsModified() const override { return m_doc.IsModified(); }
     void Modify(bool modified) override { m_doc.SetModified(modified); }
 
@@ -58,7 +53,10 @@ public:
 private:
     // The views' set-up after the open or new step: the table (read from the file), then
     // the graph.
-    void InitialUpdate();
+    void InitialUpdate() override;
+    // The open step: the path stored in the window-free document, and the main window's
+    // pending ".ari" flag set for an ".ari" file.
+    void OpenStep(const std::string& path) override;
 
     // IIndexelleDocListener
     void TableChanged() override;

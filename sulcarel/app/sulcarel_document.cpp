@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CSulcarelDocument, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CSulcarelDocument, CEditorDocument);
 
 namespace {
 
@@ -35,26 +35,10 @@ bool IsExistingFile(const std::string& path) {
 
 } // namespace
 
-CSulcarelDocument::CSulcarelDocument() {
+CSulcarelDocument::CSulcarelDocument() : CEditorDocument(SulcarelIds(), CSulcarelDoc::kCaption) {
     m_doc.SetListener(this);
     if (CMainFrame* frame = MainFrame())
         frame->DocumentConstructed();
-    const CToolkitIdTable& ids = SulcarelIds();
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { Save(); }, ids.ToToolkit(kCmdFileSave));
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { SaveAs(); }, ids.ToToolkit(kCmdFileSaveAs));
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent&) {
-            if (wxDocManager* manager = GetDocumentManager())
-                manager->CloseDocument(this);
-        },
-        ids.ToToolkit(kCmdFileClose));
-    for (int command : {kCmdFileSave, kCmdFileSaveAs, kCmdFileClose})
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); },
-            ids.ToToolkit(command));
 }
 
 CSulcarelDocument::~CSulcarelDocument() {
@@ -108,16 +92,8 @@ bool CSulcarelDocument::OnNewDocument() {
     return true;
 }
 
-bool CSulcarelDocument::OnOpenDocument(const wxString& wxPath) {
-    // The file is read by the table view's set-up; one it cannot read is reported there.
-    const std::string path = FromWx(wxPath);
+void CSulcarelDocument::OpenStep(const std::string& path) {
     m_doc.OpenDocument(path);
-    SetFilename(wxPath, false);
-    SetTitle(wxFileNameFromPath(wxPath));
-    SetDocumentSaved(true);
-    InitialUpdate();
-    OnChangeFilename(true);
-    return true;
 }
 
 bool CSulcarelDocument::Save() {
@@ -149,37 +125,8 @@ bool CSulcarelDocument::DoSave(const std::string& givenPath) {
     if (!written)
         return false;
     // The written file is the document's from now on: the next Save writes there again.
-    const wxString wxPath = wxString::FromUTF8(path);
-    SetFilename(wxPath, false);
-    SetTitle(wxFileNameFromPath(wxPath));
-    SetDocumentSaved(true);
-    OnChangeFilename(true);
-    if (CSulcarelApp* app = CSulcarelApp::GetApp())
-        app->AddToRecentFiles(path);
+    TakeWrittenPath(path);
     return true;
-}
-
-bool CSulcarelDocument::OnSaveModified() {
-    if (!IsModified())
-        return true;
-    char text[512];
-    std::snprintf(text, sizeof text, kSaveQuestion, GetUserReadableName().utf8_str().data());
-    SMessageBox box;
-    box.text = text;
-    box.caption = CSulcarelDoc::kCaption;
-    box.icon = EMessageIcon::Question;
-    box.buttons = EMessageButtons::YesNoCancel;
-    box.defaultButton = EMessageAnswer::Yes;
-    switch (ReportMessage(box)) {
-    case EMessageAnswer::Yes:
-        return Save();
-    case EMessageAnswer::No:
-        // Answered once: the close that follows does not ask again.
-        Modify(false);
-        return true;
-    default:
-        return false;
-    }
 }
 
 // ---- what the windows do after the document changed

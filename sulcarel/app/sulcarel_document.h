@@ -13,11 +13,12 @@
 // document's title as the name, ".ggp" for a name without an ending. The written file becomes
 // the document's path and title, so the next Save writes there and never over the file it was
 // opened from. A file that cannot be written is reported and leaves the document modified.
+// What both editors' documents do alike is the editors' document (CEditorDocument,
+// editors/common/ui/editor_document.h).
 #pragma once
 
+#include "editors/common/ui/editor_document.h"
 #include "sulcarel/sulcarel_doc.h"
-
-#include <wx/docview.h>
 
 #include <string>
 
@@ -27,9 +28,8 @@ class CProfileGraphView;
 class CSulcarelView;
 class CTableDialog;
 
-class CSulcarelDocument : public wxDocument, private ISulcarelDocListener {
+class CSulcarelDocument : public CEditorDocument, private ISulcarelDocListener {
 public:
-    static constexpr const char* kSaveQuestion = "Save changes to %s?";
     static constexpr const char* kProfileFilter =
         "Lumavex Groove Profile Files (*.ggp)|*.ggp|All Files (*.*)|*.*||";
 
@@ -47,11 +47,8 @@ public:
     CGraphWnd* GetGraphWnd() const;
 
     bool OnNewDocument() override;
-    bool OnOpenDocument(const wxString& path) override;
     bool Save() override;
     bool SaveAs() override;
-    // Asks "Save changes to <title>?" (Yes, No, Cancel); false keeps the document open.
-    bool OnSaveModified() override;
     bool IsModified() const override { return m_doc.IsModified(); }
     void Modify(bool modified) override { m_doc.SetModified(modified); }
 
@@ -62,7 +59,9 @@ public:
 private:
     // The table view's set-up after the open or new step: the table read from the file, or
     // the initial profile.
-    void InitialUpdate();
+    void InitialUpdate() override;
+    // The open step: the path stored in the window-free document.
+    void OpenStep(const std::string& path) override;
 
     // ISulcarelDocListener
     void TableChanged() override;
