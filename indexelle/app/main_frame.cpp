@@ -22,8 +22,6 @@ namespace {
 // child frame's or the application's).
 bool IsIndexelleFrameCommand(int command) {
     switch (command) {
-    case kCmdEditCopy:
-    case kCmdEditPaste:
     case kCmdInsertRow:
     case kCmdDeleteRow:
     case kCmdRefreshGraph:
@@ -37,18 +35,9 @@ bool IsIndexelleFrameCommand(int command) {
     case kCmdCenter:
     case kCmdZoomOut:
     case kCmdNormalSize:
-    case kCmdHelpTopics:
-    case kCmdContextHelp:
-    case kCmdViewToolBar:
-    case kCmdViewStatusBar:
-    case kCmdFileNew:
-    case kCmdFileOpen:
-    case kCmdFilePrintSetup:
-    case kCmdAppAbout:
-    case kCmdAppExit:
         return true;
     default:
-        return command >= kCmdFileMru1 && command < kCmdFileMru1 + kIndexelleRecentFiles;
+        return CEditorMainFrame::IsStandardFrameCommand(command, kIndexelleRecentFiles);
     }
 }
 

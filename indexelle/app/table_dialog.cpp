@@ -17,39 +17,26 @@ void SetRIColumnWidths(CListCtrlEx& list, int width) {
 }
 
 CTableDialog::CTableDialog(wxWindow* parent, CIndexelleDocument& document)
-    : wxPanel(parent, wxID_ANY, wxPoint(0, 0), parent->GetClientSize(), wxTAB_TRAVERSAL),
-      m_document(document) {
-    m_list = new CListCtrlEx(this, kListId, wxPoint(0, 0), GetClientSize());
-    m_list->SetEditorId(kEditorId);
-    m_list->SetEditFlag(document.Core().EditInProgressFlag());
-    Bind(wxEVT_LIST_END_LABEL_EDIT, &CTableDialog::OnEndLabelEdit, this, kListId);
-    Bind(wxEVT_SIZE, &CTableDialog::OnSize, this);
-}
+    : CEditorTableDialog(parent, wxID_ANY, kListId, kEditorId,
+                         document.Core().EditInProgressFlag()),
+      m_document(document) {}
 
 void CTableDialog::ShowTable(const CTextTable& table) {
     ShowTextTable(*m_list, table);
 }
 
-void CTableDialog::OnEndLabelEdit(wxListEvent& event) {
-    if (event.GetInt() != kEditorId) {
-        event.Skip();
-        return;
-    }
-    const std::string text = FromWx(event.GetLabel());
+void CTableDialog::EndCellEdit(int row, int column, const std::string* text) {
     // An edit ended with Escape carries no text: the old one is written back the same way.
-    m_document.Core().EndCellEdit(static_cast<int>(event.GetIndex()), event.GetColumn(),
-                                  event.IsEditCancelled() ? nullptr : &text);
+    m_document.Core().EndCellEdit(row, column, text);
 }
 
-void CTableDialog::OnSize(wxSizeEvent& event) {
-    event.Skip();
-    CIndexelleDoc& doc = m_document.Core();
-    if (!doc.IsTableReady())
-        return;
-    const wxSize size = GetClientSize();
-    m_list->SetSize(0, 0, size.x, size.y);
-    SetRIColumnWidths(*m_list, size.x);
-    if (doc.IsEditInProgress()) {
+bool CTableDialog::IsTableReady() const {
+    return m_document.Core().IsTableReady();
+}
+
+void CTableDialog::ListResized(int width) {
+    SetRIColumnWidths(*m_list, width);
+    if (m_document.Core().IsEditInProgress()) {
         // The editor stood over a cell that has moved: it opens again over that cell.
         const int row = m_list->GetEditRow();
         const int column = m_list->GetEditColumn();

@@ -9,34 +9,33 @@
 // close anything; the keys of the main window's accelerators reach its commands.
 #pragma once
 
-#include <wx/panel.h>
+#include "editors/common/ui/editor_table_dialog.h"
 
 class CIndexelleDocument;
 class CListCtrlEx;
 class CTextTable;
-class wxListEvent;
-class wxSizeEvent;
 
 // The column widths of an Indexelle table `width` pixels wide: w = width, less 17 when the
 // list shows its vertical scroll bar, less 4; then w/10, 2w/5, w/4 and w/4.
 void SetRIColumnWidths(CListCtrlEx& list, int width);
 
-class CTableDialog : public wxPanel {
+class CTableDialog : public CEditorTableDialog {
 public:
     static constexpr int kListId = 1008;
     static constexpr int kEditorId = 1009;
 
     CTableDialog(wxWindow* parent, CIndexelleDocument& document);
 
-    CListCtrlEx* GetList() const { return m_list; }
     // The list shows `table`: cell texts changed in place when the rows are the same in
     // number (the selection and the scroll position stay), else all rows anew.
     void ShowTable(const CTextTable& table);
 
 private:
-    void OnEndLabelEdit(wxListEvent& event);
-    void OnSize(wxSizeEvent& event);
+    bool IsTableReady() const override;
+    // The column widths anew; an editor that was open opens again over its cell.
+    void ListResized(int width) override;
+    // To the document: the text, or the old one after Escape, is written back the same way.
+    void EndCellEdit(int row, int column, const std::string* text) override;
 
     CIndexelleDocument& m_document;
-    CListCtrlEx* m_list = nullptr;
 };

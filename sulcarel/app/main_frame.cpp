@@ -28,8 +28,6 @@ namespace {
 // child frame's or the application's, or have no handler yet).
 bool IsSulcarelFrameCommand(int command) {
     switch (command) {
-    case kCmdEditCopy:
-    case kCmdEditPaste:
     case kCmdInsertRow:
     case kCmdDeleteRow:
     case kCmdShowNodes:
@@ -38,19 +36,10 @@ bool IsSulcarelFrameCommand(int command) {
     case kCmdExportCsv:
     case kCmdImportCsv:
     case kCmdImportExcel:
-    case kCmdHelpTopics:
-    case kCmdContextHelp:
     case kCmdHelp:
-    case kCmdViewToolBar:
-    case kCmdViewStatusBar:
-    case kCmdFileNew:
-    case kCmdFileOpen:
-    case kCmdFilePrintSetup:
-    case kCmdAppAbout:
-    case kCmdAppExit:
         return true;
     default:
-        return command >= kCmdFileMru1 && command < kCmdFileMru1 + kSulcarelRecentFiles;
+        return CEditorMainFrame::IsStandardFrameCommand(command, kSulcarelRecentFiles);
     }
 }
 

@@ -18,15 +18,11 @@ void SetProfileColumnWidths(CListCtrlEx& list, int type, int width, int scrollBa
 }
 
 CTableDialog::CTableDialog(wxWindow* parent, CSulcarelDocument& document)
-    : wxPanel(parent, kDialogId, wxPoint(0, 0), parent->GetClientSize(), wxTAB_TRAVERSAL),
+    : CEditorTableDialog(parent, kDialogId, kListId, kEditorId,
+                         document.Core().GetGraph().EditInProgressFlag()),
       m_document(document) {
-    m_list = new CListCtrlEx(this, kListId, wxPoint(0, 0), GetClientSize());
-    m_list->SetEditorId(kEditorId);
     CSulcarelDoc& doc = document.Core();
-    m_list->SetEditFlag(doc.GetGraph().EditInProgressFlag());
     m_list->SetCellRule([&doc](int row, int column) { return doc.CanEditCell(row, column); });
-    Bind(wxEVT_LIST_END_LABEL_EDIT, &CTableDialog::OnEndLabelEdit, this, kListId);
-    Bind(wxEVT_SIZE, &CTableDialog::OnSize, this);
 }
 
 void CTableDialog::SetUpColumns(int type) {
@@ -63,25 +59,17 @@ void CTableDialog::ReopenEditor() {
     });
 }
 
-void CTableDialog::OnEndLabelEdit(wxListEvent& event) {
-    if (event.GetInt() != kEditorId) {
-        event.Skip();
-        return;
-    }
-    const std::string text = FromWx(event.GetLabel());
+void CTableDialog::EndCellEdit(int row, int column, const std::string* text) {
     // An edit ended with Escape carries no text: the cell keeps the one it had.
-    m_document.Core().EndCellEdit(static_cast<int>(event.GetIndex()), event.GetColumn(),
-                                  event.IsEditCancelled() ? nullptr : &text);
+    m_document.Core().EndCellEdit(row, column, text);
 }
 
-void CTableDialog::OnSize(wxSizeEvent& event) {
-    event.Skip();
-    CSulcarelDoc& doc = m_document.Core();
-    if (!doc.GetGraph().IsProfileReady())
-        return;
-    const wxSize size = GetClientSize();
-    m_list->SetSize(0, 0, size.x, size.y);
+bool CTableDialog::IsTableReady() const {
+    return m_document.Core().GetGraph().IsProfileReady();
+}
+
+void CTableDialog::ListResized(int) {
     SetColumnWidths();
-    if (doc.GetGraph().IsEditInProgress())
+    if (m_document.Core().GetGraph().IsEditInProgress())
         ReopenEditor();
 }

@@ -13,20 +13,18 @@
 
 #include "editors/common/ui/table_list.h"
 
-#include <wx/panel.h>
+#include "editors/common/ui/editor_table_dialog.h"
 
 class CListCtrlEx;
 class CSulcarelDocument;
 class CTextTable;
-class wxListEvent;
-class wxSizeEvent;
 
 // The column widths of a table of `type` in a list `width` pixels wide, less `scrollBar` when
 // the list shows its vertical scroll bar, less `borders`.
 void SetProfileColumnWidths(CListCtrlEx& list, int type, int width, int scrollBar = 17,
                             int borders = 4);
 
-class CTableDialog : public wxPanel {
+class CTableDialog : public CEditorTableDialog {
 public:
     static constexpr int kDialogId = 178;
     static constexpr int kListId = 1055;
@@ -34,7 +32,6 @@ public:
 
     CTableDialog(wxWindow* parent, CSulcarelDocument& document);
 
-    CListCtrlEx* GetList() const { return m_list; }
     // The columns of the document's type, made anew with their initial widths.
     void SetUpColumns(int type);
     // The list shows `table`: cell texts changed in place when the rows are the same in number
@@ -48,9 +45,12 @@ public:
     void ReopenEditor();
 
 private:
-    void OnEndLabelEdit(wxListEvent& event);
-    void OnSize(wxSizeEvent& event);
+    bool IsTableReady() const override;
+    // The columns share the width anew; an editor that was open opens again on its cell.
+    void ListResized(int width) override;
+    // To the document's cell protocol: the text, or none after Escape (the cell keeps the one
+    // it had).
+    void EndCellEdit(int row, int column, const std::string* text) override;
 
     CSulcarelDocument& m_document;
-    CListCtrlEx* m_list = nullptr;
 };

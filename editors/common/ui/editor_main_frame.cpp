@@ -116,6 +116,25 @@ wxDocument* CEditorMainFrame::GetActiveEditorDocument() const {
     return child != nullptr ? child->GetDocument() : nullptr;
 }
 
+bool CEditorMainFrame::IsStandardFrameCommand(int command, int recentFileCount) {
+    switch (command) {
+    case kCmdEditCopy:
+    case kCmdEditPaste:
+    case kCmdHelpTopics:
+    case kCmdContextHelp:
+    case kCmdViewToolBar:
+    case kCmdViewStatusBar:
+    case kCmdFileNew:
+    case kCmdFileOpen:
+    case kCmdFilePrintSetup:
+    case kCmdAppAbout:
+    case kCmdAppExit:
+        return true;
+    default:
+        return command >= kCmdFileMru1 && command < kCmdFileMru1 + recentFileCount;
+    }
+}
+
 bool CEditorMainFrame::IsRecentFileCommand(int command) const {
     return command >= kCmdFileMru1 && command < kCmdFileMru1 + m_form.recentFileCount;
 }

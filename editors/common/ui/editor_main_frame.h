@@ -94,6 +94,9 @@ public:
     virtual SEditorCommandState GetCommandState(int commandId) const = 0;
     // A command, as the menus and buttons run it.
     virtual void RunCommand(int commandId) = 0;
+    // The standard commands every editor's frame runs itself: Copy, Paste, the help, the
+    // toolbar and status bar switches, New, Open, Print Setup, About, Exit and the recent files.
+    static bool IsStandardFrameCommand(int commandId, int recentFileCount);
 
     // Help topics open through the opener (ShowHelpTopic unless set), the dialogs' too.
     void SetHelpOpener(FHelpOpener opener);
