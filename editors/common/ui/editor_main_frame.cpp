@@ -135,6 +135,23 @@ bool CEditorMainFrame::IsStandardFrameCommand(int command, int recentFileCount) 
     }
 }
 
+bool CEditorMainFrame::IsFrameCommand(int command) const {
+    return IsStandardFrameCommand(command, m_form.recentFileCount);
+}
+
+SEditorCommandState CEditorMainFrame::GetCommandState(int commandId) const {
+    return GetFrameCommandState(commandId);
+}
+
+void CEditorMainFrame::RunCommand(int command) {
+    if (GetCommandState(command).enabled)
+        RunFrameCommand(command);
+}
+
+CListCtrlEx* CEditorMainFrame::GetActiveTableList() const {
+    return nullptr;
+}
+
 bool CEditorMainFrame::IsRecentFileCommand(int command) const {
     return command >= kCmdFileMru1 && command < kCmdFileMru1 + m_form.recentFileCount;
 }

@@ -90,10 +90,12 @@ public:
     CEditorChildFrame* GetActiveEditorChild() const;
     wxDocument* GetActiveEditorDocument() const;
 
-    // The rule of a command of the program's table on the active document now.
-    virtual SEditorCommandState GetCommandState(int commandId) const = 0;
-    // A command, as the menus and buttons run it.
-    virtual void RunCommand(int commandId) = 0;
+    // The rule of a command of the program's table on the active document now (here: the
+    // framework's and the application's commands only).
+    virtual SEditorCommandState GetCommandState(int commandId) const;
+    // A command, as the menus and buttons run it (here: the framework's and the application's
+    // commands only).
+    virtual void RunCommand(int commandId);
     // The standard commands every editor's frame runs itself: Copy, Paste, the help, the
     // toolbar and status bar switches, New, Open, Print Setup, About, Exit and the recent files.
     static bool IsStandardFrameCommand(int commandId, int recentFileCount);
@@ -118,10 +120,10 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
     // The commands of the program's table that the frame runs itself (the others are the
-    // document's, the child frame's or the application's).
-    virtual bool IsFrameCommand(int commandId) const = 0;
-    // The list of the active document's table (null: none).
-    virtual CListCtrlEx* GetActiveTableList() const = 0;
+    // document's, the child frame's or the application's); here the standard ones.
+    virtual bool IsFrameCommand(int commandId) const;
+    // The list of the active document's table (null: none, as here).
+    virtual CListCtrlEx* GetActiveTableList() const;
     // At every idle turn, after a document that could not be shown has gone and before the
     // title and the indicators are brought up to date.
     virtual void OnIdleTurn(wxIdleEvent& event);
