@@ -18,11 +18,7 @@ namespace {
 // ---- toolbars and prompts
 
 const std::vector<SEditorToolBar> kToolBars = {
-    {128,
-     "Main",
-     "ToolBar.Main",
-     {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCopy, kCmdEditPaste, 0, kCmdFilePrint,
-      kCmdFilePrintPreview, 0, kCmdAppAbout}},
+    EditorMainToolBar(),
     {131,
      "Graph",
      "ToolBar.Graph",
@@ -58,17 +54,12 @@ std::vector<SMenuItem> ImportMenu() {
     return {MenuCommand(kCmdImportExcel, "E&xcel"), MenuCommand(kCmdImportCsv, "&CSV")};
 }
 
-// The recent files stand where the first one's item is ("Recent File" while there is none).
-SMenuItem RecentFiles() {
-    return MenuCommand(kCmdFileMru1, "Recent File");
-}
-
 const std::vector<SMenuItem> kFrameMenu = {
     MenuPopup("&File",
               {MenuCommand(kCmdFileNew, "&New\tCtrl+N"),
                MenuCommand(kCmdFileOpen, "&Open...\tCtrl+O"), MenuPopup("&Import", ImportMenu()),
                MenuSeparator(), MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(),
-               RecentFiles(), MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
+               RecentFilesItem(), MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
     MenuPopup("&View", {MenuCheck(kCmdViewToolBar, "&Toolbar"),
                         MenuCheck(kCmdViewStatusBar, "&Status Bar")}),
     MenuPopup("&Help", {MenuCommand(kCmdHelpTopics, "&Help Topics"), MenuSeparator(),
@@ -88,7 +79,7 @@ const std::vector<SMenuItem> kDocumentMenu = {
                    {MenuCommand(kCmdExportExcel, "E&xcel"), MenuCommand(kCmdExportCsv, "&CSV")}),
          MenuSeparator(), MenuCommand(kCmdFilePrint, "&Print...\tCtrl+P"),
          MenuCommand(kCmdFilePrintPreview, "Print Pre&view"),
-         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(), RecentFiles(),
+         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(), RecentFilesItem(),
          MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
     MenuPopup("&Edit",
               {MenuCommand(kCmdEditCopy, "&Copy\tCtrl+C"),

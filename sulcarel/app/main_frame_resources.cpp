@@ -20,11 +20,7 @@ namespace {
 // ---- toolbars and prompts
 
 const std::vector<SEditorToolBar> kToolBars = {
-    {128,
-     "Main",
-     "ToolBar.Main",
-     {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCopy, kCmdEditPaste, 0, kCmdFilePrint,
-      kCmdFilePrintPreview, 0, kCmdAppAbout}},
+    EditorMainToolBar(),
     {132,
      "Tools",
      "ToolBar.Tools",
@@ -61,11 +57,6 @@ std::vector<SMenuItem> ImportMenu() {
     return {MenuCommand(kCmdImportExcel, "E&xcel"), MenuCommand(kCmdImportCsv, "&CSV")};
 }
 
-// The recent files stand where the first one's item is ("Recent File" while there is none).
-SMenuItem RecentFiles() {
-    return MenuCommand(kCmdFileMru1, "Recent File");
-}
-
 SMenuItem HelpMenu() {
     return MenuPopup("&Help", {MenuCommand(kCmdHelpTopics, "&Help Topics"), MenuSeparator(),
                                MenuCommand(kCmdAppAbout, "&About Sulcarel...")});
@@ -76,7 +67,7 @@ const std::vector<SMenuItem> kFrameMenu = {
                         MenuCommand(kCmdFileOpen, "&Open...\tCtrl+O"),
                         MenuPopup("&Import polygonal", ImportMenu()), MenuSeparator(),
                         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(),
-                        RecentFiles(), MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
+                        RecentFilesItem(), MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
     MenuPopup("&View", {MenuCheck(kCmdViewToolBar, "&Toolbar"),
                         MenuCheck(kCmdViewStatusBar, "&Status Bar")}),
     HelpMenu(),
@@ -95,7 +86,7 @@ const std::vector<SMenuItem> kDocumentMenu = {
                    {MenuCommand(kCmdExportExcel, "E&xcel"), MenuCommand(kCmdExportCsv, "&CSV")}),
          MenuSeparator(), MenuCommand(kCmdFilePrint, "&Print...\tCtrl+P"),
          MenuCommand(kCmdFilePrintPreview, "Print Pre&view"),
-         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(), RecentFiles(),
+         MenuCommand(kCmdFilePrintSetup, "P&rint Setup..."), MenuSeparator(), RecentFilesItem(),
          MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
     MenuPopup("&Edit", {MenuCommand(kCmdEditCopy, "&Copy\tCtrl+C"),
                         MenuCommand(kCmdEditPaste, "&Paste\tCtrl+V"), MenuSeparator(),

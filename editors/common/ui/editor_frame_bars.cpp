@@ -100,3 +100,15 @@ std::vector<int> EditorCommands(const std::vector<const std::vector<SMenuItem>*>
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
 }
+
+SEditorToolBar EditorMainToolBar() {
+    return {128,
+            "Main",
+            "ToolBar.Main",
+            {kCmdFileNew, kCmdFileOpen, kCmdFileSave, 0, kCmdEditCopy, kCmdEditPaste, 0,
+             kCmdFilePrint, kCmdFilePrintPreview, 0, kCmdAppAbout}};
+}
+
+SMenuItem RecentFilesItem() {
+    return MenuCommand(kCmdFileMru1, "Recent File");
+}

@@ -47,6 +47,9 @@ wxAuiToolBar* MakeEditorToolBar(wxWindow* parent, const SEditorToolBar& resource
                                 const FToolPicture& picture, const FIsCheckButton& isCheck);
 // The pane of a toolbar: docked at the top (or the bottom), never at the sides, no gripper.
 wxAuiPaneInfo EditorToolBarPane(const SEditorToolBar& resource);
+// The main toolbar (128) of both editors: New, Open, Save, Copy, Paste, Print, Print Preview and
+// About.
+SEditorToolBar EditorMainToolBar();
 // A button's picture: the standard command's (common/ui/command_pictures.h), else the one of
 // the program's painters; invalid for a command with neither.
 wxBitmap EditorToolBarPicture(int commandId, const std::map<int, FPicturePainter>& painters);
@@ -73,3 +76,7 @@ public:
 private:
     std::string m_shown[kPaneCount];
 };
+
+// The File menu's item where the recent files stand ("Recent File" while there is none; the
+// list itself: ShowRecentFiles, common/ui/recent_files_menu.h).
+SMenuItem RecentFilesItem();

@@ -42,16 +42,15 @@ std::string TesterPrompt(int commandId) {
 const std::vector<SMenuItem>& TesterMenu() {
     static const std::vector<SMenuItem> menu = {
         MenuPopup("&File", {MenuCommand(kCmdFileNew, "&New"), MenuCommand(kCmdFileOpen, "&Open..."),
-                            MenuSeparator(), MenuCommand(kCmdFileMru1, "Recent File"),
-                            MenuSeparator(), MenuCommand(kCmdAppExit, "E&xit")}),
+                            MenuSeparator(), RecentFilesItem(), MenuSeparator(),
+                            MenuCommand(kCmdAppExit, "E&xit")}),
         MenuPopup("&View", {MenuCommand(kCmdViewToolBar, "&Toolbar"),
                             MenuCommand(kCmdViewStatusBar, "&Status Bar")})};
     return menu;
 }
 
 const std::vector<SEditorToolBar>& TesterBars() {
-    static const std::vector<SEditorToolBar> bars = {
-        {128, "Main", "ToolBar.Main", {kCmdFileNew, kCmdFileOpen}}};
+    static const std::vector<SEditorToolBar> bars = {EditorMainToolBar()};
     return bars;
 }
 
@@ -102,7 +101,7 @@ private:
         form.ids = &TesterIds();
         form.prompt = TesterPrompt;
         form.toolBars = &TesterBars();
-        form.toolPicture = [](int id) { return ToolBarPicture(StandardCommandPicture(id)); };
+        form.toolPicture = [](int id) { return EditorToolBarPicture(id, {}); };
         form.isCheckButton = [](int) { return false; };
         form.commands = EditorCommands({&TesterMenu()}, TesterBars(), kRecentFiles, {});
         form.recentFileCount = kRecentFiles;
@@ -168,6 +167,11 @@ TEST(EditorApp, TheWindowStartsWithItsBarsAndTitleAndNoRecentFile) {
     EXPECT_EQ(CEditorApp::GetEditorApp(), &run.app);
     EXPECT_EQ(FromWx(run.Frame()->GetTitle()), kTitle);
     ASSERT_NE(run.Frame()->GetToolBar(0), nullptr);
+    // The editors' main toolbar, every button with its standard picture.
+    for (int command : {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditCopy, kCmdEditPaste,
+                        kCmdFilePrint, kCmdFilePrintPreview, kCmdAppAbout})
+        EXPECT_NE(run.Frame()->GetToolBar(0)->FindTool(TesterIds().ToToolkit(command)), nullptr)
+            << command;
     EXPECT_EQ(run.Frame()->GetToolBar(1), nullptr);
     ASSERT_NE(run.Frame()->GetStatusBar(), nullptr);
     EXPECT_EQ(run.Frame()->GetStatusBar()->GetFieldsCount(), CKeyIndicators::kPaneCount);
