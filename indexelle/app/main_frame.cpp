@@ -166,17 +166,8 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
-void CMainFrame::RunCommand(int command) {
-    // A command runs only while its rule allows it (an accelerator too).
-    if (!GetCommandState(command).enabled)
-        return;
+bool CMainFrame::RunOwnCommand(int command) {
     switch (command) {
-    case kCmdEditCopy:
-        OnCopy();
-        break;
-    case kCmdEditPaste:
-        OnPaste();
-        break;
     case kCmdInsertRow:
         OnInsertRow();
         break;
@@ -215,9 +206,9 @@ void CMainFrame::RunCommand(int command) {
         break;
     }
     default:
-        RunFrameCommand(command);
-        break;
+        return false;
     }
+    return true;
 }
 
 // ---- the Edit commands

@@ -65,10 +65,10 @@ protected:
 
 private:
     void OnCharHook(wxKeyEvent& event);
-    void RunCommand(int commandId) override;
+    bool RunOwnCommand(int commandId) override;
 
-    void OnCopy();
-    void OnPaste();
+    void OnCopy() override;
+    void OnPaste() override;
     void OnInsertRow();
     void OnDeleteRow();
     void OnRefreshGraph();

@@ -242,17 +242,8 @@ void CMainFrame::OnIdleTurn(wxIdleEvent&) {
         ShowDocumentInBars(active);
 }
 
-void CMainFrame::RunCommand(int command) {
-    // A command runs only while its rule allows it (an accelerator too).
-    if (!GetCommandState(command).enabled)
-        return;
+bool CMainFrame::RunOwnCommand(int command) {
     switch (command) {
-    case kCmdEditCopy:
-        OnCopy();
-        break;
-    case kCmdEditPaste:
-        OnPaste();
-        break;
     case kCmdInsertRow:
         OnInsertRow();
         break;
@@ -282,9 +273,9 @@ void CMainFrame::RunCommand(int command) {
         ToggleToolBars();
         break;
     default:
-        RunFrameCommand(command);
-        break;
+        return false;
     }
+    return true;
 }
 
 void CMainFrame::ToggleToolBars() {

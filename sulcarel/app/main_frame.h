@@ -76,9 +76,6 @@ public:
     // The keyboard focus goes to the active document's picture.
     void FocusActivePicture();
 
-    // ---- the commands, as the menus and buttons run them
-    void RunCommand(int commandId) override;
-
 protected:
     bool IsFrameCommand(int commandId) const override;
     CListCtrlEx* GetActiveTableList() const override;
@@ -90,8 +87,9 @@ private:
     // The bars show the document (null: none).
     void ShowDocumentInBars(CSulcarelDocument* document);
 
-    void OnCopy();
-    void OnPaste();
+    bool RunOwnCommand(int commandId) override;
+    void OnCopy() override;
+    void OnPaste() override;
     void OnInsertRow();
     void OnDeleteRow();
     void OnShowNodes();

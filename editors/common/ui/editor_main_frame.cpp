@@ -144,9 +144,20 @@ SEditorCommandState CEditorMainFrame::GetCommandState(int commandId) const {
 }
 
 void CEditorMainFrame::RunCommand(int command) {
-    if (GetCommandState(command).enabled)
+    // A command runs only while its rule allows it (an accelerator too).
+    if (!GetCommandState(command).enabled)
+        return;
+    if (!RunOwnCommand(command))
         RunFrameCommand(command);
 }
+
+bool CEditorMainFrame::RunOwnCommand(int) {
+    return false;
+}
+
+void CEditorMainFrame::OnCopy() {}
+
+void CEditorMainFrame::OnPaste() {}
 
 CListCtrlEx* CEditorMainFrame::GetActiveTableList() const {
     return nullptr;
@@ -178,6 +189,12 @@ SEditorCommandState CEditorMainFrame::GetFrameCommandState(int commandId) const 
 void CEditorMainFrame::RunFrameCommand(int command) {
     CEditorApp* app = CEditorApp::GetEditorApp();
     switch (command) {
+    case kCmdEditCopy:
+        OnCopy();
+        break;
+    case kCmdEditPaste:
+        OnPaste();
+        break;
     case kCmdViewStatusBar:
         if (wxStatusBar* status = GetStatusBar()) {
             status->Show(!status->IsShown());

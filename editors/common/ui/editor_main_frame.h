@@ -93,9 +93,10 @@ public:
     // The rule of a command of the program's table on the active document now (here: the
     // framework's and the application's commands only).
     virtual SEditorCommandState GetCommandState(int commandId) const;
-    // A command, as the menus and buttons run it (here: the framework's and the application's
-    // commands only).
-    virtual void RunCommand(int commandId);
+    // A command, as the menus and buttons run it, only while its rule allows it (an
+    // accelerator's too): the program's own (RunOwnCommand), else the framework's and the
+    // application's.
+    void RunCommand(int commandId);
     // The standard commands every editor's frame runs itself: Copy, Paste, the help, the
     // toolbar and status bar switches, New, Open, Print Setup, About, Exit and the recent files.
     static bool IsStandardFrameCommand(int commandId, int recentFileCount);
@@ -124,6 +125,11 @@ protected:
     virtual bool IsFrameCommand(int commandId) const;
     // The list of the active document's table (null: none, as here).
     virtual CListCtrlEx* GetActiveTableList() const;
+    // Runs a command of the program's own; false for one it leaves to the frame (none here).
+    virtual bool RunOwnCommand(int commandId);
+    // Copy and Paste on the active document (nothing here).
+    virtual void OnCopy();
+    virtual void OnPaste();
     // At every idle turn, after a document that could not be shown has gone and before the
     // title and the indicators are brought up to date.
     virtual void OnIdleTurn(wxIdleEvent& event);
@@ -148,8 +154,8 @@ protected:
     // application's commands (a document's own, Save and Close, answer in its window, so here
     // there is no document to serve them).
     SEditorCommandState GetFrameCommandState(int commandId) const;
-    // Runs the framework's and the application's commands: the status bar, New, Open, Print
-    // Setup, About, Exit and the recent files.
+    // Runs the framework's and the application's commands: Copy, Paste, the status bar, New,
+    // Open, Print Setup, About, Exit and the recent files.
     void RunFrameCommand(int commandId);
     bool IsRecentFileCommand(int commandId) const;
 
