@@ -53,6 +53,12 @@ SEditorFrameForm IndexelleFrameForm() {
     form.isCheckButton = IsIndexelleCheckButton;
     form.commands = IndexelleCommands();
     form.recentFileCount = kIndexelleRecentFiles;
+    form.child.tableShareNumerator = 1;
+    form.child.tableShareDenominator = 3;
+    form.child.helpTopic = kEditingHelpTopic;
+    form.child.ids = &IndexelleIds();
+    form.documentIcon = IndexelleIcon(EIndexelleIcon::Document, 32);
+    form.documentMenu = &IndexelleDocumentMenu();
     return form;
 }
 

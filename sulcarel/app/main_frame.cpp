@@ -65,6 +65,12 @@ SEditorFrameForm SulcarelFrameForm() {
     form.isCheckButton = IsSulcarelCheckButton;
     form.commands = SulcarelCommands();
     form.recentFileCount = kSulcarelRecentFiles;
+    form.child.tableShareNumerator = 1;
+    form.child.tableShareDenominator = 4;
+    form.child.helpTopic = kEditingProfileHelpTopic;
+    form.child.ids = &SulcarelIds();
+    form.documentIcon = SulcarelIcon(ESulcarelIcon::Document, 32);
+    form.documentMenu = &SulcarelDocumentMenu();
     return form;
 }
 

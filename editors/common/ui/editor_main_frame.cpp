@@ -280,12 +280,12 @@ void CEditorMainFrame::UpdateFrameTitle() {
     SetTitle(ToWx(title));
 }
 
-void CEditorMainFrame::SetUpChildFrame(CEditorChildFrame* child, const wxBitmap& icon,
-                                       const std::vector<SMenuItem>& menu) {
-    wxIcon childIcon;
-    childIcon.CopyFromBitmap(icon);
-    child->SetIcon(childIcon);
-    child->SetMenuBar(MakeMenuBar(menu, *m_form.ids, m_form.prompt));
+void CEditorMainFrame::SetUpChildFrame(CEditorChildFrame* child) {
+    wxIcon icon;
+    icon.CopyFromBitmap(m_form.documentIcon);
+    child->SetIcon(icon);
+    if (m_form.documentMenu != nullptr)
+        child->SetMenuBar(MakeMenuBar(*m_form.documentMenu, *m_form.ids, m_form.prompt));
     RefreshRecentFileMenu(child->GetMenuBar());
     // Help opens where the main window sends it (a test records it).
     child->SetHelpOpener([this](const std::string& topic) { ShowHelp(topic); });

@@ -22,6 +22,7 @@
 
 #include "common/ui/menu_resource.h"
 #include "editors/common/framework_commands.h"
+#include "editors/common/ui/editor_child_frame.h"
 #include "editors/common/ui/editor_frame_bars.h"
 #include "editors/common/ui/editor_tool_dialog.h"
 
@@ -62,6 +63,10 @@ struct SEditorFrameForm {
     std::vector<int> commands;
     // How many recent files the File menu shows.
     int recentFileCount = 4;
+    // The documents' windows: their panes and help, their icon and their menus.
+    SEditorChildForm child;
+    wxBitmap documentIcon;
+    const std::vector<SMenuItem>* documentMenu = nullptr;
 };
 
 class CEditorMainFrame : public wxDocMDIParentFrame {
@@ -112,10 +117,11 @@ public:
     // The title: "<program> - <document>" while a document is active.
     void UpdateFrameTitle();
 
+    // The form of the documents' windows.
+    const SEditorChildForm& GetChildForm() const { return m_form.child; }
     // A document's window takes the program's icon for documents, its menus (with the recent
     // files) and the frame's help.
-    void SetUpChildFrame(CEditorChildFrame* child, const wxBitmap& icon,
-                         const std::vector<SMenuItem>& menu);
+    void SetUpChildFrame(CEditorChildFrame* child);
 
 protected:
     bool TryBefore(wxEvent& event) override;
