@@ -5,9 +5,10 @@
 // dialogs kept while the program runs (the row dialogs and the CSV delimiter dialog), so
 // their last entries stay.
 //
-// The frame routes every command of the program's table to its rule (GetCommandState) and to
-// RunCommand, both the program's; it serves the framework's and the application's commands
-// (New, Open, Print Setup, About, Exit, the recent files, the status bar) through CEditorApp.
+// The frame routes every command of the program's table to its rule (GetCommandState) and,
+// while the rule allows it, to the program (RunOwnCommand); it serves the framework's and the
+// application's commands (Copy and Paste through the program's handlers, New, Open, Print
+// Setup, About, Exit, the recent files, the status bar) through CEditorApp.
 // It keeps the open-document count and a document whose file could not be shown, whose window
 // closes before the next command is routed (also at the next idle turn), takes dropped files,
 // shows the recent files in its File menu and in every document window's, and titles itself
@@ -16,6 +17,8 @@
 //   class CMainFrame : public CEditorMainFrame {
 //       CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, ProgramFrameForm()) {}
 //       bool CreateBars() override;  // the menus, bars and dialogs; then FinishBars(keys)
+//       SEditorCommandState GetCommandState(int commandId) const override;
+//       bool RunOwnCommand(int commandId) override;
 //       ...
 //   };
 #pragma once
