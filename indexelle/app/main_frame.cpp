@@ -245,11 +245,8 @@ void CMainFrame::OnInsertRow() {
     // text it has ("0" for a new document), which begins the table.
     if (doc.HasTable())
         m_insertDialog->SetNumberText(CIndexelleDoc::kInsertTextOfATable);
-    m_insertDialog->ShowModal();
-    if (m_insertDialog->IsCancelled())
-        m_insertDialog->SetCancelled(false);
-    else
-        doc.InsertRow(m_insertDialog->GetNumberText());
+    if (const std::optional<std::string> number = AskRowNumber(*m_insertDialog))
+        doc.InsertRow(*number);
     if (CIndexelleView* view = document->GetTableView())
         view->SetColumnWidths();
 }
@@ -258,12 +255,8 @@ void CMainFrame::OnDeleteRow() {
     CIndexelleDocument* document = GetActiveDocument();
     if (document == nullptr || !document->Core().CanDeleteRow())
         return;
-    m_deleteDialog->ShowModal();
-    if (m_deleteDialog->IsCancelled()) {
-        m_deleteDialog->SetCancelled(false);
-        return;
-    }
-    document->Core().DeleteRow(m_deleteDialog->GetNumberText());
+    if (const std::optional<std::string> number = AskRowNumber(*m_deleteDialog))
+        document->Core().DeleteRow(*number);
 }
 
 void CMainFrame::OnRefreshGraph() {

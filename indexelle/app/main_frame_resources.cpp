@@ -136,15 +136,6 @@ void IndexCurves(wxDC& dc) {
     dc.DrawLines(5, k);
 }
 
-// Rows of a table, the one at `marked` filled.
-void TableRows(wxDC& dc, int marked) {
-    Pen(dc, kInk);
-    for (int row = 0; row < 3; ++row) {
-        Fill(dc, row == marked ? wxColour(120, 170, 220) : kPaper);
-        dc.DrawRectangle(1, 2 + 4 * row, 9, 4);
-    }
-}
-
 void Lens(wxDC& dc, bool plus) {
     Magnifier(dc, 6, 6);
     Pen(dc, kBlue, 1);
@@ -223,16 +214,8 @@ const std::map<int, FPicturePainter>& Painters() {
                  dc.DrawLine(1, v, 15, v);
              }
          }},
-        {kCmdDeleteRow,
-         [](wxDC& dc) {
-             TableRows(dc, 1);
-             Cross(dc, 12, 8, 3);
-         }},
-        {kCmdInsertRow,
-         [](wxDC& dc) {
-             TableRows(dc, 1);
-             Plus(dc, 12, 8);
-         }},
+        {kCmdDeleteRow, DeleteRowPicture()},
+        {kCmdInsertRow, InsertRowPicture()},
         {kCmdShowNodes,
          [](wxDC& dc) {
              Pen(dc, wxColour(0, 0, 150));

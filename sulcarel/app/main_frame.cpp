@@ -373,12 +373,8 @@ void CMainFrame::OnInsertRow() {
     if (document == nullptr || !document->Core().CanInsertRow())
         return;
     m_insertDialog->SetNumberText(CSulcarelDoc::kInsertRowText);
-    m_insertDialog->ShowModal();
-    if (m_insertDialog->IsCancelled()) {
-        m_insertDialog->SetCancelled(false);
-        return;
-    }
-    document->Core().InsertRow(m_insertDialog->GetNumberText());
+    if (const std::optional<std::string> number = AskRowNumber(*m_insertDialog))
+        document->Core().InsertRow(*number);
 }
 
 void CMainFrame::OnDeleteRow() {
@@ -386,12 +382,8 @@ void CMainFrame::OnDeleteRow() {
     if (document == nullptr)
         return;
     m_deleteDialog->SetNumberText(CSulcarelDoc::kDeleteRowText);
-    m_deleteDialog->ShowModal();
-    if (m_deleteDialog->IsCancelled()) {
-        m_deleteDialog->SetCancelled(false);
-        return;
-    }
-    document->Core().DeleteRow(m_deleteDialog->GetNumberText());
+    if (const std::optional<std::string> number = AskRowNumber(*m_deleteDialog))
+        document->Core().DeleteRow(*number);
 }
 
 // ---- the View commands: the active document's picture

@@ -199,15 +199,6 @@ double Harmonics(double x) {
     return 0.5 + 0.32 * std::sin(t) + 0.15 * std::cos(2 * t) - 0.1 * std::sin(3 * t);
 }
 
-// A row of table cells, the one at `marked` filled.
-void TableRows(wxDC& dc, int marked) {
-    Pen(dc, kInk);
-    for (int row = 0; row < 3; ++row) {
-        Fill(dc, row == marked ? wxColour(120, 170, 220) : kPaper);
-        dc.DrawRectangle(1, 2 + 4 * row, 9, 4);
-    }
-}
-
 // A rough line: the profile's heights jittered.
 void RoughLine(wxDC& dc, int top) {
     Pen(dc, kProfileInk);
@@ -264,16 +255,8 @@ const std::map<int, FPicturePainter>& Painters() {
              dc.DrawRectangle(1, 1, 14, 13);
              DrawProfileCurve(dc, Trapezoid(0.1, 0.35, 0.65, 0.9), 2, 4, 14, 12, kProfileInk);
          }},
-        {kCmdDeleteRow,
-         [](wxDC& dc) {
-             TableRows(dc, 1);
-             Cross(dc, 12, 8, 3);
-         }},
-        {kCmdInsertRow,
-         [](wxDC& dc) {
-             TableRows(dc, 1);
-             Plus(dc, 12, 8);
-         }},
+        {kCmdDeleteRow, DeleteRowPicture()},
+        {kCmdInsertRow, InsertRowPicture()},
         {kCmdConvertToPolygon,
          [](wxDC& dc) {
              DrawProfileCurve(dc, Sine, 1, 1, 7, 7, kProfileInk);

@@ -5,6 +5,7 @@
 #include "editors/common/framework_commands.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/dc.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
@@ -111,4 +112,32 @@ SEditorToolBar EditorMainToolBar() {
 
 SMenuItem RecentFilesItem() {
     return MenuCommand(kCmdFileMru1, "Recent File");
+}
+
+namespace {
+
+// Rows of a table, the one at `marked` filled.
+void TableRows(wxDC& dc, int marked) {
+    using namespace pictures;
+    Pen(dc, kInk);
+    for (int row = 0; row < 3; ++row) {
+        Fill(dc, row == marked ? wxColour(120, 170, 220) : kPaper);
+        dc.DrawRectangle(1, 2 + 4 * row, 9, 4);
+    }
+}
+
+} // namespace
+
+FPicturePainter InsertRowPicture() {
+    return [](wxDC& dc) {
+        TableRows(dc, 1);
+        pictures::Plus(dc, 12, 8);
+    };
+}
+
+FPicturePainter DeleteRowPicture() {
+    return [](wxDC& dc) {
+        TableRows(dc, 1);
+        pictures::Cross(dc, 12, 8, 3);
+    };
 }

@@ -50,6 +50,10 @@ wxAuiPaneInfo EditorToolBarPane(const SEditorToolBar& resource);
 // The main toolbar (128) of both editors: New, Open, Save, Copy, Paste, Print, Print Preview and
 // About.
 SEditorToolBar EditorMainToolBar();
+// The pictures of both editors' Insert row and Delete row buttons: rows of a table, the middle
+// one marked, with a plus or a cross.
+FPicturePainter InsertRowPicture();
+FPicturePainter DeleteRowPicture();
 // A button's picture: the standard command's (common/ui/command_pictures.h), else the one of
 // the program's painters; invalid for a command with neither.
 wxBitmap EditorToolBarPicture(int commandId, const std::map<int, FPicturePainter>& painters);

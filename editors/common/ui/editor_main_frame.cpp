@@ -234,6 +234,15 @@ int CEditorMainFrame::SelectedRow() const {
     return static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
 }
 
+std::optional<std::string> CEditorMainFrame::AskRowNumber(CRowNumberDialog& dialog) {
+    dialog.ShowModal();
+    if (dialog.IsCancelled()) {
+        dialog.SetCancelled(false);
+        return std::nullopt;
+    }
+    return dialog.GetNumberText();
+}
+
 // ---- help
 
 void CEditorMainFrame::SetHelpOpener(FHelpOpener opener) {

@@ -35,6 +35,7 @@
 #include <wx/weakref.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class CDeleteRowDialog;
 class CEditorChildFrame;
 class CInsertRowDialog;
 class CListCtrlEx;
+class CRowNumberDialog;
 class CToolkitIdTable;
 struct SDelimiterDialogForm;
 struct SRowDialogForm;
@@ -170,6 +172,9 @@ protected:
 
     // The selected row of the active document's table (-1: none).
     int SelectedRow() const;
+    // Shows a row dialog: its number text on OK; nothing when cancelled (the dialog forgets
+    // the cancel for its next showing).
+    static std::optional<std::string> AskRowNumber(CRowNumberDialog& dialog);
 
     mutable wxAuiManager m_panes; // its panes are looked up by the const state queries
     std::vector<wxAuiToolBar*> m_toolBars;

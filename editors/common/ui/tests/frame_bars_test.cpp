@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dc.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -59,6 +60,26 @@ TEST(EditorResources, AButtonTakesTheStandardPictureElseTheProgramsOwn) {
     EXPECT_TRUE(painted);
     EXPECT_TRUE(EditorToolBarPicture(kCmdFileSave, painters).IsOk());
     EXPECT_FALSE(EditorToolBarPicture(kOwnB, painters).IsOk());
+}
+
+TEST(EditorResources, TheRowButtonsShowTheirRowsWithAPlusOrACross) {
+    const wxImage insert = ToolBarPicture(InsertRowPicture()).ConvertToImage();
+    const wxImage remove = ToolBarPicture(DeleteRowPicture()).ConvertToImage();
+    ASSERT_TRUE(insert.IsOk());
+    ASSERT_TRUE(remove.IsOk());
+    ASSERT_EQ(insert.GetSize(), remove.GetSize());
+    // The rows are the same; the marks beside them are not.
+    int same = 0;
+    int other = 0;
+    for (int y = 0; y < insert.GetHeight(); ++y)
+        for (int x = 0; x < insert.GetWidth(); ++x) {
+            const bool equal = insert.GetRed(x, y) == remove.GetRed(x, y) &&
+                               insert.GetGreen(x, y) == remove.GetGreen(x, y) &&
+                               insert.GetBlue(x, y) == remove.GetBlue(x, y);
+            (x < 8 ? same : other) += equal ? 0 : 1;
+        }
+    EXPECT_EQ(same, 0);
+    EXPECT_GT(other, 0);
 }
 
 } // namespace
