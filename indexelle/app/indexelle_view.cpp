@@ -12,7 +12,7 @@
 
 #include <wx/splitter.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CIndexelleView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(CIndexelleView, CEditorView);
 
 namespace {
 
@@ -21,36 +21,27 @@ constexpr int kInitialWidths[kRIColumnCount] = {30, 90, 90, 90};
 
 } // namespace
 
-bool CIndexelleView::OnCreate(wxDocument* doc, long flags) {
-    if (!wxView::OnCreate(doc, flags))
-        return false;
-    CIndexelleApp* app = CIndexelleApp::GetApp();
-    if (app == nullptr || app->GetMainFrame() == nullptr)
-        return false;
-    auto* document = wxStaticCast(doc, CIndexelleDocument);
-    m_child = new CChildFrame(doc, this, app->GetMainFrame());
-    SetFrame(m_child);
-    wxSplitterWindow* splitter = m_child->GetSplitter();
+CEditorChildFrame* CIndexelleView::MakeChildFrame(wxDocument* doc, CEditorMainFrame* frame) {
+    return new CChildFrame(doc, this, static_cast<CMainFrame*>(frame));
+}
+
+void CIndexelleView::ViewWindowMade(wxWindow* window) {
     // The view's own window takes the focus itself: keys typed while it has it are the view's.
-    m_window = new wxWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
-    m_window->Bind(wxEVT_SIZE, &CIndexelleView::OnViewSize, this);
-    m_window->Bind(wxEVT_KEY_DOWN, &CIndexelleView::OnViewKeyDown, this);
-    m_graph = new CRIGraphView(splitter, *document);
-    m_child->SetPanes(m_window, m_graph);
-    m_child->Show();
-    return true;
+    window->Bind(wxEVT_SIZE, &CIndexelleView::OnViewSize, this);
+    window->Bind(wxEVT_KEY_DOWN, &CIndexelleView::OnViewKeyDown, this);
+}
+
+wxWindow* CIndexelleView::MakePicturePane(wxWindow* splitter, wxDocument* doc) {
+    m_graph = new CRIGraphView(splitter, *wxStaticCast(doc, CIndexelleDocument));
+    return m_graph;
+}
+
+CChildFrame* CIndexelleView::GetChildFrame() const {
+    return static_cast<CChildFrame*>(m_child);
 }
 
 CIndexelleDocument* CIndexelleView::GetIndexelleDocument() const {
     return wxDynamicCast(GetDocument(), CIndexelleDocument);
-}
-
-void CIndexelleView::OnChangeFilename() {
-    if (m_child != nullptr && GetDocument() != nullptr)
-        m_child->SetTitle(GetDocument()->GetUserReadableName());
-    if (CIndexelleApp* app = CIndexelleApp::GetApp())
-        if (CMainFrame* frame = app->GetMainFrame())
-            frame->UpdateFrameTitle();
 }
 
 void CIndexelleView::OnInitialUpdate() {

@@ -10,7 +10,7 @@
 // the order check of the Paste command; then the keys go on as usual.
 #pragma once
 
-#include <wx/docview.h>
+#include "editors/common/ui/editor_view.h"
 
 class CChildFrame;
 class CIndexelleDocument;
@@ -19,14 +19,10 @@ class CTableDialog;
 class wxKeyEvent;
 class wxSizeEvent;
 
-class CIndexelleView : public wxView {
+class CIndexelleView : public CEditorView {
 public:
-    CIndexelleView() = default;
-
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    // The window shows the document's title as it is, without a mark for changes.
-    void OnChangeFilename() override;
+    // The view's own window takes the keys typed while it has the focus.
+    CIndexelleView() : CEditorView(wxWANTS_CHARS) {}
 
     // The table's set-up and, for a document with a file, its reading.
     void OnInitialUpdate();
@@ -37,18 +33,20 @@ public:
     void ShowTable();
 
     CIndexelleDocument* GetIndexelleDocument() const;
-    CChildFrame* GetChildFrame() const { return m_child; }
-    // The view's own window (the left pane) and the table dialog on it.
-    wxWindow* GetViewWindow() const { return m_window; }
+    CChildFrame* GetChildFrame() const;
+    // The table dialog on the view's own window (the left pane).
     CTableDialog* GetTableDialog() const { return m_table; }
     CRIGraphView* GetGraphView() const { return m_graph; }
+
+protected:
+    CEditorChildFrame* MakeChildFrame(wxDocument* doc, CEditorMainFrame* frame) override;
+    wxWindow* MakePicturePane(wxWindow* splitter, wxDocument* doc) override;
+    void ViewWindowMade(wxWindow* window) override;
 
 private:
     void OnViewSize(wxSizeEvent& event);
     void OnViewKeyDown(wxKeyEvent& event);
 
-    CChildFrame* m_child = nullptr;
-    wxWindow* m_window = nullptr;
     CTableDialog* m_table = nullptr;
     CRIGraphView* m_graph = nullptr;
 

@@ -10,36 +10,27 @@
 
 #include <wx/splitter.h>
 
-wxIMPLEMENT_DYNAMIC_CLASS(CSulcarelView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(CSulcarelView, CEditorView);
 
-bool CSulcarelView::OnCreate(wxDocument* doc, long flags) {
-    if (!wxView::OnCreate(doc, flags))
-        return false;
-    CSulcarelApp* app = CSulcarelApp::GetApp();
-    if (app == nullptr || app->GetMainFrame() == nullptr)
-        return false;
-    auto* document = wxStaticCast(doc, CSulcarelDocument);
-    m_child = new CChildFrame(doc, this, app->GetMainFrame());
-    SetFrame(m_child);
-    wxSplitterWindow* splitter = m_child->GetSplitter();
-    m_window = new wxWindow(splitter, wxID_ANY);
-    m_window->Bind(wxEVT_SIZE, &CSulcarelView::OnViewSize, this);
-    m_graph = new CProfileGraphView(splitter, *document);
-    m_child->SetPanes(m_window, m_graph);
-    m_child->Show();
-    return true;
+CEditorChildFrame* CSulcarelView::MakeChildFrame(wxDocument* doc, CEditorMainFrame* frame) {
+    return new CChildFrame(doc, this, static_cast<CMainFrame*>(frame));
+}
+
+void CSulcarelView::ViewWindowMade(wxWindow* window) {
+    window->Bind(wxEVT_SIZE, &CSulcarelView::OnViewSize, this);
+}
+
+wxWindow* CSulcarelView::MakePicturePane(wxWindow* splitter, wxDocument* doc) {
+    m_graph = new CProfileGraphView(splitter, *wxStaticCast(doc, CSulcarelDocument));
+    return m_graph;
+}
+
+CChildFrame* CSulcarelView::GetChildFrame() const {
+    return static_cast<CChildFrame*>(m_child);
 }
 
 CSulcarelDocument* CSulcarelView::GetSulcarelDocument() const {
     return wxDynamicCast(GetDocument(), CSulcarelDocument);
-}
-
-void CSulcarelView::OnChangeFilename() {
-    if (m_child != nullptr && GetDocument() != nullptr)
-        m_child->SetTitle(GetDocument()->GetUserReadableName());
-    if (CSulcarelApp* app = CSulcarelApp::GetApp())
-        if (CMainFrame* frame = app->GetMainFrame())
-            frame->UpdateFrameTitle();
 }
 
 void CSulcarelView::OnInitialUpdate() {

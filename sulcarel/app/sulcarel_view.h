@@ -8,7 +8,7 @@
 // among them.
 #pragma once
 
-#include <wx/docview.h>
+#include "editors/common/ui/editor_view.h"
 
 class CChildFrame;
 class CProfileGraphView;
@@ -16,29 +16,26 @@ class CSulcarelDocument;
 class CTableDialog;
 class wxSizeEvent;
 
-class CSulcarelView : public wxView {
+class CSulcarelView : public CEditorView {
 public:
-    CSulcarelView() = default;
-
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    // The window shows the document's title as it is, without a mark for changes.
-    void OnChangeFilename() override;
+    CSulcarelView() : CEditorView(0) {}
 
     void OnInitialUpdate();
 
     CSulcarelDocument* GetSulcarelDocument() const;
-    CChildFrame* GetChildFrame() const { return m_child; }
-    // The view's own window (the left pane) and the table dialog on it.
-    wxWindow* GetViewWindow() const { return m_window; }
+    CChildFrame* GetChildFrame() const;
+    // The table dialog on the view's own window (the left pane).
     CTableDialog* GetTableDialog() const { return m_table; }
     CProfileGraphView* GetGraphView() const { return m_graph; }
+
+protected:
+    CEditorChildFrame* MakeChildFrame(wxDocument* doc, CEditorMainFrame* frame) override;
+    wxWindow* MakePicturePane(wxWindow* splitter, wxDocument* doc) override;
+    void ViewWindowMade(wxWindow* window) override;
 
 private:
     void OnViewSize(wxSizeEvent& event);
 
-    CChildFrame* m_child = nullptr;
-    wxWindow* m_window = nullptr;
     CTableDialog* m_table = nullptr;
     CProfileGraphView* m_graph = nullptr;
 
