@@ -46,7 +46,7 @@ void ShowRecentFiles(wxMenuBar* menuBar, const CToolkitIdTable& ids, int firstCo
                      RecentFileLabel(i, files[static_cast<size_t>(i)]), help(firstCommand + i));
 }
 
-std::string TakeRecentFile(CRecentFileList& files, int index, const char* caption) {
+std::string TakeRecentFile(CRecentFileList& files, int index, const std::string& caption) {
     if (index < 0 || index >= static_cast<int>(files.GetFiles().size()))
         return {};
     const std::string path = files.GetFiles()[static_cast<size_t>(index)];

@@ -23,4 +23,4 @@ void ShowRecentFiles(wxMenuBar* menuBar, const CToolkitIdTable& ids, int firstCo
 // The file at `index` of the list to open. A file that is no longer there is taken off the
 // list, and the person told so in a box with `caption`: the result is then empty, as it is
 // for an index beyond the list.
-std::string TakeRecentFile(CRecentFileList& files, int index, const char* caption);
+std::string TakeRecentFile(CRecentFileList& files, int index, const std::string& caption);

@@ -2,6 +2,7 @@
 
 #include "common/message_reporter.h"
 #include "common/registry.h"
+#include "common/ui/recent_files_menu.h"
 #include "common/ui/wx_message_reporter.h"
 #include "common/ui/wx_text.h"
 #include "editors/common/ui/editor_doc_manager.h"
@@ -131,20 +132,14 @@ wxDocument* CEditorApp::OpenEditorDocument(const std::string& path) {
 }
 
 void CEditorApp::OnRecentFile(int index) {
-    const std::vector<std::string>& files = m_recentFiles.GetFiles();
-    if (index < 0 || index >= static_cast<int>(files.size()))
-        return;
-    const std::string path = files[static_cast<size_t>(index)];
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        m_recentFiles.Remove(path);
-        if (m_frame != nullptr)
-            m_frame->RefreshRecentFileMenus();
-        ReportMessage("The file " + path + " cannot be found.\nIt has been removed from the list.",
-                      m_form.title, EMessageIcon::Warning);
+    const std::string path = TakeRecentFile(m_recentFiles, index, m_form.title);
+    if (!path.empty()) {
+        OpenEditorDocument(path);
         return;
     }
-    OpenEditorDocument(path);
+    // Gone from the disk, and so from the list.
+    if (m_frame != nullptr)
+        m_frame->RefreshRecentFileMenus();
 }
 
 void CEditorApp::AddToRecentFiles(const std::string& path) {
