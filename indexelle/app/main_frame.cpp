@@ -151,15 +151,6 @@ bool CMainFrame::CommitTable() {
 
 // ---- events
 
-void CMainFrame::OnIdleTurn(wxIdleEvent& event) {
-    // The toolkit swaps the frame's menus for the active document window's (and back) at an
-    // idle turn of its own, which a new tab's first turn skips: ask for one more until the
-    // menus shown are the right ones, or they stay wrong until the next event.
-    const wxMenuBar* own = GetMenuBar();
-    if (own != nullptr && own->IsShown() == (GetActiveChild() != nullptr))
-        event.RequestMore();
-}
-
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
     // F1 asks for the help of where the focus is: a document's window, or the program.
     if (event.GetKeyCode() == WXK_F1 && !event.HasAnyModifiers()) {

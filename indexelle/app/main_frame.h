@@ -61,7 +61,6 @@ public:
 protected:
     bool IsFrameCommand(int commandId) const override;
     CListCtrlEx* GetActiveTableList() const override;
-    void OnIdleTurn(wxIdleEvent& event) override;
 
 private:
     void OnCharHook(wxKeyEvent& event);

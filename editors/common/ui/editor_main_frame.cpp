@@ -309,6 +309,12 @@ void CEditorMainFrame::OnIdle(wxIdleEvent& event) {
     OnIdleTurn(event);
     UpdateFrameTitle();
     m_indicators.Update(GetStatusBar());
+    // The toolkit swaps the frame's menus for the active document window's (and back) at an
+    // idle turn of its own, which a new tab's first turn skips: ask for one more until the
+    // menus shown are the right ones, or they stay wrong until the next event.
+    const wxMenuBar* own = GetMenuBar();
+    if (own != nullptr && own->IsShown() == (GetActiveChild() != nullptr))
+        event.RequestMore();
 }
 
 void CEditorMainFrame::OnIdleTurn(wxIdleEvent&) {}

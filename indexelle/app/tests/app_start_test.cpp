@@ -206,20 +206,12 @@ TEST(IndexelleStart, ADocumentWindowKeepsItsTableAtAThirdOfItsWidth) {
     EXPECT_EQ(lvxtest::CountInk(table, below), 0);
 }
 
-// What the program's loop does when no input comes: the calls queued, then idle turns only as
-// long as one asks for another; then it waits.
-void IdleUntilNoneIsAskedFor() {
-    wxTheApp->ProcessPendingEvents();
-    for (int turn = 0; turn < 100 && wxTheApp->ProcessIdle(); ++turn) {
-    }
-}
-
 TEST(IndexelleStart, TheMenusOfTheActiveDocumentShowWithoutFurtherInput) {
     IndexelleHome home;
     CRunningIndexelle run;
     wxMenuBar* own = run.Frame()->GetMenuBar();
     ASSERT_NE(run.app.OpenDocumentFile(home.File("gold.ri", kGold)), nullptr);
-    IdleUntilNoneIsAskedFor();
+    lvxtest::IdleUntilNoneIsAskedFor();
     CChildFrame* child = run.Frame()->GetActiveChildFrame();
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(child->GetMenuBar()->IsShown()) << "the document's menus: Edit, Tools, Window";
@@ -229,7 +221,7 @@ TEST(IndexelleStart, TheMenusOfTheActiveDocumentShowWithoutFurtherInput) {
 
     // The last document closed, the frame's own menus come back.
     run.Manager()->CloseDocuments(true);
-    IdleUntilNoneIsAskedFor();
+    lvxtest::IdleUntilNoneIsAskedFor();
     EXPECT_EQ(run.DocumentCount(), 0);
     EXPECT_TRUE(own->IsShown());
 }

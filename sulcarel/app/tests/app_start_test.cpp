@@ -6,6 +6,7 @@
 #include "sulcarel/app/tests/sulcarel_test_files.h"
 #include "sulcarel/app/tests/sulcarel_test_support.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -74,6 +75,25 @@ TEST(SulcarelStart, AProfileOnTheCommandLineOpens) {
     const int width = child->GetSize().x;
     EXPECT_NEAR(child->GetTablePane()->GetSize().x, width / 4, 8);
     EXPECT_GT(child->GetPicturePane()->GetSize().x, width / 2);
+}
+
+TEST(SulcarelStart, TheMenusOfTheActiveDocumentShowWithoutFurtherInput) {
+    CEditorTestHome home;
+    CRunningSulcarel run;
+    ASSERT_TRUE(run.started);
+    wxMenuBar* own = run.Frame()->GetMenuBar();
+    ASSERT_NE(run.app.OpenDocumentFile(home.File("grating.ggp", lvxtest::kPolygonFile)), nullptr);
+    lvxtest::IdleUntilNoneIsAskedFor();
+    CChildFrame* child = run.Frame()->GetActiveChildFrame();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->GetMenuBar()->IsShown()) << "the document's menus";
+    EXPECT_FALSE(own->IsShown());
+
+    // The last document closed, the frame's own menus come back.
+    run.Manager()->CloseDocuments(true);
+    lvxtest::IdleUntilNoneIsAskedFor();
+    EXPECT_EQ(run.DocumentCount(), 0);
+    EXPECT_TRUE(own->IsShown());
 }
 
 TEST(SulcarelStart, ARefusedFileShowsItsMessageAndItsWindowCloses) {

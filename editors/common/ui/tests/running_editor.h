@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/docview.h>
 
 #include <chrono>
@@ -138,5 +139,13 @@ private:
     bool m_closed = false;
     int m_code = 0;
 };
+
+// What the program's loop does when no input comes: the calls queued, then idle turns only as
+// long as one asks for another; then it waits.
+inline void IdleUntilNoneIsAskedFor() {
+    wxTheApp->ProcessPendingEvents();
+    for (int turn = 0; turn < 100 && wxTheApp->ProcessIdle(); ++turn) {
+    }
+}
 
 } // namespace lvxtest
