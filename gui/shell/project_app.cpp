@@ -270,18 +270,17 @@ void CProjectApp::RefreshRecentFiles() {
 }
 
 void CProjectApp::OnFileSave() {
-    if (m_frame == nullptr || m_document == nullptr)
-        return;
-    if (m_document->DoFileSave()) {
-        m_frame->UpdateFrameTitle();
-        RefreshRecentFiles();
-    }
+    SaveDocument(false);
 }
 
 void CProjectApp::OnFileSaveAs() {
+    SaveDocument(true);
+}
+
+void CProjectApp::SaveDocument(bool asNew) {
     if (m_frame == nullptr || m_document == nullptr)
         return;
-    if (m_document->DoSaveAs()) {
+    if (asNew ? m_document->DoSaveAs() : m_document->DoFileSave()) {
         m_frame->UpdateFrameTitle();
         RefreshRecentFiles();
     }

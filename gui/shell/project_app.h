@@ -118,6 +118,8 @@ private:
     void AfterDocumentChanged();
     // The File menu's recent files as the list holds them, each with its command.
     void RefreshRecentFiles();
+    // Save, or Save as when `asNew`; then the title and the recent files.
+    void SaveDocument(bool asNew);
     // The frame's window is gone: nothing may reach it any more.
     void OnFrameGone();
 

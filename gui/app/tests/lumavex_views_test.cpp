@@ -5,6 +5,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/input/tests/lb_tree_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/project_view.h"
@@ -12,31 +13,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
 
 using lvxtest::AppHome;
 using lvxtest::CloseApp;
+using lvxtest::DumpTree;
 using lvxtest::ExpectTreeMatchesParams;
 using lvxtest::PumpUntil;
 using lvxtest::StartApp;
-
-std::string Dump(wxTreeCtrl* tree, const wxTreeItemId& top) {
-    std::string out;
-    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& at, int depth) {
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
-             c = tree->GetNextChild(at, cookie)) {
-            out += std::string(static_cast<size_t>(2 * depth), ' ') +
-                   tree->GetItemText(c).utf8_string() + "\n";
-            walk(c, depth + 1);
-        }
-    };
-    walk(top, 0);
-    return out;
-}
 
 wxTreeItemId ItemOf(const CLBTreeElem* element) {
     return CDragTreeCtrl::ItemOf(element->GetItem());
@@ -61,17 +47,16 @@ TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
     ASSERT_NE(layers, nullptr) << "the program registers the Layers tab";
     view->SelectTab(CProjectView::kLayersTab);
     EXPECT_TRUE(PumpUntil([&] {
-        return Dump(layers, layers->GetTopLevel()) ==
-               "Grating\n  Layer 0\n  Border 1\n    Layer 1\n";
-    })) << Dump(layers, layers->GetTopLevel());
+        return DumpTree(layers) == "Grating\n  Layer 0\n  Border 1\n    Layer 1\n";
+    })) << DumpTree(layers);
 
     ASSERT_TRUE(app.OpenDocumentFile(path));
     CProjectDoc* document = GetActiveProjectDoc();
     ASSERT_NE(document, nullptr);
     EXPECT_TRUE(PumpUntil([&] {
-        return Dump(layers, layers->GetTopLevel()) ==
+        return DumpTree(layers) ==
                "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n";
-    })) << Dump(layers, layers->GetTopLevel());
+    })) << DumpTree(layers);
 
     // The opened tree is the tab's: Add layer on its second border lands there and in the input.
     CLBTreeElem* second = document->GetTreeRoot()->GetFirstChild();
@@ -90,7 +75,7 @@ TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
         PumpUntil([&] { return document->GetInParams().BorderCount().GetValue() == before + 1; }));
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(
-        Dump(layers, layers->GetTopLevel()),
+        DumpTree(layers),
         "Grating\n  Layer 0\n  Border 1\n    Layer 1\n  Border 2\n    Layer 2\n    Layer 3\n");
     ExpectTreeMatchesParams(*document->GetTreeRoot(), document->GetInParams());
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(app.GetMainFrame()), "lumavex_layers_tab");

@@ -9,7 +9,6 @@
 #include "common/recent_file_list.h"
 #include "common/storage.h"
 #include "gui/core/active_project_input.h"
-#include "gui/core/document_file_prompt.h"
 #include "gui/core/function_set.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/open_result.h"
@@ -19,6 +18,7 @@
 #include "gui/core/solver_link_document.h"
 #include "gui/core/table.h"
 #include "gui/core/tests/results_folder_fixture.h"
+#include "gui/core/tests/scripted_file_prompt.h"
 #include "gui/input/editor_app.h"
 #include "gui/input/lb_tree_elem.h"
 #include "gui/input/lvx_in_params.h"
@@ -195,26 +195,6 @@ public:
     int refreshes = 0;
     int clears = 0;
     int updates = 0;
-};
-
-// The prompt of Save As: records the proposed name and answers a file of the script, or
-// cancels when the script is empty.
-class CScriptedPrompt : public IDocumentFilePrompt {
-public:
-    CScriptedPrompt() { SetDocumentFilePrompt(this); }
-    ~CScriptedPrompt() override { SetDocumentFilePrompt(nullptr); }
-    CScriptedPrompt(const CScriptedPrompt&) = delete;
-    CScriptedPrompt& operator=(const CScriptedPrompt&) = delete;
-
-    bool PromptFileName(std::string& path, const std::string&, bool open) override {
-        proposed.push_back(path);
-        if (open || answer.empty())
-            return false;
-        path = answer;
-        return true;
-    }
-    std::string answer;
-    std::vector<std::string> proposed;
 };
 
 // ---- the projects
@@ -521,7 +501,7 @@ TEST_F(ProjectDocTest, ADamagedFileIsReportedAndLeavesTheProjectAsItWas) {
 TEST_F(ProjectDocTest, SavingStoresTheWholeFileOrNothing) {
     CRecentFileList recent;
     doc.SetRecentFileList(&recent);
-    CScriptedPrompt prompt;
+    lvxtest::CScriptedFilePrompt prompt;
     const std::string path = Path("kept.grt");
 
     // Save As proposes the title with the extension and takes the prompt's file; a cancelled

@@ -24,6 +24,23 @@
 
 namespace lvxtest {
 
+// The texts of a tree's items below its hidden top level, one line each, two blanks of indent
+// per level.
+inline std::string DumpTree(CDragTreeCtrl* tree) {
+    std::string out;
+    std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& at, int depth) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
+             c = tree->GetNextChild(at, cookie)) {
+            out += std::string(static_cast<size_t>(2 * depth), ' ') +
+                   tree->GetItemText(c).utf8_string() + "\n";
+            walk(c, depth + 1);
+        }
+    };
+    walk(tree->GetTopLevel(), 0);
+    return out;
+}
+
 // The main frame with the two tabs over a project document that owns its tree as the
 // program's does (TreeProject: its message boxes recorded; the tab becomes its tree's
 // control), views 2 to 14 placeholders, shown at the top left of the screen.
@@ -108,22 +125,7 @@ protected:
         return answer;
     }
 
-    // The texts of the Layers tree, one line each, two blanks of indent per level.
-    std::string Dump(CDragTreeCtrl* tree) const {
-        std::string out;
-        std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& at,
-                                                                 int depth) {
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
-                 c = tree->GetNextChild(at, cookie)) {
-                out += std::string(static_cast<size_t>(2 * depth), ' ') +
-                       tree->GetItemText(c).utf8_string() + "\n";
-                walk(c, depth + 1);
-            }
-        };
-        walk(tree->GetTopLevel(), 0);
-        return out;
-    }
+    std::string Dump(CDragTreeCtrl* tree) const { return DumpTree(tree); }
 
     // The tree and the parameters agree (the tree model's invariants), and the control's items
     // mirror the elements: each element's item carries it, children in the same order.

@@ -5,10 +5,10 @@
 #include "common/ui/about_dialog.h"
 #include "common/ui/system_info_dialog.h"
 #include "common/ui/wx_message_reporter.h"
-#include "gui/core/document_file_prompt.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/instance_test_support.h"
+#include "gui/core/tests/scripted_file_prompt.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/multi_view_splitter.h"
 #include "gui/shell/project_view.h"
@@ -296,28 +296,6 @@ TEST(AppStart, AboutShowsTheVersionAndOpensTheSystemInformation) {
     CloseApp(app);
 }
 
-// The prompt of Save As: answers the next file of the script and records what it proposed.
-class CScriptedSavePrompt : public IDocumentFilePrompt {
-public:
-    CScriptedSavePrompt() : m_previous(GetDocumentFilePrompt()) { SetDocumentFilePrompt(this); }
-    ~CScriptedSavePrompt() override { SetDocumentFilePrompt(m_previous); }
-    CScriptedSavePrompt(const CScriptedSavePrompt&) = delete;
-    CScriptedSavePrompt& operator=(const CScriptedSavePrompt&) = delete;
-
-    bool PromptFileName(std::string& path, const std::string&, bool open) override {
-        proposed.push_back(path);
-        if (open || answer.empty())
-            return false;
-        path = answer;
-        return true;
-    }
-    std::string answer;
-    std::vector<std::string> proposed;
-
-private:
-    IDocumentFilePrompt* m_previous;
-};
-
 TEST(AppStart, SaveAndSaveAsWriteTheProjectAndTheFileMenuListsItsRecentFiles) {
     AppHome home;
     CProjectApp app;
@@ -335,7 +313,7 @@ TEST(AppStart, SaveAndSaveAsWriteTheProjectAndTheFileMenuListsItsRecentFiles) {
     EXPECT_TRUE(frame->IsCommandEnabled(kResFileSaveAs));
 
     // Save of a project never saved asks for the name, proposing its title.
-    CScriptedSavePrompt prompt;
+    lvxtest::CScriptedFilePrompt prompt;
     const std::string first = home.Path() + "/first.grt";
     const std::string second = home.Path() + "/second.grt";
     document->GetInParams().Wavelength().SetValueIn(632.8, 1);
