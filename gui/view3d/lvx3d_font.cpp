@@ -55,6 +55,28 @@ void CLvx3DFont::Create(ILvx3DFontOwner* owner, const char* faceName, int pointS
 
 void CLvx3DFont::TextOut(double x, double y, double z, const char* text, uint32_t colour) {
     LVX3D_FONT_TRACE("TextOut(): ");
+    DrawText(x, y, z, text, colour, 0.0);
+}
+
+void CLvx3DFont::TextOutCentred(double x, double y, double z, const char* text, uint32_t colour) {
+    LVX3D_FONT_TRACE("TextOutCentred(): ");
+    DrawText(x, y, z, text, colour, -GetTextWidth(text) / 2.0);
+}
+
+double CLvx3DFont::GetTextWidth(const char* text) const {
+    if (text == nullptr || m_owner == nullptr)
+        return 0.0;
+    double width = 0.0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const int code = static_cast<unsigned char>(*c);
+        if (code < m_glyphCount)
+            width += m_owner->GetGlyphAdvance(*this, code);
+    }
+    return width;
+}
+
+void CLvx3DFont::DrawText(double x, double y, double z, const char* text, uint32_t colour,
+                          double shift) {
     // A font without owner has no glyphs to draw with.
     if (text == nullptr || m_owner == nullptr)
         return;
@@ -76,6 +98,9 @@ void CLvx3DFont::TextOut(double x, double y, double z, const char* text, uint32_
     // them puts the raster position back.
     gl.PushAttrib(GL_CURRENT_BIT);
     gl.RasterPos3d(x, y, z);
+    // An empty bitmap only moves the raster position, which stays valid even off the window.
+    if (shift != 0.0)
+        gl.Bitmap(0, 0, 0.0f, 0.0f, GLfloat(shift), 0.0f, nullptr);
     GLint savedBase = 0;
     gl.GetIntegerv(GL_LIST_BASE, &savedBase);
     gl.ListBase(GLuint(m_listBase));

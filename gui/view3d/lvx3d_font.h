@@ -27,6 +27,14 @@ public:
     // at list `listBase + c`: each list draws its glyph as a bitmap at the raster position and
     // advances the raster position by the glyph's width (the form glCallLists of a text needs).
     virtual void BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGlyph, int listBase) = 0;
+    // How far, in pixels, the glyph of `code` advances the raster position: what centring a
+    // text needs before it is drawn. An owner that cannot tell answers 0, and centred texts
+    // then start at their point.
+    virtual double GetGlyphAdvance(const CLvx3DFont& font, int code) {
+        (void)font;
+        (void)code;
+        return 0.0;
+    }
 
 protected:
     ~ILvx3DFontOwner() = default;
@@ -53,6 +61,12 @@ public:
     // below the glyph count are drawn (higher codes would call another font's lists). A null
     // text draws nothing.
     void TextOut(double x, double y, double z, const char* text, uint32_t colour);
+    // The same with the text centred on the scene point: the raster position moved left by
+    // half the text's width (GetTextWidth) before the glyphs are drawn.
+    void TextOutCentred(double x, double y, double z, const char* text, uint32_t colour);
+    // The width in pixels of the glyphs of `text` that this font draws, by its owner's
+    // advances; 0 without owner or text.
+    double GetTextWidth(const char* text) const;
     // The text at a window position, in pixels from the lower-left corner of the viewport:
     // with the model-view matrix the identity and lighting off, the window point is unprojected
     // at depth 0.1 (in front of the scene) and drawn there, so it stays put while the scene
@@ -77,6 +91,9 @@ public:
     bool IsBuilt() const { return m_built != 0; }
 
 private:
+    // TextOut at the scene point with the raster position first moved by `shift` pixels.
+    void DrawText(double x, double y, double z, const char* text, uint32_t colour, double shift);
+
     ILvx3DFontOwner* m_owner = nullptr;
     int m_listBase = 0;
     std::string m_faceName;

@@ -13,6 +13,7 @@ void CLvx3DLabel::PlaceInWindow(int x, int y, const char* text, CLvx3DFont* font
     m_text = text;
     m_font = font;
     m_colour = colour;
+    m_centred = false;
 }
 
 void CLvx3DLabel::PlaceInScene(double x, double y, double z, const char* text, CLvx3DFont* font,
@@ -24,6 +25,7 @@ void CLvx3DLabel::PlaceInScene(double x, double y, double z, const char* text, C
     m_text = text;
     m_font = font;
     m_colour = colour;
+    m_centred = false;
 }
 
 void CLvx3DLabel::DrawImmediate() {
@@ -31,6 +33,8 @@ void CLvx3DLabel::DrawImmediate() {
         return;
     if (m_mode == kWindow)
         m_font->TextOut(m_windowX, m_windowY, m_text, m_colour);
+    else if (m_mode == kScene && m_centred)
+        m_font->TextOutCentred(m_x, m_y, m_z, m_text, m_colour);
     else if (m_mode == kScene)
         m_font->TextOut(m_x, m_y, m_z, m_text, m_colour);
 }

@@ -23,7 +23,13 @@ public:
     void PlaceInScene(double x, double y, double z, const char* text, CLvx3DFont* font,
                       uint32_t colour);
 
-    // The font's window or scene TextOut, by the mode; nothing without a font or placement.
+    // A scene label's text centred on its point instead of starting there; placing a label
+    // clears it.
+    void SetCentred(bool centred) { m_centred = centred; }
+    bool IsCentred() const { return m_centred; }
+
+    // The font's window or scene TextOut (TextOutCentred for a centred scene label), by the
+    // mode; nothing without a font or placement.
     void DrawImmediate() override;
     // In scene mode the scene point; otherwise false. A label has no box, so it never widens a
     // scene's box.
@@ -46,4 +52,5 @@ private:
     int m_windowX = 0, m_windowY = 0;
     double m_x = 0, m_y = 0, m_z = 0;
     uint32_t m_colour = 0;
+    bool m_centred = false;
 };

@@ -309,6 +309,14 @@ void CLvx3DPicture::BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGly
     DetachGLContext();
 }
 
+double CLvx3DPicture::GetGlyphAdvance(const CLvx3DFont& font, int code) {
+    const std::vector<SLvxGlyphRaster>& rasters =
+        LvxFontRasters(font.GetFaceName(), font.GetPointSizeTenths(), font.GetGlyphCount());
+    if (code < 0 || size_t(code) >= rasters.size())
+        return 0.0;
+    return rasters[size_t(code)].advance;
+}
+
 // ---- painting
 
 bool CLvx3DPicture::ChooseBitmap() const {

@@ -130,6 +130,8 @@ public:
     // The glyph lists of a font, in the context current on the thread, else in the picture's
     // own (ILvx3DFontOwner).
     void BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGlyph, int listBase) override;
+    // The advance of a glyph of the font's rasters, for centred texts.
+    double GetGlyphAdvance(const CLvx3DFont& font, int code) override;
 
     // The current frame rendered off screen at width x height: for copying, printing and
     // tests. A picture in bitmap mode asked for its client size renders in its own buffer;

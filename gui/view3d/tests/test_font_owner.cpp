@@ -97,4 +97,8 @@ void CTestFontOwner::BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGl
     }
 }
 
+double CTestFontOwner::GetGlyphAdvance(const CLvx3DFont&, int) {
+    return kAdvance;
+}
+
 } // namespace lvxtest

@@ -21,6 +21,8 @@ public:
     };
 
     void BuildFontLists(CLvx3DFont& font, int firstGlyph, int lastGlyph, int listBase) override;
+    // Every glyph advances by kAdvance.
+    double GetGlyphAdvance(const CLvx3DFont& font, int code) override;
 
     std::vector<SBuild> builds;
 };
