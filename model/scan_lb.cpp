@@ -469,8 +469,12 @@ bool ScanLB_SetScanning(CScanParams* plan, int kind, int number, int scanning, i
     if (range == -1)
         return true;
     ScanLBItem* item = Item(plan, kind, number, scanning);
-    if (!item || !BelowCountOk(plan, range, item->table.count) || !ScanningOk(plan, newScanning))
+    // Any used slot: after a removal the used slots of an item have gaps, and its ranges are
+    // named by slot.
+    if (!item || !SlotOk(plan, range) || !ScanningOk(plan, newScanning))
         return false;
+    if (!item->table.ranges[range].used)
+        return Fail(plan, SCAN_ERR_RANGE_INDEX);
     // Two items under one key would make every walk by (number, scanning) go round in circles.
     if (KeyTaken(plan, kind, item, number, newScanning))
         return Fail(plan, SCAN_ERR_ITEM_EXISTS);

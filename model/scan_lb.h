@@ -81,7 +81,7 @@ bool ScanLB_GetItemLText(CScanParams* plan, int kind, int number, int scanning, 
                          int size);
 // Moves the item (number, scanning) to newScanning and, for newScanning > 0, its range to
 // column 50 + newScanning (newScanning 0 brings a range of a 2D column back to 22 + kind).
-// Range -1 changes nothing. Errors 11 for a range not below the count, 1 for newScanning
+// Range -1 changes nothing. Errors 11 for a range that is not a used slot, 1 for newScanning
 // outside 0..49, 18 when another item already is (number, newScanning).
 bool ScanLB_SetScanning(CScanParams* plan, int kind, int number, int scanning, int range,
                         int newScanning);

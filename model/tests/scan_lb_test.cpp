@@ -283,4 +283,26 @@ TEST(ScanLB, MovingAnItemOntoAnExistingKeyIsRefused) {
     EXPECT_EQ(plan.errorCode, SCAN_ERR_RANGE_INDEX);
 }
 
+// Removing a range leaves its slot free and the others where they are: an item whose first
+// range went holds its ranges in slots 1 and 2 with a count of 2, and both must move.
+TEST(ScanLB, EveryUsedSlotMovesWithItsItem) {
+    CScanParams plan;
+    ScanLB_AddItem(&plan, kDepth, 2, 1);
+    for (int r = 0; r < 3; ++r)
+        ASSERT_TRUE(ScanLB_AddRange(&plan, kDepth, 1, 2, r + 1));
+    ASSERT_TRUE(ScanLB_RemoveRange(&plan, kDepth, 1, 2, 0));
+    ASSERT_TRUE(ScanLB_SetScanning(&plan, kDepth, 1, 2, 1, 3));
+    ASSERT_TRUE(ScanLB_SetScanning(&plan, kDepth, 1, 3, 2, 3)) << plan.errorCode;
+    const ScanLBItem& item = *plan.lbItems[kDepth][0];
+    EXPECT_EQ(item.scanning, 3);
+    EXPECT_EQ(item.table.ranges[1].SquareScanIndex, 53);
+    EXPECT_EQ(item.table.ranges[2].SquareScanIndex, 53);
+    // The free slot is no range.
+    EXPECT_FALSE(ScanLB_SetScanning(&plan, kDepth, 1, 3, 0, 4));
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_RANGE_INDEX);
+    EXPECT_EQ(item.scanning, 3);
+    EXPECT_FALSE(ScanLB_SetScanning(&plan, kDepth, 1, 3, kScanRanges, 4));
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_RANGE_INDEX);
+}
+
 } // namespace
