@@ -15,8 +15,8 @@ const std::vector<ScanNode> kNoChildren;
 const std::string kNoLabel;
 
 uint32_t RangeId(int valueKind, int slot) {
-    return PackItemId(kScanItemRange, static_cast<uint32_t>(valueKind),
-                      static_cast<uint32_t>(slot), 0);
+    return PackItemId(kScanItemRange, static_cast<uint32_t>(valueKind), static_cast<uint32_t>(slot),
+                      0);
 }
 
 bool KindInRange(const SScanKindOf& of) {
@@ -259,22 +259,25 @@ void CScanPlanTree::SetDropHighlight(ScanNode node) {
         m_window->DropHighlightNode(node);
 }
 
-void CScanPlanTree::Expand(ScanNode node) {
+void CScanPlanTree::SetExpanded(ScanNode node, bool expanded) {
     SNode* n = Find(node);
     if (!n || node == kTop)
         return;
-    n->expanded = true;
-    if (m_window)
+    n->expanded = expanded;
+    if (!m_window)
+        return;
+    if (expanded)
         m_window->ExpandNode(node);
+    else
+        m_window->CollapseNode(node);
+}
+
+void CScanPlanTree::Expand(ScanNode node) {
+    SetExpanded(node, true);
 }
 
 void CScanPlanTree::Collapse(ScanNode node) {
-    SNode* n = Find(node);
-    if (!n || node == kTop)
-        return;
-    n->expanded = false;
-    if (m_window)
-        m_window->CollapseNode(node);
+    SetExpanded(node, false);
 }
 
 // ---- building
@@ -283,18 +286,16 @@ ScanNode CScanPlanTree::RootOfColumn(int column) {
     if (column <= kScan2DBase || column >= kScanColumns)
         return kNoScanNode;
     if (!Exists(m_roots2D[column]))
-        m_roots2D[column] =
-            AppendNode(kTop, Scan2DRootLabel(column - kScan2DBase),
-                       PackItemId(kScanItem2DRoot, kItemSubtypeLength,
-                                  static_cast<uint32_t>(column), 0),
-                       kScanImage2DRoot);
+        m_roots2D[column] = AppendNode(
+            kTop, Scan2DRootLabel(column - kScan2DBase),
+            PackItemId(kScanItem2DRoot, kItemSubtypeLength, static_cast<uint32_t>(column), 0),
+            kScanImage2DRoot);
     return m_roots2D[column];
 }
 
 void CScanPlanTree::AppendRangeNode(ScanNode parent, int number, int slot) {
     AppendNode(parent, ScanRangeLabel(number),
-               RangeId(static_cast<int>(ItemIdSubtype(GetItemId(parent))), slot),
-               kScanImageRange);
+               RangeId(static_cast<int>(ItemIdSubtype(GetItemId(parent))), slot), kScanImageRange);
 }
 
 ScanNode CScanPlanTree::AppendItemNode(ScanNode parent, int kind, const SScanLBGroup& group) {
@@ -315,8 +316,8 @@ void CScanPlanTree::BuildSubtree(bool with1D, bool highlightOnly, bool with1DLay
         return;
     if (Scan_GetNoScanning(m_plan)) {
         m_noScanning = true;
-        AppendNode(kTop, kScanNoScanningLabel,
-                   PackItemId(kScanItemRange, kItemSubtypeLength, 0, 0), kScanImageNoScanning);
+        AppendNode(kTop, kScanNoScanningLabel, PackItemId(kScanItemRange, kItemSubtypeLength, 0, 0),
+                   kScanImageNoScanning);
         SelectFirstLeaf(highlightOnly);
         return;
     }
@@ -405,8 +406,9 @@ void CScanPlanTree::BuildItemNode(ScanNode item, int scanning) {
     for (int slot = 0; slot < kScanRanges; ++slot) {
         int display = 0;
         bool used = false;
-        const bool ok = ScanLB_GetRange(m_plan, kind, number, slot, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, column, &display, &used);
+        const bool ok =
+            ScanLB_GetRange(m_plan, kind, number, slot, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, column, &display, &used);
         ReportScanParamsError(m_plan, ok);
         if (!ok)
             break; // no such item: no slot of it can be read
@@ -426,12 +428,14 @@ void CScanPlanTree::RebuildBranch(ScanNode node) {
     if (type == kItemTypeGlobal && KindInRange(of)) {
         int count = 0;
         ReportScanParamsError(
-            m_plan, of.IsInteger() ? ScanInt_CountScanningRanges(m_plan, of.kind, scanning, &count)
-                                   : ScanReal_CountScanningRanges(m_plan, of.kind, scanning, &count));
+            m_plan, of.IsInteger()
+                        ? ScanInt_CountScanningRanges(m_plan, of.kind, scanning, &count)
+                        : ScanReal_CountScanningRanges(m_plan, of.kind, scanning, &count));
         int listed = 0;
         for (int slot = 0; slot < kScanRanges && listed < count; ++slot) {
             int column = 0;
-            if (!GlobalSlotUsed(m_plan, of, slot) || !GetGlobalRange(m_plan, of, slot, &column, nullptr))
+            if (!GlobalSlotUsed(m_plan, of, slot) ||
+                !GetGlobalRange(m_plan, of, slot, &column, nullptr))
                 continue;
             if (ColumnInScanning(column, scanning))
                 AppendNode(node, ScanRangeLabel(++listed), RangeId(of.valueKind, slot),
@@ -448,10 +452,10 @@ void CScanPlanTree::RebuildBranch(ScanNode node) {
             SScanLBGroup group;
             group.number = number;
             group.scanning = scanning;
-            ReportScanParamsError(m_plan, ScanLB_GetItemHeader(m_plan, of.kind, number, scanning,
-                                                               &group.start, &group.end,
-                                                               &group.step, nullptr, nullptr,
-                                                               nullptr, nullptr));
+            ReportScanParamsError(m_plan,
+                                  ScanLB_GetItemHeader(m_plan, of.kind, number, scanning,
+                                                       &group.start, &group.end, &group.step,
+                                                       nullptr, nullptr, nullptr, nullptr));
             RebuildBranch(AppendItemNode(node, of.kind, group));
         }
     } else if (type == kScanItemLBItem) {
@@ -597,8 +601,9 @@ bool CScanPlanTree::CanRemoveRange() const {
     if (TypeOf(parent) == kItemTypeGlobal && KindInRange(of)) {
         int count = 0;
         ReportScanParamsError(
-            m_plan, of.IsInteger() ? ScanInt_CountScanningRanges(m_plan, of.kind, scanning, &count)
-                                   : ScanReal_CountScanningRanges(m_plan, of.kind, scanning, &count));
+            m_plan, of.IsInteger()
+                        ? ScanInt_CountScanningRanges(m_plan, of.kind, scanning, &count)
+                        : ScanReal_CountScanningRanges(m_plan, of.kind, scanning, &count));
         return count > 1;
     }
     if (TypeOf(parent) == kScanItemLBItem)
@@ -768,8 +773,7 @@ ScanNode CScanPlanTree::AddLayerBorderItem(bool check) {
         return kNoScanNode;
     const int scanning = GetScanningNumber(parameter);
     int highest = 0;
-    ReportScanParamsError(m_plan,
-                          ScanLB_GetMaxItemNumber(m_plan, of.kind, scanning, &highest));
+    ReportScanParamsError(m_plan, ScanLB_GetMaxItemNumber(m_plan, of.kind, scanning, &highest));
     const int wanted = highest + 1;
     const int number = ScanLB_AddItem(m_plan, of.kind, scanning, wanted);
     ReportScanParamsError(m_plan, number != 0);
@@ -784,10 +788,9 @@ ScanNode CScanPlanTree::AddLayerBorderItem(bool check) {
     SScanLBGroup group;
     group.number = number;
     group.scanning = scanning;
-    ReportScanParamsError(m_plan,
-                          ScanLB_GetItemHeader(m_plan, of.kind, number, scanning, &group.start,
-                                               &group.end, &group.step, nullptr, nullptr, nullptr,
-                                               nullptr));
+    ReportScanParamsError(m_plan, ScanLB_GetItemHeader(m_plan, of.kind, number, scanning,
+                                                       &group.start, &group.end, &group.step,
+                                                       nullptr, nullptr, nullptr, nullptr));
     const ScanNode item = AppendItemNode(parameter, of.kind, group);
     RebuildBranch(item);
     SelectSilently(item);
@@ -833,10 +836,9 @@ ScanNode CScanPlanTree::AddRange(bool check) {
     } else {
         return kNoScanNode;
     }
-    const ScanNode range = AppendNode(owner, ScanRangeLabel(slot + 1),
-                                      RangeId(static_cast<int>(ItemIdSubtype(GetItemId(owner))),
-                                              slot),
-                                      kScanImageRange);
+    const ScanNode range = AppendNode(
+        owner, ScanRangeLabel(slot + 1),
+        RangeId(static_cast<int>(ItemIdSubtype(GetItemId(owner))), slot), kScanImageRange);
     RenumberRanges(owner);
     SelectSilently(range);
     return range;
@@ -879,9 +881,8 @@ bool CScanPlanTree::RemoveRange(bool check, ScanNode range) {
         const SScanKindOf of = ScanKindOf(GetItemId(parent));
         if (!KindInRange(of))
             return false;
-        ReportScanParamsError(m_plan, of.IsInteger()
-                                          ? ScanInt_RemoveRange(m_plan, of.kind, slot)
-                                          : ScanReal_RemoveRange(m_plan, of.kind, slot));
+        ReportScanParamsError(m_plan, of.IsInteger() ? ScanInt_RemoveRange(m_plan, of.kind, slot)
+                                                     : ScanReal_RemoveRange(m_plan, of.kind, slot));
     } else if (TypeOf(parent) == kScanItemLBItem) {
         ReportScanParamsError(m_plan,
                               ScanLB_RemoveRange(m_plan, IndexOf(GetParent(parent)),
@@ -953,11 +954,10 @@ ScanNode CScanPlanTree::Add2DScanning() {
     if (!CanAdd2DScanning())
         return kNoScanNode;
     const int number = Get2DScanningCount() + 1;
-    const ScanNode root =
-        AppendNode(kTop, Scan2DRootLabel(number),
-                   PackItemId(kScanItem2DRoot, kItemSubtypeLength,
-                              static_cast<uint32_t>(kScan2DBase + number), 0),
-                   kScanImage2DRoot);
+    const ScanNode root = AppendNode(kTop, Scan2DRootLabel(number),
+                                     PackItemId(kScanItem2DRoot, kItemSubtypeLength,
+                                                static_cast<uint32_t>(kScan2DBase + number), 0),
+                                     kScanImage2DRoot);
     Renumber2DScannings();
     return root;
 }

@@ -56,8 +56,8 @@ inline constexpr int kScanPlanTreeIconIds[7] = {162, 163, 131, 132, 175, 261, 26
 
 // The failure reasons of CScanPlanTree::AddParameter.
 enum EScanAddFailure {
-    kScanAddNoFailure = 0,   // or a kind without a free range slot below 99
-    kScanAddGlobalThere = 1, // the global parameter already stands in the target scanning
+    kScanAddNoFailure = 0,      // or a kind without a free range slot below 99
+    kScanAddGlobalThere = 1,    // the global parameter already stands in the target scanning
     kScanAddTwoParameters = 2,  // the target 2D scanning already has two parameters
     kScanAddItemInScanning = 3, // the layer or border kind already has an item there
 };
@@ -245,6 +245,7 @@ private:
     void Forget(ScanNode node);
     bool IsInBranch(ScanNode ancestor, ScanNode node) const;
     void Select(ScanNode node, bool silent);
+    void SetExpanded(ScanNode node, bool expanded);
 
     // The full build's parts.
     ScanNode RootOfColumn(int column);

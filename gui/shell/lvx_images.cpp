@@ -13,7 +13,20 @@ namespace {
 // What an icon shows in the trees: a shape and a colour of its own, so that the items of the
 // trees (grating, layers, borders, profiles, scan ranges, results, graphs, tables) differ at a
 // glance.
-enum class EGlyph { Page, Layer, Border, Range, Result, Graph, Table, Folder, Step, Dot };
+enum class EGlyph {
+    Page,
+    Layer,
+    Border,
+    Range,
+    Result,
+    Graph,
+    Table,
+    Folder,
+    Step,
+    Dot,
+    Scan2D,
+    Scan1D
+};
 
 struct SIconLook {
     int id;
@@ -34,7 +47,8 @@ const SIconLook kLooks[] = {
     {163, EGlyph::Folder, 60, 100, 160}, {175, EGlyph::Table, 40, 110, 160},
     {182, EGlyph::Result, 170, 60, 60},  {183, EGlyph::Range, 200, 120, 30},
     {184, EGlyph::Step, 90, 60, 160},    {186, EGlyph::Table, 160, 90, 40},
-    {236, EGlyph::Border, 40, 150, 150},
+    {236, EGlyph::Border, 40, 150, 150}, {261, EGlyph::Scan2D, 150, 40, 140},
+    {262, EGlyph::Scan1D, 200, 90, 20},
 };
 
 void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
@@ -100,6 +114,23 @@ void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
         break;
     case EGlyph::Dot:
         dc.DrawEllipse(4, 4, 8, 8);
+        break;
+    case EGlyph::Scan2D:
+        // The points of a two-parameter scanning: a grid of three by three.
+        dc.SetPen(wxPen(dark));
+        dc.DrawLine(1, 14, 15, 14);
+        dc.DrawLine(1, 1, 1, 15);
+        for (int y = 2; y <= 10; y += 4)
+            for (int x = 4; x <= 12; x += 4)
+                dc.DrawRectangle(x, y, 3, 3);
+        break;
+    case EGlyph::Scan1D:
+        // The points of a one-parameter scanning: ticks along one axis.
+        dc.SetPen(wxPen(dark, 2));
+        dc.DrawLine(1, 9, 15, 9);
+        dc.SetPen(wxPen(ink));
+        for (int x = 2; x <= 14; x += 4)
+            dc.DrawRectangle(x - 1, 5, 3, 8);
         break;
     }
 }
@@ -246,8 +277,10 @@ wxCursor LoadLvxCursor(int cursorId) {
     return wxCursor(image);
 }
 
-CLvxImages::CLvxImages() : wxImageList(16, 16, true, 10) {
-    for (int id : kTreeIconIds)
+CLvxImages::CLvxImages() : CLvxImages(kTreeIconIds) {}
+
+CLvxImages::CLvxImages(std::span<const int> iconIds) : wxImageList(16, 16, true, 10) {
+    for (int id : iconIds)
         AddIcon(id);
 }
 

@@ -1,6 +1,7 @@
-// The pictures of the shell drawn for this program: the 25 icons of the project trees, the
-// program's icon, the two bitmaps of the indicator light, the five of the section navigator's
-// buttons and the drag cursor of the trees; and CLvxImages, the trees' icon list.
+// The pictures of the shell drawn for this program: the 25 icons of the project trees and the
+// two of the scanning trees' roots (261 a 2D scanning, 262 "1d scannings"), the program's icon, the
+// two bitmaps of the indicator light, the five of the section navigator's buttons and the drag
+// cursor of the trees; and CLvxImages, the trees' icon list.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -8,6 +9,7 @@
 #include <wx/imaglist.h>
 
 #include <map>
+#include <span>
 
 // The icon ids of the trees, in the order of their image indices 0 to 24.
 inline constexpr int kTreeIconIds[25] = {131, 132, 133, 134, 135, 136, 137, 138, 139,
@@ -43,6 +45,8 @@ class CLvxImages : public wxImageList {
 public:
     // 16 by 16 images with a mask, holding the tree icons in their order.
     CLvxImages();
+    // The same holding these icons, in this order (a tree with a list of its own).
+    explicit CLvxImages(std::span<const int> iconIds);
     // The image index of an icon; -1 when it was never added.
     virtual int IndexOf(int iconId) const;
     // Adds an icon and records its index; -1 for an unknown icon.

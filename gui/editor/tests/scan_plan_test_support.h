@@ -21,12 +21,12 @@
 namespace scantest {
 
 // The kinds the tests use, with their rows of the parameter list.
-inline constexpr int kWavelength = SCAN_REAL_WAVELENGTH;   // row 11
-inline constexpr int kPolarAngle = SCAN_REAL_POLAR_ANGLE;  // row 12
-inline constexpr int kBeamTurn = SCAN_REAL_BEAM_TURN;      // row 2
-inline constexpr int kPeriod = SCAN_REAL_PERIOD;           // row 28
-inline constexpr int kIndexRe = SCAN_LB_INDEX_RE;          // row 21, a layer kind
-inline constexpr int kDepth = SCAN_LB_DEPTH;               // row 30, a border kind
+inline constexpr int kWavelength = SCAN_REAL_WAVELENGTH;       // row 11
+inline constexpr int kPolarAngle = SCAN_REAL_POLAR_ANGLE;      // row 12
+inline constexpr int kBeamTurn = SCAN_REAL_BEAM_TURN;          // row 2
+inline constexpr int kPeriod = SCAN_REAL_PERIOD;               // row 28
+inline constexpr int kIndexRe = SCAN_LB_INDEX_RE;              // row 21, a layer kind
+inline constexpr int kDepth = SCAN_LB_DEPTH;                   // row 30, a border kind
 inline constexpr int kSections = SCAN_INT_MERIDIONAL_SECTIONS; // row 5, an integer kind
 inline constexpr int kRowBeamTurn = 2;
 inline constexpr int kRowSections = 5;
@@ -111,7 +111,9 @@ public:
         rows.push_back({text, itemId});
     }
     int GetRowCount() const override { return static_cast<int>(rows.size()); }
-    uint32_t GetRowItemId(int row) const override { return rows.at(static_cast<size_t>(row)).itemId; }
+    uint32_t GetRowItemId(int row) const override {
+        return rows.at(static_cast<size_t>(row)).itemId;
+    }
     int GetSelectedRow() const override { return selected; }
     void SelectRow(int row) override { selected = row; }
     int GetTopRow() const override { return top; }

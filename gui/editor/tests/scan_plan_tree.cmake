@@ -3,3 +3,8 @@
 lvx_add_test(gui_editor_scan_plan_tree_tests
     SOURCES scan_plan_tree_test.cpp
     LIBS lvx_gui_editor lvx_gui_core lvx_model lvx_common)
+# The tree control of the scanning plan and the filled parameter list under a display.
+lvx_add_test(gui_editor_scan_plan_window_tests
+    SOURCES lvx_scanning_parameters_test.cpp
+    LIBS lvx_gui_editor lvx_gui_shell lvx_gui_core lvx_model lvx_common lvx_common_ui_testing
+    NEEDS_DISPLAY)

@@ -62,8 +62,7 @@ protected:
                         ++shown;
                         continue;
                     }
-                    const ScanLBItem* item =
-                        ItemOf(plan, of.kind, tree.IndexOf(child), scanning);
+                    const ScanLBItem* item = ItemOf(plan, of.kind, tree.IndexOf(child), scanning);
                     ASSERT_NE(item, nullptr) << where << " is no item of the plan";
                     for (ScanNode range : tree.GetChildren(child)) {
                         const ScanRange& r = item->table.ranges[tree.IndexOf(range)];
@@ -118,8 +117,8 @@ const SBuildCase kBuilds[] = {
      "  Wavelength [0]\n"
      "    Scan range 2 [1]\n",
      "1d scannings/Wavelength/Scan range 1"},
-    {"a 2D-only kind", [](CScanParams& plan) { AddReal(plan, kPolarAngle, Column2D(3), 10); },
-     true, true,
+    {"a 2D-only kind", [](CScanParams& plan) { AddReal(plan, kPolarAngle, Column2D(3), 10); }, true,
+     true,
      "1d scannings [6]\n"
      "2d scanning 3 [5]\n"
      "  Polar angle [0]\n"
@@ -205,6 +204,29 @@ TEST_F(ScanPlanTree, FullBuildsShowThePlan) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A plan read from a file may carry an item's scanning outside the plan's columns: one beyond
+// the 2D scannings is not shown, a negative one comes back from the item's ranges.
+TEST_F(ScanPlanTree, OddScanningsOfAReadPlanBuildSafely) {
+    AddItem(plan, kDepth, 1, 0);
+    AddItem(plan, kDepth, 2, 0);
+    AddItem(plan, kDepth, 3, 0);
+    plan.lbItems[kDepth][1]->scanning = 75;
+    plan.lbItems[kDepth][2]->scanning = -3;
+    plan.lbItems[kDepth][2]->table.ranges[0].SquareScanIndex = Column2D(2);
+    Build();
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "  Trapezoid or sine trapezoid depth [0]\n"
+                          "    Border 1 [3]\n"
+                          "      Scan range 1 [1]\n"
+                          "2d scanning 2 [5]\n"
+                          "  Trapezoid or sine trapezoid depth [0]\n"
+                          "    Border 3 [3]\n"
+                          "      Scan range 1 [1]\n");
+    ASSERT_TRUE(tree.Add2DScanning());
+    EXPECT_NE(ItemOf(plan, kDepth, 3, 1), nullptr);
+    EXPECT_NE(ItemOf(plan, kDepth, 2, 75), nullptr) << "left as it was";
+}
+
 TEST_F(ScanPlanTree, ItemsCarryTheIdsOfTheirKind) {
     LayersAndBorders(plan);
     AddReal(plan, kWavelength, Column2D(5), 500e-9);
@@ -218,8 +240,7 @@ TEST_F(ScanPlanTree, ItemsCarryTheIdsOfTheirKind) {
         << "a copy under a 2D root carries the parameter's own id";
     EXPECT_EQ(tree.GetItemId(Node("2d scanning 5/Wavelength/Scan range 1")),
               PackItemId(5, 3, 0, 0));
-    EXPECT_EQ(tree.GetItemId(Node("1d scannings/Wavelength/Scan range 2")),
-              PackItemId(5, 3, 1, 0))
+    EXPECT_EQ(tree.GetItemId(Node("1d scannings/Wavelength/Scan range 2")), PackItemId(5, 3, 1, 0))
         << "a range's index is its slot";
     EXPECT_EQ(tree.GetItemId(Node("2d scanning 2/Real part of refractive index/"
                                   "Layer group 3 (layers 3 to 3, step 0)")),
@@ -255,49 +276,20 @@ TEST_F(ScanPlanTree, TheFirst2DLeafIsTheFirstRangeOfTheFirst2DRoot) {
 // ---- the parameter list
 
 TEST_F(ScanPlanTree, TheListHoldsTheTableInOrderWithTheFirstRowSelected) {
-    const char* names[] = {"Incedent beam width",
-                           "Incedent beam height",
-                           "Beam turn",
-                           "Meridional radius",
-                           "Sagittal radius",
-                           "Number of meridional plane sections",
-                           "Number of sagittal plane sections",
-                           "Number of meridional plane waves",
-                           "Number of sagittal plane waves",
-                           "Wave front radius",
-                           "Angular divergence",
-                           "Wavelength",
-                           "Polar angle",
-                           "Azimuth angle",
-                           "Polarization angle",
-                           "Phase difference",
-                           "Deviation angle",
-                           "Constant A.D. or Bragg order number",
-                           "Number of collocation points",
-                           "Maximal number of  +/- terms or orders",
-                           "Vertical shift between borders",
-                           "Real part of refractive index",
-                           "Imaginary part of refractive index",
-                           "Real part of electric permittivity",
-                           "Imaginary part of electric permittivity",
-                           "Upper profile horizontal offset",
-                           "Real part of magnetic permeability",
-                           "Imaginary part of magnetic permeability",
-                           "Period",
-                           "Frequency",
-                           "Trapezoid or sine trapezoid depth",
-                           "Profile scaling coefficient",
-                           "Trapezoid or sine trapezoid ridge",
-                           "Trapezoid or sine trapezoid land",
-                           "Trapezoid left angle",
-                           "Trapezoid right angle",
-                           "Sine trapezoid left frequency",
-                           "Sine trapezoid right frequency"};
-    ASSERT_EQ(list.rows.size(), std::size(names));
-    for (size_t r = 0; r < list.rows.size(); ++r) {
-        EXPECT_EQ(list.rows[r].text, names[r]) << r;
-        EXPECT_EQ(list.rows[r].itemId, GetScanParamItemId(static_cast<int>(r))) << r;
+    ASSERT_EQ(list.rows.size(), static_cast<size_t>(kScanParamItemsUsed));
+    for (int r = 0; r < kScanParamItemsUsed; ++r) {
+        // The kind's long name from the plan's kind table of the row's family.
+        const SScanParamItem& row = kScanParamItems[r];
+        const char* name = row.type != kItemTypeGlobal          ? kScanLBKindInfo[row.index].name
+                           : row.subtype == kItemSubtypeInteger ? kScanIntKindInfo[row.index].name
+                                                                : kScanRealKindInfo[row.index].name;
+        EXPECT_EQ(list.rows[r].text, name) << r;
+        EXPECT_EQ(list.rows[r].itemId, GetScanParamItemId(r)) << r;
     }
+    EXPECT_EQ(list.rows[0].text, "Incedent beam width");
+    EXPECT_EQ(list.rows[19].text, "Maximal number of  +/- terms or orders");
+    EXPECT_EQ(list.rows[kRowPeriod].text, "Period");
+    EXPECT_EQ(list.rows[37].text, "Sine trapezoid right frequency");
     EXPECT_EQ(list.selected, 0);
     // The row selected is the one at the top of the visible part.
     list.top = 7;
@@ -354,19 +346,18 @@ TEST_F(ScanPlanTree, AParameterStandsOnceInAScanning) {
     Select("2d scanning 1");
     const ScanNode layer = AddRow(kRowIndexRe);
     ASSERT_TRUE(layer);
-    EXPECT_EQ(Dump(tree),
-              "1d scannings [6]\n"
-              "  Wavelength [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Real part of refractive index [0]\n"
-              "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
-              "      Scan range 1 [1]\n"
-              "2d scanning 1 [5]\n"
-              "  Wavelength [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Real part of refractive index [0]\n"
-              "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
-              "      Scan range 1 [1]\n");
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "  Wavelength [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Real part of refractive index [0]\n"
+                          "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
+                          "      Scan range 1 [1]\n"
+                          "2d scanning 1 [5]\n"
+                          "  Wavelength [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Real part of refractive index [0]\n"
+                          "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
+                          "      Scan range 1 [1]\n");
     EXPECT_EQ(tree.GetSelection(), layer);
     EXPECT_TRUE(tree.IsExpanded(layer));
     EXPECT_NE(ItemOf(plan, kIndexRe, 1, 1), nullptr);
@@ -379,16 +370,15 @@ TEST_F(ScanPlanTree, ParametersStandInTableOrderHoweverAdded) {
     Select("1d scannings");
     for (int row : {kRowPeriod, kRowWavelength, kRowBeamTurn, kRowSections})
         ASSERT_TRUE(AddRow(row)) << row;
-    EXPECT_EQ(Dump(tree),
-              "1d scannings [6]\n"
-              "  Beam turn [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Number of meridional plane sections [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Wavelength [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Period [0]\n"
-              "    Scan range 1 [1]\n");
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "  Beam turn [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Number of meridional plane sections [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Wavelength [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Period [0]\n"
+                          "    Scan range 1 [1]\n");
     ExpectTreeShowsPlan();
 }
 
@@ -406,8 +396,9 @@ TEST_F(ScanPlanTree, ANewLayerGroupTakesTheNextNumberOfItsScanning) {
     EXPECT_EQ(PathOf(tree, group),
               "1d scannings/Real part of refractive index/Layer group 5 (layers 5 to 5, step 0)");
     EXPECT_EQ(tree.GetSelection(), group);
-    EXPECT_EQ(Dump(tree, true).find("Layer group 5 (layers 5 to 5, step 0) [2] #5\n"
-                                    "      Scan range 1 [1] #0\n") != std::string::npos,
+    EXPECT_EQ(Dump(tree, true)
+                      .find("Layer group 5 (layers 5 to 5, step 0) [2] #5\n"
+                            "      Scan range 1 [1] #0\n") != std::string::npos,
               true)
         << Dump(tree, true);
     const ScanLBItem* item = ItemOf(plan, kIndexRe, 5, 0);
@@ -429,20 +420,18 @@ TEST_F(ScanPlanTree, RemovingKeepsTheLabelsUntilTheNextAddition) {
     Build();
     Select("1d scannings/Wavelength/Scan range 2");
     ASSERT_TRUE(tree.RemoveRange(true));
-    EXPECT_EQ(Dump(tree, true),
-              "1d scannings [6] #0\n"
-              "  Wavelength [0] #1\n"
-              "    Scan range 1 [1] #0\n"
-              "    Scan range 3 [1] #2\n");
+    EXPECT_EQ(Dump(tree, true), "1d scannings [6] #0\n"
+                                "  Wavelength [0] #1\n"
+                                "    Scan range 1 [1] #0\n"
+                                "    Scan range 3 [1] #2\n");
     EXPECT_EQ(Selected(), "1d scannings/Wavelength");
     const ScanNode added = tree.AddRange(true);
     ASSERT_TRUE(added);
-    EXPECT_EQ(Dump(tree, true),
-              "1d scannings [6] #0\n"
-              "  Wavelength [0] #1\n"
-              "    Scan range 1 [1] #0\n"
-              "    Scan range 2 [1] #2\n"
-              "    Scan range 3 [1] #1\n");
+    EXPECT_EQ(Dump(tree, true), "1d scannings [6] #0\n"
+                                "  Wavelength [0] #1\n"
+                                "    Scan range 1 [1] #0\n"
+                                "    Scan range 2 [1] #2\n"
+                                "    Scan range 3 [1] #1\n");
     EXPECT_EQ(tree.GetSelection(), added);
     EXPECT_EQ(plan.realTables[kWavelength].ranges[2].number, 2);
     EXPECT_EQ(plan.realTables[kWavelength].ranges[1].number, 3);
@@ -488,12 +477,11 @@ TEST_F(ScanPlanTree, RemovingAnItemOrAParameterTakesItsRangesOutOfThePlan) {
     EXPECT_EQ(tree.GetSelection(), kNoScanNode);
     Select("1d scannings/Wavelength");
     EXPECT_EQ(tree.RemoveParameter(true), 0);
-    EXPECT_EQ(Dump(tree),
-              "1d scannings [6]\n"
-              "2d scanning 1 [5]\n"
-              "  Real part of refractive index [0]\n"
-              "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
-              "      Scan range 1 [1]\n");
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "2d scanning 1 [5]\n"
+                          "  Real part of refractive index [0]\n"
+                          "    Layer group 1 (layers 1 to 1, step 0) [2]\n"
+                          "      Scan range 1 [1]\n");
     ExpectTreeShowsPlan();
 }
 
@@ -506,20 +494,19 @@ TEST_F(ScanPlanTree, RebuildingABranchListsItsScanningOnly) {
     Build();
     tree.RebuildBranch(Node("2d scanning 1/Wavelength"));
     tree.RebuildBranch(Node("2d scanning 1/Trapezoid or sine trapezoid depth"));
-    EXPECT_EQ(Dump(tree, true),
-              "1d scannings [6] #0\n"
-              "  Wavelength [0] #1\n"
-              "    Scan range 2 [1] #1\n"
-              "2d scanning 1 [5] #51\n"
-              "  Wavelength [0] #1\n"
-              "    Scan range 1 [1] #0\n"
-              "    Scan range 2 [1] #2\n"
-              "  Trapezoid or sine trapezoid depth [0] #8\n"
-              "    Border 1 [3] #1\n"
-              "      Scan range 1 [1] #0\n"
-              "    Border 3 [3] #3\n"
-              "      Scan range 1 [1] #0\n"
-              "      Scan range 2 [1] #1\n");
+    EXPECT_EQ(Dump(tree, true), "1d scannings [6] #0\n"
+                                "  Wavelength [0] #1\n"
+                                "    Scan range 2 [1] #1\n"
+                                "2d scanning 1 [5] #51\n"
+                                "  Wavelength [0] #1\n"
+                                "    Scan range 1 [1] #0\n"
+                                "    Scan range 2 [1] #2\n"
+                                "  Trapezoid or sine trapezoid depth [0] #8\n"
+                                "    Border 1 [3] #1\n"
+                                "      Scan range 1 [1] #0\n"
+                                "    Border 3 [3] #3\n"
+                                "      Scan range 1 [1] #0\n"
+                                "      Scan range 2 [1] #1\n");
     EXPECT_TRUE(messages.shown.empty()) << "the end of the items (code 17) shows nothing";
 }
 
@@ -531,12 +518,11 @@ TEST_F(ScanPlanTree, ALoneScanning3BecomesScanning1WhenOneIsAdded) {
     EXPECT_EQ(tree.Get2DScanningCount(), 1);
     const ScanNode added = tree.Add2DScanning();
     ASSERT_TRUE(added);
-    EXPECT_EQ(Dump(tree),
-              "1d scannings [6]\n"
-              "2d scanning 1 [5]\n"
-              "  Wavelength [0]\n"
-              "    Scan range 1 [1]\n"
-              "2d scanning 2 [5]\n");
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "2d scanning 1 [5]\n"
+                          "  Wavelength [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "2d scanning 2 [5]\n");
     EXPECT_EQ(tree.GetLabel(added), "2d scanning 2");
     EXPECT_EQ(RealColumn(plan, kWavelength, 0), Column2D(1));
     EXPECT_EQ(tree.Get2DScanningCount(), 2);
@@ -560,21 +546,20 @@ TEST_F(ScanPlanTree, RemovingTheFirstOfThreeScanningsMovesTheOthersDown) {
     }
     tree.DeleteNode(first);
     tree.Renumber2DScannings();
-    EXPECT_EQ(Dump(tree),
-              "1d scannings [6]\n"
-              "2d scanning 1 [5]\n"
-              "  Polar angle [0]\n"
-              "    Scan range 1 [1]\n"
-              "  Trapezoid or sine trapezoid depth [0]\n"
-              "    Border 1 [3]\n"
-              "      Scan range 1 [1]\n"
-              "      Scan range 2 [1]\n"
-              "2d scanning 2 [5]\n"
-              "  Real part of refractive index [0]\n"
-              "    Layer group 2 (layers 2 to 2, step 0) [2]\n"
-              "      Scan range 1 [1]\n"
-              "  Period [0]\n"
-              "    Scan range 1 [1]\n");
+    EXPECT_EQ(Dump(tree), "1d scannings [6]\n"
+                          "2d scanning 1 [5]\n"
+                          "  Polar angle [0]\n"
+                          "    Scan range 1 [1]\n"
+                          "  Trapezoid or sine trapezoid depth [0]\n"
+                          "    Border 1 [3]\n"
+                          "      Scan range 1 [1]\n"
+                          "      Scan range 2 [1]\n"
+                          "2d scanning 2 [5]\n"
+                          "  Real part of refractive index [0]\n"
+                          "    Layer group 2 (layers 2 to 2, step 0) [2]\n"
+                          "      Scan range 1 [1]\n"
+                          "  Period [0]\n"
+                          "    Scan range 1 [1]\n");
     EXPECT_EQ(RealColumn(plan, kPolarAngle, 0), Column2D(1));
     EXPECT_EQ(RealColumn(plan, kPeriod, 0), Column2D(2));
     EXPECT_NE(ItemOf(plan, kDepth, 1, 1), nullptr);
@@ -693,7 +678,7 @@ TEST_F(ScanPlanTree, TheGuardsKeepTheEditorsLimits) {
 struct SRefusal {
     const char* name;
     std::function<void(CScanParams&)> make;
-    const char* select; // a path, or "" for none
+    const char* select;                                        // a path, or "" for none
     std::function<bool(CScanPlanTree&, CTestParamList&)> edit; // true when it was refused
     int reason;
 };
