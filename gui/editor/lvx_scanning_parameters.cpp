@@ -62,9 +62,6 @@ private:
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CLvxScanningParameters, wxTreeCtrl)
-wxEND_EVENT_TABLE()
-
 CLvxScanningParameters::CLvxScanningParameters(wxWindow* parent, wxWindowID id,
                                                const wxPoint& position, const wxSize& size,
                                                long style)
@@ -107,8 +104,7 @@ void CLvxScanningParameters::SelectSilently(const wxTreeItemId& item) {
 
 // ---- building and queries
 
-void CLvxScanningParameters::BuildSubtree(bool with1D, bool highlightOnly,
-                                          bool with1DLayerGroups) {
+void CLvxScanningParameters::BuildSubtree(bool with1D, bool highlightOnly, bool with1DLayerGroups) {
     if (GetImageList() == nullptr)
         SetImageList(m_images.get());
     m_tree.BuildSubtree(with1D, highlightOnly, with1DLayerGroups);
@@ -213,10 +209,10 @@ void CLvxScanningParameters::NodeInserted(ScanNode node) {
     if (!parent.IsOk())
         return;
     const int image = m_tree.GetImage(node);
-    const wxTreeItemId item = wxTreeCtrl::InsertItem(
-        parent, static_cast<size_t>(m_tree.GetIndexInParent(node)),
-        wxString::FromUTF8(m_tree.GetLabel(node)), image, image,
-        new CScanTreeItemData(node, m_tree.GetItemId(node)));
+    const wxTreeItemId item =
+        wxTreeCtrl::InsertItem(parent, static_cast<size_t>(m_tree.GetIndexInParent(node)),
+                               wxString::FromUTF8(m_tree.GetLabel(node)), image, image,
+                               new CScanTreeItemData(node, m_tree.GetItemId(node)));
     m_items[node] = item;
 }
 

@@ -126,6 +126,4 @@ private:
     std::unordered_map<ScanNode, wxTreeItemId> m_items;
     wxTreeItemId m_dropHighlighted;
     bool m_userSelection = true;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::vector<ScanNode> kNoChildren;
-const std::string kNoLabel;
+const std::vector<ScanNode> kNoScanChildren;
+const std::string kNoScanLabel;
 
 uint32_t RangeId(int valueKind, int slot) {
     return PackItemId(kScanItemRange, static_cast<uint32_t>(valueKind), static_cast<uint32_t>(slot),
@@ -79,7 +79,7 @@ ScanNode CScanPlanTree::GetParent(ScanNode node) const {
 
 const std::vector<ScanNode>& CScanPlanTree::GetChildren(ScanNode node) const {
     const SNode* n = Find(node);
-    return n ? n->children : kNoChildren;
+    return n ? n->children : kNoScanChildren;
 }
 
 ScanNode CScanPlanTree::GetFirstChild(ScanNode node) const {
@@ -112,7 +112,7 @@ ScanNode CScanPlanTree::GetPrevSibling(ScanNode node) const {
 
 const std::string& CScanPlanTree::GetLabel(ScanNode node) const {
     const SNode* n = Find(node);
-    return n ? n->label : kNoLabel;
+    return n ? n->label : kNoScanLabel;
 }
 
 uint32_t CScanPlanTree::GetItemId(ScanNode node) const {

@@ -10,6 +10,7 @@
 //   type  item                        label                                         index
 //   9     one-dimensional root        "1d scannings"                                0
 //   8     2D scanning root            "2d scanning %i"                              50 + n
+//                                                                                   (step tree: n)
 //   1     global parameter            the kind's long name                          kind
 //   2, 3  layer, border parameter     the kind's long name                          kind
 //   4     layer group / border        "Layer group %i (layers %i to %i, step %i)"   item number

@@ -142,8 +142,8 @@ protected:
         auto text = [&](const wxTreeItemId& item) {
             return item.IsOk() ? PathOf(tree->GetModel(), tree->NodeOf(item)) : std::string();
         };
-        events.push_back({changing, text(e.GetOldItem()), text(e.GetItem()),
-                          tree->IsUserSelection()});
+        events.push_back(
+            {changing, text(e.GetOldItem()), text(e.GetItem()), tree->IsUserSelection()});
         e.Skip();
     }
 
@@ -206,11 +206,12 @@ TEST_F(ScanningTreeWindow, AFullBuildShowsEveryItemWithItsIcon) {
         EXPECT_TRUE(client.Contains(text)) << tree->GetItemText(item);
         EXPECT_GE(text.width, extent.x) << tree->GetItemText(item);
         const wxRect icon(text.x - 18, text.y + (text.height - 16) / 2, 16, 16);
-        EXPECT_GT(lvxtest::CountInk(shot, icon, 200), 4) << "no icon by " << tree->GetItemText(item);
+        EXPECT_GT(lvxtest::CountInk(shot, icon, 200), 4)
+            << "no icon by " << tree->GetItemText(item);
     }
     EXPECT_FALSE(lvxtest::SaveScreenshot(shot, "scanning_plan_tree").empty());
-    EXPECT_FALSE(lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "scanning_plan_frame")
-                     .empty());
+    EXPECT_FALSE(
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "scanning_plan_frame").empty());
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -232,8 +233,8 @@ TEST_F(ScanningTreeWindow, TheSevenIconsAreTold) {
     // The two roots' icons are new: they look like none of the project trees' icons either.
     for (int root : {261, 262})
         for (int other : kTreeIconIds)
-            EXPECT_FALSE(same(LoadLvxIcon(root).ConvertToImage(),
-                              LoadLvxIcon(other).ConvertToImage()))
+            EXPECT_FALSE(
+                same(LoadLvxIcon(root).ConvertToImage(), LoadLvxIcon(other).ConvertToImage()))
                 << root << " looks like " << other;
     wxImage sheet(16 * 7, 16);
     for (size_t i = 0; i < drawn.size(); ++i)
@@ -350,8 +351,8 @@ TEST_F(ScanningTreeWindow, SelectionsOfTheControlAreNotTheUsers) {
     for (const SSelectionEvent& e : events)
         if (!e.changing)
             seen.push_back(e.newItem + (e.user ? " (user)" : " (silent)"));
-    EXPECT_EQ(seen, (std::vector<std::string>{border + "/Scan range 1 (silent)",
-                                              border + " (user)"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{border + "/Scan range 1 (silent)", border + " (user)"}));
 
     // Adding a range selects it silently; selecting nothing is told with no new item.
     events.clear();
@@ -389,8 +390,8 @@ TEST_F(ScanningTreeWindow, TheListIsFilledWithTheParameters) {
     EXPECT_EQ(list->GetColumnCount(), 1);
     list->SetFocus();
     Pump(std::chrono::milliseconds(200));
-    EXPECT_FALSE(lvxtest::SaveScreenshot(lvxtest::CaptureWindow(list), "scanning_parameter_list")
-                     .empty());
+    EXPECT_FALSE(
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(list), "scanning_parameter_list").empty());
 }
 
 } // namespace
