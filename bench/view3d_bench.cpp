@@ -1,14 +1,28 @@
-// The 3D views' pictures at their heaviest, rendered off screen as the picture controls render
-// them (a new display list compiled every frame, then replayed).
+// The 3D views at their heaviest: how long the scenes take to build and to draw a frame off
+// screen (OSMesa, the road of printing, copying and the tests), rendered as the picture
+// controls render them (a new display list compiled every frame, then replayed).
+//
+// The diffraction picture of a long period at a short wavelength holds up to 2 x 20001 orders,
+// and the host rebuilds it on every change of the project or the step, then repaints it on
+// every turn of the mouse.
 //
 // The grating view: a concave grating of 200 x 200 sections (more than the input's 99 x 99,
 // as a host might pass) with its groove relief, built, then rendered at 1280 x 1024 with the
 // view's three lights and turned by 10° of azimuth between frames, 36 frames for a full turn.
+//
+//   bench_view3d --benchmark_filter=Diffraction
+//   bench_view3d --benchmark_filter=Grating
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gui/input/diffraction_scene.h"
+#include "gui/view3d/gl_facade.h"
+#include "gui/view3d/lvx3d_diffraction.h"
+#include "gui/view3d/lvx3d_font.h"
 #include "gui/view3d/lvx3d_full_grating.h"
 #include "gui/view3d/lvx3d_picture_state.h"
 #include "gui/view3d/offscreen_render.h"
@@ -16,6 +30,114 @@
 #include "gui/view3d/tests/grating_fixtures.h"
 
 namespace {
+
+// Glyphs of a bitmap font's size (8 x 13 pixels, all ink), so that the texts cost what the
+// pictures' texts cost.
+class CBenchFontOwner : public ILvx3DFontOwner {
+public:
+    void BuildFontLists(CLvx3DFont&, int first, int last, int listBase) override {
+        ILvxGL& gl = LvxGL();
+        const std::vector<GLubyte> bits(13, 0xFF);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int code = first; code < last; ++code) {
+            gl.NewList(GLuint(listBase + code), GL_COMPILE);
+            gl.Bitmap(8, 13, 0, 0, 9, 0, bits.data());
+            gl.EndList();
+        }
+    }
+};
+
+// A diffraction scene as the orders view fills it: `perSide` orders on each side (odd, centred
+// on 0), labelled by the hosts' step, order 1 selected.
+struct SDiffractionFixture {
+    CBenchFontOwner owner;
+    CLvx3DFont plain, greek, small, greekWindow;
+    CLvx3DDiffraction scene;
+
+    SDiffractionFixture() {
+        plain.Create(&owner, "MS Sans Serif", 120, 129, 127);
+        greek.Create(&owner, "Symbol", 160, 1, 127);
+        small.Create(&owner, "MS Sans Serif", 90, 385, 127);
+        greekWindow.Create(&owner, "Symbol", 120, 257, 127);
+        scene.Build(true, 1.0, 1.2, &plain, &greek, &small, &greekWindow);
+    }
+    void Fill(int perSide) {
+        const int half = perSide / 2;
+        const int step = scene.GetOrderLabelStep(2 * half);
+        scene.RemoveAllOrders();
+        scene.SetIncidentRadiation(-30, 10, 45, 90, kIncidentRadiationColor);
+        for (int reflected = 1; reflected >= 0; --reflected) {
+            for (int n = -half; n <= half; ++n) {
+                SDiffractionOrder d;
+                d.polar = 89.0 * n / std::max(half, 1);
+                d.azimuth = 10;
+                d.polarizationAngle = 30;
+                d.phaseDifference = 60;
+                d.relativeEfficiency = std::fabs(std::cos(0.01 * n));
+                d.colour = MakeRgb(60 + (n & 127), 120, 200);
+                scene.SetOrder(n, step < 2 || n % step == 0, d, reflected == 1);
+            }
+        }
+        scene.ClearHighlight();
+        scene.SelectOrder(1, 1);
+        scene.SetAngleValues("12.5 deg", "10 deg", "30 deg", "60 deg");
+        scene.SetInfoTexts(
+            {"Eff TE", "0.03", "Ampl.TE", "0.5", "Phase TE", "30 deg", "", "", "", ""});
+    }
+};
+
+// The host's refresh: every order removed and set again, one selected.
+void BM_DiffractionSceneBuild(benchmark::State& state) {
+    SDiffractionFixture f;
+    const int perSide = int(state.range(0));
+    for (auto _ : state)
+        f.Fill(perSide);
+    state.counters["orders"] = 2.0 * perSide;
+}
+BENCHMARK(BM_DiffractionSceneBuild)->Arg(21)->Arg(2001)->Arg(20001)->Unit(benchmark::kMillisecond);
+
+// One frame as the picture paints it after a turn: the scene compiled into its display list
+// and rendered, read back, in one off-screen context of 640 x 480. With `immediate` the scene
+// is drawn without its list, for comparison: Mesa plays a list of many small batches back far
+// more slowly than it draws them directly.
+void DiffractionSceneFrame(benchmark::State& state, bool immediate) {
+    std::string error;
+    std::unique_ptr<CLvxOSMesaContext> context = CLvxOSMesaContext::Create(640, 480, &error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SDiffractionFixture f;
+    f.Fill(int(state.range(0)));
+    CLvx3DPictureState view;
+    view.SetScene(&f.scene);
+    CLvx3DFont::Prepare();
+    if (immediate)
+        f.scene.SetUseList(0);
+    SLvx3DFrame frame;
+    for (auto _ : state) {
+        view.Rotate(10, 0);
+        if (!RenderPictureFrame(*context, view, &frame, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    context->Release();
+    state.counters["orders"] = 2.0 * double(state.range(0));
+}
+void BM_DiffractionSceneFrame(benchmark::State& state) {
+    DiffractionSceneFrame(state, false);
+}
+void BM_DiffractionSceneFrameWithoutList(benchmark::State& state) {
+    DiffractionSceneFrame(state, true);
+}
+BENCHMARK(BM_DiffractionSceneFrame)->Arg(21)->Arg(2001)->Arg(20001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiffractionSceneFrameWithoutList)
+    ->Arg(21)
+    ->Arg(2001)
+    ->Arg(20001)
+    ->Unit(benchmark::kMillisecond);
+
 
 constexpr uint32_t kSections = 200;
 constexpr int kWidth = 1280, kHeight = 1024;

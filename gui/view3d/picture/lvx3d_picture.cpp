@@ -1,6 +1,7 @@
 #include "gui/view3d/picture/lvx3d_picture.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcscreen.h>
 #include <wx/event.h>
 #include <wx/glcanvas.h>
 #include <wx/settings.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gui/view3d/gl_context.h"
+#include "gui/view3d/lvx3d_screen.h"
 #include "gui/view3d/offscreen_render.h"
 #include "gui/view3d/osmesa_context.h"
 #include "gui/view3d/picture/glyph_rasteriser.h"
@@ -103,6 +105,9 @@ bool CLvx3DPicture::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
     m_cursors[kToolMove] = LvxPictureCursor(ELvxPictureCursor::MoveOpen);
     m_pressedCursors[kToolMove] = LvxPictureCursor(ELvxPictureCursor::MoveClosed);
     m_cursors[kToolZoom] = m_pressedCursors[kToolZoom] = LvxPictureCursor(ELvxPictureCursor::Zoom);
+    // The scenes place their window texts for the screen's resolution when they are built,
+    // which the hosts do after their picture exists.
+    SetLvx3DScreenPixelsPerInch(wxScreenDC().GetPPI().y);
     m_needsSetUp = true;
     return true;
 }

@@ -67,6 +67,8 @@ public:
     };
 
     // Not yet a window: Create makes it (two-step creation, for hosts that place it later).
+    // Create also sets the scenes' screen resolution (lvx3d_screen.h) from the toolkit's, so
+    // that the scenes the hosts build afterwards place their window texts for it.
     CLvx3DPicture();
     CLvx3DPicture(wxWindow* parent, wxWindowID id = wxID_ANY,
                   const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
