@@ -16,7 +16,6 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -150,20 +149,7 @@ TEST(DialogTemplate, WithoutRectanglesControlsFollowTheListAndFit) {
         return wxRect(d->ScreenToClient(w->GetScreenPosition()), w->GetSize());
     };
     // Every control inside the dialog, none cut off, none over another.
-    std::vector<wxWindow*> shown = lvxtest::VisibleDescendants(d.get());
-    for (wxWindow* w : shown) {
-        const wxRect r(d->ScreenToClient(w->GetScreenPosition()), w->GetSize());
-        EXPECT_TRUE(client.Contains(r)) << w->GetId();
-        EXPECT_GE(r.width, w->GetBestSize().x) << w->GetId() << " is narrower than its text";
-        for (wxWindow* other : shown) {
-            if (other == w || other->GetParent() != w->GetParent() ||
-                dynamic_cast<wxStaticBox*>(other) != nullptr ||
-                dynamic_cast<wxStaticBox*>(w) != nullptr)
-                continue;
-            const wxRect o(d->ScreenToClient(other->GetScreenPosition()), other->GetSize());
-            EXPECT_FALSE(r.Intersects(o)) << w->GetId() << " over " << other->GetId();
-        }
-    }
+    lvxtest::ExpectNotCutOff(d.get());
     // The list's order: the field right of its label, the radio buttons below, one after
     // the other; the group's children inside it.
     EXPECT_GT(rectOf(1227).x, rectOf(1001).GetRight());

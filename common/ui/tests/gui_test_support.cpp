@@ -3,25 +3,39 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -399,6 +413,191 @@ std::vector<wxWindow*> VisibleDescendants(wxWindow* top) {
     };
     walk(top);
     return found;
+}
+
+namespace {
+
+// What a person sees of a control, for the failure messages: its class, id and text.
+std::string Describe(wxWindow* w) {
+    std::ostringstream out;
+    out << wxString(w->GetClassInfo()->GetClassName()).utf8_string() << " " << w->GetId();
+    wxString text = w->GetLabel();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+        text = edit->GetValue();
+    else if (auto* combo = dynamic_cast<wxComboBox*>(w))
+        text = combo->GetValue();
+    else if (auto* list = dynamic_cast<wxChoice*>(w))
+        text = list->GetStringSelection();
+    if (!text.empty())
+        out << " \"" << text.utf8_string() << "\"";
+    return out.str();
+}
+
+std::string Describe(const wxRect& r) {
+    std::ostringstream out;
+    out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+    return out.str();
+}
+
+// A window's rectangle on the screen: its place in its parent's client area (which a scrolled
+// parent has moved), its whole size.
+wxRect ScreenRectOf(wxWindow* w) {
+    wxWindow* parent = w->GetParent();
+    if (w->IsTopLevel() || parent == nullptr)
+        return w->GetScreenRect();
+    return wxRect(parent->ClientToScreen(w->GetPosition()), w->GetSize());
+}
+
+// The room the children of `parent` have, on the screen: its client area, and for a frame
+// also its status bar and tool bar, which lie outside it.
+wxRect RoomOf(wxWindow* parent) {
+    wxRect room(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize());
+    if (auto* frame = dynamic_cast<wxFrame*>(parent)) {
+        wxWindow* bars[] = {frame->GetStatusBar(), frame->GetToolBar()};
+        for (wxWindow* bar : bars)
+            if (bar != nullptr && bar->IsShown())
+                room.Union(ScreenRectOf(bar));
+    }
+    return room;
+}
+
+// Windows that draw a frame around the siblings inside them: group boxes and etched frames,
+// and a bare window (the sunken frame of a parameter edit field, which its edit lies in).
+bool IsHolder(wxWindow* w) {
+    return dynamic_cast<wxStaticBox*>(w) != nullptr || w->GetClassInfo() == wxCLASSINFO(wxWindow);
+}
+
+// The size a text needs in the font of `w`: its longest line (without trailing blanks) by its
+// lines.
+wxSize TextSize(wxWindow* w, const wxString& text) {
+    wxSize need(0, 0);
+    for (wxString line : wxSplit(text, '\n', '\0')) {
+        line.Trim(true);
+        int width = 0, height = 0;
+        w->GetTextExtent(line.empty() ? wxString("Ag") : line, &width, &height);
+        need.x = std::max(need.x, line.empty() ? 0 : width);
+        need.y += height;
+    }
+    return need;
+}
+
+// The size the toolkit gives the control for what it shows, whatever size it was made with
+// (a size given at creation is also its minimum, which the best size never goes below).
+wxSize NaturalSize(wxWindow* w) {
+    const wxSize minimum = w->GetMinSize();
+    w->SetMinSize(wxDefaultSize);
+    w->InvalidateBestSize();
+    const wxSize natural = w->GetBestSize();
+    w->SetMinSize(minimum);
+    w->InvalidateBestSize();
+    return natural;
+}
+
+// The size `w` needs to show its text whole; (0, 0) where it shows none.
+wxSize NeededForText(wxWindow* w) {
+    // The frame line on each side of a button's or a group box's text: the toolkit's padding
+    // around it may go (a button fitted exactly keeps no more).
+    constexpr int kFrameLines = 2;
+    const wxString label = wxControl::RemoveMnemonics(w->GetLabel());
+    if (dynamic_cast<wxStaticTextBase*>(w) != nullptr)
+        return TextSize(w, label);
+    if (dynamic_cast<wxAnyButton*>(w) != nullptr || dynamic_cast<wxStaticBox*>(w) != nullptr) {
+        if (label.empty())
+            return wxSize(0, 0);
+        const wxSize text = TextSize(w, label);
+        return wxSize(text.x + kFrameLines, text.y);
+    }
+    if (dynamic_cast<wxCheckBox*>(w) != nullptr || dynamic_cast<wxRadioButton*>(w) != nullptr)
+        return NaturalSize(w);
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
+        if (edit->IsMultiLine())
+            return wxSize(0, 0);
+        const wxString value = edit->GetValue();
+        const int line = TextSize(w, "Ag").y;
+        if (value.empty())
+            return wxSize(0, line);
+        const int text = TextSize(w, value).x;
+        // A frameless edit draws its text from its first pixel on (and keeps one for the
+        // caret); a framed one keeps the toolkit's padding inside its frame.
+        const int width =
+            edit->HasFlag(wxBORDER_NONE) ? text + 2 : edit->GetSizeFromTextSize(text).x;
+        return wxSize(width, line);
+    }
+    // A combo box is a drop-down list with an edit on this toolkit: asked first.
+    if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
+        const wxString shown = combo->GetValue();
+        return shown.empty() ? wxSize(0, 0)
+                             : wxSize(combo->GetSizeFromTextSize(TextSize(w, shown).x).x, 0);
+    }
+    if (auto* list = dynamic_cast<wxChoice*>(w)) {
+        const wxString shown = list->GetStringSelection();
+        return shown.empty() ? wxSize(0, 0)
+                             : wxSize(list->GetSizeFromTextSize(TextSize(w, shown).x).x, 0);
+    }
+    return wxSize(0, 0);
+}
+
+std::vector<wxWindow*> ShownChildren(wxWindow* parent) {
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel())
+            shown.push_back(child);
+    return shown;
+}
+
+} // namespace
+
+void ExpectNotCutOff(wxWindow* window) {
+    if (window == nullptr) {
+        ADD_FAILURE() << "no window to look at";
+        return;
+    }
+    const wxRect at = ScreenRectOf(window);
+    if (window->IsTopLevel()) {
+        const int display = wxDisplay::GetFromWindow(window);
+        const wxRect screen =
+            wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+        if (!screen.Contains(window->GetScreenRect()))
+            ADD_FAILURE() << Describe(window) << " at " << Describe(window->GetScreenRect())
+                          << " is not on its display " << Describe(screen);
+    } else if (window->GetParent() != nullptr && !RoomOf(window->GetParent()).Contains(at)) {
+        ADD_FAILURE() << Describe(window) << " at " << Describe(at) << " is not inside its parent "
+                      << Describe(RoomOf(window->GetParent()));
+    }
+
+    std::vector<wxWindow*> parents{window};
+    for (wxWindow* w : VisibleDescendants(window))
+        parents.push_back(w);
+    for (wxWindow* parent : parents) {
+        const wxRect room = RoomOf(parent);
+        const std::vector<wxWindow*> children = ShownChildren(parent);
+        for (wxWindow* w : children) {
+            const wxRect r = ScreenRectOf(w);
+            if (!room.Contains(r))
+                ADD_FAILURE() << Describe(w) << " at " << Describe(r)
+                              << " is cut off by its parent " << Describe(parent) << " "
+                              << Describe(room);
+            const wxSize need = NeededForText(w);
+            if (r.width < need.x || r.height < need.y)
+                ADD_FAILURE() << Describe(w) << " is " << r.width << " x " << r.height
+                              << ": its text needs " << need.x << " x " << need.y;
+        }
+        for (size_t i = 0; i < children.size(); ++i) {
+            const wxRect a = ScreenRectOf(children[i]);
+            if (a.IsEmpty())
+                continue;
+            for (size_t j = i + 1; j < children.size(); ++j) {
+                const wxRect b = ScreenRectOf(children[j]);
+                if (b.IsEmpty() || !a.Intersects(b))
+                    continue;
+                if ((IsHolder(children[i]) && a.Contains(b)) ||
+                    (IsHolder(children[j]) && b.Contains(a)))
+                    continue;
+                ADD_FAILURE() << Describe(children[i]) << " at " << Describe(a) << " and "
+                              << Describe(children[j]) << " at " << Describe(b) << " overlap";
+            }
+        }
+    }
 }
 
 wxImage CaptureWindow(wxWindow* window) {

@@ -125,6 +125,24 @@ template <class T> T* FindChild(wxWindow* parent, int id) {
 // The descendants a person can see: shown, with every parent up to `top` shown.
 std::vector<wxWindow*> VisibleDescendants(wxWindow* top);
 
+// ---- layout
+
+// Nothing of `window` is hidden from a person; each fault fails the test, naming the control
+// by class, id and text:
+//   - `window` lies on its display (a top-level window) or inside its parent's client area,
+//     and every shown control inside it lies inside its parent's client area (a top-level
+//     parent's bars included);
+//   - every control that shows a text shows it at full size: a static text is as wide as its
+//     longest line and as high as its lines; a button or a group box holds its text between
+//     its frame lines (the toolkit's padding may go); a check box or radio button is as large
+//     as the toolkit makes it for its text; a one-line edit and a drop-down list are as wide
+//     as the toolkit makes them for the text they show, and an edit is as high as a line;
+//   - no shown control lies over a shown sibling, except that a group box, an etched frame or
+//     a bare frame window (the sunken frame of a parameter edit field) holds the siblings that
+//     lie wholly inside it.
+// Only what is shown counts: the current page of a notebook, not the others.
+void ExpectNotCutOff(wxWindow* window);
+
 // ---- pictures
 
 // The client area of a shown window as it is on the screen, once pending paints are done.

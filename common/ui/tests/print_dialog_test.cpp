@@ -11,7 +11,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/display.h>
 #include <wx/print.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -84,18 +83,14 @@ TEST(PrintDialog, ShowsTheListedControlsAndReturnsTheRangeChosen) {
             EXPECT_FALSE(w->IsShown()) << id;
             EXPECT_FALSE(w->IsEnabled()) << id;
         }
-        // Nothing is cut off: every control within the dialog, every text at its full size
-        // (an edit may be narrower than the toolkit's default width: five digits fit), the
-        // dialog within the screen.
-        const wxRect client(wxPoint(0, 0), d->GetClientSize());
-        for (wxWindow* w : lvxtest::VisibleDescendants(d)) {
-            const wxRect r(d->ScreenToClient(w->GetScreenPosition()), w->GetSize());
-            EXPECT_TRUE(client.Contains(r)) << Seen(w);
-            EXPECT_GE(r.height, w->GetBestSize().y) << Seen(w);
-            const bool edit = dynamic_cast<wxTextCtrl*>(w) != nullptr;
-            EXPECT_GE(r.width, edit ? w->GetTextExtent("00000").x : w->GetBestSize().x) << Seen(w);
+        // Nothing is cut off; five digits fit in the page edits.
+        lvxtest::ExpectNotCutOff(d);
+        for (int id : {kPrintFromEdit, kPrintToEdit}) {
+            wxTextCtrl* edit = FindChild<wxTextCtrl>(d, id);
+            EXPECT_GE(edit->GetSize().x,
+                      edit->GetSizeFromTextSize(edit->GetTextExtent("00000").x).x)
+                << id;
         }
-        EXPECT_TRUE(wxDisplay(0u).GetClientArea().Contains(d->GetScreenRect()));
         lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "print_dialog_1317");
 
         // Offered: all pages, 1 to 5, the printer's quality.

@@ -1,5 +1,5 @@
 // The off-screen surface, the hyperlink, the message box of the program-wide reporter, and the
-// window test support itself (scripted modal dialogs, file dialogs).
+// window test support itself (scripted modal dialogs, file dialogs, the not-cut-off check).
 #include "common/message_reporter.h"
 #include "common/string_resources.h"
 #include "common/ui/shadow_dc.h"
@@ -14,17 +14,24 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -408,6 +415,119 @@ TEST(GuiTestSupport, AnUnscriptedOrUnansweredDialogFailsTheTestInsteadOfHanging)
         EXPECT_EQ(result, wxID_CANCEL);
     }
     main->Destroy();
+}
+
+// The failures ExpectNotCutOff reports for a window, one message each.
+std::vector<std::string> CutOffFaults(wxWindow* window) {
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter intercept(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        lvxtest::ExpectNotCutOff(window);
+    }
+    std::vector<std::string> faults;
+    for (int i = 0; i < results.size(); ++i)
+        faults.push_back(results.GetTestPartResult(i).message());
+    return faults;
+}
+
+TEST(GuiTestSupport, TheNotCutOffCheckNamesEachHiddenTextAndEachCoveredControl) {
+    using FBuild = std::function<void(wxPanel*)>;
+    // At a control's natural size, at a given size.
+    const auto natural = [](wxWindow* w, int x, int y) { w->SetSize(x, y, -1, -1); };
+    struct SCase {
+        const char* name;
+        FBuild build;
+        // The start of each fault's message, in the order reported; none: nothing is cut off.
+        std::vector<std::string> faults;
+    };
+    const SCase cases[] = {
+        {"a group box holding its controls, texts at their size",
+         [&](wxPanel* p) {
+             auto* box =
+                 new wxStaticBox(p, 1000, "Type of diffraction", wxPoint(10, 10), wxSize(260, 90));
+             natural(new wxCheckBox(p, 1001, "Conical"), 20, 35);
+             natural(new wxButton(p, 1002, "Apply"), 120, 35);
+             natural(new wxStaticText(p, 1003, "Wavelength"), 10, 110);
+             new wxTextCtrl(p, 1004, "632.8", wxPoint(100, 110));
+             wxString items[] = {"(1) 30.5 deg", "(2) 12.25 deg"};
+             auto* list = new wxChoice(p, 1005, wxPoint(10, 160), wxDefaultSize, 2, items);
+             list->SetSelection(1);
+             // A bare window frames the edit inside it, as a parameter edit field does.
+             new wxWindow(p, 1006, wxPoint(200, 160), wxSize(80, 24), wxBORDER_SUNKEN);
+             new wxTextCtrl(p, 1007, "1", wxPoint(201, 161), wxSize(78, 22), wxBORDER_NONE);
+             // Hidden controls take no part.
+             new wxButton(p, 1008, "Hidden", wxPoint(20, 35), wxSize(10, 10));
+             p->FindWindow(1008)->Hide();
+             (void)box;
+         },
+         {}},
+        {"texts narrower than their controls",
+         [&](wxPanel* p) {
+             new wxStaticText(p, 1010, "Groove frequency", wxPoint(10, 10), wxSize(40, 20),
+                              wxST_NO_AUTORESIZE);
+             new wxButton(p, 1011, "NP ((P+S)/2)", wxPoint(10, 40), wxSize(40, 30));
+             new wxCheckBox(p, 1012, "Classical (in-plane)", wxPoint(10, 80), wxSize(50, 24));
+             new wxStaticBox(p, 1013, "Type of wave front shape", wxPoint(10, 110), wxSize(60, 40));
+             new wxTextCtrl(p, 1014, "8.66025e+12", wxPoint(100, 10), wxSize(30, 30),
+                            wxBORDER_NONE);
+             new wxTextCtrl(p, 1015, "1", wxPoint(100, 50), wxSize(60, 6), wxBORDER_NONE);
+             wxString items[] = {"(1) 30.5 deg"};
+             auto* list = new wxChoice(p, 1016, wxPoint(100, 160), wxSize(40, -1), 1, items);
+             list->SetSelection(0);
+         },
+         {"wxStaticText 1010 \"Groove frequency\" is 40 x 20: its text needs",
+          "wxButton 1011 \"NP ((P+S)/2)\" is 40 x 30: its text needs",
+          "wxCheckBox 1012 \"Classical (in-plane)\" is 50 x 24: its text needs",
+          "wxStaticBox 1013 \"Type of wave front shape\" is 60 x 40: its text needs",
+          "wxTextCtrl 1014 \"8.66025e+12\" is 30 x 30: its text needs",
+          "wxTextCtrl 1015 \"1\" is 60 x 6: its text needs",
+          "wxChoice 1016 \"(1) 30.5 deg\" is 40 x"}},
+        {"a control cut off by its parent's edge",
+         [&](wxPanel* p) { natural(new wxButton(p, 1017, "OK"), p->GetClientSize().x - 10, 10); },
+         {"wxButton 1017 \"OK\" at"}},
+        {"controls over each other, and over a group box's edge",
+         [&](wxPanel* p) {
+             natural(new wxButton(p, 1018, "First"), 10, 10);
+             natural(new wxButton(p, 1019, "Second"), 30, 15);
+             new wxStaticBox(p, 1020, "Optical mount configuration", wxPoint(10, 100),
+                             wxSize(250, 60));
+             natural(new wxButton(p, 1021, "Over the edge"), 220, 120);
+         },
+         {"wxButton 1018 \"First\" at", "wxStaticBox 1020 \"Optical mount configuration\" at"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "layout", wxPoint(0, 0), wxSize(400, 300));
+        auto* panel = new wxPanel(frame);
+        frame->Show();
+        ASSERT_TRUE(lvxtest::PumpUntil([&] { return frame->IsShownOnScreen(); }));
+        c.build(panel);
+        lvxtest::Pump(100ms);
+        // An edit is as wide as its text asks, once it is on the screen in its font.
+        if (auto* edit = lvxtest::FindChild<wxTextCtrl>(panel, 1004)) {
+            edit->SetSize(edit->GetSizeFromTextSize(edit->GetTextExtent(edit->GetValue()).x).x, -1);
+            lvxtest::Pump(50ms);
+        }
+        const std::vector<std::string> faults = CutOffFaults(frame);
+        ASSERT_EQ(faults.size(), c.faults.size()) << testing::PrintToString(faults);
+        for (size_t i = 0; i < faults.size(); ++i)
+            EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
+        if (c.faults.empty())
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "not_cut_off_clean");
+        frame->Destroy();
+        lvxtest::PumpUntil([] { return wxTopLevelWindows.empty(); });
+    }
+
+    // A window beyond the edge of the display (1280 x 1024 under the tests' server).
+    auto* off = new wxFrame(nullptr, wxID_ANY, "off", wxPoint(1100, 0), wxSize(400, 300));
+    off->Show();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return off->IsShownOnScreen(); }));
+    const std::vector<std::string> faults = CutOffFaults(off);
+    ASSERT_EQ(faults.size(), 1u) << testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find("is not on its display"), std::string::npos) << faults[0];
+    off->Destroy();
+    lvxtest::PumpUntil([] { return wxTopLevelWindows.empty(); });
 }
 
 } // namespace

@@ -114,6 +114,7 @@ TEST(ParamEdit, TheTemplateExamplesBuildTheirParts) {
     EXPECT_EQ(lines->GetUnitText(), "1/mm");
     EXPECT_EQ(lines->GetUnitMenu()->GetMenuItemCount(), 0u);
 
+    lvxtest::ExpectNotCutOff(view.get());
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.Frame()), "param_edit_fields");
 }
 

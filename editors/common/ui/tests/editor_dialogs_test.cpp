@@ -32,15 +32,6 @@ std::string LabelOf(wxDialog* d) {
     return texts.empty() ? std::string() : FromWx(texts[0]->GetLabel());
 }
 
-// The dialog's whole window lies on a 1280 x 1024 screen with its controls inside it.
-void ExpectNotCutOff(wxDialog* d) {
-    const wxRect client(wxPoint(0, 0), d->GetClientSize());
-    for (wxWindow* w : lvxtest::VisibleDescendants(d))
-        EXPECT_TRUE(client.Contains(w->GetRect())) << FromWx(w->GetClassInfo()->GetClassName());
-    EXPECT_LE(d->GetSize().x, 1280);
-    EXPECT_LE(d->GetSize().y, 1024);
-}
-
 TEST(RowDialogs, EachFormShowsItsTextsTakesTheNumberAndOpensItsHelp) {
     struct SCase {
         const char* name;
@@ -87,7 +78,7 @@ TEST(RowDialogs, EachFormShowsItsTextsTakesTheNumberAndOpensItsHelp) {
             ASSERT_NE(ok, nullptr);
             EXPECT_EQ(FromWx(ok->GetLabel()), c.okText);
             EXPECT_NE(lvxtest::FindChild<wxButton>(d, wxID_CANCEL), nullptr);
-            ExpectNotCutOff(d);
+            lvxtest::ExpectNotCutOff(d);
             lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), c.name);
             PressF1(d);
             edit->SetValue("17");
@@ -144,7 +135,7 @@ TEST(CsvDelimiterDialog, OffersBlankCommaSemicolonAndKeepsTheLastChoice) {
         EXPECT_EQ(FromWx(list->GetString(1)), ",");
         EXPECT_EQ(FromWx(list->GetString(2)), ";");
         EXPECT_EQ(list->GetSelection(), 0);
-        ExpectNotCutOff(d);
+        lvxtest::ExpectNotCutOff(d);
         lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "csv_delimiter_164");
         PressF1(d); // Sulcarel's dialog has no help topic
         list->SetSelection(2);
