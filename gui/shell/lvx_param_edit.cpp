@@ -137,15 +137,17 @@ void CLvxParamEdit::Build(const std::string& creation) {
         m_spin->SetCanFocus(false);
         m_spin->SetRange(m_format.spinMin, m_format.spinMax);
         m_spin->SetValue(ParamEditSpinStart(m_format.spinMin, m_format.spinMax));
-        m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) { OnSpin(e.GetPosition()); });
+        m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
+            OnSpin(e.GetPosition());
+            // The parent sees the turn after the raw write: a view whose spin stands for
+            // another value (an odd count, an order) writes that value over it.
+            e.Skip();
+        });
         // The arrow keys in the edit turn the spin, as its buddy.
         m_edit->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             const int key = e.GetKeyCode();
             if ((key == WXK_UP || key == WXK_DOWN) && m_spin) {
-                const int next = std::clamp(m_spin->GetValue() + (key == WXK_UP ? 1 : -1),
-                                            m_spin->GetMin(), m_spin->GetMax());
-                m_spin->SetValue(next);
-                OnSpin(next);
+                TurnSpin(key == WXK_UP ? 1 : -1);
                 return;
             }
             e.Skip();
@@ -171,6 +173,27 @@ void CLvxParamEdit::Build(const std::string& creation) {
 void CLvxParamEdit::OnSpin(int position) {
     // A buddy without thousands separators.
     m_edit->ChangeValue(wxString::Format("%d", position));
+}
+
+void CLvxParamEdit::TurnSpin(int step) {
+    // A disabled field is read-only: its spin does not turn either.
+    if (!m_spin->IsEnabled())
+        return;
+    const int next = std::clamp(m_spin->GetValue() + step, m_spin->GetMin(), m_spin->GetMax());
+    if (next == m_spin->GetValue())
+        return;
+    // The events of a click on the spin's arrow, in the toolkit's order: the step, which a
+    // handler may veto, then the new position.
+    wxSpinEvent line(step > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, m_spin->GetId());
+    line.SetPosition(next);
+    line.SetEventObject(m_spin);
+    if (m_spin->HandleWindowEvent(line) && !line.IsAllowed())
+        return;
+    m_spin->SetValue(next);
+    wxSpinEvent turned(wxEVT_SPIN, m_spin->GetId());
+    turned.SetPosition(next);
+    turned.SetEventObject(m_spin);
+    m_spin->HandleWindowEvent(turned);
 }
 
 std::string CLvxParamEdit::GetText() const {

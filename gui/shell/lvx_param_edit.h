@@ -14,6 +14,12 @@
 // A unit chosen in the menu (commands 1000 + slot) shows in the caption and, for the fields of
 // the input views that show a parameter of the project in its own unit (param_edit_units.h),
 // becomes that parameter's display unit; the parent's fields are then shown again.
+//
+// A spin writes its raw position into the edit as it turns (a click on an arrow, or Up and Down
+// in the edit) and then passes its events on to the parent: wxEVT_SPIN_UP or wxEVT_SPIN_DOWN
+// (which a handler may veto) and wxEVT_SPIN with the new, signed position, the spin as their
+// object and the field's id. A view whose spin stands for another value (an odd plane-wave
+// count, an order) writes that value in its wxEVT_SPIN handler, after the raw write.
 #pragma once
 
 #include "gui/core/param_edit_layout.h"
@@ -110,7 +116,11 @@ public:
 
 private:
     void Build(const std::string& creation);
+    // The spin turned (wxEVT_SPIN): the raw position written into the edit; the event goes
+    // on to the parent.
     void OnSpin(int position);
+    // An arrow key in the edit: the spin one step on, as a click on its arrow gives it.
+    void TurnSpin(int step);
 
     SParamEditFormat m_format;
     int m_parts = 0;

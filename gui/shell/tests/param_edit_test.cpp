@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cmath>
 
@@ -165,6 +166,84 @@ TEST(ParamEdit, DisabledIsReadOnlyNeverGrey) {
     points->Enable(true);
     EXPECT_TRUE(points->GetEdit()->IsEditable());
     EXPECT_TRUE(points->GetLabelPart()->IsEnabled());
+}
+
+TEST(ParamEdit, ASpinsTurnReachesTheParentAfterTheRawWrite) {
+    CViewFrame<CRecordingView> view(MakeFieldsView, wxSize(700, 400));
+    CLvxParamEdit* waves = Field(view.get(), 1316); // positions 0 ... 49, starting at 24
+    struct SSeen {
+        wxEventType type;
+        int id;
+        int position;
+        std::string text; // the field's text as the parent's handler found it
+        bool fromSpin;
+        bool operator==(const SSeen&) const = default;
+    };
+    std::vector<SSeen> seen;
+    bool vetoSteps = false;
+    const auto record = [&](wxSpinEvent& e) {
+        seen.push_back({e.GetEventType(), e.GetId(), e.GetPosition(), waves->GetText(),
+                        e.GetEventObject() == waves->GetSpin()});
+    };
+    // The parent writes the value the position stands for, as the plane-wave spins do.
+    view->Bind(wxEVT_SPIN, [&](wxSpinEvent& e) {
+        record(e);
+        waves->SetText(std::to_string(2 * e.GetPosition() + 1));
+    });
+    const auto step = [&](wxSpinEvent& e) {
+        record(e);
+        if (vetoSteps)
+            e.Veto();
+    };
+    view->Bind(wxEVT_SPIN_UP, step);
+    view->Bind(wxEVT_SPIN_DOWN, step);
+    waves->SetText("49");
+
+    // A click on the upper arrow, as a person gives it.
+    const wxRect spin = waves->GetSpin()->GetScreenRect();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(wxPoint(spin.x + spin.width / 2, spin.y + spin.height / 4));
+    lvxtest::Pump(std::chrono::milliseconds(50));
+    mouse.MouseClick();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return seen.size() >= 2; }));
+    lvxtest::Pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(seen, (std::vector<SSeen>{{wxEVT_SPIN_UP, 1316, 25, "49", true},
+                                        {wxEVT_SPIN, 1316, 25, "25", true}}));
+    EXPECT_EQ(waves->GetText(), "51") << "the parent's value stands over the raw position";
+    EXPECT_EQ(waves->GetSpinPos(), 25);
+
+    // Down in the edit turns it as its buddy, with the same events.
+    const auto press = [&](int key) {
+        seen.clear();
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = key;
+        down.SetEventObject(waves->GetEdit());
+        waves->GetEdit()->HandleWindowEvent(down);
+    };
+    press(WXK_DOWN);
+    EXPECT_EQ(seen, (std::vector<SSeen>{{wxEVT_SPIN_DOWN, 1316, 24, "51", true},
+                                        {wxEVT_SPIN, 1316, 24, "24", true}}));
+    EXPECT_EQ(waves->GetText(), "49");
+
+    // A vetoed step turns nothing; at the end of the range, and in a disabled (read-only)
+    // field, the keys turn nothing and write nothing.
+    vetoSteps = true;
+    press(WXK_UP);
+    EXPECT_EQ(seen, (std::vector<SSeen>{{wxEVT_SPIN_UP, 1316, 25, "49", true}}));
+    EXPECT_EQ(waves->GetSpinPos(), 24);
+    EXPECT_EQ(waves->GetText(), "49");
+    vetoSteps = false;
+    waves->SetSpinPos(49);
+    waves->SetText("99");
+    press(WXK_UP);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(waves->GetText(), "99");
+    waves->SetSpinPos(24);
+    waves->Enable(false);
+    press(WXK_DOWN);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(waves->GetSpinPos(), 24);
+    EXPECT_EQ(waves->GetText(), "99");
 }
 
 // A new project in the active project document for the test's scope.
