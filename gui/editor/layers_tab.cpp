@@ -130,9 +130,7 @@ CLBTreeElem* CLayersTab::GetSelectedElement() const {
 bool CLayersTab::IsBusy() const {
     if (m_busy)
         return m_busy();
-    // The tab's parent is the project view, inside the frame.
-    const auto* frame = dynamic_cast<const CMainFrame*>(wxGetTopLevelParent(GetParent()));
-    return frame != nullptr && (frame->IsSolving() || frame->IsChecking());
+    return IsFrameBusy(this);
 }
 
 bool CLayersTab::IsOperationEnabled(EOperation operation, const CLBTreeElem* element) const {

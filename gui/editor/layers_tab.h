@@ -105,7 +105,7 @@ public:
 
     // A task of the frame is being solved or checked.
     bool IsBusy() const;
-    // Where the busy state comes from (empty: the main frame's IsSolving and IsChecking).
+    // Where the busy state comes from (empty: IsFrameBusy, the frame the tab lies in).
     void SetBusyState(FBusyState busy) { m_busy = std::move(busy); }
     wxMenu* GetPopupMenu() const { return m_menu.get(); }
 

@@ -349,6 +349,11 @@ private:
     bool m_created = false;
 };
 
+// Whether the main frame `window` lies in (its nearest ancestor that is one, past the dialogs
+// it owns) is solving or checking a task: the busy state in which the views and pages refuse
+// changes and show their controls disabled. False for null and for a window of no main frame.
+bool IsFrameBusy(const wxWindow* window);
+
 // What a view with a picture does when it is shown (the 3D graph view, the order picture, the
 // grating and optics views): the picture tools (32782, 32779, 32780, 32781), Zoom extents
 // (32794) and the grid toggle (32815) available, the toggles of nodes, ranges, legend and

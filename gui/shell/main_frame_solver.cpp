@@ -59,6 +59,14 @@ bool CMainFrame::IsChecking() const {
     return m_solverLink != nullptr && m_solverLink->IsChecking();
 }
 
+bool IsFrameBusy(const wxWindow* window) {
+    // Up through the parents, and from a dialog to the window that owns it.
+    for (const wxWindow* w = window; w != nullptr; w = w->GetParent())
+        if (const auto* frame = dynamic_cast<const CMainFrame*>(w))
+            return frame->IsSolving() || frame->IsChecking();
+    return false;
+}
+
 CLvxTaskParams* CMainFrame::GetResultsStore() const {
     if (m_resultsStore)
         return m_resultsStore();

@@ -1,6 +1,8 @@
 // The main frame as a person uses it: the right pane's views switched by id, the blank view's
 // colour, the project pane's tabs and their keys, print only beside a view that prints, the
 // status pane's text, its keys and its hiding, wheel turns kept inside the frame.
+#include "common/message_reporter.h"
+#include "gui/core/solver_link.h"
 #include "gui/shell/empty_view.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/main_frame.h"
@@ -17,10 +19,13 @@
 #include <wx/dcscreen.h>
 
 #include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -355,6 +360,48 @@ TEST_F(FrameTest, WheelTurnsGoOnlyToWindowsOfTheFrame) {
     EXPECT_EQ(frame->RouteWheel(other), nullptr);
     EXPECT_EQ(frame->RouteWheel(nullptr), nullptr);
     other->Destroy();
+}
+
+TEST_F(FrameTest, AWindowIsBusyWhileItsFrameSolvesOrChecks) {
+    // The link's liveness look would end a task without a Solver after two seconds: its
+    // message is recorded, and the busy spans below are shorter.
+    CRecordingMessageReporter reporter;
+    CScopedMessageReporter scoped(&reporter);
+    Split()->ShowView(2);
+    wxWindow* edit = Split()->GetView(2)->FindWindow(1201);
+    ASSERT_NE(edit, nullptr);
+    auto* owned = new wxDialog(frame, wxID_ANY, "owned by the frame");
+    auto* inOwned = new wxButton(owned, wxID_ANY, "OK");
+    auto* elsewhere = new wxFrame(nullptr, wxID_ANY, "another window");
+    auto* inElsewhere = new wxButton(elsewhere, wxID_ANY, "OK");
+    const std::vector<const wxWindow*> inside = {frame, frame->GetProjectView(), edit, owned,
+                                                 inOwned};
+    const auto busyOf = [&](const std::vector<const wxWindow*>& windows) {
+        std::vector<bool> busy;
+        for (const wxWindow* w : windows)
+            busy.push_back(IsFrameBusy(w));
+        return busy;
+    };
+    const std::vector<bool> none(inside.size(), false), all(inside.size(), true);
+    EXPECT_EQ(busyOf(inside), none);
+
+    // As a task makes it, through the link's two states.
+    CSolverLink* link = frame->GetSolverLink();
+    link->SetChecking(true);
+    EXPECT_EQ(busyOf(inside), all);
+    EXPECT_FALSE(IsFrameBusy(elsewhere));
+    EXPECT_FALSE(IsFrameBusy(inElsewhere));
+    EXPECT_FALSE(IsFrameBusy(nullptr));
+    link->SetChecking(false);
+    EXPECT_EQ(busyOf(inside), none);
+    link->SetSolving(true, 0);
+    EXPECT_EQ(busyOf(inside), all);
+    EXPECT_FALSE(IsFrameBusy(inElsewhere));
+    link->SetSolving(false, 0);
+    EXPECT_EQ(busyOf(inside), none);
+    EXPECT_TRUE(reporter.shown.empty());
+    owned->Destroy();
+    elsewhere->Destroy();
 }
 
 TEST_F(FrameTest, Screenshot) {
