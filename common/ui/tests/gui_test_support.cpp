@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -31,12 +32,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <typeinfo>
 
 using namespace std::chrono_literals;
 
@@ -417,10 +420,19 @@ std::vector<wxWindow*> VisibleDescendants(wxWindow* top) {
 
 namespace {
 
+// The class of a window as the language names it (a class of our own included).
+std::string ClassOf(wxWindow* w) {
+    const char* mangled = typeid(*w).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : mangled;
+}
+
 // What a person sees of a control, for the failure messages: its class, id and text.
 std::string Describe(wxWindow* w) {
     std::ostringstream out;
-    out << wxString(w->GetClassInfo()->GetClassName()).utf8_string() << " " << w->GetId();
+    out << ClassOf(w) << " " << w->GetId();
     wxString text = w->GetLabel();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
         text = edit->GetValue();
@@ -440,10 +452,12 @@ std::string Describe(const wxRect& r) {
 }
 
 // A window's rectangle on the screen: its place in its parent's client area (which a scrolled
-// parent has moved), its whole size.
+// parent has moved), its whole size. The toolkit gives a window with a client area of its own
+// inside (a group box with children) the screen place of that area, so the place is taken from
+// the parent; only a notebook's pages, which the notebook places itself, report their own.
 wxRect ScreenRectOf(wxWindow* w) {
     wxWindow* parent = w->GetParent();
-    if (w->IsTopLevel() || parent == nullptr)
+    if (w->IsTopLevel() || parent == nullptr || dynamic_cast<wxBookCtrlBase*>(parent) != nullptr)
         return w->GetScreenRect();
     return wxRect(parent->ClientToScreen(w->GetPosition()), w->GetSize());
 }
@@ -464,21 +478,32 @@ wxRect RoomOf(wxWindow* parent) {
 // Windows that draw a frame around the siblings inside them: group boxes and etched frames,
 // and a bare window (the sunken frame of a parameter edit field, which its edit lies in).
 bool IsHolder(wxWindow* w) {
-    return dynamic_cast<wxStaticBox*>(w) != nullptr || w->GetClassInfo() == wxCLASSINFO(wxWindow);
+    // The language's type, not the toolkit's class information, which a class of our own
+    // without it reports as its base's.
+    return dynamic_cast<wxStaticBox*>(w) != nullptr || typeid(*w) == typeid(wxWindow);
 }
 
-// The size a text needs in the font of `w`: its longest line (without trailing blanks) by its
-// lines.
+// The size a text needs in the font of `w`: its longest line (without trailing blanks) across,
+// and down to the last row of its ink when it is drawn from the top (a line's descent and
+// leading below the ink may go).
 wxSize TextSize(wxWindow* w, const wxString& text) {
-    wxSize need(0, 0);
+    std::vector<wxString> lines;
+    int width = 0;
     for (wxString line : wxSplit(text, '\n', '\0')) {
         line.Trim(true);
-        int width = 0, height = 0;
-        w->GetTextExtent(line.empty() ? wxString("Ag") : line, &width, &height);
-        need.x = std::max(need.x, line.empty() ? 0 : width);
-        need.y += height;
+        width = std::max(width, line.empty() ? 0 : w->GetTextExtent(line).x);
+        lines.push_back(line);
     }
-    return need;
+    const int lineHeight = w->GetTextExtent("Ag").y;
+    const wxSize area(width + 4, lineHeight * static_cast<int>(lines.size()) + 4);
+    const wxImage drawn = Render(area, [&](wxDC& dc) {
+        dc.SetFont(w->GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        for (size_t i = 0; i < lines.size(); ++i)
+            dc.DrawText(lines[i], 0, lineHeight * static_cast<int>(i));
+    });
+    const wxRect ink = InkBounds(drawn, wxRect(area));
+    return wxSize(width, ink.IsEmpty() ? 0 : ink.GetBottom() + 1);
 }
 
 // The size the toolkit gives the control for what it shows, whatever size it was made with
@@ -512,11 +537,10 @@ wxSize NeededForText(wxWindow* w) {
     if (auto* edit = dynamic_cast<wxTextCtrl*>(w)) {
         if (edit->IsMultiLine())
             return wxSize(0, 0);
+        // An empty edit still holds a digit; any holds a capital and a descender.
         const wxString value = edit->GetValue();
+        const int text = TextSize(w, value.empty() ? wxString("0") : value).x;
         const int line = TextSize(w, "Ag").y;
-        if (value.empty())
-            return wxSize(0, line);
-        const int text = TextSize(w, value).x;
         // A frameless edit draws its text from its first pixel on (and keeps one for the
         // caret); a framed one keeps the toolkit's padding inside its frame.
         const int width =

@@ -133,10 +133,11 @@ std::vector<wxWindow*> VisibleDescendants(wxWindow* top);
 //     and every shown control inside it lies inside its parent's client area (a top-level
 //     parent's bars included);
 //   - every control that shows a text shows it at full size: a static text is as wide as its
-//     longest line and as high as its lines; a button or a group box holds its text between
-//     its frame lines (the toolkit's padding may go); a check box or radio button is as large
-//     as the toolkit makes it for its text; a one-line edit and a drop-down list are as wide
-//     as the toolkit makes them for the text they show, and an edit is as high as a line;
+//     longest line and as high as its lines' ink; a button or a group box holds its text
+//     between its frame lines (the toolkit's padding may go); a check box or radio button is
+//     as large as the toolkit makes it for its text; a one-line edit and a drop-down list are
+//     as wide as the toolkit makes them for the text they show (an empty edit for a digit),
+//     and an edit is as high as a capital and a descender;
 //   - no shown control lies over a shown sibling, except that a group box, an etched frame or
 //     a bare frame window (the sunken frame of a parameter edit field) holds the siblings that
 //     lie wholly inside it.

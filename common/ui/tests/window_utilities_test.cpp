@@ -417,6 +417,13 @@ TEST(GuiTestSupport, AnUnscriptedOrUnansweredDialogFailsTheTestInsteadOfHanging)
     main->Destroy();
 }
 
+// A window that paints itself, as the 3D picture does.
+class CPictureLike : public wxWindow {
+public:
+    CPictureLike(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+        : wxWindow(parent, id, pos, size) {}
+};
+
 // The failures ExpectNotCutOff reports for a window, one message each.
 std::vector<std::string> CutOffFaults(wxWindow* window) {
     testing::TestPartResultArray results;
@@ -493,8 +500,13 @@ TEST(GuiTestSupport, TheNotCutOffCheckNamesEachHiddenTextAndEachCoveredControl) 
              new wxStaticBox(p, 1020, "Optical mount configuration", wxPoint(10, 100),
                              wxSize(250, 60));
              natural(new wxButton(p, 1021, "Over the edge"), 220, 120);
+             // A window of a class of its own (a picture) is no frame, even where the
+             // toolkit's class information calls it a bare window.
+             new CPictureLike(p, 1022, wxPoint(10, 200), wxSize(100, 60));
+             natural(new wxButton(p, 1023, "Under the picture"), 50, 230);
          },
-         {"wxButton 1018 \"First\" at", "wxStaticBox 1020 \"Optical mount configuration\" at"}},
+         {"wxButton 1018 \"First\" at", "wxStaticBox 1020 \"Optical mount configuration\" at",
+          "CPictureLike 1022 at"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
