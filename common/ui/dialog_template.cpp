@@ -312,6 +312,17 @@ wxRect CDialogUnits::ToPixels(const SDialogRect& units) const {
     return wxRect(topLeft, wxSize(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y));
 }
 
+FCustomControlFactory ChainControlFactories(std::vector<FCustomControlFactory> factories) {
+    return [factories = std::move(factories)](wxWindow* parent, const SDialogControl& c,
+                                              const wxPoint& pos, const wxSize& size) -> wxWindow* {
+        for (const FCustomControlFactory& factory : factories)
+            if (factory)
+                if (wxWindow* made = factory(parent, c, pos, size))
+                    return made;
+        return nullptr;
+    };
+}
+
 std::vector<wxWindow*> BuildDialogTemplate(wxWindow* host, const SDialogTemplate& dialog,
                                            const FCustomControlFactory& factory) {
     const wxFont font = MakeFont(dialog.fontFace, dialog.fontPoints);

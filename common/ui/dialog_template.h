@@ -130,6 +130,12 @@ private:
 using FCustomControlFactory = std::function<wxWindow*(wxWindow* parent, const SDialogControl&,
                                                       const wxPoint&, const wxSize&)>;
 
+// A factory that asks each of `factories` in turn and keeps the first control made (an empty
+// factory is passed by): a view hands its template the factories of the controls it places,
+//   CFormViewEx(parent, 101, form, ChainControlFactories({PictureControlFactory(),
+//                                                         EditorControlFactory()}));
+FCustomControlFactory ChainControlFactories(std::vector<FCustomControlFactory> factories);
+
 // Builds the template on `host` (a dialog, or a panel that is a form or a page): sets the
 // host's font to the template's, its title to the caption when it is a top-level window, makes
 // the controls and places them, and sizes the host's client area. The controls are returned

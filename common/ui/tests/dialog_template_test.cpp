@@ -1,6 +1,6 @@
 // Dialog templates and face names: dialog units as the toolkit defines them for the template's
 // font, controls at their rectangles, sizer layouts in the order listed and never cut off,
-// and the faces of the descriptions on this desktop.
+// chained factories of custom controls, and the faces of the descriptions on this desktop.
 #include "common/ui/dialog_template.h"
 #include "common/ui/fonts.h"
 #include "common/ui/tests/gui_test_support.h"
@@ -19,7 +19,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +178,54 @@ TEST(DialogTemplate, WithoutRectanglesControlsFollowTheListAndFit) {
     BuildDialogTemplate(bare.get(), SizerTemplate(false));
     EXPECT_EQ(bare->GetClientSize(), d->GetClientSize());
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d.get()), "dialog_template_sizers");
+}
+
+TEST(DialogTemplate, ChainedFactoriesMakeEachCustomControlByTheFirstThatKnowsIt) {
+    // Each factory knows one class and says which made a control; "Both" is known to two.
+    std::vector<std::string> asked;
+    const auto knowing = [&asked](const std::string& name, std::vector<std::string> classes) {
+        return [&asked, name, classes](wxWindow* parent, const SDialogControl& c,
+                                       const wxPoint& pos, const wxSize& size) -> wxWindow* {
+            asked.push_back(name + ":" + c.className);
+            if (std::find(classes.begin(), classes.end(), c.className) == classes.end())
+                return nullptr;
+            return new wxStaticText(parent, c.id, ToWx(name), pos, size);
+        };
+    };
+    const auto custom = [](int id, const char* className) {
+        SDialogControl c;
+        c.kind = EDialogControlKind::Custom;
+        c.id = id;
+        c.className = className;
+        return At(c, 5, 5 + 15 * (id - 1300), 60, 12);
+    };
+    SDialogTemplate t;
+    t.width = 100;
+    t.height = 80;
+    t.controls = {custom(1300, "Picture"), custom(1301, "Spin"), custom(1302, "Both"),
+                  custom(1303, "Unknown")};
+    SDialog d;
+    const std::vector<wxWindow*> made = BuildDialogTemplate(
+        d.get(), t,
+        ChainControlFactories({knowing("picture", {"Picture", "Both"}), FCustomControlFactory(),
+                               knowing("editor", {"Spin", "Both"})}));
+    ASSERT_EQ(made.size(), 4u);
+    const auto madeBy = [](wxWindow* w) {
+        auto* text = dynamic_cast<wxStaticText*>(w);
+        return text != nullptr ? FromWx(text->GetLabel()) : std::string("left out");
+    };
+    EXPECT_EQ(madeBy(made[0]), "picture");
+    EXPECT_EQ(madeBy(made[1]), "editor");
+    EXPECT_EQ(madeBy(made[2]), "picture") << "the first factory that knows the class makes it";
+    EXPECT_EQ(made[3], nullptr) << "a class no factory knows is left out";
+    EXPECT_EQ(made[1]->GetId(), 1301);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"picture:Picture", "picture:Spin", "editor:Spin",
+                                        "picture:Both", "picture:Unknown", "editor:Unknown"}));
+    // No factories at all: every custom control is left out.
+    SDialog bare;
+    for (wxWindow* w : BuildDialogTemplate(bare.get(), t, ChainControlFactories({})))
+        EXPECT_EQ(w, nullptr);
 }
 
 TEST(FontFaces, TheDescriptionsFacesAreTheDesktopsFamilies) {
