@@ -33,12 +33,13 @@ bool DefaultPrinterProbe() {
 
 } // namespace
 
-CFormViewEx::CFormViewEx(wxWindow* parent, int templateId, const SDialogTemplate& form)
+CFormViewEx::CFormViewEx(wxWindow* parent, int templateId, const SDialogTemplate& form,
+                         const FCustomControlFactory& factory)
     : wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL),
       m_templateId(templateId) {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    BuildDialogTemplate(this, form, LvxControlFactory());
+    BuildDialogTemplate(this, form, factory);
     m_formSize = GetClientSize();
     // The form scrolls when the pane is smaller than its template.
     SetVirtualSize(m_formSize);

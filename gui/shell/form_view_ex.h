@@ -13,6 +13,7 @@
 
 #include "common/ui/dialog_template.h"
 #include "gui/shell/data_exchange_base.h"
+#include "gui/shell/lvx_controls.h"
 #include "gui/shell/lvx_resizer.h"
 
 #include <wx/scrolwin.h>
@@ -32,7 +33,11 @@ public:
     // The template that prints by the base (the 2D-scanning graph view).
     static constexpr int kPrintingTemplate = 1541;
 
-    CFormViewEx(wxWindow* parent, int templateId, const SDialogTemplate& form);
+    // The form laid out from its template; `factory` makes the template's Custom controls (the
+    // shell's parameter edit fields and lights by default; a view that places pictures, spins
+    // or push-like buttons passes a chain of factories, ChainControlFactories).
+    CFormViewEx(wxWindow* parent, int templateId, const SDialogTemplate& form,
+                const FCustomControlFactory& factory = LvxControlFactory());
     ~CFormViewEx() override;
 
     int GetTemplateId() const { return m_templateId; }
@@ -41,8 +46,9 @@ public:
     void SetDocument(IFormViewDocument* document) { m_document = document; }
 
     // The frame calls it after a project was made new or opened: the document's loading
-    // countdown, and the first time the one-time initialisation, then the fields shown.
-    void OnInitialUpdate();
+    // countdown, and the first time the one-time initialisation, then the fields shown. A view
+    // that overrides it (to rebuild what a new or opened project replaced) calls the base.
+    virtual void OnInitialUpdate();
     // The frame calls it when the view becomes the pane's view (activate) or stops being it.
     void OnActivateView(bool activate, CFormViewEx* activated, CFormViewEx* deactivated);
 
@@ -61,8 +67,10 @@ public:
     bool PreparePrintingWithDialog(wxPrintDialogData& info);
 
     // Copy (57634) on the focused edit, rich edit or parameter edit field; enabled only there.
-    bool CanEditCopy() const;
-    void OnEditCopy();
+    // A view with something else to copy (a table, a picture) overrides both; the frame's
+    // Copy command and the view's own reach the overrides.
+    virtual bool CanEditCopy() const;
+    virtual void OnEditCopy();
     // Help (F1): the template's topic.
     void OnHelp();
 

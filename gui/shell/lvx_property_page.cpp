@@ -5,10 +5,11 @@
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/view_help.h"
 
-CLvxPropertyPage::CLvxPropertyPage(wxWindow* sheet, int templateId, const SDialogTemplate& page)
+CLvxPropertyPage::CLvxPropertyPage(wxWindow* sheet, int templateId, const SDialogTemplate& page,
+                                   const FCustomControlFactory& factory)
     : wxPanel(sheet, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL),
       m_templateId(templateId) {
-    BuildDialogTemplate(this, page, LvxControlFactory());
+    BuildDialogTemplate(this, page, factory);
     Bind(wxEVT_HELP, [this](wxHelpEvent&) { OnHelp(); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/ui/dialog_template.h"
 #include "gui/shell/data_exchange_base.h"
+#include "gui/shell/lvx_controls.h"
 
 #include <wx/panel.h>
 
@@ -15,7 +16,10 @@ public:
     // The template of a page made without one.
     static constexpr int kDefaultTemplate = 100;
 
-    CLvxPropertyPage(wxWindow* sheet, int templateId, const SDialogTemplate& page);
+    // The page laid out from its template; `factory` makes the template's Custom controls (the
+    // shell's by default; a page with spins or pictures passes a chain, as the views do).
+    CLvxPropertyPage(wxWindow* sheet, int templateId, const SDialogTemplate& page,
+                     const FCustomControlFactory& factory = LvxControlFactory());
     explicit CLvxPropertyPage(wxWindow* sheet);
 
     int GetTemplateId() const { return m_templateId; }
