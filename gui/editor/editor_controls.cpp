@@ -3,8 +3,8 @@
 #include "common/ui/wx_text.h"
 #include "gui/editor/lvx_order_selector.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
-#include "gui/editor/lvx_up_down.h"
 #include "gui/shell/lvx_controls.h"
+#include "gui/shell/lvx_up_down.h"
 
 #include <wx/scrolbar.h>
 #include <wx/tglbtn.h>

@@ -3,7 +3,7 @@
 #include "common/message_reporter.h"
 #include "common/number_text.h"
 #include "common/ui/wx_text.h"
-#include "gui/editor/lvx_up_down.h"
+#include "gui/shell/lvx_up_down.h"
 
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>

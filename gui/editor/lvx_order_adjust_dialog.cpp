@@ -7,10 +7,10 @@
 #include "gui/editor/int_field.h"
 #include "gui/editor/lvx_order_selector.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
-#include "gui/editor/lvx_up_down.h"
 #include "gui/editor/order_colors.h"
 #include "gui/editor/order_prompts.h"
 #include "gui/input/order_selection.h"
+#include "gui/shell/lvx_up_down.h"
 #include "gui/shell/view_help.h"
 
 #include <wx/checkbox.h>

@@ -6,6 +6,7 @@
 #include "gui/input/input_edit.h"
 #include "gui/input/report_exception.h"
 #include "gui/shell/data_exchange_base.h"
+#include "gui/shell/lvx_up_down.h"
 #include "gui/shell/param_edit_units.h"
 
 #include <wx/menu.h>
@@ -76,18 +77,12 @@ void CLvxParamEdit::Build(const std::string& creation) {
     m_format = ParseParamEditString(creation);
     m_parts = ParamEditParts(m_format);
 
-    // The desktop's spin buttons sit side by side: the spin takes its own width, measured on
-    // one made for it (the real one is made after the frame, so that it lies on top of it).
-    int spinWidth = kParamEditSpinWidth;
-    if (m_parts & kParamEditSpin) {
-        auto* probe = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                       wxSP_VERTICAL | wxSP_ARROW_KEYS);
-        spinWidth = std::max(spinWidth, probe->GetBestSize().x);
-        probe->Destroy();
-    }
+    // The spin is a pair of stacked arrows (the desktop's own spin button, an entry with two
+    // wide buttons side by side, would leave a narrow field no room for its edit); it is made
+    // after the frame, so that it lies on top of it.
     const wxSize client = GetClientSize();
     const SParamEditGeometry g =
-        ParamEditGeometry(m_format, client.x, client.y, kFrameInset, spinWidth);
+        ParamEditGeometry(m_format, client.x, client.y, kFrameInset, kParamEditSpinWidth);
     const wxPoint origin = GetPosition(); // the control's place in the parent's client area
 
     m_frame = new wxWindow(parent, wxID_ANY, ToWxRect(g.frame, origin).GetPosition(),
@@ -131,10 +126,8 @@ void CLvxParamEdit::Build(const std::string& creation) {
 
     if (m_parts & kParamEditSpin) {
         const wxRect sr = ToWxRect(g.spin, origin);
-        m_spin = new wxSpinButton(parent, GetId(), sr.GetPosition(), sr.GetSize(),
-                                  wxSP_VERTICAL | wxSP_ARROW_KEYS);
-        // The spin is worked from the edit's arrow keys; Tab passes it by.
-        m_spin->SetCanFocus(false);
+        // Worked with the mouse and from the edit's arrow keys; Tab passes it by.
+        m_spin = new CLvxUpDown(parent, GetId(), sr.GetPosition(), sr.GetSize());
         m_spin->SetRange(m_format.spinMin, m_format.spinMax);
         m_spin->SetValue(ParamEditSpinStart(m_format.spinMin, m_format.spinMax));
         m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
@@ -176,24 +169,10 @@ void CLvxParamEdit::OnSpin(int position) {
 }
 
 void CLvxParamEdit::TurnSpin(int step) {
-    // A disabled field is read-only: its spin does not turn either.
-    if (!m_spin->IsEnabled())
-        return;
-    const int next = std::clamp(m_spin->GetValue() + step, m_spin->GetMin(), m_spin->GetMax());
-    if (next == m_spin->GetValue())
-        return;
-    // The events of a click on the spin's arrow, in the toolkit's order: the step, which a
-    // handler may veto, then the new position.
-    wxSpinEvent line(step > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, m_spin->GetId());
-    line.SetPosition(next);
-    line.SetEventObject(m_spin);
-    if (m_spin->HandleWindowEvent(line) && !line.IsAllowed())
-        return;
-    m_spin->SetValue(next);
-    wxSpinEvent turned(wxEVT_SPIN, m_spin->GetId());
-    turned.SetPosition(next);
-    turned.SetEventObject(m_spin);
-    m_spin->HandleWindowEvent(turned);
+    // A disabled field is read-only: its spin does not turn either. Otherwise the step is a
+    // click on the arrow, with its events.
+    if (m_spin->IsEnabled())
+        m_spin->Step(step);
 }
 
 std::string CLvxParamEdit::GetText() const {

@@ -15,11 +15,12 @@
 // the input views that show a parameter of the project in its own unit (param_edit_units.h),
 // becomes that parameter's display unit; the parent's fields are then shown again.
 //
-// A spin writes its raw position into the edit as it turns (a click on an arrow, or Up and Down
-// in the edit) and then passes its events on to the parent: wxEVT_SPIN_UP or wxEVT_SPIN_DOWN
-// (which a handler may veto) and wxEVT_SPIN with the new, signed position, the spin as their
-// object and the field's id. A view whose spin stands for another value (an odd plane-wave
-// count, an order) writes that value in its wxEVT_SPIN handler, after the raw write.
+// A spin (two stacked arrows, CLvxUpDown) writes its raw position into the edit as it turns (a
+// click on an arrow, or Up and Down in the edit) and then passes its events on to the parent:
+// wxEVT_SPIN_UP or wxEVT_SPIN_DOWN (which a handler may veto) and wxEVT_SPIN with the new, signed
+// position, the spin as their object and the field's id. A view whose spin stands for another value
+// (an odd plane-wave count, an order) writes that value in its wxEVT_SPIN handler, after the raw
+// write.
 #pragma once
 
 #include "gui/core/param_edit_layout.h"
@@ -34,7 +35,7 @@
 #include <string>
 
 class wxMenu;
-class wxSpinButton;
+class CLvxUpDown;
 class wxTextCtrl;
 class CLvxParamEdit;
 
@@ -103,7 +104,7 @@ public:
 
     // The parts (null when the field has none).
     wxTextCtrl* GetEdit() const { return m_edit; }
-    wxSpinButton* GetSpin() const { return m_spin; }
+    CLvxUpDown* GetSpin() const { return m_spin; }
     CLvxComplicatedStatic* GetLabelPart() const { return m_label; }
     CLvxComplicatedStatic* GetSymbolPart() const { return m_symbol; }
     CLvxComplicatedStatic* GetUnitPart() const { return m_unit; }
@@ -129,7 +130,7 @@ private:
     wxFont m_textFont;
     wxFont m_symbolFont;
     wxTextCtrl* m_edit = nullptr;
-    wxSpinButton* m_spin = nullptr;
+    CLvxUpDown* m_spin = nullptr;
     CLvxComplicatedStatic* m_label = nullptr;
     CLvxComplicatedStatic* m_unit = nullptr;
     CLvxComplicatedStatic* m_symbol = nullptr;

@@ -5,9 +5,9 @@
 #include "gui/editor/lvx_order_adjust_dialog.h"
 #include "gui/editor/lvx_order_selector.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
-#include "gui/editor/lvx_up_down.h"
 #include "gui/editor/order_colors.h"
 #include "gui/editor/tests/editor_test_support.h"
+#include "gui/shell/lvx_up_down.h"
 #include "gui/shell/view_help.h"
 
 #include <gtest/gtest.h>

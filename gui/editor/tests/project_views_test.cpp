@@ -5,7 +5,6 @@
 // busy.
 #include "common/ui/dialog_template.h"
 #include "gui/editor/editor_controls.h"
-#include "gui/editor/lvx_up_down.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/editor/tests/project_views_test_support.h"
 #include "gui/shell/form_view_ex.h"
@@ -15,6 +14,7 @@
 #include "gui/shell/lvx_param_edit.h"
 #include "gui/shell/lvx_property_page.h"
 #include "gui/shell/lvx_property_sheet.h"
+#include "gui/shell/lvx_up_down.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
 #include "gui/view3d/picture/picture_controls.h"
 #include "gui/view3d/tests/fixture_box_scene.h"
@@ -63,7 +63,8 @@ SDialogTemplate PageForm() {
 
 class CChainedPage : public CLvxPropertyPage {
 public:
-    explicit CChainedPage(wxWindow* sheet) : CLvxPropertyPage(sheet, 105, PageForm(), ViewFactory()) {}
+    explicit CChainedPage(wxWindow* sheet)
+        : CLvxPropertyPage(sheet, 105, PageForm(), ViewFactory()) {}
 };
 
 // A form as the light view's: the picture on the left, push-like buttons, a field, a spin, a

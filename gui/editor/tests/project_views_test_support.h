@@ -129,8 +129,8 @@ protected:
         const int viewId = CGeneralTab::kItems[item].viewId;
         wxTreeItemIdValue cookie;
         wxTreeItemId found;
-        for (wxTreeItemId c = General()->GetFirstChild(General()->GetTopLevel(), cookie);
-             c.IsOk(); c = General()->GetNextChild(General()->GetTopLevel(), cookie))
+        for (wxTreeItemId c = General()->GetFirstChild(General()->GetTopLevel(), cookie); c.IsOk();
+             c = General()->GetNextChild(General()->GetTopLevel(), cookie))
             if (General()->GetItemText(c).utf8_string() == text)
                 found = c;
         EXPECT_TRUE(found.IsOk()) << "no item \"" << text << "\" in the General tab";

@@ -7,6 +7,7 @@
 #include "gui/input/tests/input_test_support.h"
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/lvx_param_edit.h"
+#include "gui/shell/lvx_up_down.h"
 #include "gui/shell/param_edit_units.h"
 #include "gui/shell/tests/shell_test_support.h"
 
@@ -18,6 +19,7 @@
 #include <wx/uiaction.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -244,6 +246,40 @@ TEST(ParamEdit, ASpinsTurnReachesTheParentAfterTheRawWrite) {
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(waves->GetSpinPos(), 24);
     EXPECT_EQ(waves->GetText(), "99");
+}
+
+TEST(ParamEdit, ASpinLeavesTheNarrowFieldsOfTheTemplatesRoomForTheirValues) {
+    // The plane-wave fields of the light view and the order fields of its mounting pages.
+    SDialogTemplate t;
+    t.width = 390;
+    t.height = 45;
+    t.fontFace = "Microsoft Sans Serif";
+    t.controls = {
+        DlgParamEdit(1315, ",60,40,0,0,49,0,2,Meridional,", 5, 5, 84, 12),
+        DlgParamEdit(1316, ",60,40,0,0,49,0,2,Sagittal,", 96, 5, 84, 12),
+        DlgParamEdit(1055, ",70,30,0,-10000,10000,0,1,Constant A.D. order number,", 5, 25, 145, 12),
+        DlgParamEdit(1047, ",70,30,0,-10000,10000,0,1,Bragg order number,", 185, 25, 145, 12),
+    };
+    CViewFrame<CRecordingView> view(
+        [&](wxWindow* p) {
+            auto* v = new CRecordingView(p, 101, t);
+            v->OnInitialUpdate();
+            return v;
+        },
+        wxSize(800, 200));
+    for (const auto& [id, value] : {std::pair{1315, "99"}, std::pair{1316, "99"},
+                                    std::pair{1055, "-10000"}, std::pair{1047, "-10000"}}) {
+        CLvxParamEdit* field = Field(view.get(), id);
+        ASSERT_NE(field->GetSpin(), nullptr) << id;
+        field->SetText(value);
+        // The stacked arrows lie inside the field's frame, right of the edit.
+        const wxRect frame = field->GetFrame()->GetRect();
+        EXPECT_TRUE(frame.Contains(field->GetSpin()->GetRect())) << id;
+        EXPECT_LE(field->GetEdit()->GetRect().GetRight(), field->GetSpin()->GetRect().GetLeft())
+            << id;
+    }
+    lvxtest::ExpectNotCutOff(view.get());
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(view.get()), "param_edit_spin_fields");
 }
 
 // A new project in the active project document for the test's scope.

@@ -1,4 +1,4 @@
-#include "gui/editor/lvx_up_down.h"
+#include "gui/shell/lvx_up_down.h"
 
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -57,6 +57,11 @@ void CLvxUpDown::SetValue(int value) {
 void CLvxUpDown::Step(int direction) {
     const int next = std::clamp(m_value + (direction > 0 ? 1 : -1), m_min, m_max);
     if (next == m_value)
+        return;
+    wxSpinEvent step(direction > 0 ? wxEVT_SPIN_UP : wxEVT_SPIN_DOWN, GetId());
+    step.SetEventObject(this);
+    step.SetPosition(next);
+    if (ProcessWindowEvent(step) && !step.IsAllowed())
         return;
     m_value = next;
     wxSpinEvent event(wxEVT_SPIN, GetId());

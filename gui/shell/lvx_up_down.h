@@ -1,8 +1,10 @@
 // CLvxUpDown: a small spin of two arrow buttons stacked, the upper one counting up, the lower one
-// down, within a range; it sends wxEVT_SPIN (a wxSpinEvent with the new position) after every
-// step, and steps again and again while a button is held. The templates give their spins the
-// room of a pair of arrows beside an edit field, which the desktop's own spin button (an entry
-// with two wide buttons side by side) cannot be drawn in.
+// down, within a range; at every step it sends wxEVT_SPIN_UP or wxEVT_SPIN_DOWN (a wxSpinEvent
+// with the next position, which a handler may veto) and then wxEVT_SPIN with the new position,
+// as the desktop's spin button does, and it steps again and again while a button is held. The
+// templates give their spins, and the parameter edit fields theirs, the room of a pair of
+// arrows beside an edit field, which the desktop's own spin button (an entry with two wide
+// buttons side by side) cannot be drawn in.
 #pragma once
 
 #include <wx/control.h>
