@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -16,6 +17,38 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write through `path` lands in: the target of a symbolic link, followed link by
+// link (a relative target counts from the folder of the link that holds it), else the path
+// itself. A link that leads nowhere yet names the file to create. 0, or ELOOP for a chain of
+// links that never ends, or the error of reading a link.
+int FollowLinks(const std::string& path, std::string* target) {
+    std::string p = path;
+    // The system's own limit on the links one lookup follows.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = p;
+            return 0;
+        }
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(p.c_str(), buffer, sizeof buffer);
+        if (n < 0)
+            return errno;
+        if (static_cast<size_t>(n) >= sizeof buffer)
+            return ENAMETOOLONG;
+        const std::string link(buffer, static_cast<size_t>(n));
+        if (link.empty())
+            return ENOENT;
+        p = link.front() == '/' ? link : FolderOf(p) + "/" + link;
+    }
+    return ELOOP;
 }
 
 bool WriteAll(int fd, const unsigned char* p, size_t n) {
@@ -58,9 +91,6 @@ int SyncTemporary(int fd) {
 bool WriteWholeFile(const std::string& path, const WholeFileContent& content, bool replaceExisting,
                     std::error_code* error, WholeFileStep* step) {
     static std::atomic<unsigned> counter{0};
-    const std::string folder = FolderOf(path);
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (step != nullptr)
         *step = WholeFileStep::None;
     auto fail = [error, step](WholeFileStep at, int code) {
@@ -70,17 +100,30 @@ bool WriteWholeFile(const std::string& path, const WholeFileContent& content, bo
             *step = at;
         return false;
     };
-    if (name.empty())
+    if (NameOf(path).empty())
         return fail(WholeFileStep::Create, EISDIR);
+    // A file that is a symbolic link (a settings file kept under version control elsewhere,
+    // a result file linked into a project) is replaced at the link's target: renaming onto
+    // the link itself would put a plain file in its place and leave the target as it was.
+    // Refused replacement looks at the name as it stands: a link there, even a dangling one,
+    // is a name taken.
+    std::string target = path;
+    if (replaceExisting) {
+        if (const int code = FollowLinks(path, &target); code != 0)
+            return fail(WholeFileStep::Create, code);
+    }
+    const std::string folder = FolderOf(target);
     // A replaced file keeps its permissions; a new one gets those of any file the user's
     // programs write for the user to read, 0644 less the umask.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = (folder == "/" ? std::string() : folder) + "/." + name + "." +
-               std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+        // A short name of its own (at most 30 bytes), not the target's name with an ending:
+        // a target whose name is near the system's limit of 255 bytes must still be writable.
+        temp = (folder == "/" ? std::string() : folder) + "/.lvx-" + std::to_string(::getpid()) +
+               "-" + std::to_string(counter++) + ".tmp";
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
             return fail(WholeFileStep::Create, errno);
@@ -105,7 +148,7 @@ bool WriteWholeFile(const std::string& path, const WholeFileContent& content, bo
     if (code == 0) {
         at = WholeFileStep::Replace;
         if (replaceExisting)
-            code = ::rename(temp.c_str(), path.c_str()) == 0 ? 0 : errno;
+            code = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno;
         else
             code = RenameNoReplace(temp, path);
     }

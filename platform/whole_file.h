@@ -1,11 +1,14 @@
 // Reading a whole file, and writing one so that no reader ever sees it half-written.
 //
-// The bytes go into a new temporary file beside the target (a hidden name in the same folder,
-// unique to the process), are flushed to the disk, and the temporary file is then renamed onto
-// the target in one step. A replaced file keeps its permissions; a new one gets 0644 less the
-// umask. Whatever fails on the way, the temporary file is removed and the target is left as it
-// was. With replacement refused, an existing target is never touched: the rename is made only
-// when no file of that name exists at that moment.
+// The bytes go into a new temporary file beside the target (a short hidden name of its own in
+// the same folder, unique to the process, so that a target whose name is as long as the system
+// allows can still be written), are flushed to the disk, and the temporary file is then renamed
+// onto the target in one step. A target that is a symbolic link is written through: the file it
+// leads to is replaced (beside that file) and the link stays. A replaced file keeps its
+// permissions; a new one gets 0644 less the umask. Whatever fails on the way, the temporary
+// file is removed and the target is left as it was. With replacement refused, an existing
+// target is never touched: the rename is made only when nothing of that name (not even a
+// symbolic link) exists at that moment.
 #pragma once
 
 #include <cstddef>

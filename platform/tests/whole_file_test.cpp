@@ -116,6 +116,74 @@ TEST(WholeFile, AWriterByNameFillsTheTemporaryInPlace) {
     EXPECT_EQ(FileState::Of(path).folder, (std::set<std::string>{"named"}));
 }
 
+// A name of 255 bytes is one the system takes; the temporary beside it has a short name of its
+// own, so every legal name can be written (with the target's name and an ending added, names
+// of 241 bytes and more failed with ENAMETOOLONG).
+TEST(WholeFile, ANameAsLongAsTheSystemAllowsIsWritten) {
+    lvxtest::TempFolder tmp;
+    const long limit = ::pathconf(tmp.Path().c_str(), _PC_NAME_MAX);
+    ASSERT_GE(limit, 255);
+    for (size_t length : {200u, 241u, 250u, 255u}) {
+        const std::string name(length, 'n');
+        const std::string path = tmp.Path() + "/" + name;
+        std::error_code error;
+        EXPECT_TRUE(WriteWholeFile(path, "long", 4, true, &error)) << length << ": " << error;
+        EXPECT_EQ(FileState::Of(path).bytes, "long") << length;
+        EXPECT_TRUE(WriteWholeFile(path, "again", 5, true, &error)) << length << ": " << error;
+        EXPECT_EQ(FileState::Of(path).bytes, "again") << length;
+        EXPECT_EQ(FileState::Of(path).folder, (std::set<std::string>{name})) << length;
+        ::unlink(path.c_str());
+    }
+}
+
+// A settings or result file that is a symbolic link is written through it: the file it leads to
+// gets the bytes (keeping its mode), the link stays a link, and a relative link counts from its
+// own folder, link after link. Before, the rename put a plain file in the link's place and left
+// the target as it was.
+TEST(WholeFile, ASymbolicLinkIsWrittenThrough) {
+    lvxtest::TempFolder tmp;
+    const std::string real = tmp.Path() + "/elsewhere";
+    ASSERT_EQ(::mkdir(real.c_str(), 0755), 0);
+    const std::string target = real + "/settings.dat";
+    ASSERT_TRUE(Write(target, "old"));
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    const std::string absolute = tmp.Path() + "/absolute";
+    const std::string relative = tmp.Path() + "/relative";
+    const std::string chained = tmp.Path() + "/chained";
+    ASSERT_EQ(::symlink(target.c_str(), absolute.c_str()), 0);
+    ASSERT_EQ(::symlink("elsewhere/settings.dat", relative.c_str()), 0);
+    ASSERT_EQ(::symlink("relative", chained.c_str()), 0);
+    for (const std::string& link : {absolute, relative, chained}) {
+        const std::string text = "through " + link;
+        std::error_code error;
+        ASSERT_TRUE(WriteWholeFile(link, text.data(), text.size(), true, &error)) << error;
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+        EXPECT_EQ(FileState::Of(target).bytes, text);
+        EXPECT_EQ(FileState::Of(target).mode, 0600u);
+        EXPECT_EQ(FileState::Of(target).folder, (std::set<std::string>{"settings.dat"}));
+    }
+    // A link that leads nowhere yet names the file to make.
+    const std::string dangling = tmp.Path() + "/dangling";
+    ASSERT_EQ(::symlink("elsewhere/new.dat", dangling.c_str()), 0);
+    ASSERT_TRUE(Write(dangling, "made"));
+    EXPECT_EQ(FileState::Of(real + "/new.dat").bytes, "made");
+    // Refused replacement takes the link as the name it is.
+    std::error_code error;
+    EXPECT_FALSE(WriteWholeFile(tmp.Path() + "/absolute", "x", 1, false, &error));
+    EXPECT_EQ(error.value(), EEXIST);
+    // A loop of links is refused, and the links stay.
+    const std::string a = tmp.Path() + "/loop-a", b = tmp.Path() + "/loop-b";
+    ASSERT_EQ(::symlink("loop-b", a.c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", b.c_str()), 0);
+    EXPECT_FALSE(WriteWholeFile(a, "x", 1, true, &error));
+    EXPECT_EQ(error.value(), ELOOP);
+    struct stat st {};
+    ASSERT_EQ(::lstat(a.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST(WholeFile, AReadTakesTheWholeFileUpToItsLimit) {
     lvxtest::TempFolder tmp;
     const std::string path = tmp.Path() + "/data";
