@@ -398,20 +398,53 @@ CXmlNode CXmlDocument::SelectSingleNode(const char* path) const {
     return CXmlNode();
 }
 
+namespace {
+
+// Where an indented save writes: a file descriptor, and the first error a write met.
+struct SXmlFdSink {
+    int fd;
+    int error;
+};
+
+int WriteToSink(void* context, const char* buffer, int length) {
+    auto* sink = static_cast<SXmlFdSink*>(context);
+    if (sink->error != 0)
+        return -1;
+    for (int done = 0; done < length;) {
+        const ssize_t n = ::write(sink->fd, buffer + done, static_cast<size_t>(length - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            sink->error = errno;
+            return -1;
+        }
+        done += static_cast<int>(n);
+    }
+    return length;
+}
+
+} // namespace
+
 bool CXmlDocument::SaveIndented(const char* path) const {
     if (m_doc == nullptr || path == nullptr || *path == '\0')
         return false;
     return platform::WriteWholeFile(
         path,
         [this](int fd, const std::string&) {
-            bool ok = false;
-            xmlSaveCtxtPtr save = xmlSaveToFd(fd, kFileEncoding, XML_SAVE_FORMAT);
-            if (save != nullptr) {
-                ok = xmlSaveDoc(save, m_doc) >= 0;
-                if (xmlSaveClose(save) < 0)
-                    ok = false;
-            }
-            return ok ? 0 : (errno != 0 ? errno : EIO);
+            // The bytes go out through a sink of our own that keeps the first write error:
+            // libxml2 prints a failed write ("File too large", a full disk) but its save and
+            // close calls still report success, and the cut file then replaced the old one.
+            SXmlFdSink sink{fd, 0};
+            xmlSaveCtxtPtr save =
+                xmlSaveToIO(WriteToSink, nullptr, &sink, kFileEncoding, XML_SAVE_FORMAT);
+            if (save == nullptr)
+                return ENOMEM;
+            bool ok = xmlSaveDoc(save, m_doc) >= 0;
+            if (xmlSaveClose(save) < 0)
+                ok = false;
+            if (sink.error != 0)
+                return sink.error;
+            return ok ? 0 : EIO;
         },
         true);
 }

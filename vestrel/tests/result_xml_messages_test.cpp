@@ -3,6 +3,7 @@
 
 #include "model/check_exception.h"
 #include "model/scan_real.h"
+#include "platform/tests/write_failure.h"
 #include "result_xml_fixtures.h"
 #include "vestrel/xml_load_exception.h"
 
@@ -218,20 +219,21 @@ TEST_F(ResultMessages, AFailedSaveLeavesTheOldFileWhole) {
     CScanParams plan;
     CTaskReply reply = SolvedReply();
     const SVestrelResultState state = State(&input.in, &reply);
-    // A name so long that no temporary file can be made beside it (the name limit of the
-    // file system is 255 bytes), which holds for every user, root included.
-    const std::string path = folder + "/" + std::string(245, 'r') + ".xml";
+    const std::string path = folder + "/result.xml";
     {
         std::ofstream old(path);
         old << "<old/>";
     }
     ASSERT_TRUE(std::filesystem::exists(path));
     try {
+        // A disk that fills up part way, for every user, root included.
+        lvxtest::ScopedFileSizeLimit full(64);
         COutParamsXMLSaver::SaveToFile(path.c_str(), &plan, &state);
         FAIL() << "no exception";
     } catch (const CXMLLoadException& e) {
         EXPECT_EQ(e.GetCode(), 49);
     }
+    EXPECT_EQ(lvxtest::FileState::Of(path).folder, (std::set<std::string>{"result.xml"}));
     std::ifstream in(path);
     std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "<old/>");
