@@ -8,6 +8,7 @@
 #include "model/lvx_exception.h"
 #include "solver/stop_exception.h"
 
+#include <new>
 #include <string>
 
 void LogTaskFailure(int32_t category, int32_t value, const CSourceLocation& origin) {
@@ -29,6 +30,10 @@ void StoreTaskFailure(CTaskResult& outcome, bool solverCategory) {
         outcome.stopped = 1;
     } catch (const CMemException& e) {
         fail(CATEGORY_MEMORY, e.GetCode(), e.GetOrigin());
+    } catch (const std::bad_alloc&) {
+        // The system refused an allocation (a matrix of the solve, any container): a task too
+        // large for this machine is a memory failure, not an unknown one.
+        fail(CATEGORY_MEMORY, MEM_OUT_OF_MEMORY, CSourceLocation());
     } catch (const CLvxException& e) {
         fail(CATEGORY_LVX, e.GetCode(), e.GetOrigin());
     } catch (const CCheckException& e) {

@@ -327,7 +327,7 @@ void CTaskServer::HandleNewTask(const CMessage&, const CTaskRequest& request) {
             LogTaskFailure(CATEGORY_MEMORY, e.GetCode(), e.GetOrigin());
             throw CLocalException(CATEGORY_MEMORY, e.GetCode());
         } catch (const std::bad_alloc&) {
-            throw CLocalException(CATEGORY_MEMORY, 0);
+            throw CLocalException(CATEGORY_MEMORY, MEM_OUT_OF_MEMORY);
         }
     } catch (const CLocalException& e) {
         transfer.ok = 0;

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -85,6 +86,9 @@ void WorkerProc(PoolWorkerParams* p) {
                 end = {1, e.GetCode(), e.GetOrigin()};
             } catch (const CMemException& e) {
                 end = {2, e.GetCode(), e.GetOrigin()};
+            } catch (const std::bad_alloc&) {
+                // Memory the system refused reaches the task as the memory failure it is.
+                end = {2, MEM_OUT_OF_MEMORY, CSourceLocation()};
             } catch (const CLvxException& e) {
                 end = {3, e.GetCode(), e.GetOrigin()};
             } catch (const CStopException&) {

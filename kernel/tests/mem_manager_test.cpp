@@ -135,7 +135,9 @@ TEST(MemException, CodesAndTexts) {
     EXPECT_EQ(e.GetCode(), 10);
     EXPECT_STREQ(CMemException::GetMessageText(0), "Successful memory operation");
     EXPECT_STREQ(CMemException::GetMessageText(11), "Memory error");
-    for (int code : {12, -1, 1000}) {
+    EXPECT_STREQ(CMemException::GetMessageText(MEM_OUT_OF_MEMORY),
+                 "The task needs more memory than is available");
+    for (int code : {13, -1, 1000}) {
         SCOPED_TRACE(code);
         EXPECT_STREQ(CMemException::GetMessageText(code), "Unknown memory manager error code");
     }

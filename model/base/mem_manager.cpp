@@ -14,7 +14,7 @@ struct SMemHeap {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMessages = {
+constexpr std::array<const char*, 13> kMessages = {
     "Successful memory operation",
     "Memory manager initialization failed",
     "Memory manager uninitialization failed",
@@ -27,6 +27,7 @@ constexpr std::array<const char*, 12> kMessages = {
     "Array not found",
     "Array reallocation failed",
     "Memory error",
+    "The task needs more memory than is available",
 };
 
 constexpr const char* kUnknownCode = "Unknown memory manager error code";

@@ -39,6 +39,9 @@ enum MemErrorCodes : int {
     MEM_ARRAY_NOT_FOUND = 9,     // "Array not found"
     MEM_REALLOC_FAILED = 10,     // "Array reallocation failed"
     MEM_ERROR = 11,              // "Memory error": a missing heap handle
+    // The system refused memory the computation asked for (std::bad_alloc anywhere in a
+    // solve): "The task needs more memory than is available".
+    MEM_OUT_OF_MEMORY = 12,
 };
 
 class CMemException {
@@ -52,7 +55,7 @@ public:
     // The source line that raised the exception.
     const CSourceLocation& GetOrigin() const { return m_origin; }
     const char* GetMessage() const;
-    // The table text of a code; codes outside 0..11 (they may arrive from the task server)
+    // The table text of a code; codes outside 0..12 (they may arrive from the task server)
     // get an "unknown code" text.
     static const char* GetMessageText(int code);
     // The same with the number of an unknown code spelled out, as outcome texts show it.

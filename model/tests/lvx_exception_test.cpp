@@ -30,7 +30,9 @@ TEST(LvxException, OutcomeCategoriesOfTheModelAndTheMemoryManagerHaveTheirTexts)
     EXPECT_EQ(GetTaskCategoryText(CATEGORY_LVX, 3), "Value out of range");
     EXPECT_EQ(GetTaskCategoryText(CATEGORY_LVX, 11), "Unknown parameter model error code 11");
     EXPECT_EQ(GetTaskCategoryText(CATEGORY_MEMORY, 5), "Memory allocation failed");
-    EXPECT_EQ(GetTaskCategoryText(CATEGORY_MEMORY, 12), "Unknown memory manager error code 12");
+    EXPECT_EQ(GetTaskCategoryText(CATEGORY_MEMORY, 12),
+              "The task needs more memory than is available");
+    EXPECT_EQ(GetTaskCategoryText(CATEGORY_MEMORY, 13), "Unknown memory manager error code 13");
     InstallModelMessageLookups();
     EXPECT_EQ(GetTaskCategoryText(CATEGORY_LVX, 7), "Registration failed");
 }

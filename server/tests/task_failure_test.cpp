@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <ostream>
 #include <string>
 
@@ -98,6 +99,22 @@ TEST(FailureOriginLogOff, StoresTheOutcomeOnly) {
     }
     EXPECT_EQ(outcome.category, CATEGORY_LVX);
     EXPECT_EQ(outcome.value, LVX_ILLEGAL_FORMAT);
+}
+
+// Memory the system refuses (std::bad_alloc, from a matrix of a large solve) is a memory failure
+// with a text that says why: it was category 1, "Unknown error".
+TEST(FailureOriginMemory, MemoryTheSystemRefusesIsTheMemoryCategory) {
+    CTaskResult outcome;
+    try {
+        throw std::bad_alloc();
+    } catch (...) {
+        StoreTaskFailure(outcome, true);
+    }
+    EXPECT_EQ(outcome.ok, 0);
+    EXPECT_EQ(outcome.category, CATEGORY_MEMORY);
+    EXPECT_EQ(outcome.value, MEM_OUT_OF_MEMORY);
+    EXPECT_EQ(GetTaskCategoryText(outcome.category, outcome.value),
+              "The task needs more memory than is available");
 }
 
 // A real check: an even number of meridional plane sections is refused by the input check's

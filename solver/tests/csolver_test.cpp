@@ -5,6 +5,7 @@
 #include "common/solv_exception.h"
 #include "kernel/input_check_rules.h"
 #include "kernel/profile.h"
+#include "model/base/mem_manager.h"
 #include "model/border_params.h"
 #include "model/check_exception.h"
 #include "model/in_params.h"
@@ -15,6 +16,8 @@
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/profile_params.h"
 #include "model/units.h"
+#include "platform/address_sanitizer.h"
+#include "platform/child_process.h"
 #include "solver/grid_merge.h"
 #include "solver/memory_estimate.h"
 #include "solver/plane_wave_solve.h"
@@ -31,8 +34,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <new>
 #include <string>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -1192,4 +1198,83 @@ TEST(Solve, ConicalSecondPassTransmitsWhatFresnelDoes) {
                     EXPECT_NEAR(c.out.EnergyBalance().GetValue(), 1.0, 2e-6) << where;
                 }
             }
+}
+
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+#define LVX_TEST_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LVX_TEST_THREAD_SANITIZER 1
+#endif
+#endif
+
+size_t VirtualBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            return static_cast<size_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
+    return 0;
+}
+
+} // namespace
+
+// A computation larger than the memory it may have: the system refuses a matrix of the border
+// problem, and the failure keeps its kind on every road out of the solve, so that the Solver
+// reports it as the memory failure it is: std::bad_alloc itself from a serial solve, the memory
+// manager's MEM_OUT_OF_MEMORY from the workers of a pool over plane waves or plane sections
+// (from there it came out as a plain std::runtime_error, "Unknown error" to the user). Each
+// runs in a child process whose address space may grow by 256 MB after a small solve has
+// set up the libraries; the border problem of 3000 points wants some 600 MB.
+TEST(Solve, MemoryTheSystemRefusesIsAMemoryFailure) {
+#if defined(LVX_UNDER_ADDRESS_SANITIZER) || defined(LVX_TEST_THREAD_SANITIZER)
+    GTEST_SKIP() << "the sanitizers reserve terabytes of address space: no limit can be set";
+#else
+    struct Case {
+        const char* name;
+        std::function<void(Problem&)> shape;
+        bool parallel;
+        int workers;
+        bool overWaves;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"serial", [](Problem&) {}, false, 1, false, "std::bad_alloc"},
+        {"plane waves in parallel", CurvedWaveFront, true, 2, true, "memory 12"},
+        {"plane sections in parallel", [](Problem& p) { CurvedGrating(p, 3); }, true, 2, false,
+         "memory 12"},
+    };
+    for (const Case& c : cases) {
+        const platform::ChildResult r = platform::RunInChildProcess(
+            [&](int fd) {
+                Problem warm;
+                c.shape(warm);
+                SolveProblem(warm, c.parallel, c.workers, c.overWaves);
+                Problem p;
+                c.shape(p);
+                p.in().CollocationPoints() = 3000;
+                Computation run(p);
+                const rlimit limit{VirtualBytes() + (256u << 20), VirtualBytes() + (256u << 20)};
+                if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                    return 90;
+                std::string outcome = "solved";
+                try {
+                    run.s.Solve(c.parallel, c.workers, c.overWaves);
+                } catch (const std::bad_alloc&) {
+                    outcome = "std::bad_alloc";
+                } catch (const CMemException& e) {
+                    outcome = "memory " + std::to_string(e.GetCode());
+                } catch (const std::exception& e) {
+                    outcome = std::string("other: ") + e.what();
+                }
+                platform::WriteAllToFd(fd, outcome.data(), outcome.size());
+                return 0;
+            },
+            std::chrono::seconds(120), 4096);
+        EXPECT_TRUE(r.Succeeded()) << c.name << ": " << r.Describe();
+        EXPECT_EQ(std::string(r.output.begin(), r.output.end()), c.expected) << c.name;
+    }
+#endif
 }
