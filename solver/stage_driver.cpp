@@ -426,6 +426,15 @@ double PhaseOf(const Cmpl& z) {
     return b < 0.0 ? -kHalfPi : kHalfPi;
 }
 
+double PhaseDegrees(double radians) {
+    return std::remainder(radians, 2.0 * kPi) * kDegreesPerRadian;
+}
+
+Cmpl ReferAmplitude(const ScalarPlaneWave& w, int k, double x, double y, const Cmpl& a) {
+    const Cmpl phase = w.Beta(k) * y + w.Alpha(k) * x;
+    return ExpCmpl(Cmpl(phase.im, -phase.re)) * a;
+}
+
 double WrapPhase(double phase) {
     if (phase > kPi)
         return phase - 2.0 * kPi;

@@ -224,3 +224,16 @@ Cmpl StackBeta(const ScalarPlaneWave& waves, int m, bool exact);
 double PhaseOf(const Cmpl& z);
 // A phase brought into [−π, π] by one step of ±2π where it lies outside.
 double WrapPhase(double phase);
+// A phase in radians as the result blocks keep every phase: in degrees, brought into
+// [−180, 180] by as many turns as it takes.
+double PhaseDegrees(double radians);
+
+// The amplitude a of order k referred to the point (x, y) as both drivers report its phase:
+// a·exp(−i(α_k x + β_k y)), with the α and β of the medium the order travels in, a being the
+// amplitude on the baseline of the border it leaves (border 0 for reflected orders, the lowest
+// border for transmitted ones) and (x, y) a point of that border's profile in its own
+// coordinates: its highest point for reflected orders, its lowest point for transmitted ones.
+// On a flat stack both points are the borders' origins: the reflected phase is that of the
+// stack's reflection coefficient at the top border, the transmitted one that of its
+// transmission coefficient from the top border to the lowest.
+Cmpl ReferAmplitude(const ScalarPlaneWave& w, int k, double x, double y, const Cmpl& a);

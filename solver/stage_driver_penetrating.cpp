@@ -85,6 +85,17 @@ void StoreNearField(CNearFieldSideParams& side, const GResults& results, const G
     }
 }
 
+// The kernel's amplitude A of kernel order n leaving border b, in the grating's own frame. The
+// kernel projects the field on each border in that border's coordinates, which a horizontal
+// offset h_b carries along (order n by exp(i2πn h_b)), and refers the incidence through its
+// order c to border 0 (exp(−i2πc h_1)); the grating's frame, the separating driver's, is the
+// one in which an offset moves the border: there a flat border's offset changes nothing, and
+// the reflected orders of a grating moved sideways by s turn by exp(−i2πk s).
+Cmpl InGratingFrame(const Cmpl& A, int n, int c, double borderOffset, double topOffset) {
+    const double turn = kTwoPi * (n * borderOffset - c * topOffset);
+    return A * Cmpl(std::cos(turn), -std::sin(turn));
+}
+
 // One penetrating solve, step by step: the grating and its incidence, the kernel's solve of
 // the whole stack, then the reflected and transmitted orders, the energies and the near field.
 class CPenetratingSolve {
@@ -110,6 +121,7 @@ private:
     COutParams& out;
 
     int m_B = 0;
+    double m_lowDepth = 0.0; // depth of the lowest border, in periods
     bool m_perfect = false;
     int m_points = 0;
     std::unique_ptr<Grating> m_grating;
@@ -154,9 +166,12 @@ void CPenetratingSolve::Run() {
     m_cc = std::cos(psi) * std::cos(psi);
     m_ss = std::sin(psi) * std::sin(psi);
     m_conical = std::fabs(d.azimuthAngle) > kNullThreshold;
+    // The in-plane reference is the flat stack of the reduced problem the kernel solved, at
+    // k·d·cos φ: at k·d its layers had other phase thicknesses than the grating's, and a film
+    // of 150 nm n = 1.6 on glass lost 3 % of its TE reflectance at φ = 30° (10 % at 45°).
     if (m_conical)
-        m_f =
-            d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi, 1.0);
+        m_f = d.ComputeConicalFactors(d.lightPolarAngle, d.lightAzimuthAngle, d.polarAngle, psi,
+                                      std::cos(d.azimuthAngle));
     m_both = m_type == OUT_POLARIZATION_NON_POLARIZED || m_type == OUT_POLARIZATION_GENERAL;
 
     StoreReflectedOrders();
@@ -190,6 +205,7 @@ void CPenetratingSolve::PrepareGrating() {
             depth += d.GetThickness(i);
         m_grating->SetBorder(i, d.borderProfiles[i], d.GetHorizontalOffset(i + 1), depth);
     }
+    m_lowDepth = depth;
 
     // The incidence: α₀ = sin θ · k·d·cos φ · Re N₀, split into the incident order c and the
     // reduced α₀ − 2πc the grating works with.
@@ -246,6 +262,9 @@ void CPenetratingSolve::StoreReflectedOrders() {
     const double rhoIn[2] = {m_f.inPlaneTE, m_f.inPlaneTM};
     const double rho[2] = {m_f.rhoTE, m_f.rhoTM};
     const ScalarPlaneWave* topWave = m_grating->CurrentWave();
+    // Phases at the highest point of border 0, as the separating driver gives them.
+    const Profile* top = m_grating->profiles[0];
+    const double h1 = d.GetHorizontalOffset(1);
     for (int k = m_kFirst; k <= m_kLast; ++k) {
         const Cmpl Z = topWave->Beta(k + m_c) / m_betaInc;
         const double angle = m_results.GetAngle(false, k);
@@ -265,7 +284,9 @@ void CPenetratingSolve::StoreReflectedOrders() {
             if (!m_both) {
                 Put(out.Efficiency(), k, eta);
                 Put(out.Amplitude(), k, A.Abs());
-                Put(out.Phase(), k, WrapPhase(PhaseOf(A)));
+                const Cmpl a = ReferAmplitude(*topWave, k + m_c, top->topX, top->topY,
+                                              InGratingFrame(A, k + m_c, m_c, h1, h1));
+                Put(out.Phase(), k, PhaseDegrees(PhaseOf(a)));
             } else {
                 Put(p == 1 ? out.EfficiencyTM() : out.EfficiencyTE(), k, eta);
             }
@@ -324,6 +345,13 @@ void CPenetratingSolve::StoreTransmittedOrders() {
     const double ratioR[2] = {m_top.mu.re / m_sub.mu.re, m_top.eps.re / m_sub.eps.re};
     const Cmpl iota[2] = {m_f.inPlaneTransmittanceTE, m_f.inPlaneTransmittanceTM};
     const Cmpl tau[2] = {m_f.tauTE, m_f.tauTM};
+    // The kernel's transmitted amplitudes are those on the line y = 0 of the grating (the
+    // baseline of border 0); the separating driver's, and the phases of both, are those on the
+    // baseline of the lowest border, at the depth D of the layers above it, then referred to
+    // that border's lowest point: A·exp(iβD) there. Without it the transmitted phase of a film
+    // on glass differed between the drivers by β_sub·D (79 degrees for 150 nm of n = 1.6).
+    const Profile* low = m_grating->profiles[m_B - 1];
+    const double h1 = d.GetHorizontalOffset(1), hB = d.GetHorizontalOffset(m_B);
     for (int k = m_tFirst; k <= m_tLast; ++k) {
         to.SetPolarAngle(k, m_results.GetAngle(true, k));
         const Cmpl Z = bottomWave->Beta(k + m_c) / m_betaInc;
@@ -345,7 +373,10 @@ void CPenetratingSolve::StoreTransmittedOrders() {
                 else
                     to.SetEfficiencyTE(k, eta);
                 to.SetAmplitude(k, A.Abs());
-                to.SetPhase(k, WrapPhase(PhaseOf(A)) * kDegreesPerRadian);
+                const Cmpl g =
+                    ReferAmplitude(*bottomWave, k + m_c, low->bottomX, low->bottomY - m_lowDepth,
+                                   InGratingFrame(A, k + m_c, m_c, hB, h1));
+                to.SetPhase(k, PhaseDegrees(PhaseOf(g)));
             } else if (p == 1) {
                 to.SetEfficiencyTM(k, eta);
             } else {

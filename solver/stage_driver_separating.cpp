@@ -125,13 +125,6 @@ Cmpl OrderEfficiency(OrderMode mode, const Cmpl& plain, const Cmpl& swapped, con
     }
 }
 
-// Amplitude a of order k referred to the point (x, y): a·exp(−i(α_k x + β_k y)), with the α and
-// β of the medium the order travels in.
-Cmpl ReferAmplitude(const ScalarPlaneWave& w, int k, double x, double y, const Cmpl& a) {
-    const Cmpl phase = w.Beta(k) * y + w.Alpha(k) * x;
-    return ExpCmpl(Cmpl(phase.im, -phase.re)) * a;
-}
-
 // One separating solve, step by step: the grating and its order tables, the border stack from
 // the lowest border up, then the efficiencies of the reflected and transmitted orders, the
 // energies and the near field.
@@ -283,9 +276,10 @@ void CSeparatingSolve::Run() {
     m_betaInc = ExactBeta(*m_top, 0);
     StoreReflectedOrders();
     StoreTransmittedOrders();
-    // Phase of the incident wave at the highest point of border 0 (which lies at depth 0).
+    // Phase of the incident wave at the highest point of border 0 (which lies at depth 0), in
+    // degrees as the block keeps it.
     d.reflected->PhaseOfIncidence() =
-        WrapPhase(m_grating->TopPhase(m_top->Alpha(0), -m_betaInc.re));
+        PhaseDegrees(m_grating->TopPhase(m_top->Alpha(0), -m_betaInc.re));
     d.AddSteps(10);
     StoreEnergies();
     StoreNearField();
@@ -552,8 +546,12 @@ void CSeparatingSolve::StoreReflectedOrders() {
         if (m_wantTE)
             e = OrderEfficiency(mode, Z * nTE, Z * nTM, Z * nTE, rhoNull,
                                 Z * (nTE / rhoIn * m_f.rhoTE), m_sumTE);
+        // The TM balance sums the TM problem's own in-plane orders, whichever amplitudes the
+        // conical TM correction reads: with the TE ones summed, a lossless flat film at
+        // θ = 20°, φ = 30° balanced to 1.02 (and, its borders solved by their border problems,
+        // "absorbed" 0.02 of TM light).
         if (m_wantTM)
-            c = OrderEfficiency(mode, Z * nTM, Z * nTE, Z * nQ, rhoNull,
+            c = OrderEfficiency(mode, Z * nTM, Z * nTE, Z * nTM, rhoNull,
                                 Z * (nQ / rhoIn * m_f.rhoTM), m_sumTM);
         m_reflTE += e.Abs();
         m_reflTM += c.Abs();
@@ -567,7 +565,7 @@ void CSeparatingSolve::StoreReflectedOrders() {
                 ReferAmplitude(*m_top, k, m_topProfile->topX, m_topProfile->topY, At(r, k));
             Put(reflected->Efficiency(), k, (m_type == OUT_POLARIZATION_TE ? e : c).Abs());
             Put(reflected->Amplitude(), k, a.Abs());
-            Put(reflected->Phase(), k, WrapPhase(PhaseOf(a)));
+            Put(reflected->Phase(), k, PhaseDegrees(PhaseOf(a)));
         } else {
             Put(reflected->EfficiencyTE(), k, e.Abs());
             Put(reflected->EfficiencyTM(), k, c.Abs());
@@ -616,7 +614,7 @@ void CSeparatingSolve::StoreTransmittedOrders() {
             else
                 transmitted->SetEfficiencyTM(l, eff);
             transmitted->SetAmplitude(l, g.Abs());
-            transmitted->SetPhase(l, WrapPhase(PhaseOf(g)) * kDegreesPerRadian);
+            transmitted->SetPhase(l, PhaseDegrees(PhaseOf(g)));
         } else {
             transmitted->SetEfficiencyTE(l, dd.Abs());
             transmitted->SetEfficiencyTM(l, b.Abs());

@@ -2,3 +2,4 @@ lvx_add_test(solver_multilayer_tests SOURCES multilayer_test.cpp LIBS lvx_solver
 lvx_add_test(solver_penetrating_tests SOURCES penetrating_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_cross_method_tests SOURCES rcwa_test.cpp LIBS lvx_solver)
 lvx_add_test(solver_driver_validation_tests SOURCES driver_validation_test.cpp LIBS lvx_solver)
+lvx_add_test(solver_flat_stack_tests SOURCES flat_stack_test.cpp LIBS lvx_solver)

@@ -196,8 +196,7 @@ TEST(PenetratingDriverTest, PerfectConductorHasNoTransmissionAndNoLowerRecord) {
 // out as π/2 itself), atan(b/a) keeps them. Each case finds, by secant steps on the reported
 // phase, the angle of incidence at which an order's phase is π/2, and solves five plane waves
 // around it whose phases lie 1e-9 rad apart: an amplitude that changes smoothly with the angle
-// gives phases on a straight line, to rounding. The reflected phase is reported in radians, the
-// transmitted one in degrees.
+// gives phases on a straight line, to rounding. Both phases are reported in degrees.
 TEST(PenetratingDriverTest, PhasesNearAQuarterTurnFollowTheAmplitude) {
     struct Case {
         const char* name;
@@ -211,7 +210,7 @@ TEST(PenetratingDriverTest, PhasesNearAQuarterTurnFollowTheAmplitude) {
              run.s.in.Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
              run.s.in.PolarizationType() = 1;
          }},
-        {"transmission through 2 um of n = 2 on glass, TE", true, 46.0, 50.0,
+        {"transmission through 2 um of n = 2 on glass, TE", true, 34.0, 38.0,
          [](SPenetratingRun& run) {
              run.s.SetMedium(1, 2.0, 0.0);
              run.s.SetMedium(2, 1.5, 0.0);
@@ -228,8 +227,9 @@ TEST(PenetratingDriverTest, PhasesNearAQuarterTurnFollowTheAmplitude) {
             c.make(run);
             run.polarAngle = theta;
             run.DriverRun::Run(run.s.in.PolarizationType().GetValue(), true);
-            const double phase = c.transmitted ? run.transmitted.GetPhase(0) * kPi / 180.0
-                                               : run.out.Phase().GetAt(0).GetValue();
+            const double phase = (c.transmitted ? run.transmitted.GetPhase(0)
+                                                : run.out.Phase().GetAt(0).GetValue()) *
+                                 kPi / 180.0;
             return phase - quarter;
         };
         double a = c.from * kPi / 180.0, b = c.to * kPi / 180.0;

@@ -268,42 +268,57 @@ struct SConicalGeometry {
           azimuth(std::atan2(std::sin(phi), std::cos(phi) * std::sin(theta))) {}
 };
 
-// Reflectance and transmittance of s and p at `angle` for one interface from vacuum onto the
-// index n, with the power transmitted through a lossless substrate, Re(β_s/p_s)/(β₀/p₀)·|t|².
+// Reflectance and transmittance of s and p of a flat stack at its angle `theta`, with the power
+// transmitted into its substrate, Re(β_s/p_s)/(β₀/p₀)·|t|², where the substrate is lossless (0
+// into an absorbing one, which takes all the light that enters it).
 struct SInterfacePowers {
     double Rs, Rp, Ts, Tp;
 };
 
+inline SInterfacePowers StackPowers(const SFilmStack& f) {
+    cd rs, ts, rp, tp;
+    f.Amplitudes(false, &rs, &ts);
+    f.Amplitudes(true, &rp, &tp);
+    const cd n = f.n.back(), mu = f.Mu(f.n.size() - 1);
+    const bool transmits = n.imag() == 0.0 && mu.imag() == 0.0;
+    SInterfacePowers out;
+    out.Rs = std::norm(rs);
+    out.Rp = std::norm(rp);
+    out.Ts = transmits ? f.Transmittance(false, ts) : 0.0;
+    out.Tp = transmits ? f.Transmittance(true, tp) : 0.0;
+    return out;
+}
+
+// One interface from vacuum onto the index n at `angle`.
 inline SInterfacePowers Fresnel(cd n, double angle) {
     SFilmStack f;
     f.n = {1.0, n};
     f.wavelength = 1.0;
     f.theta = angle;
-    const double alpha = 2.0 * kPi * std::sin(angle);
-    const cd b0 = f.Beta(0, alpha), bs = f.Beta(1, alpha);
-    cd rs, ts, rp, tp;
-    f.Amplitudes(false, &rs, &ts);
-    f.Amplitudes(true, &rp, &tp);
-    SInterfacePowers out;
-    out.Rs = std::norm(rs);
-    out.Rp = std::norm(rp);
-    out.Ts = n.imag() != 0.0 ? 0.0 : std::norm(ts) * (bs / b0).real();
-    out.Tp = n.imag() != 0.0 ? 0.0 : std::norm(tp) * (bs / (n * n) / b0).real();
-    return out;
+    return StackPowers(f);
 }
 
-// The same interface lit at (θ, φ): TE reflects cos²γ·R_s + sin²γ·R_p of the true angle, TM
+// A flat stack lit at (θ, φ): TE reflects cos²γ·R_s + sin²γ·R_p of the true angle, TM
 // sin²γ·R_s + cos²γ·R_p, and the transmitted order likewise with T_s, T_p (index 0 TE, 1 TM).
 struct SConicalPowers {
     double R[2], T[2];
 };
 
-inline SConicalPowers ConicalFresnel(cd n, double theta, double phi) {
+inline SConicalPowers ConicalStack(SFilmStack f, double theta, double phi) {
     const SConicalGeometry g(theta, phi);
-    const SInterfacePowers f = Fresnel(n, g.trueAngle);
+    f.theta = g.trueAngle;
+    const SInterfacePowers p = StackPowers(f);
     const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
-    return {{cc * f.Rs + ss * f.Rp, ss * f.Rs + cc * f.Rp},
-            {cc * f.Ts + ss * f.Tp, ss * f.Ts + cc * f.Tp}};
+    return {{cc * p.Rs + ss * p.Rp, ss * p.Rs + cc * p.Rp},
+            {cc * p.Ts + ss * p.Tp, ss * p.Ts + cc * p.Tp}};
+}
+
+// The same for one interface from vacuum onto the index n.
+inline SConicalPowers ConicalFresnel(cd n, double theta, double phi) {
+    SFilmStack f;
+    f.n = {1.0, n};
+    f.wavelength = 1.0;
+    return ConicalStack(f, theta, phi);
 }
 
 } // namespace stage_test
