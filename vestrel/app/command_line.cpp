@@ -5,6 +5,7 @@
 #include "vestrel/app/common_data.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,13 @@ std::string FullFileName(const std::string& name) {
 }
 
 bool CanWriteOutputFile(const std::string& name, std::string* reason) {
-    const std::filesystem::path parent = std::filesystem::path(FullFileName(name)).parent_path();
+    if (name.empty()) {
+        *reason = "no file name is given";
+        return false;
+    }
+    const std::string full = FullFileName(name);
+    const std::filesystem::path path(full);
+    const std::filesystem::path parent = path.parent_path();
     const std::string folder = parent.empty() ? std::string("/") : parent.string();
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
@@ -161,6 +168,24 @@ bool CanWriteOutputFile(const std::string& name, std::string* reason) {
     }
     if (!S_ISDIR(st.st_mode)) {
         *reason = "'" + folder + "' is not a folder";
+        return false;
+    }
+    // The name itself: one the system takes, and not that of a folder.
+    const std::string leaf = path.filename().string();
+    if (leaf.empty() || leaf == "." || leaf == ".." ||
+        (::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        *reason = "it names a folder";
+        return false;
+    }
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && leaf.size() > static_cast<size_t>(longestName)) {
+        *reason = "the file name has " + std::to_string(leaf.size()) +
+                  " bytes, more than the system allows (" + std::to_string(longestName) + ")";
+        return false;
+    }
+    if (full.size() >= PATH_MAX) {
+        *reason = "the path has " + std::to_string(full.size()) +
+                  " bytes, more than the system allows (" + std::to_string(PATH_MAX - 1) + ")";
         return false;
     }
     // What the writer will do there: create a file (a temporary one, renamed into place).
@@ -251,7 +276,8 @@ bool ParseVestrelCommandLine(int argc, const char* const* argv) {
         c.logFileName.clear();
     }
     int first = parser.FirstPlainIndex();
-    NameVestrelFiles(parser.GetArg(first, false), c.inputFileName, c.outputFileName);
+    c.inputArgument = parser.GetArg(first, false);
+    NameVestrelFiles(c.inputArgument, c.inputFileName, c.outputFileName);
     if (files == 2) {
         // The usage promises an optional output file name: the second name is it, as given.
         for (int i = first + 1; i < parser.Count(); ++i)

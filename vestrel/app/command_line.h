@@ -30,8 +30,10 @@ std::string MakeOutputFileName(const std::string& name, int mode,
 // True when the file is a result file of a solve: a "Solved_task" document with its Steps. A
 // check writes no results and must not replace one.
 bool IsSolveResultFile(const std::string& name);
-// Whether the output file can be made: its folder exists and a file can be created in it.
-// False with the reason ("the folder ... does not exist", the system's error) in *reason.
+// Whether the output file can be made: the name is not empty, names no folder and is one the
+// system takes (a name of at most its longest, a path below its limit), its folder exists and a
+// file can be created in it. False with the reason ("the folder ... does not exist", "it names
+// a folder", the system's error) in *reason.
 bool CanWriteOutputFile(const std::string& name, std::string* reason);
 // The name as a full path from the root, the current folder in front of a relative one (the
 // file need not exist): the form in which file errors name the file they tried.

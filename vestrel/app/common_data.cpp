@@ -21,6 +21,7 @@ void CCommonData::Reset() {
     inParams.Release();
     Scan_Reset(&scanParams);
     finished = false;
+    inputArgument.clear();
     inputFileName.clear();
     outputFileName.clear();
     taskName.clear();

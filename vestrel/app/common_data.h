@@ -44,6 +44,9 @@ public:
     CInParams inParams;
     CScanParams scanParams;
     bool finished = false;
+    // The input file's name as the command line gives it; inputFileName is where it is read
+    // (a bare name is a file of the examples folder).
+    std::string inputArgument;
     std::string inputFileName;
     std::string outputFileName;
     // The label under which the Solver lists the task: the output file name at submission,

@@ -338,7 +338,10 @@ void OnOutputReady(const CTaskReply& reply) {
 }
 
 void OnTaskRemoved(const CTaskReply&) {
-    PrintStatusLine("Calculation finished\n");
+    // The Solver dropped the task unsolved (it was closed, or the task was deleted there):
+    // the console says so, as the result file does.
+    PrintStatusLine("Solving stopped!\n");
+    VestrelPrint("ERROR: The Solver removed the task before it was solved.\n");
     GetCommonData().inputMapping.reset();
     Finish(true);
 }

@@ -11,6 +11,7 @@
 #include "vestrel/out_params_xml_saver.h"
 #include "vestrel/xml_load_exception.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -38,16 +39,20 @@ void OpenLogFile() {
         c.out = f;
 }
 
-// A check writes no results: it never replaces the result file of a solve.
-bool KeepForCheck(const std::string& name) {
-    return IsSolveResultFile(name);
+// Names the output never takes: the input file (however it is named), and for a check the
+// result file of a solve, which a check writes no results to replace.
+bool KeepInput(const std::string& name) {
+    return SameFile(name, GetCommonData().inputFileName);
+}
+bool KeepInputAndResults(const std::string& name) {
+    return KeepInput(name) || IsSolveResultFile(name);
 }
 
 void WriteOutputFile() {
     CCommonData& c = GetCommonData();
     int mode = c.rename ? OUTPUT_NAME_RENAME : (c.force ? OUTPUT_NAME_FORCE : OUTPUT_NAME_DEFAULT);
     std::string chosen =
-        MakeOutputFileName(c.outputFileName, mode, c.check ? KeepForCheck : nullptr);
+        MakeOutputFileName(c.outputFileName, mode, c.check ? KeepInputAndResults : KeepInput);
     if (c.check && chosen != c.outputFileName && IsSolveResultFile(c.outputFileName))
         VestrelPrint("'%s' holds the results of a solve: a check does not replace it.\n",
                      c.outputFileName.c_str());
@@ -83,6 +88,16 @@ void WriteOutputFile() {
 // hours must not end in results that cannot be kept.
 bool CheckOutputLocation() {
     CCommonData& c = GetCommonData();
+    // The results written over the input would lose it: refused unless the output is to be
+    // renamed when its name is taken, which leaves the input alone.
+    if (!c.rename && SameFile(c.outputFileName, c.inputFileName)) {
+        VestrelPrint("ERROR: The result file is the input file: the results would replace it. "
+                     "Input: '%s', result file: '%s'\n",
+                     FullFileName(c.inputFileName).c_str(), FullFileName(c.outputFileName).c_str());
+        c.writeOutput = false;
+        c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+        return false;
+    }
     std::string reason;
     if (CanWriteOutputFile(c.outputFileName, &reason))
         return true;
@@ -90,6 +105,47 @@ bool CheckOutputLocation() {
                  FullFileName(c.outputFileName).c_str());
     c.writeOutput = false;
     c.Fail(VESTREL_EXIT_OUTPUT_FAILED);
+    return false;
+}
+
+// The text for an input file that is not there, naming the path it was looked for at (for a
+// bare name, in the examples folder, and how to name the file of the current folder instead);
+// empty when something of that name is there: a file that cannot be read is the loader's to
+// report.
+std::string MissingInputText() {
+    const CCommonData& c = GetCommonData();
+    struct stat st {};
+    if (::stat(c.inputFileName.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR))
+        return std::string();
+    std::string text = "Input file not found: '" + FullFileName(c.inputFileName) + "'";
+    if (!c.inputArgument.empty() && c.inputFileName != c.inputArgument)
+        text += " (a name without a folder is looked for in the examples folder only: './" +
+                c.inputArgument + "' names the file of the current folder)";
+    return text;
+}
+
+// Reads the input file into the common data; false with the reason in its input error.
+bool LoadInput() {
+    CCommonData& c = GetCommonData();
+    const std::string missing = MissingInputText();
+    if (!missing.empty()) {
+        c.inputErrorText = missing;
+        c.inputError = true;
+        return false;
+    }
+    try {
+        CInParamsXMLLoader::LoadFromFile(c.inputFileName.c_str(), &c.inParams, &c.scanParams);
+        return true;
+    } catch (const CXMLLoadException& e) {
+        c.inputErrorText = e.GetErrorText();
+        // A file that cannot be read is named with the full path that was tried.
+        if (e.GetCode() == CXMLLoadException::kNotLoaded ||
+            e.GetCode() == CXMLLoadException::kNotParsed)
+            c.inputErrorText += " File: '" + FullFileName(c.inputFileName) + "'";
+    } catch (const std::exception& e) {
+        c.inputErrorText = e.what();
+    }
+    c.inputError = true;
     return false;
 }
 
@@ -154,22 +210,7 @@ int VestrelMain(int argc, const char* const* argv) {
         VestrelPrint("ERROR: Cannot create communication window.\n");
         return VESTREL_EXIT_FATAL;
     }
-    bool loaded = false;
-    try {
-        CInParamsXMLLoader::LoadFromFile(c.inputFileName.c_str(), &c.inParams, &c.scanParams);
-        loaded = true;
-    } catch (const CXMLLoadException& e) {
-        c.inputErrorText = e.GetErrorText();
-        // A file that cannot be read is named with the full path that was tried: a bare name
-        // is looked for in the examples folder, not where the user stands.
-        if (e.GetCode() == CXMLLoadException::kNotLoaded ||
-            e.GetCode() == CXMLLoadException::kNotParsed)
-            c.inputErrorText += " File: '" + FullFileName(c.inputFileName) + "'";
-        c.inputError = true;
-    } catch (const std::exception& e) {
-        c.inputErrorText = e.what();
-        c.inputError = true;
-    }
+    const bool loaded = LoadInput();
     if (!loaded) {
         // The result file carries the message too, but a script reads the console first.
         VestrelPrint("ERROR: %s\n", c.inputErrorText.c_str());

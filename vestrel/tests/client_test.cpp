@@ -228,9 +228,13 @@ TEST_F(VestrelClient, RefusedTransferAndRemovedTaskFail) {
         uint32_t kind;
         const char* text;
     };
+    // A task the Solver removes unsolved (on its close) says so: it read as "Calculation
+    // finished" alone, the reason only in the file.
     for (Case c : {Case{READ_NOTIFICATION, "Calculation finished\nERROR: Failed to transfer input "
                                            "parameters.\n"},
-                   Case{TASK_REMOVED_NOTIFICATION, "Calculation finished\n"}}) {
+                   Case{TASK_REMOVED_NOTIFICATION,
+                        "Solving stopped!\nERROR: The Solver removed the task before it was "
+                        "solved.\n"}}) {
         CFakeSolver solver([c](CFakeSolver& s, const SFakeReceived& task) {
             CTaskReply r = Accepted();
             if (c.kind == READ_NOTIFICATION)
@@ -242,6 +246,17 @@ TEST_F(VestrelClient, RefusedTransferAndRemovedTaskFail) {
         SProgramRun run = Vestrel({"-s", input});
         EXPECT_EQ(run.exitCode, 5) << run.output;
         EXPECT_NE(run.output.find(c.text), std::string::npos) << run.output;
+        if (c.kind == TASK_REMOVED_NOTIFICATION) {
+            EXPECT_EQ(run.output.find("Calculation finished"), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("Details are written to '" + output + "'.\n"),
+                      std::string::npos)
+                << run.output;
+            ResultFile file;
+            ASSERT_TRUE(file.Load(output));
+            const auto error = ResultFile::Children(file.Root(), "Error");
+            ASSERT_EQ(error.size(), 1u);
+            EXPECT_EQ(ResultFile::Text(error[0]), "Solving stopped!");
+        }
     }
 }
 
@@ -430,6 +445,12 @@ TEST_F(VestrelClient, AResultFileThatCannotBeWrittenIsRefusedBeforeTheSolve) {
         {home.File("no such folder/out.xml"),
          "the folder '" + home.File("no such folder") + "' does not exist"},
         {home.File("plain file/out.xml"), "'" + home.File("plain file") + "' is not a folder"},
+        // No name, a folder, and a name longer than the system takes: refused before the
+        // solve, not after it, when the results would be lost.
+        {"", "no file name is given"},
+        {home.Path(), "it names a folder"},
+        {home.File(std::string(256, 'n')),
+         "the file name has 256 bytes, more than the system allows (255)"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.output);
@@ -446,45 +467,82 @@ TEST_F(VestrelClient, AResultFileThatCannotBeWrittenIsRefusedBeforeTheSolve) {
 
 TEST_F(VestrelClient, AnInputThatCannotBeReadIsNamedWithItsFullPath) {
     CFakeSolver solver([](CFakeSolver&, const SFakeReceived&) {});
+    // A file that is not there is "not found"; one that is there but is no document (a folder
+    // here) keeps the loader's text.
     const std::string missing = home.File("missing.xml");
-    SProgramRun run = Vestrel({"-s", missing});
-    EXPECT_EQ(run.exitCode, 4) << run.output;
-    const std::string text = "Unable to load XML document into the parser. File: '" + missing + "'";
-    EXPECT_NE(run.output.find("ERROR: " + text + "\n"), std::string::npos) << run.output;
-    ResultFile file;
-    ASSERT_TRUE(file.Load(home.File("missing_results.xml")));
-    const auto error = ResultFile::Children(file.Root(), "Error");
-    ASSERT_EQ(error.size(), 1u);
-    EXPECT_EQ(ResultFile::Text(error[0]), "Error loading input parameters: " + text);
-}
-
-TEST_F(VestrelClient, AnInputNamedWithoutItsFolderIsNamedWithThePathTried) {
-    CFakeSolver solver([](CFakeSolver&, const SFakeReceived&) {});
-    const std::string cwd = std::filesystem::current_path().string();
-    const std::string examples = home.Path() + "/data/BrenvikInc/Lumavex/VestrelExamples/";
-    ASSERT_FALSE(std::filesystem::exists(examples));
-    const std::string relative = std::filesystem::relative(home.File("gone.xml")).string();
-    ASSERT_NE(relative.front(), '/');
+    const std::string folder = home.File("folder.xml");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
     struct SCase {
-        std::string argument;
-        std::string tried;   // the input's full path
-        std::string results; // the result file's, when it cannot be written either
+        std::string input, text, results;
     };
     const std::vector<SCase> cases = {
-        // A bare name is looked for in the examples folder, not where the user stands; that
-        // folder is not even there, so the result file fails too, and says where.
-        {"in-my-folder.xml", examples + "in-my-folder.xml", examples + "in-my-folder_results.xml"},
+        {missing, "Input file not found: '" + missing + "'", home.File("missing_results.xml")},
+        {folder, "Unable to load XML document into the parser. File: '" + folder + "'",
+         home.File("folder_results.xml")},
+    };
+    for (const SCase& c : cases) {
+        SProgramRun run = Vestrel({"-s", c.input});
+        EXPECT_EQ(run.exitCode, 4) << run.output;
+        EXPECT_NE(run.output.find("ERROR: " + c.text + "\n"), std::string::npos) << run.output;
+        ResultFile file;
+        ASSERT_TRUE(file.Load(c.results));
+        const auto error = ResultFile::Children(file.Root(), "Error");
+        ASSERT_EQ(error.size(), 1u);
+        EXPECT_EQ(ResultFile::Text(error[0]), "Error loading input parameters: " + c.text);
+    }
+}
+
+// The current folder of a test, back to where it was at the end.
+class CScopedCurrentFolder {
+public:
+    explicit CScopedCurrentFolder(const std::string& folder)
+        : m_old(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CScopedCurrentFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(m_old, ignored);
+    }
+    CScopedCurrentFolder(const CScopedCurrentFolder&) = delete;
+    CScopedCurrentFolder& operator=(const CScopedCurrentFolder&) = delete;
+
+private:
+    std::filesystem::path m_old;
+};
+
+// A file that is not found is told as such, with the path it was looked for at. A bare name is
+// looked for in the examples folder only, even when the file lies in the current folder (here
+// it does, and the examples folder does not even exist): the message says how to name that one
+// instead. Both used to read "Unable to load XML document into the parser" with the examples
+// folder's path alone.
+TEST_F(VestrelClient, AnInputThatIsNotFoundIsNamedWithThePathTried) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        s.SendSolvedOutput(task, 0.5, 1);
+    });
+    const std::string examples = home.Path() + "/data/BrenvikInc/Lumavex/VestrelExamples/";
+    ASSERT_FALSE(std::filesystem::exists(examples));
+    CScopedCurrentFolder here(home.Path());
+    std::filesystem::copy_file(input, home.File("in-my-folder.xml"));
+    struct SCase {
+        std::string argument;
+        std::string text;    // the error's text
+        std::string results; // the result file's path, when it cannot be written either
+    };
+    const std::vector<SCase> cases = {
+        {"in-my-folder.xml",
+         "Input file not found: '" + examples +
+             "in-my-folder.xml' (a name without a folder is looked for in the examples folder "
+             "only: './in-my-folder.xml' names the file of the current folder)",
+         examples + "in-my-folder_results.xml"},
         // A relative path is taken from the current folder.
-        {relative, cwd + "/" + relative, ""},
+        {"sub/gone.xml", "Input file not found: '" + home.File("sub/gone.xml") + "'", ""},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.argument);
         SProgramRun run = Vestrel({"-s", c.argument});
         EXPECT_EQ(run.exitCode, 4) << run.output;
-        EXPECT_NE(run.output.find("ERROR: Unable to load XML document into the parser. File: '" +
-                                  c.tried + "'\n"),
-                  std::string::npos)
-            << run.output;
+        EXPECT_NE(run.output.find("ERROR: " + c.text + "\n"), std::string::npos) << run.output;
         if (!c.results.empty()) {
             EXPECT_NE(
                 run.output.find("ERROR: Unable to save XML document. File: '" + c.results + "'\n"),
@@ -493,7 +551,63 @@ TEST_F(VestrelClient, AnInputNamedWithoutItsFolderIsNamedWithThePathTried) {
         }
     }
     EXPECT_TRUE(solver.Received().empty());
-    EXPECT_TRUE(std::filesystem::exists(home.File("gone_results.xml")));
+    // "./in-my-folder.xml" is the file of the current folder, solved like any other.
+    SProgramRun run = Vestrel({"-s", "./in-my-folder.xml"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(home.File("in-my-folder_results.xml")));
+}
+
+// A result file that is the input file (by the same name, another name of it, or a link to it)
+// would replace the input with the results, for a solve and for a check alike: refused before
+// anything is sent, with both names (exit 6), the input untouched. With -r the results go to a
+// new name beside it, which loses nothing.
+TEST_F(VestrelClient, AResultFileThatIsTheInputIsRefused) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        s.SendSolvedOutput(task, 0.5, 1);
+    });
+    const std::string before = ReadAll(input);
+    const std::string link = home.File("link.xml"), hard = home.File("hard.xml");
+    ASSERT_EQ(::symlink(input.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::link(input.c_str(), hard.c_str()), 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-s", input, input},
+                                                 {"-c", input, input},
+                                                 {"-s", input, link},
+                                                 {"-f", "-s", input, hard}}) {
+        SCOPED_TRACE(args[args.size() - 1] + " " + args[0]);
+        SProgramRun run = Vestrel(args);
+        EXPECT_EQ(run.exitCode, 6) << run.output;
+        EXPECT_NE(run.output.find("ERROR: The result file is the input file: the results would "
+                                  "replace it. Input: '" +
+                                  input + "', result file: '" + args.back() + "'\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadAll(input), before);
+    }
+    EXPECT_TRUE(solver.Received().empty());
+
+    SProgramRun run = Vestrel({"-r", "-s", input, input});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadAll(input), before);
+    ResultFile file;
+    ASSERT_TRUE(file.Load(home.File("grating (1).xml"))) << run.output;
+    EXPECT_EQ(ResultFile::Children(file.Root(), "Steps").size(), 1u);
+}
+
+// A result file whose name is as long as the system allows is written: the writer's temporary
+// file beside it has a short name of its own. With the result file's name and an ending, names
+// of 241 bytes and more failed after the whole solve ("Unable to save XML document").
+TEST_F(VestrelClient, AResultFileNameAsLongAsTheSystemAllowsIsWritten) {
+    CFakeSolver solver([](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        s.SendSolvedOutput(task, 0.5, 1);
+    });
+    const std::string name = home.File(std::string(251, 'r') + ".xml");
+    SProgramRun run = Vestrel({"-s", input, name});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ResultFile file;
+    ASSERT_TRUE(file.Load(name)) << run.output;
+    EXPECT_EQ(ResultFile::Children(file.Root(), "Steps").size(), 1u);
 }
 
 TEST_F(VestrelClient, ASolveRefusedByTheInputCheckSaysWhyAndWhereTheFileIs) {
