@@ -9,8 +9,8 @@
 #include <string>
 #include <sys/resource.h>
 
-#include "platform/address_sanitizer.h"
 #include "platform/child_process.h"
+#include "platform/tests/address_space_limit.h"
 #include "reports/excel_file.h"
 #include "reports/tests/workbook_fixtures.h"
 #include "reports/xls_reader.h"
@@ -25,22 +25,12 @@ std::string RegressionInput(const std::string& target, const std::string& file) 
     return std::string(source != nullptr ? source : ".") + "/fuzz/corpus/" + target + "/" + file;
 }
 
-size_t VirtualBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<size_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
-    return 0;
-}
-
 // Runs `work` in a child whose address space may grow by `budget` bytes at most; its result
 // (0 for success) or -1 when the child did not end by itself.
 int WithinMemory(size_t budget, const std::function<int()>& work) {
     platform::ChildResult r = platform::RunInChildProcess(
         [&](int) {
-            const rlimit limit{VirtualBytes() + budget, VirtualBytes() + budget};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+            if (!lvxtest::LimitAddressSpaceGrowth(budget))
                 return 90;
             return work();
         },

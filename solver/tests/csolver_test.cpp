@@ -16,8 +16,8 @@
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/profile_params.h"
 #include "model/units.h"
-#include "platform/address_sanitizer.h"
 #include "platform/child_process.h"
+#include "platform/tests/address_space_limit.h"
 #include "solver/grid_merge.h"
 #include "solver/memory_estimate.h"
 #include "solver/plane_wave_solve.h"
@@ -34,11 +34,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <new>
 #include <string>
-#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -1200,27 +1198,6 @@ TEST(Solve, ConicalSecondPassTransmitsWhatFresnelDoes) {
             }
 }
 
-namespace {
-
-#if defined(__SANITIZE_THREAD__)
-#define LVX_TEST_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define LVX_TEST_THREAD_SANITIZER 1
-#endif
-#endif
-
-size_t VirtualBytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmSize:", 0) == 0)
-            return static_cast<size_t>(std::strtoull(line.c_str() + 7, nullptr, 10)) * 1024;
-    return 0;
-}
-
-} // namespace
-
 // A computation larger than the memory it may have: the system refuses a matrix of the border
 // problem, and the failure keeps its kind on every road out of the solve, so that the Solver
 // reports it as the memory failure it is: std::bad_alloc itself from a serial solve, the memory
@@ -1229,7 +1206,7 @@ size_t VirtualBytes() {
 // runs in a child process whose address space may grow by 256 MB after a small solve has
 // set up the libraries; the border problem of 3000 points wants some 600 MB.
 TEST(Solve, MemoryTheSystemRefusesIsAMemoryFailure) {
-#if defined(LVX_UNDER_ADDRESS_SANITIZER) || defined(LVX_TEST_THREAD_SANITIZER)
+#if defined(LVX_UNDER_ADDRESS_SANITIZER) || defined(LVX_UNDER_THREAD_SANITIZER)
     GTEST_SKIP() << "the sanitizers reserve terabytes of address space: no limit can be set";
 #else
     struct Case {
@@ -1256,8 +1233,7 @@ TEST(Solve, MemoryTheSystemRefusesIsAMemoryFailure) {
                 c.shape(p);
                 p.in().CollocationPoints() = 3000;
                 Computation run(p);
-                const rlimit limit{VirtualBytes() + (256u << 20), VirtualBytes() + (256u << 20)};
-                if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                if (!lvxtest::LimitAddressSpaceGrowth(256u << 20))
                     return 90;
                 std::string outcome = "solved";
                 try {
