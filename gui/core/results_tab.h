@@ -12,13 +12,18 @@ public:
     virtual ~IResultsTab() = default;
 
     // ---- the sync between instances
-    // Inserts and selects a result item of that name.
+    // Lists a result of that name in the document's results store (once; a name that is not a
+    // valid result name is refused and gets no item) and adds its item, closed and unselected,
+    // at the end of the list; an empty tree is filled from the results folder instead.
     virtual void AddResultItem(const std::string& name) = 0;
     // Reread the current result's side files and rebuild their items.
     virtual void ReloadGraphsItems() = 0;
     virtual void ReloadGraphs3DItems() = 0;
     virtual void ReloadOrderReportItems() = 0;
     virtual void ReloadTablesItems() = 0;
+    // The store listed the results folder and loaded a result afresh (a new project): the items
+    // are made again from its names and its loaded result, as after the tab's own refresh.
+    virtual void RebuildResultItems() {}
 
     // ---- the main frame's commands (a tab that does not override one offers nothing)
     // A result is open in the tab (its steps can be reported).
@@ -38,7 +43,8 @@ public:
     virtual bool CanSaveTables() const { return false; }
     // The selected result's graphs or tables are modified.
     virtual bool IsSelectedResultModified() const { return false; }
-    // Whether a command of the tree's menus (32828 to 32914) is available now.
+    // Whether a command of the tree's menus (32828 to 32914) is available now, for the selected
+    // item (a right click selects the item under it before its menu opens).
     virtual bool IsCommandEnabled(int /*commandId*/) const { return false; }
     // The operations; each true on success (the frame reports a failure).
     virtual bool AddGraph() { return false; }
