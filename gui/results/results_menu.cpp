@@ -1,0 +1,56 @@
+#include "gui/results/results_menu.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<SMenuItem> MakePopups() {
+    auto cmd = MenuCommand;
+    auto sep = MenuSeparator;
+    auto popup = MenuPopup;
+    const SMenuItem print = cmd(57607, "&Print");
+    const SMenuItem preview = cmd(57609, "Print pre&view");
+    return {
+        popup("", {}), // 0 "Digits": the table views'
+        popup("Results Folder",
+              {cmd(32828, "Restore &input"), cmd(32832, "Re&name"), cmd(32830, "&Copy to..."),
+               cmd(32831, "&Obtain from..."), sep(), cmd(32829, "&Remove")}),
+        popup("Text Report",
+              {popup("&Save full report",
+                     {cmd(32834, "&Far field parameters..."),
+                      cmd(32833, "&Near field parameters..."), cmd(32835, "&Input parameters...")}),
+               popup("&Export full report to XLS",
+                     {cmd(32836, "&Far field parameters..."),
+                      cmd(32837, "&Near field parameters..."), cmd(32838, "&Input parameters...")}),
+               print, preview}),
+        popup("Orders",
+              {cmd(32839, "&Load settings"), cmd(32840, "&Save settings"), print, preview}),
+        popup("Table Report", {cmd(32839, "&Load settings"), cmd(32840, "&Save settings"),
+                               cmd(32841, "Export to XLS..."), print, preview}),
+        popup("Graphs Folder",
+              {cmd(32844, "&Add graph"), cmd(32842, "&Save all graphs"),
+               cmd(32843, "&Load all graphs"), sep(), cmd(32848, "&Remove all graphs")}),
+        popup("Tables Folder",
+              {cmd(32845, "&Add table"), cmd(32846, "&Save all tables"),
+               cmd(32847, "&Load all tables"), sep(), cmd(32849, "&Remove all tables")}),
+        popup("Graph", {cmd(32850, "&Save"), cmd(32851, "&Load"), print, preview, sep(),
+                        cmd(32856, "&Add empty graph"), sep(), cmd(32852, "&Remove")}),
+        popup("Table", {cmd(32853, "&Save"), cmd(32854, "&Load"), print, preview, sep(),
+                        cmd(32857, "&Add empty table"), sep(), cmd(32855, "&Remove")}),
+        popup("2D Scanning Graphs Folder",
+              {cmd(32888, "&Add 3D graph"), cmd(32889, "&Save all 3D graphs"),
+               cmd(32909, "&Load all 3D graphs"), sep(), cmd(32891, "&Remove all 3D graphs")}),
+        popup("3D Graph", {cmd(32908, "&Save"), cmd(32910, "&Load"), cmd(32911, "&Print"),
+                           cmd(32912, "Print pre&view"), sep(), cmd(32913, "&Add empty graph"),
+                           sep(), cmd(32914, "&Remove")}),
+    };
+}
+
+} // namespace
+
+const SMenuItem& ResultsMenuPopup(int index) {
+    static const std::vector<SMenuItem> popups = MakePopups();
+    if (index < kResultsMenuFirstPopup || index > kResultsMenuLastPopup)
+        return popups[0];
+    return popups[static_cast<size_t>(index)];
+}
