@@ -14,6 +14,7 @@
 #include "common/user_prompt.h"
 #include "gui/core/document_file_prompt.h"
 #include "gui/core/instance_registry.h"
+#include "gui/core/results_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_file_dialog.h"
@@ -385,10 +386,20 @@ void CProjectApp::OnFileNew() {
         return;
     if (CProjectView* project = m_frame->GetProjectView())
         m_frame->SetActiveView(project);
+    // A new project lists the results folder again and loads a result in place of the loaded
+    // one: its unsaved graphs, tables and order settings are asked about first. Restore input
+    // keeps the loaded result.
+    const bool keepsResult = m_frame->IsRestoringInput();
+    if (!keepsResult && !m_document->SaveModifiedResults())
+        return;
     if (!m_document->SaveModified())
         return;
-    if (m_document->OnNewDocument())
-        AfterDocumentChanged();
+    if (!m_document->OnNewDocument())
+        return;
+    if (!keepsResult)
+        if (IResultsTab* results = m_frame->GetResultsTab())
+            results->RebuildResultItems();
+    AfterDocumentChanged();
 }
 
 void CProjectApp::OnFileOpen() {

@@ -73,7 +73,10 @@ public:
     // ---- commands
     // About (57664): the About box.
     void OnAppAbout();
-    // New (57600) and Open (57601): the project view becomes the active view first.
+    // New (57600) and Open (57601): the project view becomes the active view first. New asks
+    // about the loaded result's unsaved graphs, tables and order settings before the project's
+    // own question (not while Restore input runs it), and the Results tab's items follow the
+    // results the new project lists.
     void OnFileNew();
     void OnFileOpen();
     // Page setup (57605): the margins, raised to the printer's minimum, and the printer.
