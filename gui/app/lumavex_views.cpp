@@ -3,6 +3,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
 
@@ -19,6 +20,10 @@ SProjectAppSetup MakeLumavexSetup() {
             CProjectDoc* document = GetActiveProjectDoc();
             return document != nullptr ? &document->GetTreeContext() : nullptr;
         });
+    };
+    // The Results tab works on the results store of whichever project the program holds.
+    setup.views.resultsTab = [](CProjectView* parent, wxWindowID id, long style) {
+        return new CResultsTab(parent, id, style);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;
