@@ -27,14 +27,22 @@ std::string TaskOutputMappingName(uint32_t problem) {
 }
 
 std::unique_ptr<platform::SharedMapping>
-CreateTaskInputMapping(const std::string& name, std::initializer_list<const CStorage*> blocks) {
+CreateTaskInputMapping(const std::string& name, std::initializer_list<const CStorage*> blocks,
+                       std::error_code* error) {
     size_t total = 0;
     for (const CStorage* block : blocks)
         total += 4 + (block != nullptr ? static_cast<size_t>(block->GetSize()) : 0);
     bool existed = false;
+    std::error_code why;
     std::unique_ptr<platform::SharedMapping> mapping =
-        platform::SharedMapping::Create(name, total, &existed);
-    if (!mapping || existed || mapping->Size() < total || mapping->WritableData() == nullptr)
+        platform::SharedMapping::Create(name, total, &existed, &why);
+    if (mapping && (existed || mapping->Size() < total || mapping->WritableData() == nullptr)) {
+        mapping.reset();
+        why = std::make_error_code(std::errc::file_exists);
+    }
+    if (error != nullptr)
+        *error = why;
+    if (!mapping)
         return nullptr;
     uint8_t* at = mapping->WritableData();
     for (const CStorage* block : blocks) {

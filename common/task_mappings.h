@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <system_error>
 
 class CStorage;
 
@@ -31,10 +32,12 @@ std::string TaskInputMappingName(uint32_t problem);
 std::string TaskOutputMappingName(uint32_t problem);
 
 // Creates the input mapping `name` holding the blocks in their order; a null block is an empty
-// one (its count 0). Null when the mapping cannot be created, and when a live mapping of that
-// name exists already: it belongs to another task and is never written into.
+// one (its count 0). Null when the mapping cannot be created (*error: why, ENOSPC for a full
+// /dev/shm), and when a live mapping of that name exists already (EEXIST): it belongs to
+// another task and is never written into.
 std::unique_ptr<platform::SharedMapping>
-CreateTaskInputMapping(const std::string& name, std::initializer_list<const CStorage*> blocks);
+CreateTaskInputMapping(const std::string& name, std::initializer_list<const CStorage*> blocks,
+                       std::error_code* error = nullptr);
 
 // The blocks of an output mapping, as views into its bytes; empty when absent or not read.
 struct STaskOutputBlocks {

@@ -5,7 +5,10 @@
 #include "storage.h"
 #include "wire.h"
 
+#include "platform/shared_mapping.h"
+
 #include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -259,6 +262,9 @@ std::string GetTaskCategoryText(int category, int value) {
     case CATEGORY_NO_TASK_NAME:
         return "Can't determine task name";
     case CATEGORY_MAP_FILE:
+        // The value is the system's error: a full /dev/shm is the one a person can act on.
+        if (value == ENOSPC)
+            return std::string("Can't map file: ") + platform::SharedMapping::kSharedMemoryFullText;
         return "Can't map file";
     case CATEGORY_MEMORY:
     case CATEGORY_LVX:

@@ -200,8 +200,9 @@ public:
     int64_t elapsedSeconds = 0;
 };
 
-// The fixed text of an outcome category: the texts of categories 0 to 5, 11 and 12, the
-// solver message of category 9 for the given value; empty for any other category. Categories
+// The fixed text of an outcome category: the texts of categories 0 to 5, 11 and 12 (category 5
+// with the value ENOSPC says that the system's shared memory is full), the solver message of
+// category 9 for the given value; empty for any other category. Categories
 // 6 to 8 take their text from the message tables of the parameter model and the kernel: they
 // are answered by a lookup installed with SetCategoryMessageLookup, else empty.
 std::string GetTaskCategoryText(int category, int value);

@@ -123,6 +123,18 @@ int OpenOwnObject(const std::string& object, int flags, ScopedFd& fd, struct sta
     return 0;
 }
 
+// Gives a new object its size with every page taken from the filesystem now. A size set with
+// ftruncate alone reserves nothing on tmpfs: the first write to a page the filesystem cannot
+// supply then raises SIGBUS in whoever writes, and any user can fill /dev/shm. Reserved here,
+// a full /dev/shm is ENOSPC to the one creating the mapping, and every later write succeeds.
+int ReservePages(int fd, size_t size) {
+    int e = 0;
+    do
+        e = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+    while (e == EINTR);
+    return e;
+}
+
 // Removes a name that no live process holds: its object and its holders file.
 void RemoveName(int holdersFd, const std::string& holdersPath) {
     const std::string object = ReadObjectName(holdersFd);
@@ -132,6 +144,12 @@ void RemoveName(int holdersFd, const std::string& holdersPath) {
 }
 
 } // namespace
+
+std::string SharedMapping::DescribeError(const std::error_code& error) {
+    if (error == std::errc::no_space_on_device)
+        return kSharedMemoryFullText;
+    return error.message();
+}
 
 std::string SharedMapping::ObjectPrefix() {
     std::string dir = RuntimeDir();
@@ -184,9 +202,11 @@ std::unique_ptr<SharedMapping> SharedMapping::Create(const std::string& name, si
             if (e != EEXIST)
                 break; // EEXIST: someone has that name; draw another
         }
-        if (e == 0 && (::fchmod(object.Get(), 0600) != 0 ||
-                       ::ftruncate(object.Get(), static_cast<off_t>(size)) != 0 ||
-                       ::flock(holders.Get(), LOCK_SH) != 0))
+        if (e == 0 && ::fchmod(object.Get(), 0600) != 0)
+            e = errno;
+        if (e == 0)
+            e = ReservePages(object.Get(), size);
+        if (e == 0 && ::flock(holders.Get(), LOCK_SH) != 0)
             e = errno;
         if (e != 0) {
             RemoveName(holders.Get(), names.holders);

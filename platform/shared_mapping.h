@@ -38,11 +38,13 @@ class SharedMapping {
 public:
     enum class Access { ReadOnly, ReadWrite };
 
-    // Creates the mapping `name` with `size` bytes, all zero. When a live mapping of that name
+    // Creates the mapping `name` with `size` bytes, all zero, its memory reserved at once (no
+    // later write can fail for want of shared memory). When a live mapping of that name
     // exists it is opened instead, read and write, with its own size (which may differ from
     // `size`); *existed tells which happened. Null on failure, with the reason in *error
     // (EINVAL for an empty name or size 0, ENAMETOOLONG, EPERM when the live mapping of that
-    // name is an object of another user, or the system's error).
+    // name is an object of another user, ENOSPC when the system's shared memory is full, or
+    // the system's error).
     static std::unique_ptr<SharedMapping> Create(const std::string& name, size_t size,
                                                  bool* existed = nullptr,
                                                  std::error_code* error = nullptr);
@@ -61,6 +63,12 @@ public:
     size_t Size() const { return m_size; }
     const std::string& Name() const { return m_name; }
     Access GetAccess() const { return m_access; }
+
+    // Why a mapping could not be made, for a person: kSharedMemoryFullText for ENOSPC, else
+    // the system's text of the error.
+    static constexpr const char* kSharedMemoryFullText =
+        "the shared memory of the system (/dev/shm) is full";
+    static std::string DescribeError(const std::error_code& error);
 
     // "lumavex-<uid>-<folder tag>-": how the shared-memory objects of this user and runtime
     // folder begin (in /dev/shm); empty when the runtime folder is unusable.

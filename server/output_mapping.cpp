@@ -76,8 +76,10 @@ std::shared_ptr<platform::SharedMapping> WriteOutputMapping(CTask& task, CTaskRe
     std::error_code error;
     std::shared_ptr<platform::SharedMapping> mapping =
         platform::SharedMapping::Create(task.GetOutputName(), size, &existed, &error);
+    // The client learns why (a full /dev/shm reads as such); the Solver goes on with its other
+    // tasks.
     if (mapping == nullptr)
-        throw CLocalException(CATEGORY_MAP_FILE, 0);
+        throw CLocalException(CATEGORY_MAP_FILE, error.value() != 0 ? error.value() : EIO);
     if (existed) {
         // An older task of the same name still waits for its client: its results stay.
         throw CLocalException(CATEGORY_MAP_FILE, 0);

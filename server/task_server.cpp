@@ -676,6 +676,9 @@ void CTaskServer::OnCalculationFinished(int32_t taskId) {
         reply.transferResult.ok = 0;
         reply.transferResult.category = e.GetCategory();
         reply.transferResult.value = e.GetValue();
+        // No mapping holds any block: a client must not go looking for them.
+        reply.contentMask = 0;
+        reply.inputsIncluded = 0;
         SendReply(task.clientWindow, OUTPUTREADY_NOTIFICATION, reply);
         LVX_LOG_MESSAGE(kLog, "Outputready notification (after LocalException) is sent for task "
                                   << task.id);

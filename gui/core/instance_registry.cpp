@@ -61,8 +61,8 @@ bool CInstanceRegistry::RegisterInstance() {
     platform::NamedMutexLock lock(*m_mutex);
     if (!lock.OwnsLock())
         return false;
-    std::unique_ptr<platform::SharedMapping> mapping =
-        platform::SharedMapping::Create(kInstanceTableName, kInstanceTableBytes);
+    std::unique_ptr<platform::SharedMapping> mapping = platform::SharedMapping::Create(
+        kInstanceTableName, kInstanceTableBytes, nullptr, &m_tableError);
     // A live table of that name is opened with the size its creator gave it: one too small to
     // hold every slot is not ours to index.
     if (!mapping || mapping->Size() < kInstanceTableBytes || mapping->WritableData() == nullptr)

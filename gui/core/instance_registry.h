@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -66,6 +67,10 @@ public:
     bool SendToAllInstances(uint32_t message, uint64_t wParam, int64_t lParam, bool includeSelf);
     // Frees the own slot and closes the named objects.
     bool ReleaseInstance();
+    // Why the table could not be made or opened in the last RegisterInstance (ENOSPC: the
+    // system's shared memory is full); clear when it was, or when that registration failed
+    // for another reason.
+    const std::error_code& GetTableError() const { return m_tableError; }
 
 private:
     // Runs `work` on the table under the mutex; false when not registered or the mutex fails.
@@ -76,6 +81,7 @@ private:
     std::atomic<int> m_ownSlot{-1};
     std::unique_ptr<platform::NamedMutex> m_mutex;
     std::unique_ptr<platform::SharedMapping> m_mapping;
+    std::error_code m_tableError;
 };
 
 // The program's own registry.

@@ -22,6 +22,7 @@
 #include "platform/message_queue.h"
 #include "platform/shared_mapping.h"
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -283,11 +284,18 @@ void CSolverLink::Submit(ISolverLinkDocument& document, bool check) {
     const std::string taskName = TaskNameOf(problem);
     const std::string inputName = TaskInputMappingName(problem);
     const std::string outputName = TaskOutputMappingName(problem);
-    m_inputMapping = CreateTaskInputMapping(inputName, {&params, &plan, check ? nullptr : &tree});
+    std::error_code mappingError;
+    m_inputMapping =
+        CreateTaskInputMapping(inputName, {&params, &plan, check ? nullptr : &tree}, &mappingError);
     if (!m_inputMapping) {
-        ShowLinkMessage(check ? "Can't create memory-mapped file!\nCheck aborted."
-                              : "Can't create memory-mapped file!\nCalculation aborted.",
-                        kLinkErrorCaption, EMessageIcon::Error);
+        std::string text = check ? "Can't create memory-mapped file!\nCheck aborted."
+                                 : "Can't create memory-mapped file!\nCalculation aborted.";
+        if (mappingError == std::errc::no_space_on_device) {
+            std::string why = platform::SharedMapping::DescribeError(mappingError);
+            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+            text += "\n" + why + ".";
+        }
+        ShowLinkMessage(text, kLinkErrorCaption, EMessageIcon::Error);
         return;
     }
 

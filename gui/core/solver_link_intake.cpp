@@ -6,6 +6,7 @@
 #include "common/status_pane.h"
 #include "common/storage.h"
 #include "common/task_mappings.h"
+#include "common/task_records.h"
 #include "gui/core/instance_sync.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/mi_sync_packet.h"
@@ -102,6 +103,19 @@ int CSolverLink::OnOutputReady(const CTaskReply& reply) {
             ShowLinkMessage("Calculation stopped!", kLinkInfoCaption, EMessageIcon::Information);
             SetSolving(false, 1);
             CloseInputMapping();
+            return 1;
+        }
+        if (!reply.transferResult.ok) {
+            // The Solver could not hand the output over (a full /dev/shm) and has forgotten
+            // the task: there is nothing to read and nothing to acknowledge.
+            if (!reply.result.ok)
+                ShowSolveFailure(reply.result);
+            else
+                ShowLinkMessage("Failed to transfer output data.\n" +
+                                    GetTaskCategoryText(reply.transferResult.category,
+                                                        reply.transferResult.value),
+                                kLinkErrorCaption, EMessageIcon::Warning);
+            SetSolving(false, 0);
             return 1;
         }
         if ((reply.transferFlags & TRANSFER_MAPPING) == 0) {

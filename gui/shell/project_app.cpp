@@ -23,6 +23,7 @@
 #include "gui/shell/project_view.h"
 #include "gui/shell/status_view.h"
 #include "platform/settings_store.h"
+#include "platform/shared_mapping.h"
 
 #include <wx/dcprint.h>
 #include <wx/generic/prntdlgg.h>
@@ -99,6 +100,10 @@ void CProjectApp::ReportTooManyInstances() {
     std::snprintf(text, sizeof text, kTooManyInstances, kInstanceSlots);
     SMessageBox box;
     box.text = text;
+    // A table that could not be made for want of shared memory is no count of copies.
+    if (GetProgramInstanceRegistry().GetTableError() == std::errc::no_space_on_device)
+        box.text =
+            std::string(kCannotRegister) + platform::SharedMapping::kSharedMemoryFullText + ".";
     box.caption = "Lumavex";
     box.icon = EMessageIcon::Error;
     box.owner = EMessageOwner::None;

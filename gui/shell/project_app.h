@@ -53,6 +53,8 @@ public:
     static constexpr int kInstanceSlots = 1024;
     static constexpr const char* kTooManyInstances =
         "You can't start more than %d copies of Lumavex application!";
+    // The start refused because the table of running copies cannot be made: before the reason.
+    static constexpr const char* kCannotRegister = "Lumavex cannot start: ";
     static constexpr const char* kVersionLine = "Lumavex Version 6.7.1";
     // The program's profile key: the recent-file list (section "Recent File List", values
     // "File1" to "File10") beside the product's settings.

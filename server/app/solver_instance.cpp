@@ -60,7 +60,7 @@ std::string CSolverInstance::GetFailureReason() const {
         return std::string();
     if (m_error.value() == EPERM)
         return "the shared-memory object of its name belongs to another user";
-    return m_error.message();
+    return platform::SharedMapping::DescribeError(m_error);
 }
 
 bool BringRunningSolverToFront() {

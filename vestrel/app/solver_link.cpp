@@ -70,9 +70,12 @@ bool Submit(const std::string& taskName, bool check) {
     std::string outputName = TaskOutputMappingName(problem);
 
     // A live mapping of our name belongs to another task: never write into it.
-    c.inputMapping = CreateTaskInputMapping(inputName, {&params, &plan, nullptr});
+    std::error_code mappingError;
+    c.inputMapping = CreateTaskInputMapping(inputName, {&params, &plan, nullptr}, &mappingError);
     if (!c.inputMapping) {
         VestrelPrint("ERROR: Creating file mapping.\n");
+        if (mappingError == std::errc::no_space_on_device)
+            VestrelPrint("%s\n", platform::SharedMapping::DescribeError(mappingError).c_str());
         c.writeOutput = false;
         c.Fail(VESTREL_EXIT_TASK_FAILED);
         return false;
@@ -286,7 +289,9 @@ void OnOutputReady(const CTaskReply& reply) {
         return;
     }
     if (!reply.transferResult.ok) {
-        VestrelPrint("ERROR: Failed to transfer output data.\n");
+        VestrelPrint(
+            "ERROR: Failed to transfer output data.\n%s\n",
+            GetTaskCategoryText(reply.transferResult.category, reply.transferResult.value).c_str());
         Finish(true);
         return;
     }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -253,6 +254,30 @@ TEST_F(SolverLinkFake, EveryOutcomeOfASolveHasItsMessage) {
     EXPECT_EQ(h.pane.lines.back(), "Calculation stopped");
     EXPECT_EQ(CountKind(fake, OUTPUT_READ), acknowledged);
     EXPECT_FALSE(h.link->HasInputMapping());
+}
+
+// A solve whose output the Solver could not hand over (its output mapping could not be made:
+// a full /dev/shm) says so; nothing is read, asked for or acknowledged: the Solver has
+// forgotten the task. Before, the link looked for the mapping's blocks and said only that the
+// output could not be opened.
+TEST_F(SolverLinkFake, AnOutputThatCouldNotBeHandedOverSaysWhy) {
+    CFakeSolver fake([](CFakeSolver& f, const SFakeReceived& t) {
+        CTaskReply r = ReplyTo(t);
+        f.Reply(t, READ_NOTIFICATION, r);
+        r.transferFlags = TRANSFER_MAPPING;
+        r.transferResult.ok = 0;
+        r.transferResult.category = CATEGORY_MAP_FILE;
+        r.transferResult.value = ENOSPC;
+        f.Reply(t, OUTPUTREADY_NOTIFICATION, r);
+    });
+    h.link->OnStart();
+    ASSERT_TRUE(h.ServeUntil([&] { return h.Idle() && !h.link->IsSolving(); }));
+    h.ServeFor(200ms);
+    EXPECT_EQ(h.reporter.Texts(), std::vector<std::string>{"Failed to transfer output data.\n"
+                                                           "Can't map file: the shared memory of "
+                                                           "the system (/dev/shm) is full"});
+    EXPECT_EQ(h.window.Count("AskResultName"), 0);
+    EXPECT_EQ(CountKind(fake, OUTPUT_READ), 0);
 }
 
 TEST_F(SolverLinkFake, AMissingSolverThatCannotBeStartedIsSaidOnce) {
