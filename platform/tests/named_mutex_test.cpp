@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 
 #include "platform/named_mutex.h"
 #include "platform/runtime_dir.h"
+#include "platform/tests/other_user.h"
 #include "platform/tests/temp_folder.h"
 
 namespace {
@@ -72,12 +74,86 @@ TEST(RuntimeDir, SymbolicLinkIsRefused) {
     EXPECT_FALSE(m.Lock(0));
 }
 
-TEST(RuntimeDir, FallsBackToTmpWithoutAnXdgRuntimeDir) {
-    const std::string fallback = "/tmp/lumavex-" + std::to_string(geteuid());
+// Without a session's runtime folder the folder lies in /tmp, open to every user: its name is
+// drawn at random once and recorded in the user's own configuration folder, so that all the
+// user's programs meet there and no one else can make it first.
+TEST(RuntimeDir, WithoutAnXdgRuntimeDirItIsARecordedFolderOfARandomName) {
+    lvxtest::TempFolder config;
+    lvxtest::ScopedEnv configEnv("XDG_CONFIG_HOME", config.Path());
+    const std::string stem = "/tmp/lumavex-" + std::to_string(geteuid()) + "-";
+    std::string first;
     for (const char* value : {static_cast<const char*>(nullptr), "relative", "/nonexistent/run"}) {
         lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", value);
-        EXPECT_EQ(platform::RuntimeDir(), fallback) << (value ? value : "unset");
+        const std::string dir = platform::RuntimeDir();
+        SCOPED_TRACE(value ? value : "unset");
+        ASSERT_EQ(dir.size(), stem.size() + 16);
+        ASSERT_EQ(dir.compare(0, stem.size(), stem), 0) << dir;
+        if (first.empty())
+            first = dir;
+        EXPECT_EQ(dir, first);
     }
+    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    struct stat st {};
+    ASSERT_EQ(lstat(first.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(lstat((config.Path() + "/lumavex").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // Another program of the user finds the same folder, also after /tmp was emptied.
+    std::filesystem::remove_all(first);
+    EXPECT_EQ(RunInChild([&] { return platform::RuntimeDir() == first ? 0 : 2; }), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(first));
+
+    // A recorded folder that cannot be used (here a symbolic link in its place) is given up
+    // for a new name, recorded in its turn.
+    std::filesystem::remove_all(first);
+    ASSERT_EQ(symlink(config.Path().c_str(), first.c_str()), 0);
+    const std::string second = platform::RuntimeDir();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second.compare(0, stem.size(), stem), 0) << second;
+    EXPECT_EQ(RunInChild([&] { return platform::RuntimeDir() == second ? 0 : 2; }), 0);
+    unlink(first.c_str());
+    std::filesystem::remove_all(second);
+}
+
+// Another user who makes the folder of the old fixed name first cannot keep the user's
+// programs from meeting.
+TEST(RuntimeDir, AFolderAnotherUserMadeFirstIsNotInTheWay) {
+    lvxtest::SOtherUser victim;
+    std::string why;
+    if (!lvxtest::GetTestUser(victim, why))
+        GTEST_SKIP() << why;
+    const std::string fixed = "/tmp/lumavex-" + std::to_string(victim.uid);
+    bool planted = false;
+    if (mkdir(fixed.c_str(), 0700) == 0) {
+        planted = true;
+    } else {
+        struct stat st {};
+        if (lstat(fixed.c_str(), &st) != 0 || st.st_uid == victim.uid)
+            GTEST_SKIP() << fixed << " is the test user's own";
+    }
+    lvxtest::TempFolder config;
+    ASSERT_EQ(chown(config.Path().c_str(), victim.uid, victim.gid), 0);
+    lvxtest::ScopedEnv configEnv("XDG_CONFIG_HOME", config.Path());
+    lvxtest::ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    const std::string stem = fixed + "-";
+    const int code = RunInChild([&] {
+        if (!lvxtest::BecomeUser(victim))
+            return 90;
+        std::string problem;
+        const std::string dir = platform::RuntimeDir(&problem);
+        if (dir.empty())
+            return 2;
+        struct stat st {};
+        if (dir.compare(0, stem.size(), stem) != 0 || lstat(dir.c_str(), &st) != 0 ||
+            st.st_uid != victim.uid)
+            return 3;
+        const int back = platform::RuntimeDir() == dir ? 0 : 4;
+        std::filesystem::remove_all(dir);
+        return back;
+    });
+    if (planted)
+        rmdir(fixed.c_str());
+    EXPECT_EQ(code, 0);
 }
 
 TEST(NamedMutex, NameWithSlashStaysInRuntimeFolder) {
