@@ -43,9 +43,9 @@ CArchive::CArchive(std::ostream& out) : m_out(&out) {}
 CArchive::CArchive(std::istream& in) : m_in(&in) {}
 
 CArchive::CArchive(CArchive&& other) noexcept
-    : m_in(other.m_in), m_out(other.m_out), m_ownedIn(std::move(other.m_ownedIn)),
-      m_memoryOut(std::move(other.m_memoryOut)), m_fileName(std::move(other.m_fileName)),
-      m_toFile(other.m_toFile), m_closed(other.m_closed) {
+    : m_in(other.m_in), m_inEnd(other.m_inEnd), m_out(other.m_out),
+      m_ownedIn(std::move(other.m_ownedIn)), m_memoryOut(std::move(other.m_memoryOut)),
+      m_fileName(std::move(other.m_fileName)), m_toFile(other.m_toFile), m_closed(other.m_closed) {
     other.m_in = nullptr;
     other.m_out = nullptr;
     other.m_toFile = false;
@@ -239,10 +239,15 @@ int64_t CArchive::GetBytesLeft() {
         buffer != nullptr ? buffer->pubseekoff(0, std::ios::cur, std::ios::in) : failed;
     if (here == failed)
         Fail(std::make_error_code(std::errc::invalid_seek));
-    const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
-    if (buffer->pubseekpos(here, std::ios::in) != here || end == failed)
-        Fail(std::make_error_code(std::errc::invalid_seek));
-    const std::streamoff left = end - here;
+    // The end is found once: a seek there and back throws the stream's buffer away, and the
+    // readers ask before every count they take (thousands of times in a large project).
+    if (m_inEnd < 0) {
+        const std::streampos end = buffer->pubseekoff(0, std::ios::end, std::ios::in);
+        if (buffer->pubseekpos(here, std::ios::in) != here || end == failed)
+            Fail(std::make_error_code(std::errc::invalid_seek));
+        m_inEnd = std::streamoff(end);
+    }
+    const std::streamoff left = m_inEnd - std::streamoff(here);
     return left > 0 ? static_cast<int64_t>(left) : 0;
 }
 

@@ -187,6 +187,8 @@ private:
     [[noreturn]] void Fail(std::error_code error = std::error_code()) const;
 
     std::istream* m_in = nullptr;
+    // Where the loaded stream ends (-1 until GetBytesLeft first asks).
+    std::streamoff m_inEnd = -1;
     std::ostream* m_out = nullptr;
     std::unique_ptr<std::istream> m_ownedIn;
     // The bytes of an archive storing into memory or a file.

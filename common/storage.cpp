@@ -38,6 +38,7 @@ int CStorage::AddBlock() {
         // The first block of an empty stream is also the read block, so a fresh stream can be
         // written and read back without Rewind (the read offset is left as it is).
         m_first = m_last = m_read = block;
+        m_readBase = 0;
     } else {
         m_last->next = block;
         m_last = block;
@@ -88,6 +89,8 @@ int CStorage::Read(void* destination, int size, int count) {
                 m_read = nullptr;
                 return copied;
             }
+            // A block with a successor is full for good.
+            m_readBase += m_read->used;
             m_read = m_read->next;
             m_readOffset = 0;
             continue;
@@ -104,6 +107,7 @@ int CStorage::Read(void* destination, int size, int count) {
 void CStorage::Rewind() {
     m_read = m_first;
     m_readOffset = 0;
+    m_readBase = 0;
 }
 
 void CStorage::Load(const void* data, int n) {
@@ -129,11 +133,12 @@ std::vector<uint8_t> CStorage::GetBytes() const {
 int CStorage::GetRemaining() const {
     if (!m_read)
         return 0;
+    // What is left in the read block, and every byte of the blocks after it: readers ask
+    // before every field, so this must not walk the blocks.
     long long left = static_cast<long long>(m_read->used) - m_readOffset;
     if (left < 0)
         left = 0;
-    for (const SStorageBlock* b = m_read->next; b; b = b->next)
-        left += b->used;
+    left += static_cast<long long>(m_size) - m_readBase - m_read->used;
     return static_cast<int>(left);
 }
 
@@ -147,6 +152,7 @@ void CStorage::Clear() {
     }
     m_first = m_last = m_read = nullptr;
     m_size = 0;
+    m_readBase = 0;
 }
 
 CStorage& CStorage::operator<<(int value) {

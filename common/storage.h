@@ -54,6 +54,8 @@ private:
     int AddBlock();
 
     uint32_t m_readOffset = 0;
+    // The bytes of the blocks before the read block.
+    int64_t m_readBase = 0;
     int32_t m_size = 0;
     int32_t m_blockSize;
     SStorageBlock* m_first = nullptr;

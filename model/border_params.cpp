@@ -5,6 +5,7 @@
 #include "model/block_stream_size.h"
 #include "model/lvx_exception.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -45,6 +46,16 @@ std::unique_ptr<unsigned char[]> CellBuffer() {
     if (!buffer)
         throw CLvxException(LVX_SYSTEM_ERROR);
     return buffer;
+}
+
+// A table of every cell, each holding `fill`.
+std::unique_ptr<SSectionCell[]> NewCellTable(const SSectionCell& fill) {
+    std::unique_ptr<SSectionCell[]> table(new (std::nothrow)
+                                              SSectionCell[CBorderParams::kCellCount]);
+    if (!table)
+        throw CLvxException(LVX_SYSTEM_ERROR);
+    std::fill(table.get(), table.get() + CBorderParams::kCellCount, fill);
+    return table;
 }
 
 template <class Block> void ReleaseSectionBlocks(std::unique_ptr<Block[]>& blocks) noexcept {
@@ -165,7 +176,11 @@ const SParamDesc* CBorderParams::GetTable() {
 CBorderParams::CBorderParams() : CParamsBlock(kEntryCount, GetTable()) {}
 
 CBorderParams::CBorderParams(const CBorderParams& other) : CBorderParams() {
-    std::memcpy(m_cells, other.m_cells, sizeof m_cells);
+    m_fill = other.m_fill;
+    if (other.m_cells) {
+        m_cells = NewCellTable(m_fill);
+        std::copy(other.m_cells.get(), other.m_cells.get() + kCellCount, m_cells.get());
+    }
     CopyBlockThroughStream(*this, other);
 }
 
@@ -244,12 +259,11 @@ int CBorderParams::Write(CStorage* stream) {
     // The cells row by row (meridional), each as two little-endian int32, in one piece.
     std::unique_ptr<unsigned char[]> cells = CellBuffer();
     unsigned char* p = cells.get();
-    for (const auto& row : m_cells) {
-        for (const SSectionCell& cell : row) {
-            PutLE32(p, cell.kind);
-            PutLE32(p + 4, cell.index);
-            p += 8;
-        }
+    for (int n = 0; n < kCellCount; ++n) {
+        const SSectionCell& cell = m_cells ? m_cells[n] : m_fill;
+        PutLE32(p, cell.kind);
+        PutLE32(p + 4, cell.index);
+        p += 8;
     }
     StorageWrite(cells.get(), 1, kCellBytes, stream);
 
@@ -270,13 +284,20 @@ int CBorderParams::Read(CStorage* stream) {
         throw CLvxException(LVX_ILLEGAL_FORMAT);
     std::unique_ptr<unsigned char[]> cells = CellBuffer();
     StorageRead(cells.get(), 1, kCellBytes, stream);
+    // A table whose cells all hold one value (every border but a section-dependent one with
+    // sections of its own) is kept as that value alone.
     const unsigned char* p = cells.get();
-    for (auto& row : m_cells) {
-        for (SSectionCell& cell : row) {
-            cell.kind = GetLE32(p);
-            cell.index = GetLE32(p + 4);
-            p += 8;
-        }
+    const SSectionCell first{GetLE32(p), GetLE32(p + 4)};
+    bool uniform = true;
+    for (int n = 1; n < kCellCount && uniform; ++n)
+        uniform = GetLE32(p + 8 * n) == first.kind && GetLE32(p + 8 * n + 4) == first.index;
+    if (uniform) {
+        FillCells(first.kind, first.index);
+    } else {
+        std::unique_ptr<SSectionCell[]> table = NewCellTable(first);
+        for (int n = 0; n < kCellCount; ++n, p += 8)
+            table[n] = SSectionCell{GetLE32(p), GetLE32(p + 4)};
+        m_cells = std::move(table);
     }
 
     if (ReadMadeFlag(stream)) {
@@ -313,13 +334,27 @@ int CBorderParams::SectionColumn(int j, int nj) {
 const SSectionCell* CBorderParams::GetCell(int row, int column) const {
     if (row < 0 || row >= kSectionTableSize || column < 0 || column >= kSectionTableSize)
         return nullptr;
-    return &m_cells[row][column];
+    return m_cells ? &m_cells[row * kSectionTableSize + column] : &m_fill;
 }
 
 void CBorderParams::SetCell(int row, int column, int kind, int index) {
     if (row < 0 || row >= kSectionTableSize || column < 0 || column >= kSectionTableSize)
         return;
-    m_cells[row][column] = SSectionCell{kind, index};
+    if (!m_cells) {
+        if (kind == m_fill.kind && index == m_fill.index)
+            return;
+        m_cells = NewCellTable(m_fill);
+    }
+    m_cells[row * kSectionTableSize + column] = SSectionCell{kind, index};
+}
+
+void CBorderParams::FillCells(int kind, int index) {
+    m_cells.reset();
+    m_fill = SSectionCell{kind, index};
+}
+
+bool CBorderParams::HasCellTable() const {
+    return m_cells != nullptr;
 }
 
 const SSectionCell* CBorderParams::CellAt(int i, int j, int ni, int nj) const {
@@ -337,10 +372,7 @@ int CBorderParams::GetSectionIndex(int i, int j, int ni, int nj) const {
 }
 
 void CBorderParams::SetSection(int i, int j, int ni, int nj, int kind, int index) {
-    if (auto* cell = const_cast<SSectionCell*>(CellAt(i, j, ni, nj))) {
-        cell->kind = kind;
-        cell->index = index;
-    }
+    SetCell(SectionRow(i, ni), SectionColumn(j, nj), kind, index);
 }
 
 // ---- section profiles

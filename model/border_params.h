@@ -115,7 +115,8 @@ public:
     static constexpr int kSectionProfileCount = 1090;
     // Bytes of the table part and of the cells in the stream form.
     static constexpr int kValueBytes = 116;
-    static constexpr int kCellBytes = kSectionTableSize * kSectionTableSize * 8;
+    static constexpr int kCellCount = kSectionTableSize * kSectionTableSize;
+    static constexpr int kCellBytes = kCellCount * 8;
     // The shortest stream form a border can have: its values, its three own profiles with no
     // points, coefficients or file names (92, 24 and 48 bytes), the cells and three zero flags.
     static constexpr int kMinStreamBytes = kValueBytes + 92 + 24 + 48 + kCellBytes + 3;
@@ -175,6 +176,11 @@ public:
     const SSectionCell* GetCell(int row, int column) const;
     // Stores kind and index in the cell at table row and column 0 … 98; nothing outside.
     void SetCell(int row, int column, int kind, int index);
+    // Every cell holds kind and index. (A table of equal cells is kept as that one value: the
+    // 78 KB of a table are taken only by a border whose sections differ.)
+    void FillCells(int kind, int index);
+    // Whether the cells differ, so that the border keeps a table of them.
+    bool HasCellTable() const;
 
     // ---- section profiles
 
@@ -279,5 +285,7 @@ private:
     std::unique_ptr<CCubicSplineProfile[]> m_sectionSpline;
     uint8_t m_made[3] = {0, 0, 0}; // polygonal, trigonometric, cubic spline
 
-    SSectionCell m_cells[kSectionTableSize][kSectionTableSize];
+    // Row by row; null while every cell holds m_fill.
+    std::unique_ptr<SSectionCell[]> m_cells;
+    SSectionCell m_fill;
 };

@@ -5,6 +5,7 @@
 #include "model/lvx_exception.h"
 #include "model/param_stream.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -33,6 +34,7 @@ void CBorderPool::Swap(CBorderPool& other) noexcept {
     std::swap(m_slots, other.m_slots);
     std::swap(m_freeHead, other.m_freeHead);
     std::swap(m_capacity, other.m_capacity);
+    std::swap(m_allocated, other.m_allocated);
     std::swap(m_count, other.m_count);
 }
 
@@ -47,14 +49,19 @@ int CBorderPool::GetRefCount(int slot) const {
 // ---- slot table
 
 void CBorderPool::Reserve(int n) {
-    if (n <= m_capacity)
+    if (n <= m_allocated)
         return;
-    auto* grown =
-        static_cast<SBorderSlot*>(m_slots ? ReallocArray(m_heap, m_slots, sizeof(SBorderSlot), n)
-                                          : AllocArray(m_heap, sizeof(SBorderSlot), n));
-    for (int i = m_capacity; i < n; ++i)
+    // The table grows ten slots at a time, but its memory by doubling: a pool filled border
+    // by border (a project of thousands being read) would otherwise copy its table at every
+    // tenth border.
+    const int allocate = std::max(n, std::min(kMaxCapacity, 2 * m_allocated));
+    auto* grown = static_cast<SBorderSlot*>(
+        m_slots ? ReallocArray(m_heap, m_slots, sizeof(SBorderSlot), allocate)
+                : AllocArray(m_heap, sizeof(SBorderSlot), allocate));
+    for (int i = m_allocated; i < allocate; ++i)
         grown[i] = SBorderSlot{-1, nullptr, 0};
     m_slots = grown;
+    m_allocated = allocate;
 }
 
 void CBorderPool::EnsureFreeSlot() {

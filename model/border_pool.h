@@ -91,5 +91,6 @@ private:
     SBorderSlot* m_slots = nullptr;
     int m_freeHead = -1;
     int m_capacity = 0;
+    int m_allocated = 0; // slots the table's memory holds, m_capacity or more
     int m_count = 0;
 };

@@ -7,6 +7,7 @@
 #include "model/param_stream.h"
 #include "model/scalar_params.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -30,12 +31,9 @@ int CLayerList::GetCount() const {
 }
 
 CLayerNode* CLayerList::GetNode(int k) const {
-    if (IsEmpty() || k < 0 || k >= GetCount())
+    if (IsEmpty() || k < 0 || k >= GetCount() || static_cast<size_t>(k) >= m_nodes.size())
         throw CLvxException(LVX_SYSTEM_ERROR);
-    CLayerNode* node = First();
-    for (int i = 0; i < k; ++i)
-        node = node->next;
-    return node;
+    return m_nodes[static_cast<size_t>(k)];
 }
 
 CLayerParams* CLayerList::GetLayer(int k) const {
@@ -57,6 +55,14 @@ void CLayerList::LinkBefore(CLayerNode* node, CLayerNode* x) {
 }
 
 void CLayerList::Unlink(CLayerNode* node) {
+    // The list is taken apart from its ends (Clear from the back, a rebuild from the front):
+    // look there first.
+    if (!m_nodes.empty() && m_nodes.back() == node)
+        m_nodes.pop_back();
+    else if (!m_nodes.empty() && m_nodes.front() == node)
+        m_nodes.erase(m_nodes.begin());
+    else if (auto at = std::find(m_nodes.begin(), m_nodes.end(), node); at != m_nodes.end())
+        m_nodes.erase(at);
     if (node->next == node) {
         m_tail = nullptr;
     } else {
@@ -76,11 +82,16 @@ CLayerNode* CLayerList::InsertAt(int position) {
             throw CLvxException(LVX_SYSTEM_ERROR);
         CLayerNode* node = NewNode();
         try {
+            m_nodes.reserve(1);
             m_count->SetValue(1);
+        } catch (const std::bad_alloc&) {
+            delete node;
+            throw CLvxException(LVX_SYSTEM_ERROR);
         } catch (...) {
             delete node;
             throw;
         }
+        m_nodes.assign(1, node);
         node->next = node->prev = node;
         m_tail = node;
         return node;
@@ -92,16 +103,19 @@ CLayerNode* CLayerList::InsertAt(int position) {
     // it is and its count keeps matching its nodes.
     m_count->CheckRange(static_cast<int64_t>(n) + 1);
     CLayerNode* node = NewNode();
+    try {
+        m_nodes.insert(m_nodes.begin() + position, node);
+    } catch (const std::bad_alloc&) {
+        delete node;
+        throw CLvxException(LVX_SYSTEM_ERROR);
+    }
     if (position == 0) {
         LinkBefore(node, First());
     } else if (position == n) {
         LinkBefore(node, First());
         m_tail = node;
     } else {
-        CLayerNode* x = First();
-        for (int i = 0; i < position; ++i)
-            x = x->next;
-        LinkBefore(node, x);
+        LinkBefore(node, m_nodes[static_cast<size_t>(position) + 1]);
     }
     m_count->Increment();
     return node;
@@ -143,14 +157,9 @@ CLayerParams* CLayerList::InsertLayerWithBorder(int position, int slot) {
 }
 
 void CLayerList::RemoveNode(CLayerNode* node) {
-    bool found = false;
-    if (CLayerNode* p = First()) {
-        do {
-            found = p == node;
-            p = p->next;
-        } while (!found && p != First());
-    }
-    if (!node || !found)
+    const bool found =
+        node != nullptr && std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
+    if (!found)
         throw CLvxException(LVX_SYSTEM_ERROR);
     if (node->next == node)
         throw CLvxException(LVX_OUT_OF_RANGE);
@@ -191,6 +200,7 @@ void CLayerList::Clear() {
         Unlink(node);
         delete node;
     }
+    m_nodes.clear();
 }
 
 void CLayerList::Release() {
@@ -245,6 +255,8 @@ void CLayerList::Read(CStorage* stream) {
     std::vector<int> uses(static_cast<size_t>(pool.GetCapacity()), 0);
     std::vector<std::unique_ptr<CLayerNode>> nodes;
     nodes.reserve(static_cast<size_t>(count));
+    std::vector<CLayerNode*> index;
+    index.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (stream->GetRemaining() < 4)
             throw CLvxException(LVX_ILLEGAL_FORMAT);
@@ -273,6 +285,7 @@ void CLayerList::Read(CStorage* stream) {
     m_pool->Swap(pool);
     for (auto& owned : nodes) {
         CLayerNode* node = owned.release();
+        index.push_back(node);
         if (!m_tail) {
             node->next = node->prev = node;
         } else {
@@ -280,6 +293,7 @@ void CLayerList::Read(CStorage* stream) {
         }
         m_tail = node;
     }
+    m_nodes = std::move(index);
     m_count->SetValue(count);
 }
 

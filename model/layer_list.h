@@ -23,6 +23,7 @@
 #include "model/layer_params.h"
 
 #include <memory>
+#include <vector>
 
 class CBorderPool;
 class CIntParam;
@@ -95,6 +96,9 @@ private:
     CLayerParams* FinishInsert(CLayerNode* node, bool newBorder, int slot);
 
     CLayerNode* m_tail = nullptr;
+    // The nodes by 0-based position, so that finding layer k takes no walk of the ring (a
+    // project of 20,000 borders looks its layers up one by one as it is read).
+    std::vector<CLayerNode*> m_nodes;
     CIntParam* m_count = nullptr;
     std::unique_ptr<CLayerParams> m_top;
     CBorderPool* m_pool = nullptr;

@@ -171,9 +171,14 @@ void CProjectDoc::DestroyLayerTree() {
     m_treeBuilding = 1;
     if (!m_root)
         return;
+    ILBTreeControl* const tree = m_context->tree;
+    if (tree != nullptr)
+        tree->BeginUpdate();
     m_root->Clear();
     m_root->DeleteChildren();
     m_root.reset();
+    if (tree != nullptr)
+        tree->EndUpdate();
 }
 
 void CProjectDoc::WriteLayerTree(CStorage& blob) {

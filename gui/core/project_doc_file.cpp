@@ -83,6 +83,8 @@ struct CProjectDoc::SStagedProject {
           transmitted(std::make_unique<OrderPalette>(transmittedNow)) {
         context->document = &document;
         context->params = in.get();
+        // The staged tree is built without items; the document shows it once it takes it.
+        context->tree = nullptr;
     }
     ~SStagedProject() {
         // The elements go first, while the context they delete their items through exists.
@@ -185,13 +187,16 @@ std::unique_ptr<CProjectDoc::SStagedProject> CProjectDoc::ReadProject(CArchive& 
 
 void CProjectDoc::TakeProject(SStagedProject& staged) {
     m_inParams->ResetTreeSelection();
+    ILBTreeControl* const tree = m_context->tree;
     DestroyLayerTree();
 
     m_inParams = std::move(staged.in);
     m_context = std::move(staged.context);
     m_context->document = this;
     m_context->params = m_inParams.get();
+    m_context->tree = tree;
     m_root = std::move(staged.root);
+    m_root->InsertTreeItems();
     m_layerMap = staged.document.map;
     m_treeBuilding = 0;
 

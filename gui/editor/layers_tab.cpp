@@ -51,6 +51,13 @@ public:
         return item != kLBTreeNoItem ? m_tab.ElementOf(ItemOf(item)) : nullptr;
     }
     LBTreeItem GetSelectedItem() const override { return HandleOf(m_tab.GetSelection()); }
+    // A frozen tree only notes that it must lay itself out again, and does so once when it
+    // thaws: every expansion of a new border would otherwise lay out the whole tree.
+    void BeginUpdate() override { m_tab.Freeze(); }
+    void EndUpdate() override {
+        if (m_tab.IsFrozen())
+            m_tab.Thaw();
+    }
 
 private:
     CLayersTab& m_tab;

@@ -87,9 +87,7 @@ bool CLBTreeBorder::SetDefaultValues() {
         CBorderParams* border = GetBorderParams();
         border->FreeSectionProfiles();
         // Every plane section on the common polygon until a section gets a profile of its own.
-        for (int row = 0; row < CBorderParams::kSectionTableSize; ++row)
-            for (int column = 0; column < CBorderParams::kSectionTableSize; ++column)
-                border->SetCell(row, column, SECTION_POLYGONAL, -1);
+        border->FillCells(SECTION_POLYGONAL, -1);
         border->ShapeType() = BORDER_SAWTOOTH;
         border->ResizingForScanning() = RESIZE_WHOLE_PROFILE;
     });

@@ -54,6 +54,10 @@ public:
     virtual CLBTreeElem* GetItemData(LBTreeItem item) const = 0;
     // The selected item, kLBTreeNoItem when none.
     virtual LBTreeItem GetSelectedItem() const = 0;
+    // Around many insertions or deletions at once (a whole tree shown or taken away): the
+    // control may put off laying itself out until the last EndUpdate. Calls nest.
+    virtual void BeginUpdate() {}
+    virtual void EndUpdate() {}
 };
 
 // What the tree needs of the project document besides its input (IInputDocument).

@@ -333,6 +333,12 @@ public:
     void Clear();
     // Renumbers the whole tree (see the top of this file) and has the document apply the map.
     void RenumberLayers();
+    // Gives every element of a tree built without a control (a project read into staged
+    // objects) its item, in one pass inside BeginUpdate and EndUpdate: each item appended
+    // under its parent's with the text the renumbering gives ("Grating", "Layer k", "Border
+    // n", "Folder", "Layer group"), every parent expanded. Nothing without a control. Items
+    // inserted one by one as a tree is read would each lay out the whole control again.
+    void InsertTreeItems();
 };
 
 // A layer group: layers and groups under a border, on that border's slot.

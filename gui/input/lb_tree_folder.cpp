@@ -141,6 +141,46 @@ void CLBTreeGrating::Clear() {
     RenumberLayers();
 }
 
+namespace {
+
+// The item of `element` under `parent`, then those of its children: depth first, as the
+// renumbering counts the borders.
+void InsertItemsOf(CLBTreeElem& element, LBTreeItem parent, int& borders) {
+    std::string text;
+    switch (element.GetType()) {
+    case CLBTreeElem::kGratingType:
+        text = "Grating";
+        break;
+    case CLBTreeElem::kLayerType:
+        text = NumberedLabel("Layer", static_cast<CLBTreeLayer&>(element).GetLayerIndex());
+        break;
+    case CLBTreeElem::kBorderType:
+        text = NumberedLabel("Border", ++borders);
+        break;
+    case CLBTreeElem::kGroupType:
+        text = "Layer group";
+        break;
+    default:
+        text = "Folder";
+        break;
+    }
+    element.InsertTreeItem(text, parent, kLBTreeLast, parent != kLBTreeNoItem);
+    for (CLBTreeElem* c = element.GetFirstChild(); c != nullptr; c = c->GetNextSibling())
+        InsertItemsOf(*c, element.GetItem(), borders);
+}
+
+} // namespace
+
+void CLBTreeGrating::InsertTreeItems() {
+    ILBTreeControl* tree = GetContext() != nullptr ? GetContext()->tree : nullptr;
+    if (tree == nullptr)
+        return;
+    tree->BeginUpdate();
+    int borders = 0;
+    InsertItemsOf(*this, kLBTreeNoItem, borders);
+    tree->EndUpdate();
+}
+
 void CLBTreeGrating::RenumberLayers() {
     ILBTreeDocument* document = GetContext() != nullptr ? GetContext()->document : nullptr;
     if (document == nullptr)

@@ -95,6 +95,14 @@ bool CLvxInParams::ApplyLayerMap(std::span<const int> map) {
         if (static_cast<int>(map.size()) != n)
             throw CLvxException(LVX_OUT_OF_RANGE);
         const int kept = KeptLayers(map);
+        // Nothing moves and nothing goes (a tree just read renumbers to the order it was read
+        // in): the list stays as it is, without the copies of the layer part below, which
+        // hold every border in its byte form.
+        bool same = kept == n;
+        for (int l = 0; same && l < n; ++l)
+            same = map[static_cast<size_t>(l)] == l;
+        if (same)
+            return;
 
         // The new list is built apart, on a copy of the layer part, and takes the place of the
         // present one only once it is complete: a failure half-way leaves the project's layers,

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -291,6 +293,71 @@ TEST(BorderParams, CopyIsDeepAndIndependent) {
     src.reset();
     EXPECT_EQ(WrittenBytes(copy), before);
     EXPECT_EQ(copy.GetSectionIndex(0, 0, 1, 1), 2);
+}
+
+// Every cell as the border gives it, row by row.
+std::vector<SSectionCell> Cells(const CBorderParams& b) {
+    std::vector<SSectionCell> cells;
+    for (int r = 0; r < CBorderParams::kSectionTableSize; ++r)
+        for (int c = 0; c < CBorderParams::kSectionTableSize; ++c)
+            cells.push_back(*b.GetCell(r, c));
+    return cells;
+}
+
+bool SameCells(const std::vector<SSectionCell>& a, const std::vector<SSectionCell>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](auto& x, auto& y) {
+               return x.kind == y.kind && x.index == y.index;
+           });
+}
+
+TEST(BorderParams, ACellTableIsKeptOnlyWhileItsCellsDiffer) {
+    // The 9801 cells of equal value are that value alone (a border read from a project of
+    // thousands must not take 78 KB each); the stream form is the same either way.
+    CBorderParams b;
+    b.Init();
+    EXPECT_FALSE(b.HasCellTable());
+    b.SetCell(3, 4, SECTION_NONE, -1);
+    EXPECT_FALSE(b.HasCellTable()) << "a cell set to the value all have";
+    b.FillCells(SECTION_POLYGONAL, -1);
+    EXPECT_FALSE(b.HasCellTable());
+    const std::vector<SSectionCell> uniform(CBorderParams::kCellCount,
+                                            SSectionCell{SECTION_POLYGONAL, -1});
+    EXPECT_TRUE(SameCells(Cells(b), uniform));
+    const Bytes uniformBytes = WrittenBytes(b);
+
+    b.SetCell(10, 20, SECTION_TRIGONOMETRIC, 7);
+    b.SetSection(0, 0, 1, 1, SECTION_CUBIC_SPLINE, 2); // the central cell (49, 49)
+    EXPECT_TRUE(b.HasCellTable());
+    std::vector<SSectionCell> varied = uniform;
+    varied[10 * 99 + 20] = SSectionCell{SECTION_TRIGONOMETRIC, 7};
+    varied[49 * 99 + 49] = SSectionCell{SECTION_CUBIC_SPLINE, 2};
+    EXPECT_TRUE(SameCells(Cells(b), varied));
+
+    // Read back, each form as it was; a copy has cells of its own.
+    CStorage stream;
+    b.Write(&stream);
+    CBorderParams read;
+    read.Init();
+    read.Read(&stream);
+    EXPECT_TRUE(read.HasCellTable());
+    EXPECT_TRUE(SameCells(Cells(read), varied));
+    CBorderParams copy(b);
+    copy.SetCell(10, 20, SECTION_POLYGONAL, -1);
+    EXPECT_TRUE(SameCells(Cells(b), varied));
+    EXPECT_EQ(copy.GetCell(10, 20)->kind, SECTION_POLYGONAL);
+
+    CStorage uniformStream;
+    uniformStream.Write(uniformBytes.data(), 1, static_cast<int>(uniformBytes.size()));
+    read.Read(&uniformStream);
+    EXPECT_FALSE(read.HasCellTable());
+    EXPECT_TRUE(SameCells(Cells(read), uniform));
+    EXPECT_EQ(WrittenBytes(read), uniformBytes);
+    b.FillCells(SECTION_POLYGONAL, -1);
+    EXPECT_FALSE(b.HasCellTable());
+    EXPECT_EQ(WrittenBytes(b), uniformBytes);
+    copy.Release();
+    read.Release();
+    b.Release();
 }
 
 TEST(BorderParams, ProfileTypeTextsOfReportsAndFiles) {

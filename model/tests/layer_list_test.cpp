@@ -179,6 +179,48 @@ TEST_F(LayerListTest, ReleaseDropsEveryBorderReference) {
     EXPECT_EQ(Slots(), std::vector<int>({0}));
 }
 
+// Layer k is the k-th node of the ring, however the list came to be: the lookup by index
+// agrees with a walk after every insertion at any place, removal, clearing and read.
+TEST_F(LayerListTest, LayerKIsTheKthNodeAfterEveryChange) {
+    const auto agrees = [](CLayerList& l) {
+        int k = 1;
+        for (CLayerNode* node = l.First(); node != nullptr; node = node->next, ++k) {
+            if (l.GetNode(k - 1) != node || l.GetLayer(k) != &node->layer)
+                return false;
+            if (node == l.Last())
+                break;
+        }
+        return k == l.GetCount() && LvxCode([&] { l.GetNode(l.GetCount()); }) == LVX_SYSTEM_ERROR;
+    };
+    // (insert at a 1-based position, or remove the node at a 0-based one when negative: -1 - i)
+    // (the list holds four at most)
+    const int steps[] = {1, 2, 2, -1 - 1, 4, -1 - 0, -1 - 2, 2, 1, -1 - 2, -1 - 1, 1, 3, -1 - 3};
+    for (const int step : steps) {
+        SCOPED_TRACE(step);
+        if (step > 0)
+            list.InsertLayer(step);
+        else
+            list.RemoveNode(list.GetNode(-1 - step));
+        ASSERT_TRUE(agrees(list));
+    }
+    ASSERT_EQ(list.GetCount(), 3);
+
+    // A list read from another's stream form.
+    CCountBlock otherCounts;
+    otherCounts.Init();
+    CBorderPool otherPool;
+    CLayerList other;
+    other.Init(&otherCounts.Count(), &otherPool);
+    CStorage stream;
+    list.Write(&stream);
+    other.Read(&stream);
+    EXPECT_EQ(other.GetCount(), 3);
+    EXPECT_TRUE(agrees(other));
+    other.InsertLayer(3);
+    EXPECT_TRUE(agrees(other));
+    other.Release();
+}
+
 TEST(LayerParams, StreamFormIs84BytesPlusTheFileName) {
     CLayerParams layer;
     layer.Init();

@@ -33,6 +33,7 @@
 #include "model/scan_real.h"
 #include "model/step_out_params.h"
 #include "model/units.h"
+#include "platform/address_sanitizer.h"
 #include "platform/tests/private_runtime_folder.h"
 #include "platform/tests/write_failure.h"
 
@@ -45,6 +46,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <malloc.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -361,6 +364,56 @@ TEST_F(ProjectDocTest, ARichProjectComesBackWholeInAnotherDocument) {
     const std::string again = Path("again.grt");
     ASSERT_TRUE(reader.OnSaveDocument(again));
     EXPECT_TRUE(SameBytes(FileBytes(again), file));
+}
+
+// The heap in use by this process (not what the address sanitizer's allocator holds).
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+TEST_F(ProjectDocTest, AProjectOfManyBordersFillsItsTreeInOnePassAndCostsWhatItHolds) {
+    constexpr int kBorders = 300;
+    CLBTreeGrating& root = *doc.GetTreeRoot();
+    while (doc.GetInParams().BorderCount().GetValue() < kBorders + 1)
+        ASSERT_NE(root.AppendBorder(), nullptr);
+    root.RenumberLayers();
+    const std::string path = Path("many.grt");
+    ASSERT_TRUE(doc.OnSaveDocument(path)) << Texts();
+    [[maybe_unused]] const size_t fileBytes = FileBytes(path).size();
+
+    RecordingTree otherTree;
+    CProjectDoc reader;
+    reader.GetTreeContext().tree = &otherTree;
+    ASSERT_TRUE(reader.OnNewDocument());
+    const int insertsBefore = otherTree.inserts;
+    [[maybe_unused]] const size_t heapBefore = HeapInUse();
+    ASSERT_TRUE(reader.OnOpenDocument(path)) << Texts();
+    [[maybe_unused]] const size_t heapAfter = HeapInUse();
+    // Grating, layer 0, and a border with its layer each: inserted inside one update, and the
+    // old tree's items deleted inside one.
+    EXPECT_EQ(otherTree.inserts - insertsBefore, 2 + 2 * kBorders);
+    EXPECT_EQ(otherTree.insertsOutsideUpdates, insertsBefore) << "only the new project's";
+    EXPECT_EQ(otherTree.deletesOutsideUpdates, 0);
+    EXPECT_EQ(otherTree.updateDepth, 0);
+    EXPECT_EQ(otherTree.Dump(), tree.Dump());
+    ExpectItemsMirrorElements(otherTree, *reader.GetTreeRoot());
+#ifndef LVX_UNDER_ADDRESS_SANITIZER
+    // What a border costs in memory is some kilobytes of parameters (it holds some 850 bytes
+    // in the file), not the 78 KB of a table of its 9801 plane sections.
+    const double perBorder =
+        (static_cast<double>(heapAfter) - static_cast<double>(heapBefore)) / kBorders;
+    RecordProperty("heap_bytes_per_border", std::to_string(perBorder));
+    EXPECT_LT(perBorder, 16384.0) << fileBytes / kBorders << " bytes a border in the file";
+#endif
+
+    // Opened over itself: the large tree goes and comes back inside updates.
+    const int insertsOutside = otherTree.insertsOutsideUpdates;
+    const int updates = otherTree.updates;
+    ASSERT_TRUE(reader.OnOpenDocument(path)) << Texts();
+    EXPECT_EQ(otherTree.insertsOutsideUpdates, insertsOutside);
+    EXPECT_EQ(otherTree.deletesOutsideUpdates, 0);
+    EXPECT_GT(otherTree.updates, updates);
+    EXPECT_EQ(otherTree.Dump(), tree.Dump());
 }
 
 TEST_F(ProjectDocTest, OpeningAProjectKeepsTheLoadedResultAndEndsItsLoadingWithTheFormViews) {

@@ -64,6 +64,8 @@ public:
         made.image = image;
         made.parent = parent;
         ++inserts;
+        if (updateDepth == 0)
+            ++insertsOutsideUpdates;
         return item;
     }
 
@@ -78,6 +80,8 @@ public:
         siblings.erase(std::find(siblings.begin(), siblings.end(), item));
         Forget(item);
         ++deletes;
+        if (updateDepth == 0)
+            ++deletesOutsideUpdates;
     }
 
     void SetItemText(LBTreeItem item, const std::string& text) override {
@@ -126,8 +130,24 @@ public:
     std::map<LBTreeItem, Item> items;
     std::vector<LBTreeItem> top;
     LBTreeItem selected = kLBTreeNoItem;
+    void BeginUpdate() override {
+        ++updateDepth;
+        ++updates;
+    }
+    void EndUpdate() override {
+        if (updateDepth == 0)
+            ADD_FAILURE() << "an update ended that never began";
+        else
+            --updateDepth;
+    }
+
     int inserts = 0;
     int deletes = 0;
+    // The updates begun, how deep they are now, and the items inserted or deleted outside any.
+    int updates = 0;
+    int updateDepth = 0;
+    int insertsOutsideUpdates = 0;
+    int deletesOutsideUpdates = 0;
 
 private:
     void Forget(LBTreeItem item) {
