@@ -14,13 +14,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
+#include <string>
 
 namespace {
 
 constexpr char kMagic[6] = {'L', 'V', 'B', 'T', 'P', 'F'};
 constexpr uint32_t kTimeMark = 0x8000000Au;
-// Largest file the reader takes: a payload length is 32 bits.
-constexpr size_t kMaxFileBytes = size_t(UINT32_MAX) + 26;
 
 std::vector<uint8_t> Bytes(CStorage& s) {
     std::vector<uint8_t> out(static_cast<size_t>(s.GetSize()));
@@ -78,46 +78,96 @@ bool WriteTaskResultFile(const std::string& path, const std::vector<uint8_t>& by
     return platform::WriteWholeFile(path, bytes.data(), bytes.size(), replaceExisting, error);
 }
 
-bool ParseTaskResultFile(const uint8_t* data, size_t size, STaskResultFile* file) {
-    if (data == nullptr || size < 10 || std::memcmp(data, kMagic, sizeof kMagic) != 0)
-        return false;
-    const size_t n = GetU32(data + 6);
-    if (n > size - 10)
-        return false;
-    const size_t rest = size - 10 - n;
-    const uint8_t* t = data + 10 + n;
-    STaskResultFile f;
+namespace {
+
+// The time fields at t, `rest` bytes before the end; false when they are cut.
+bool ParseTimes(const uint8_t* t, size_t rest, STaskResultFile& f) {
     if (rest >= 4 && GetU32(t) == kTimeMark) {
         if (rest < 16)
             return false;
         f.saveTime = static_cast<int64_t>(GetU64(t + 4));
         f.calculatingSeconds = static_cast<int32_t>(GetU32(t + 12));
         f.markedTime = true;
-    } else {
-        if (rest < 8)
-            return false;
-        f.saveTime = static_cast<int32_t>(GetU32(t));
-        f.calculatingSeconds = static_cast<int32_t>(GetU32(t + 4));
-        f.markedTime = false;
+        return true;
     }
+    if (rest < 8)
+        return false;
+    f.saveTime = static_cast<int32_t>(GetU32(t));
+    f.calculatingSeconds = static_cast<int32_t>(GetU32(t + 4));
+    f.markedTime = false;
+    return true;
+}
+
+void Say(std::string* why, const std::string& text) {
+    if (why != nullptr)
+        *why = text;
+}
+
+} // namespace
+
+bool ParseTaskResultFile(const uint8_t* data, size_t size, STaskResultFile* file) {
+    if (data == nullptr || size < 10 || std::memcmp(data, kMagic, sizeof kMagic) != 0)
+        return false;
+    const size_t n = GetU32(data + 6);
+    if (n > size - 10)
+        return false;
+    STaskResultFile f;
+    if (!ParseTimes(data + 10 + n, size - 10 - n, f))
+        return false;
     f.payload.assign(data + 10, data + 10 + n);
     *file = std::move(f);
     return true;
 }
 
-bool ReadTaskResultFile(const std::string& path, STaskResultFile* file) {
+bool ReadTaskResultFile(const std::string& path, STaskResultFile* file, std::string* why) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        Say(why, std::string("it cannot be opened (") + std::strerror(errno) + ")");
         return false;
+    }
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<uint64_t>(length) > kMaxFileBytes)
-        return false;
     in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), length))
+    if (length < 0 || !in) {
+        Say(why, "it cannot be read");
         return false;
-    return ParseTaskResultFile(bytes.data(), bytes.size(), file);
+    }
+    // The frame and the declared length against the file's size first: a foreign or cut file,
+    // however large, costs ten bytes read.
+    const uint64_t size = static_cast<uint64_t>(length);
+    uint8_t header[10];
+    if (size < sizeof header || !in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        Say(why, "it is not a task result file");
+        return false;
+    }
+    const uint64_t n = GetU32(header + 6);
+    uint8_t times[16];
+    const uint64_t rest = size - sizeof header >= n ? size - sizeof header - n : 0;
+    const size_t timeBytes = static_cast<size_t>(std::min<uint64_t>(rest, sizeof times));
+    STaskResultFile f;
+    if (size - sizeof header < n + 8 ||
+        !in.seekg(static_cast<std::streamoff>(sizeof header + n), std::ios::beg) ||
+        !in.read(reinterpret_cast<char*>(times), static_cast<std::streamsize>(timeBytes)) ||
+        !ParseTimes(times, timeBytes, f)) {
+        Say(why, "it is cut short: it holds " + std::to_string(size) +
+                     " bytes, fewer than its header declares");
+        return false;
+    }
+    try {
+        f.payload.resize(static_cast<size_t>(n));
+    } catch (const std::bad_alloc&) {
+        Say(why, "there is not enough memory to read it");
+        return false;
+    }
+    if (!in.seekg(static_cast<std::streamoff>(sizeof header), std::ios::beg) ||
+        (n > 0 &&
+         !in.read(reinterpret_cast<char*>(f.payload.data()), static_cast<std::streamsize>(n)))) {
+        Say(why, "it cannot be read");
+        return false;
+    }
+    *file = std::move(f);
+    return true;
 }
 
 void ReadTaskResultPayload(const std::vector<uint8_t>& payload, CInParams& input, CScanParams& plan,

@@ -58,8 +58,11 @@ struct STaskResultFile {
 // that ends before its payload or its time fields; *file is then unchanged. Bytes after the
 // time fields are ignored.
 bool ParseTaskResultFile(const uint8_t* data, size_t size, STaskResultFile* file);
-// Reads and parses a file; false also when it cannot be read.
-bool ReadTaskResultFile(const std::string& path, STaskResultFile* file);
+// Reads a file as ParseTaskResultFile parses one: the frame and the declared payload length
+// are checked against the file's size before the payload is read, so a foreign or cut file
+// costs no read of its bulk. False also when the file cannot be read, with the reason in *why
+// ("it is not a task result file", "it is cut short: ...", "it cannot be opened (...)").
+bool ReadTaskResultFile(const std::string& path, STaskResultFile* file, std::string* why = nullptr);
 
 // Reads a payload into a task's input and plan: the input is released, initialised and read,
 // the plan reset and read with its step results (a plan the reader refuses throws

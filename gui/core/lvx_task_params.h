@@ -25,7 +25,8 @@
 // "Graph 3D") share one list and its flag.
 //
 // Result operations answer 1 for success or a small code (EResultFileCode) and show no
-// message, but LoadTaskFile, whose parse errors go to the program's message reporter. Names
+// message, but LoadTaskFile and LoadAll without a reason to fill, whose parse errors go to the
+// program's message reporter. Names
 // are compared exactly, byte by byte. User-interface thread only.
 //
 //   CLvxTaskParams store;
@@ -227,9 +228,9 @@ public:
 
     // Reads a task file into the input, the plan, the blob and the times; the graphs, tables,
     // order selection, names and task name are not touched. False for a file that cannot be
-    // read, a foreign or cut file and a damaged plan or input (its error shown through the
-    // message reporter: "LVX Kernel ERROR:\n%s", "Memory manager reports:\n%s"); the store is
-    // then as it was.
+    // read, a foreign or cut file, one whose input carries no editor state of this program,
+    // and a damaged plan or input (only this error shown, through the message reporter: "LVX
+    // Kernel ERROR:\n%s", "Memory manager reports:\n%s"); the store is then as it was.
     bool LoadTaskFile(const std::string& path);
     // Writes a new task file of that input, plan (with its step results) and blob, saved now,
     // never over an existing file. False when the file exists (EEXIST) or cannot be written
@@ -306,16 +307,26 @@ public:
     // Loads the result of that name: its task file, 3D graphs, graphs, tables and orders.
     // RESULT_NO_TASK_FILE without a task file, RESULT_READ_FAILED when any file fails (the
     // store is then as it was); RESULT_OK with the task name the name, the report-view refresh
-    // and the step-selection reset pending.
-    int LoadAll(const std::string& name);
+    // and the step-selection reset pending. A task file that is not this program's (its input
+    // carries no editor state of length CLvxInParams::kExtraLength) fails like a foreign one.
+    // With why given, nothing is shown: the reason of a failure goes there ("it is not a task
+    // result file", "its contents are damaged (Illegal format)", ...); without it, a model
+    // error is shown as LoadTaskFile shows one.
+    int LoadAll(const std::string& name, std::string* why = nullptr);
+    // A task file LoadTaskResults passed over: its file name and why.
+    struct SPassedOverResult {
+        std::string file;
+        std::string why;
+        bool operator==(const SPassedOverResult&) const = default;
+    };
     // Lists the results folder (the task files "<name>.lvx" that are regular files with a
     // valid result name, by byte order of their names) into the names and loads one result:
     // the loaded one while its task file exists, else the first name; a name that fails to
-    // load leaves the list, and the next is tried. The task name is kNoResultName when none
-    // loaded. RESULT_OK when the first result tried loaded or there is none; else the code of
-    // the last failure (RESULT_NO_TASK_FILE or RESULT_READ_FAILED), also when a later one
-    // loaded.
-    int LoadTaskResults();
+    // load leaves the list, and the next is tried. Nothing is shown; the files passed over go
+    // into *passedOver in the order they were tried, each with the reason LoadAll gave. The
+    // task name is kNoResultName when none loaded. RESULT_OK when a result loaded or there is
+    // none; else the code of the last failure (RESULT_NO_TASK_FILE or RESULT_READ_FAILED).
+    int LoadTaskResults(std::vector<SPassedOverResult>* passedOver = nullptr);
     // Deletes the task file and the side files of that name that exist, then forgets the name:
     // RESULT_OK, or RESULT_DELETE_FAILED at the first file that could not be deleted or when
     // the name could not be forgotten. The loaded contents are not changed.

@@ -7,6 +7,8 @@
 #include "gui/core/side_file.h"
 #include "gui/input/orders_file.h"
 #include "gui/input/report_exception.h"
+#include "model/base/mem_manager.h"
+#include "model/lvx_exception.h"
 #include "model/task_result_file.h"
 #include "model/units.h"
 
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 struct CLvxTaskParams::SStagedTask {
     CLvxInParams input;
@@ -137,21 +141,71 @@ bool RemoveIfPresent(const std::string& path) {
 
 namespace {
 
+// Runs `body`; a parameter-model or memory-manager error gives false, its text in *why, or
+// shown through its box when why is null.
+bool RunNoting(const std::function<void()>& body, std::string* why) {
+    if (why == nullptr)
+        return RunReported(body);
+    try {
+        body();
+    } catch (const CLvxException& e) {
+        *why = std::string("its contents are damaged (") + e.GetMessage() + ")";
+        return false;
+    } catch (const CMemException& e) {
+        *why = std::string("the memory manager cannot hold it (") + e.GetMessage() + ")";
+        return false;
+    }
+    return true;
+}
+
+const char kNotOurs[] = "it is not a result of Lumavex (its input holds no editor state)";
+
 // Reads a task file into a task of its own: false for a file that cannot be read, a foreign or
-// cut file, and a payload the model refuses (its error shown).
+// cut file, a file whose input does not carry this program's editor state and a payload the
+// model refuses (its error shown, or put in *why with the other reasons when why is given).
+// The results folder holds the task files of this program and those the Solver saved for it:
+// both carry the editor state behind the input. A task file of another writer (an input with
+// no such part) would have its scanning plan read from the wrong place.
 bool ReadTask(const std::string& path, CLvxInParams& input, CScanParams& plan,
               std::vector<uint8_t>& blob, bool& blobPresent, int64_t& saveTime,
-              int64_t& calculatingTime) {
+              int64_t& calculatingTime, std::string* why = nullptr) {
     // The frame first: a file that is not a whole task file costs no parse.
     STaskResultFile file;
-    if (!ReadTaskResultFile(path, &file))
+    std::string reason;
+    if (!ReadTaskResultFile(path, &file, &reason)) {
+        if (why != nullptr)
+            *why = reason;
         return false;
-    return RunReported([&] {
-        input.Init();
-        ReadTaskResultPayload(file.payload, input, plan, &blob, &blobPresent);
-        saveTime = file.saveTime;
-        calculatingTime = file.calculatingSeconds;
-    });
+    }
+    std::string damage;
+    const bool read = RunNoting(
+        [&] {
+            try {
+                input.Init();
+                ReadTaskResultPayload(file.payload, input, plan, &blob, &blobPresent);
+            } catch (const CLvxException&) {
+                // An input followed by no editor state is another writer's, not a damaged file
+                // of this program: its plan's first bytes were met where the state begins.
+                const int32_t length = input.GetReadExtraLength();
+                if (length != -1 && length != CLvxInParams::kExtraLength)
+                    return;
+                throw;
+            }
+            saveTime = file.saveTime;
+            calculatingTime = file.calculatingSeconds;
+        },
+        why != nullptr ? &damage : nullptr);
+    if (!read) {
+        if (why != nullptr)
+            *why = damage;
+        return false;
+    }
+    if (input.GetReadExtraLength() != CLvxInParams::kExtraLength) {
+        if (why != nullptr)
+            *why = kNotOurs;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -566,16 +620,21 @@ int CLvxTaskParams::SaveOrders(const std::string& name) {
 
 // ---- whole results
 
-int CLvxTaskParams::LoadAll(const std::string& name) {
+int CLvxTaskParams::LoadAll(const std::string& name, std::string* why) {
+    auto refuse = [&](int code, const std::string& reason) {
+        if (why != nullptr)
+            *why = reason;
+        return code;
+    };
     if (!FileExists(MakeTaskFileName(name)))
-        return RESULT_NO_TASK_FILE;
+        return refuse(RESULT_NO_TASK_FILE, "it is no longer there");
     const std::string folder = ResultsFolder();
     // Everything is read first; the store takes the result only once all of it was read, so a
     // failure leaves the result shown as it was, under its own name.
     SStagedResult staged;
     SStagedTask& task = staged.task;
     if (!ReadTask(folder + MakeTaskFileName(name), task.input, task.plan, task.blob,
-                  task.blobPresent, task.saveTime, task.calculatingTime))
+                  task.blobPresent, task.saveTime, task.calculatingTime, why))
         return RESULT_READ_FAILED;
     {
         CStagedOpenResult open(task.input, task.plan);
@@ -583,18 +642,21 @@ int CLvxTaskParams::LoadAll(const std::string& name) {
         const ERecords read3D =
             ReadRecords(folder + MakeGraphs3DFileName(name), graphs3D, GraphReader(true));
         if (read3D == ERecords::kFailed)
-            return RESULT_READ_FAILED;
+            return refuse(RESULT_READ_FAILED,
+                          "its 3D graphs file " + MakeGraphs3DFileName(name) + " cannot be read");
         const ERecords read2D =
             ReadRecords(folder + MakeGraphsFileName(name), graphs2D, GraphReader(false));
         if (read2D == ERecords::kFailed)
-            return RESULT_READ_FAILED;
+            return refuse(RESULT_READ_FAILED,
+                          "its graphs file " + MakeGraphsFileName(name) + " cannot be read");
         staged.graphs = std::move(graphs3D);
         staged.graphs.insert(staged.graphs.end(), graphs2D.begin(), graphs2D.end());
         staged.graphsForeign = read3D == ERecords::kForeign || read2D == ERecords::kForeign;
         const ERecords readTables =
             ReadRecords(folder + MakeTablesFileName(name), staged.tables, ReadTable);
         if (readTables == ERecords::kFailed)
-            return RESULT_READ_FAILED;
+            return refuse(RESULT_READ_FAILED,
+                          "its tables file " + MakeTablesFileName(name) + " cannot be read");
         staged.tablesForeign = readTables == ERecords::kForeign;
     }
     // The settings the orders file does not hold (mode, ranges, current orders, the colours of
@@ -609,10 +671,12 @@ int CLvxTaskParams::LoadAll(const std::string& name) {
     staged.selection.transmitted.palette = &staged.transmitted;
     if (::ReadOrdersFile(folder + MakeOrdersFileName(name), staged.selection, staged.reflected,
                          staged.transmitted) == OrdersFileRead::kFailed)
-        return RESULT_READ_FAILED;
+        return refuse(RESULT_READ_FAILED,
+                      "its orders file " + MakeOrdersFileName(name) + " cannot be read");
 
-    if (!RunReported([&] { TakeTask(task); }))
-        return RESULT_READ_FAILED;
+    std::string damage;
+    if (!RunNoting([&] { TakeTask(task); }, why != nullptr ? &damage : nullptr))
+        return refuse(RESULT_READ_FAILED, damage);
     m_graphs = std::move(staged.graphs);
     GiveGraphsTheResultLengths();
     m_currentGraph = kNoItem;
@@ -627,7 +691,9 @@ int CLvxTaskParams::LoadAll(const std::string& name) {
     return RESULT_OK;
 }
 
-int CLvxTaskParams::LoadTaskResults() {
+int CLvxTaskParams::LoadTaskResults(std::vector<SPassedOverResult>* passedOver) {
+    if (passedOver != nullptr)
+        passedOver->clear();
     m_names.clear();
     const std::string folder = ResultsFolder();
     const std::string ending = MakeTaskFileName("");
@@ -647,13 +713,19 @@ int CLvxTaskParams::LoadTaskResults() {
     }
     std::sort(m_names.begin(), m_names.end());
 
+    // The files passed over are told apart by their reasons, not by boxes of their own.
     int result = RESULT_OK;
     while (!m_names.empty()) {
         if (!FileExists(MakeTaskFileName(m_taskName)))
             m_taskName = m_names.front();
-        const int code = LoadAll(m_taskName);
-        if (code == RESULT_OK)
+        std::string why;
+        const int code = LoadAll(m_taskName, &why);
+        if (code == RESULT_OK) {
+            result = RESULT_OK;
             break;
+        }
+        if (passedOver != nullptr)
+            passedOver->push_back(SPassedOverResult{MakeTaskFileName(m_taskName), why});
         const auto failed = std::find(m_names.begin(), m_names.end(), m_taskName);
         if (failed != m_names.end())
             m_names.erase(failed);

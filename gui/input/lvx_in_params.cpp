@@ -45,11 +45,13 @@ void CLvxInParams::WriteExtra(CStorage* stream) {
 void CLvxInParams::ReadExtra(CStorage* stream) {
     // The block as the Solver hands it back: its length, then that many bytes. A console
     // client sends no block (the stream ends here) or, through the Solver, an empty one.
+    m_readExtraLength = -1;
     if (stream->GetRemaining() > 0) {
         CWireReader reader(stream);
         int32_t length = 0;
         if (!reader.I32(length))
             throw CLvxException(LVX_ILLEGAL_FORMAT);
+        m_readExtraLength = length;
         if (length != 0) {
             // Any other length is not an editor state this program wrote; reading it by the
             // fixed layout would take whatever follows the block (a task file's scanning plan)

@@ -149,6 +149,11 @@ public:
 
     void WriteExtra(CStorage* stream) override;
     void ReadExtra(CStorage* stream) override;
+    // The length field of the extra part that the last ReadExtra met, also when it then
+    // failed: kExtraLength for this program's own editor state, 0 for an input without any (a
+    // console client's, through the Solver), −1 when none was met (the stream ended before
+    // it, or no ReadExtra ran).
+    int32_t GetReadExtraLength() const { return m_readExtraLength; }
     // The archive form above, storing or loading as the archive goes; after a load the
     // mounting state is stale and the current sections are (0, 0), as after ReadExtra.
     virtual void Serialize(CArchive& archive);
@@ -362,6 +367,7 @@ private:
     std::vector<CIPEchelleBlaze> m_echelleEntries;
     std::vector<CIPEchelleBlaze> m_blazeEntries;
     int32_t m_reserved = 0;
+    int32_t m_readExtraLength = -1;
     int32_t m_currentMeridional = -1;
     int32_t m_currentSagittal = -1;
     SOrderTableInputs m_cached;

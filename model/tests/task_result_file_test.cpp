@@ -211,6 +211,90 @@ TEST(TaskResultFile, AFileWrittenAndReadRoundTrips) {
     EXPECT_FALSE(ReadTaskResultFile(folder.Path() + "/missing.lvx", &read));
 }
 
+// The bytes this process has read through read() and its kin so far.
+uint64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A file of `size` bytes (sparse: it takes no room) that begins with `head`.
+void PutSparse(const std::string& path, const std::vector<uint8_t>& head, uint64_t size) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    }
+    std::filesystem::resize_file(path, size);
+}
+
+TEST(TaskResultFile, AFileIsMeasuredAgainstItsHeaderBeforeItsBulkIsRead) {
+    lvxtest::TempFolder folder;
+    const std::string path = folder.Path() + "/big.lvx";
+    constexpr uint64_t kBig = 256ull << 20;
+    const std::vector<uint8_t> magic = {'L', 'V', 'B', 'T', 'P', 'F'};
+    auto header = [&](uint32_t n) {
+        std::vector<uint8_t> h = magic;
+        PutU32(h, n);
+        return h;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> head;
+        uint64_t size;
+        const char* why;
+    } cases[] = {
+        {"another magic", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0}, kBig, "it is not a task result file"},
+        {"zeros", {}, kBig, "it is not a task result file"},
+        {"a length beyond the file", header(UINT32_MAX), kBig,
+         "it is cut short: it holds 268435456 bytes, fewer than its header declares"},
+        {"no room for the times", header(uint32_t(kBig - 10 - 7)), kBig,
+         "it is cut short: it holds 268435456 bytes, fewer than its header declares"},
+        {"a marked time cut",
+         [&] {
+             std::vector<uint8_t> h = header(0);
+             PutU32(h, 0x8000000Au);
+             return h;
+         }(),
+         10 + 12, "it is cut short: it holds 22 bytes, fewer than its header declares"},
+        {"a magic cut", {'L', 'V', 'B'}, 3, "it is not a task result file"},
+    };
+    for (const auto& c : cases) {
+        PutSparse(path, c.head, c.size);
+        STaskResultFile file;
+        file.saveTime = 77;
+        std::string why;
+        const uint64_t before = BytesReadSoFar();
+        EXPECT_FALSE(ReadTaskResultFile(path, &file, &why)) << c.what;
+        EXPECT_LT(BytesReadSoFar() - before, 1u << 20) << c.what << ": the bulk was read";
+        EXPECT_EQ(why, c.why) << c.what;
+        EXPECT_EQ(file.saveTime, 77) << c.what;
+        EXPECT_TRUE(file.payload.empty()) << c.what;
+    }
+
+    // Bytes after the time fields are no reason to refuse a file, nor to read them.
+    std::vector<uint8_t> head = header(3);
+    head.insert(head.end(), {1, 2, 3});
+    PutU32(head, 1700000000u);
+    PutU32(head, 42);
+    PutSparse(path, head, kBig);
+    STaskResultFile file;
+    const uint64_t before = BytesReadSoFar();
+    ASSERT_TRUE(ReadTaskResultFile(path, &file));
+    EXPECT_LT(BytesReadSoFar() - before, 1u << 20);
+    EXPECT_EQ(file.payload, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(file.saveTime, 1700000000);
+    EXPECT_EQ(file.calculatingSeconds, 42);
+    EXPECT_FALSE(file.markedTime);
+
+    std::string why;
+    EXPECT_FALSE(ReadTaskResultFile(folder.Path() + "/missing.lvx", &file, &why));
+    EXPECT_EQ(why, "it cannot be opened (No such file or directory)");
+}
+
 TEST(TaskResultFile, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
     lvxtest::TempFolder folder;
     const std::string path = folder.Path() + "/old.lvx";

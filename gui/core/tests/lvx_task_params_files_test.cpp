@@ -633,10 +633,13 @@ TEST_F(TaskParamsFiles, TheListOfResultsComesFromTheFolder) {
     Put("notes.txt", "x");
     Put(".lvx", "x");
     std::filesystem::create_directories(Path("E.lvx"));
-    EXPECT_EQ(store.LoadTaskResults(), RESULT_READ_FAILED);
+    std::vector<CLvxTaskParams::SPassedOverResult> passedOver;
+    EXPECT_EQ(store.LoadTaskResults(&passedOver), RESULT_OK) << "a result loaded";
     EXPECT_EQ(store.GetTaskName(), "B");
     EXPECT_EQ(store.GetNames(), (Names{"B", "C"}));
     EXPECT_DOUBLE_EQ(store.GetWavelength(), 610e-9);
+    EXPECT_EQ(passedOver, (std::vector<CLvxTaskParams::SPassedOverResult>{
+                              {"A.lvx", "it is not a task result file"}}));
 
     // The loaded result is tried first while its task file exists.
     ASSERT_EQ(store.LoadAll("C"), RESULT_OK);
@@ -652,6 +655,70 @@ TEST_F(TaskParamsFiles, TheListOfResultsComesFromTheFolder) {
     EXPECT_EQ(store.LoadTaskResults(), RESULT_OK);
     EXPECT_EQ(store.GetTaskName(), "B");
     EXPECT_EQ(store.GetNames(), (Names{"B"}));
+}
+
+TEST_F(TaskParamsFiles, TheFilesPassedOverAreNamedWithWhyAndShowNothing) {
+    // A task file written from a plain input (no editor state behind it): its plan would be
+    // read from where the state begins. The plan's period decides what stands there: the low
+    // half of 1e-6 m is no length the state has, that of 0.5 m is 0 (an empty state).
+    std::vector<std::string> plainNames;
+    for (const double period : {1e-6, 0.5}) {
+        SComputedTask task;
+        task.plan.period = period;
+        CInParams plain;
+        plain.Init();
+        const std::string name = "Plain " + std::to_string(plainNames.size() + 1);
+        std::error_code error;
+        ASSERT_TRUE(CLvxTaskParams::WriteTaskFile(Path(MakeTaskFileName(name)), plain, task.plan,
+                                                  {}, 5, &error));
+        plain.Release();
+        plainNames.push_back(name);
+    }
+    SComputedTask good;
+    WriteResult("Good", good);
+    const std::string goodBytes = Bytes("Good.lvx");
+    Put("Cut.lvx", goodBytes.substr(0, goodBytes.size() - 5));
+    // The plan's first column count far beyond what the payload holds.
+    std::string damaged = goodBytes;
+    CStorage inputBytes;
+    good.input.Write(&inputBytes);
+    const size_t counts = 10 + static_cast<size_t>(inputBytes.GetSize()) + 8 + 8 + 4 + 4;
+    for (int i = 0; i < 4; ++i)
+        damaged[counts + i] = '\x7f';
+    Put("Damaged.lvx", damaged);
+    Put("Junk.lvx", std::string(4096, '\0'));
+    WriteResult("Tables", good);
+    Put("Tables Tables.dat", SideFile(1, {"TableBegin\r\n"}));
+
+    const std::string notOurs = "it is not a result of Lumavex (its input holds no editor state)";
+    const std::vector<CLvxTaskParams::SPassedOverResult> expected = {
+        {"Cut.lvx", "it is cut short: it holds " + std::to_string(goodBytes.size() - 5) +
+                        " bytes, fewer than its header declares"},
+        {"Damaged.lvx", "its contents are damaged (Illegal format)"},
+        {"Junk.lvx", "it is not a task result file"},
+        {"Plain 1.lvx", notOurs},
+        {"Plain 2.lvx", notOurs},
+        {"Tables.lvx", "its tables file Tables Tables.dat cannot be read"},
+    };
+    CLvxTaskParams store;
+    std::vector<CLvxTaskParams::SPassedOverResult> passedOver;
+    EXPECT_EQ(store.LoadTaskResults(&passedOver), RESULT_OK);
+    EXPECT_EQ(store.GetTaskName(), "Good");
+    EXPECT_EQ(passedOver, (std::vector<CLvxTaskParams::SPassedOverResult>(expected.begin(),
+                                                                          expected.begin() + 2)))
+        << "tried in order until one loaded";
+
+    std::filesystem::remove(Path("Good.lvx"));
+    EXPECT_EQ(store.LoadTaskResults(&passedOver), RESULT_READ_FAILED);
+    EXPECT_EQ(store.GetTaskName(), kNoResultName);
+    EXPECT_TRUE(store.GetNames().empty());
+    EXPECT_EQ(passedOver, expected);
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.shown.front().text;
+
+    // Read on their own, the files of another writer are refused as foreign ones are.
+    for (const std::string& name : plainNames)
+        EXPECT_FALSE(store.LoadTaskFile(Path(MakeTaskFileName(name)))) << name;
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.shown.front().text;
 }
 
 TEST_F(TaskParamsFiles, DeletingAResultRemovesItsFilesAndItsName) {

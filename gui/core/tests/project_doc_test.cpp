@@ -663,6 +663,43 @@ TEST_F(ProjectDocTest, ANewProjectHasTheDefaultsWhateverCameBefore) {
     }
 }
 
+TEST_F(ProjectDocTest, TheResultsPassedOverAreNamedInOneMessageOnlyWhenNoneLoaded) {
+    Put("A.lvx", std::string(1 << 20, 'x'));
+    Put("B.lvx", "LVBTPF\xff\xff\xff\x7f");
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(reporter.shown.size(), 1u) << Texts();
+    EXPECT_EQ(reporter.shown[0].text,
+              "Error: can't refresh the results list\n\n"
+              "No result could be loaded from the results folder:\n"
+              "A.lvx: it is not a task result file\n"
+              "B.lvx: it is cut short: it holds 10 bytes, fewer than its header declares");
+    EXPECT_EQ(reporter.shown[0].icon, EMessageIcon::Error);
+    EXPECT_EQ(doc.GetTaskParams().GetTaskName(), kNoResultName);
+
+    // A result that loads after them: no message at all.
+    reporter.shown.clear();
+    CLvxInParams input;
+    input.Init();
+    input.ResetToDefaults();
+    WriteResult(Path(MakeTaskFileName("C")), input);
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(reporter.shown.empty()) << Texts();
+    EXPECT_EQ(doc.GetTaskParams().GetTaskName(), "C");
+
+    // A folder full of them names the first twenty.
+    std::filesystem::remove(Path("C.lvx"));
+    for (int i = 0; i < 30; ++i)
+        Put("Z" + std::to_string(100 + i) + ".lvx", "");
+    reporter.shown.clear();
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(reporter.shown.size(), 1u) << Texts();
+    const std::string& text = reporter.shown[0].text;
+    EXPECT_NE(text.find("\nZ117.lvx: it is not a task result file\n... and 12 more"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Z118.lvx"), std::string::npos) << text;
+}
+
 // The title of a new project numbers the program's instance: a child process of the test
 // takes the slot a second program would have when others have taken the slots before it.
 class ProjectDocTitle : public ResultsFolderTest {};
