@@ -9,7 +9,9 @@
 // Solver link's (ISolverLinkDocument).
 //
 // Project file ".grt" (Serialize), no magic and no version:
-//   128 bytes  "Lumavex Release Build (Jul 22 2020, 17:04:44)", then zero bytes; ignored on reading
+//   128 bytes  "Lumavex Release Build (Jul 22 2020, 17:04:44)", then zero bytes; on reading, any
+//              line of printable text that begins "Lumavex " and ends in a zero byte (other
+//              builds), anything else refused before the tree is read
 //   the layer tree as its root stores it (gui/input/lb_tree_elem.h)
 //   40004      the first 10001 colours of the reflected project table (orders -10000 … 0)
 //   40004      the same of the transmitted table

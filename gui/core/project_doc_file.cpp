@@ -72,6 +72,21 @@ private:
     bool m_kept = false;
 };
 
+// The banner of a project file: "Lumavex ", the rest of a line of printable text, and the zero
+// byte that ends it within the 128 bytes.
+bool IsProjectBanner(const char (&banner)[CProjectDoc::kBannerBytes]) {
+    constexpr char kName[] = "Lumavex ";
+    if (std::memcmp(banner, kName, sizeof kName - 1) != 0)
+        return false;
+    for (const char c : banner) {
+        if (c == '\0')
+            return true;
+        if (c < ' ' || c > '~')
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 struct CProjectDoc::SStagedProject {
@@ -155,6 +170,11 @@ std::unique_ptr<CProjectDoc::SStagedProject> CProjectDoc::ReadProject(CArchive& 
         std::make_unique<SStagedProject>(*m_context, *m_reflectedPalette, *m_transmittedPalette);
     char banner[kBannerBytes];
     archive.ReadExact(banner, sizeof banner);
+    // Every build of the program wrote its name and build into the banner: a file that does
+    // not begin so is no project, and its tree is not read (its values would be refused one
+    // by one, each with a box of its own).
+    if (!IsProjectBanner(banner))
+        throw CDocumentError("Its layers and borders cannot be read.");
 
     // Everything but the layer that closes the list comes from the file. (Not the defaults of
     // a new project: they would set the unit factors the file is read through.)

@@ -551,6 +551,58 @@ TEST_F(ProjectDocTest, ADamagedFileIsReportedAndLeavesTheProjectAsItWas) {
     EXPECT_TRUE(doc.OnOpenDocument(good)) << Texts();
 }
 
+TEST_F(ProjectDocTest, AFileWithoutTheProjectBannerIsRefusedWithOneMessage) {
+    MakeRichProject(doc);
+    const std::string good = Path("good.grt");
+    ASSERT_TRUE(doc.OnSaveDocument(good));
+    const ByteString file = FileBytes(good);
+    const auto withBanner = [&](const std::string& banner) {
+        ByteString b = file;
+        std::fill(b.begin(), b.begin() + CProjectDoc::kBannerBytes, 0);
+        std::copy(banner.begin(), banner.end(), b.begin());
+        return b;
+    };
+    std::mt19937 random(69);
+    ByteString noise(file.size());
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    const struct {
+        const char* name;
+        ByteString bytes;
+    } cases[] = {
+        {"zeros", ByteString(file.size(), 0)},
+        {"random bytes", noise},
+        {"random bytes after the name",
+         [&] {
+             ByteString b = noise;
+             const std::string name = "Lumavex ";
+             std::copy(name.begin(), name.end(), b.begin());
+             return b;
+         }()},
+        {"another program's name", withBanner("Lumavexx Release Build")},
+        {"a name without its line's end", withBanner("Lumavex " + std::string(120, 'x'))},
+        {"a control character in the line", withBanner("Lumavex Release\tBuild")},
+    };
+    const SProjectSnapshot before = Snapshot();
+    const std::string path = Path("foreign.grt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile(path, c.bytes);
+        reporter.shown.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(reporter.shown.size(), 1u) << Texts();
+        EXPECT_EQ(reporter.shown[0].text,
+                  "Cannot open \"" + path + "\".\nIts layers and borders cannot be read.");
+        EXPECT_TRUE(Snapshot() == before);
+    }
+
+    // Other builds wrote their own date into the same line.
+    PutFile(path, withBanner("Lumavex Debug Build (Mar  3 2019, 09:15:00)"));
+    reporter.shown.clear();
+    EXPECT_TRUE(doc.OnOpenDocument(path)) << Texts();
+    EXPECT_TRUE(reporter.shown.empty()) << Texts();
+}
+
 TEST_F(ProjectDocTest, SavingStoresTheWholeFileOrNothing) {
     CRecentFileList recent;
     doc.SetRecentFileList(&recent);
