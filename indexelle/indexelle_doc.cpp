@@ -16,6 +16,7 @@ constexpr const char* kDeleteWarning = "Warning!\nYou delete the point from the 
 constexpr const char* kCannotRewrite = "The file cannot be rewritten!";
 constexpr const char* kSavedLastCorrect =
     "The table has errors!\nThe last correct version was saved.";
+constexpr const char* kTooManyPoints = "Amount of points can't be greater than 1999.";
 
 // A new table's first row: 100 nm, n 1, k 0; its graph spans the values 0 to 1.
 constexpr double kFirstWavelength = 100.0;
@@ -111,7 +112,8 @@ bool CIndexelleDoc::SaveDocument(const std::string& path, bool ari) {
 bool CIndexelleDoc::ValidateTable(SRITableVersion& version) const {
     version.Clear();
     const int rows = m_table.GetRowCount();
-    if (rows == 0)
+    // A table longer than the reader takes would be saved and then never open again.
+    if (rows == 0 || rows > kMaxTableRows)
         return false;
     double previous = 0.0;
     for (int row = 0; row < rows; ++row) {
@@ -175,7 +177,16 @@ bool CIndexelleDoc::EndCellEdit(int row, int column, const std::string* text) {
     return true;
 }
 
+bool CIndexelleDoc::CanInsertRow() const {
+    if (m_table.GetRowCount() < kMaxTableRows)
+        return true;
+    Report(kTooManyPoints);
+    return false;
+}
+
 bool CIndexelleDoc::InsertRow(const std::string& rowNumberText) {
+    if (!CanInsertRow())
+        return false;
     const int r = RowNumberOf(rowNumberText);
     if (!HasTable()) {
         if (r != 0) {

@@ -56,6 +56,8 @@ public:
     // asks with "0" (the program's main frame keeps the text between documents).
     static constexpr const char* kInsertTextOfATable = "1";
     static constexpr const char* kInsertTextOfANewDocument = "0";
+    // The longest table: the longest a library file may hold to be read again.
+    static constexpr int kMaxTableRows = kRIMaxRows - 1;
 
     CIndexelleDoc();
     CIndexelleDoc(const CIndexelleDoc&) = delete;
@@ -88,8 +90,9 @@ public:
     // The commit step: true when the table is valid (or there is none); it then becomes the
     // committed version and the graph's points, and with more than one row the graph's full
     // and shown range become {first wavelength, smallest n or k, last wavelength, largest n or
-    // k}. False when a row breaks a limit or the order: the table shows the committed version
-    // again. A k below 1e-10 is committed as 0. The caller words the message.
+    // k}. False when a row breaks a limit or the order, or the table has more than
+    // kMaxTableRows rows: the table shows the committed version again. A k below 1e-10 is
+    // committed as 0. The caller words the message.
     bool CommitTable();
     // The end of an in-place edit of a cell (columns 1 to 3): `text` (null for an edit ended
     // with Escape, which keeps the old text) becomes the cell, is read as a number (0 when it
@@ -100,8 +103,12 @@ public:
     // the first; the mean of the rows r and r + 1 between two rows; 0.001 nm before the first
     // or after the last with that row's n and k); without a table, a text that reads as 0
     // begins the table with the row 100, 1, 0. A row number out of range or not a number is
-    // reported ("The incorrect row number entered."). True when a row was inserted.
+    // reported ("The incorrect row number entered."). A table of kMaxTableRows rows takes no
+    // more (CanInsertRow). True when a row was inserted.
     bool InsertRow(const std::string& rowNumberText);
+    // Whether the insert command asks for a row at all: a table of kMaxTableRows rows or more
+    // takes none ("Amount of points can't be greater than 1999.", false).
+    bool CanInsertRow() const;
     // Whether the delete command asks for a row at all: the document has a committed row.
     bool CanDeleteRow() const;
     // The delete command with the dialog's answer (rows numbered from 1): "Warning!\nYou

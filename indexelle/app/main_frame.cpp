@@ -232,6 +232,9 @@ void CMainFrame::OnInsertRow() {
     if (document == nullptr)
         return;
     CIndexelleDoc& doc = document->Core();
+    // A full table asks no row: it says why it takes none.
+    if (!doc.CanInsertRow())
+        return;
     // In a table the dialog asks after which row; a document without one is asked with the
     // text it has ("0" for a new document), which begins the table.
     if (doc.HasTable())

@@ -204,6 +204,49 @@ TEST_F(IndexelleDocTest, InsertRefusesRowNumbersOutOfTheTable) {
     }
 }
 
+TEST_F(IndexelleDocTest, AFullTableTakesNoRowAndWhatIsSavedOpensAgain) {
+    // The longest table a library file may hold: 1999 rows, 400 to 2398 nm.
+    std::string rows;
+    for (int w = 400; w < 400 + CIndexelleDoc::kMaxTableRows; ++w)
+        rows += std::to_string(w) + " 1.5 0\r\n";
+    CIndexelleDoc doc;
+    Open(doc, rows, "full.ri");
+    ASSERT_EQ(doc.GetRowCount(), 1999);
+    const CTextTable before = doc.GetTable();
+    for (const char* text : {"0", "1000", "1999"}) {
+        SCOPED_TRACE(text);
+        reporter.shown.clear();
+        EXPECT_FALSE(doc.CanInsertRow());
+        EXPECT_FALSE(doc.InsertRow(text));
+        EXPECT_EQ(Texts(),
+                  (std::vector<std::string>{"Amount of points can't be greater than 1999.",
+                                            "Amount of points can't be greater than 1999."}));
+        EXPECT_EQ(doc.GetTable(), before);
+        EXPECT_FALSE(doc.IsModified());
+    }
+
+    // Saved and opened again: the whole table.
+    reporter.shown.clear();
+    ASSERT_TRUE(Edit(doc, 0, kRIColumnRe, "1.25"));
+    const std::string path = folder.Path() + "/saved.ri";
+    ASSERT_TRUE(doc.SaveDocument(path));
+    EXPECT_TRUE(reporter.shown.empty());
+    CIndexelleDoc again;
+    again.OpenDocument(path);
+    ASSERT_TRUE(again.ReadTable()) << ::testing::PrintToString(Texts());
+    EXPECT_EQ(again.GetCommitted(), doc.GetCommitted());
+    EXPECT_EQ(again.GetCommitted().n.front(), 1.25);
+
+    // One row fewer takes one more.
+    ASSERT_TRUE(doc.DeleteRow("1"));
+    reporter.shown.clear();
+    EXPECT_TRUE(doc.CanInsertRow());
+    EXPECT_TRUE(doc.InsertRow("1"));
+    EXPECT_EQ(doc.GetTable().GetRowCount(), 1999);
+    EXPECT_TRUE(reporter.shown.empty());
+    EXPECT_FALSE(doc.CanInsertRow());
+}
+
 TEST_F(IndexelleDocTest, DeleteWarnsRemovesAndRenumbers) {
     CIndexelleDoc doc;
     Open(doc, "400 1.6 0\n500 1.5 0\n600 1.4 0\n");

@@ -270,6 +270,22 @@ TEST(IndexelleCommands, InsertAndDeleteAskForTheRowNumberThroughTheirDialogs) {
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
 }
 
+TEST(IndexelleCommands, AFullTableSaysSoWithoutAskingForARow) {
+    std::string rows;
+    for (int w = 400; w < 400 + CIndexelleDoc::kMaxTableRows; ++w)
+        rows += std::to_string(w) + " 1.5 0\n";
+    IndexelleHome home;
+    CRunningIndexelle run({home.File("full.ri", rows)});
+    ASSERT_EQ(run.Rows().size(), 1999u);
+    run.ForgetMessages();
+    // No dialog is scripted: one shown would fail the test.
+    ASSERT_TRUE(run.Command(kCmdInsertRow));
+    EXPECT_EQ(run.Texts(),
+              (std::vector<std::string>{"Amount of points can't be greater than 1999."}));
+    EXPECT_EQ(run.Rows().size(), 1999u);
+    EXPECT_FALSE(run.Active()->IsModified());
+}
+
 TEST(IndexelleCommands, ANewDocumentBeginsItsTableAtTheFirstInsertAndLosesItWithItsLastRow) {
     IndexelleHome home;
     CRunningIndexelle run;
