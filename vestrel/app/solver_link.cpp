@@ -229,6 +229,9 @@ void OnCheckedNotification(const CTaskReply& reply) {
         for (int i = 0; i < count; ++i)
             text += Scan_GetFailingParameterText(&c.scanParams, r, i);
     }
+    // The line ends here: what follows (where the details are written) starts a line of its own.
+    if (text.back() != '\n')
+        text += "\n";
     VestrelPrint("%s", text.c_str());
     Finish(true);
 }

@@ -203,7 +203,29 @@ TEST_F(VestrelClient, FailedCheckRunsTheParameterLinesTogetherAndFails) {
     EXPECT_EQ(run.exitCode, 5) << run.output;
     EXPECT_NE(run.output.find("Check failed\nMemory error\n"
                               "Parameter: , Item: 1, Range: 2, Step: 3"
-                              "Parameter: , Item: 2, Range: 2, Step: 4"),
+                              "Parameter: , Item: 2, Range: 2, Step: 4\n"
+                              "Details are written to '" +
+                              output + "'.\n"),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(VestrelClient, ARefusedCheckEndsItsMessageBeforeSayingWhereTheDetailsAre) {
+    const int32_t code = CheckCode_Make(5, kCheckNoNumber);
+    CFakeSolver solver([code](CFakeSolver& s, const SFakeReceived& task) {
+        s.Reply(task, READ_NOTIFICATION, Accepted());
+        CTaskReply checked = Accepted();
+        checked.result.ok = 0;
+        checked.result.category = CATEGORY_CHECK;
+        checked.result.value = code;
+        s.Reply(task, CHECKED_NOTIFICATION, checked);
+    });
+    SProgramRun run = Vestrel({"-c", input});
+    EXPECT_EQ(run.exitCode, 5) << run.output;
+    ASSERT_GT(std::string(CCheckException::GetMessageText(code, -1)).size(), 0u);
+    EXPECT_NE(run.output.find(std::string("Check failed\n") +
+                              CCheckException::GetMessageText(code, -1) +
+                              "\nDetails are written to '" + output + "'.\n"),
               std::string::npos)
         << run.output;
 }
