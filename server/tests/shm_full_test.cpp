@@ -91,7 +91,8 @@ TEST_F(SolverOverFullSharedMemory, ATaskWhoseOutputCannotBeMadeFailsAndTheNextIs
                                                 platform::SharedMapping::Access::ReadOnly);
     ASSERT_NE(output, nullptr);
     STaskOutputBlocks blocks;
-    EXPECT_TRUE(ReadTaskOutputBlocks({output->Data(), output->Size()}, solved->contentMask, blocks));
+    EXPECT_TRUE(
+        ReadTaskOutputBlocks({output->Data(), output->Size()}, solved->contentMask, blocks));
     EXPECT_FALSE(blocks.input.empty());
     output.reset();
 
