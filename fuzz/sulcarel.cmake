@@ -7,3 +7,6 @@ lvx_add_fuzzer(sulcarel_table_edit SOURCES sulcarel_table_edit_fuzz.cpp LIBS lvx
 # A table imported into a polygon: the rows must come out as one number a cell, or be refused.
 lvx_add_fuzzer(sulcarel_table_import SOURCES sulcarel_table_import_fuzz.cpp
                LIBS lvx_sulcarel lvx_editors_common)
+# A workbook imported into a polygon the whole way, from the file's path to the new document.
+lvx_add_fuzzer(sulcarel_workbook_import SOURCES sulcarel_workbook_import_fuzz.cpp
+               LIBS lvx_sulcarel lvx_editors_common)

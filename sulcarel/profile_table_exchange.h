@@ -13,6 +13,9 @@
 #include "editors/common/text_table.h"
 #include "sulcarel/profile_record.h"
 
+// The rows a table import reads at most: the points a polygon may have.
+inline constexpr int kPolygonImportRows = 10001;
+
 // The table an export writes for a document of `type` whose table is `table` and record
 // `record`, at profile scaling coefficient `psc`. A polygon's or a curve's record that is
 // missing gives its table's cells instead; no profile gives an empty table.

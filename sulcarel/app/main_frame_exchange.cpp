@@ -25,9 +25,6 @@ constexpr const char* kExcelImportFilter =
 constexpr const char* kImportedProfileFilter =
     "Lumavex Groove Profile Files (*.ggp)|*.ggp|All Files (*.*)|*.*||";
 
-// The rows an import reads at most: the points a polygon may have.
-constexpr int kImportRows = 10001;
-
 SFileDialogForm ProfileFolderForm(const char* caption, const char* filter, const char* ending) {
     SFileDialogForm form;
     form.caption = caption;
@@ -79,7 +76,7 @@ void CMainFrame::OnImport(bool csv) {
     const char* failed = csv ? "There were some errors during CSV importing!"
                              : "There were some errors during Excel importing!";
     // 1. The rows a polygon may have, of two columns.
-    CTextTable rows(kImportRows, 2);
+    CTextTable rows(kPolygonImportRows, 2);
     // 2. The file; 3. the delimiter (CSV).
     std::string source;
     if (!PromptOpenFile(this,
