@@ -94,8 +94,13 @@ bool CProjectDoc::SaveModifiedResults() {
 void CProjectDoc::RestoreTaskInput() {
     CLvxTaskParams& result = m_taskParams;
     DestroyLayerTree();
-    // The tree is built without items and shown in one pass at the end.
-    ILBTreeControl* const tree = m_context->tree;
+    // The tree is built without items and shown in one pass at the end; the control comes
+    // back whatever leaves this function.
+    struct SDetachedTree {
+        SLBTreeContext& context;
+        ILBTreeControl* const tree;
+        ~SDetachedTree() { context.tree = tree; }
+    } detached{*m_context, m_context->tree};
     m_context->tree = nullptr;
     const bool restored = RunReported([&] {
         // The result's values shown relative to its period and wavelength keep what they show.
@@ -127,7 +132,7 @@ void CProjectDoc::RestoreTaskInput() {
         m_root = std::make_unique<CLBTreeGrating>(m_context.get());
         m_root->BuildFromParams();
     }
-    m_context->tree = tree;
+    m_context->tree = detached.tree;
     m_root->InsertTreeItems();
     m_treeBuilding = 0;
     m_inParams->ResetTreeSelection();
