@@ -119,9 +119,8 @@ void BM_OpenProject(benchmark::State& state) {
     const int borders = static_cast<int>(state.range(0));
     const std::string path = Unpacked(borders);
     if (path.empty()) {
-        state.SkipWithError(("no grt_" + std::to_string(borders) + "_borders.grt.gz in " +
-                             g_folder)
-                                .c_str());
+        state.SkipWithError(
+            ("no grt_" + std::to_string(borders) + "_borders.grt.gz in " + g_folder).c_str());
         return;
     }
     // An empty project's peak in a child, the base line of the bytes a border costs.
@@ -148,8 +147,12 @@ void BM_OpenProject(benchmark::State& state) {
     std::remove(path.c_str());
 }
 
-BENCHMARK(BM_OpenProject)->Arg(2000)->Arg(20000)->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(!reporter.shown.empty());
     } else {
         const CGTPolygon* polygon = document.record.GetPolygon();
-        fuzz::Check(polygon != nullptr &&
-                    document.table.GetRowCount() == polygon->NodeCount() + 2);
+        fuzz::Check(polygon != nullptr && document.table.GetRowCount() == polygon->NodeCount() + 2);
     }
     reporter.shown.clear();
     return 0;

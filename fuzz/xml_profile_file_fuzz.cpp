@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool spline = (data[0] & 1) != 0;
     const bool byName = (data[0] & 2) != 0;
     const std::string file = spline ? "groove.ggs" : "groove.ggt";
-    const std::string path = (library.empty() || library.back() == '/' ? library : library + "/") + file;
+    const std::string path =
+        (library.empty() || library.back() == '/' ? library : library + "/") + file;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
