@@ -7,7 +7,9 @@
 # Every test runs with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR
 # pointed into the build tree, so no test can touch a user's settings or data. A test that
 # NEEDS_DISPLAY runs on an X display of its own (cmake/with-private-display.sh), so that tests
-# running side by side never see each other's windows; the others run without a display.
+# running side by side never see each other's windows; the others run without a display. A
+# thread-sanitizer build (LVX_SANITIZE=thread) neither builds by default nor registers the
+# tests that need a display.
 function(lvx_add_test name)
     cmake_parse_arguments(T "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -39,6 +41,12 @@ function(lvx_add_test name)
         set(runner "${PROJECT_SOURCE_DIR}/cmake/with-private-display.sh;${runner}")
     endif()
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${runner}")
+    # The thread sanitizer's run leaves the window tests out: the toolkit's own threads (the
+    # display connection's, the accessibility bus's) race inside its libraries.
+    if(T_NEEDS_DISPLAY AND LVX_SANITIZE_THREAD)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

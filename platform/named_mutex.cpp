@@ -37,36 +37,48 @@ bool NamedMutex::Lock(uint32_t timeoutMs) {
         return false;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    if (timeoutMs == kInfinite) {
-        m_threads.lock();
-    } else if (!m_threads.try_lock_until(start + std::chrono::milliseconds(timeoutMs))) {
+    const std::thread::id me = std::this_thread::get_id();
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (m_owner == me && m_depth > 0) {
+        ++m_depth;
+        return true;
+    }
+    const auto free = [this] { return m_owner == std::thread::id(); };
+    if (timeoutMs == kInfinite)
+        m_released.wait(guard, free);
+    else if (!m_released.wait_until(guard, start + std::chrono::milliseconds(timeoutMs), free))
+        return false;
+    // The thread's turn; the file lock is waited for without holding the others up in m_lock.
+    m_owner = me;
+    guard.unlock();
+    uint32_t left = kInfinite;
+    if (timeoutMs != kInfinite) {
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        left = spent >= timeoutMs ? 0u : timeoutMs - static_cast<uint32_t>(spent);
+    }
+    const bool locked = m_file.Lock(left);
+    guard.lock();
+    if (!locked) {
+        m_owner = std::thread::id();
+        guard.unlock();
+        m_released.notify_one();
         return false;
     }
-    if (m_depth == 0) {
-        uint32_t left = kInfinite;
-        if (timeoutMs != kInfinite) {
-            const auto spent =
-                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-            left = spent >= timeoutMs ? 0u : timeoutMs - static_cast<uint32_t>(spent);
-        }
-        if (!m_file.Lock(left)) {
-            m_threads.unlock();
-            return false;
-        }
-        m_owner.store(std::this_thread::get_id());
-    }
-    ++m_depth;
+    m_depth = 1;
     return true;
 }
 
 void NamedMutex::Unlock() {
-    if (m_owner.load() != std::this_thread::get_id() || m_depth == 0)
+    std::unique_lock<std::mutex> guard(m_lock);
+    if (m_owner != std::this_thread::get_id() || m_depth == 0)
         return;
-    if (--m_depth == 0) {
-        m_owner.store(std::thread::id());
-        m_file.Unlock();
-    }
-    m_threads.unlock();
+    if (--m_depth > 0)
+        return;
+    m_file.Unlock();
+    m_owner = std::thread::id();
+    guard.unlock();
+    m_released.notify_one();
 }
 
 } // namespace platform

@@ -8,7 +8,7 @@
 // the file lock, because flock alone would let them all in through the same open file.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -46,10 +46,14 @@ public:
     static std::string LockFilePath(const std::string& name);
 
 private:
-    std::recursive_timed_mutex m_threads;
+    // The threads' side: the owner and its depth under a plain mutex, waited for through a
+    // condition (a timed wait the thread sanitizer follows, which it does not for the timed
+    // lock of a recursive mutex).
+    std::mutex m_lock;
+    std::condition_variable m_released;
+    std::thread::id m_owner; // set while a thread holds the mutex or waits for the file
+    int m_depth = 0;         // 0 while the owner waits for the file
     FileLock m_file;
-    std::atomic<std::thread::id> m_owner{};
-    int m_depth = 0; // written only by the owning thread
 };
 
 // Holds a NamedMutex for a scope.

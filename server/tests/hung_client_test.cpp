@@ -61,8 +61,10 @@ TEST(HungClient, CostsOnlyItself) {
             hungKinds.push_back(r.kind);
     });
     submitted.get_future().wait();
-    // Its task is accepted: its read notification now waits for it.
-    ASSERT_TRUE(WaitFor([&] { return server.Server().GetTaskCounter() == 1; }));
+    // Its task is accepted: its read notification now waits for it. (The counter is the
+    // server thread's: it is read there.)
+    ASSERT_TRUE(WaitFor(
+        [&] { return server.Invoke([](CTaskServer& s) { return s.GetTaskCounter(); }) == 1; }));
 
     // Another client is answered at once and sees its progress while the hung one's wait.
     CTestClient live;
