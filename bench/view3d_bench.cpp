@@ -138,7 +138,6 @@ BENCHMARK(BM_DiffractionSceneFrameWithoutList)
     ->Arg(20001)
     ->Unit(benchmark::kMillisecond);
 
-
 constexpr uint32_t kSections = 200;
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kFramesPerTurn = 36;
