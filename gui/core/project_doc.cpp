@@ -95,27 +95,34 @@ bool CProjectDoc::OnNewDocument() {
     if (m_restoring != 0) {
         // The result whose input is being restored stays loaded.
         m_restoring = 0;
-    } else if (std::vector<CLvxTaskParams::SPassedOverResult> passedOver;
-               m_taskParams.LoadTaskResults(&passedOver) != RESULT_OK) {
-        // One message for the whole folder, naming each file passed over and why (the first
-        // ones of a folder full of them).
-        constexpr size_t kNamed = 20;
-        std::string text = "Error: can't refresh the results list";
-        if (!passedOver.empty())
-            text += "\n\nNo result could be loaded from the results folder:";
-        for (size_t i = 0; i < passedOver.size() && i < kNamed; ++i)
-            text += "\n" + passedOver[i].file + ": " + passedOver[i].why;
-        if (passedOver.size() > kNamed)
-            text += "\n... and " + std::to_string(passedOver.size() - kNamed) + " more";
-        SMessageBox box;
-        box.text = text;
-        box.caption = "Lumavex error";
-        box.icon = EMessageIcon::Error;
-        box.keepAbove = true;
-        ReportMessage(box);
+    } else {
+        ReloadResultsList();
     }
     SetTitle("Grating" + std::to_string(GetOwnInstanceSlot() + 1));
     return true;
+}
+
+bool CProjectDoc::ReloadResultsList() {
+    std::vector<CLvxTaskParams::SPassedOverResult> passedOver;
+    if (m_taskParams.LoadTaskResults(&passedOver) == RESULT_OK)
+        return true;
+    // One message for the whole folder, naming each file passed over and why (the first ones
+    // of a folder full of them).
+    constexpr size_t kNamed = 20;
+    std::string text = "Error: can't refresh the results list";
+    if (!passedOver.empty())
+        text += "\n\nNo result could be loaded from the results folder:";
+    for (size_t i = 0; i < passedOver.size() && i < kNamed; ++i)
+        text += "\n" + passedOver[i].file + ": " + passedOver[i].why;
+    if (passedOver.size() > kNamed)
+        text += "\n... and " + std::to_string(passedOver.size() - kNamed) + " more";
+    SMessageBox box;
+    box.text = text;
+    box.caption = "Lumavex error";
+    box.icon = EMessageIcon::Error;
+    box.keepAbove = true;
+    ReportMessage(box);
+    return false;
 }
 
 void CProjectDoc::ResetProject() {

@@ -118,6 +118,9 @@ public:
 
     CScanParams& GetScanParams() override { return m_scanParams; }
     CLvxTaskParams& GetTaskParams() override { return m_taskParams; }
+    // Lists the results folder anew and loads its first readable result; when none could be
+    // loaded, one message names each file passed over and why. False when none loaded.
+    bool ReloadResultsList();
     // The tree's root; null only while the tree is rebuilt.
     CLBTreeGrating* GetTreeRoot() const { return m_root.get(); }
     // The context of the tree's elements: the Layers tab sets its control, images, view ids

@@ -196,17 +196,9 @@ void CResultsTab::RefreshResultsList(CProjectDoc* document) {
         document = GetDocument();
     if (document == nullptr)
         return;
-    CLvxTaskParams& store = document->GetTaskParams();
-    if (store.LoadTaskResults() != RESULT_OK) {
-        // The list still shows the results that could be read.
-        SMessageBox box;
-        box.text = "Error: can't refresh the results list";
-        box.caption = "Lumavex error";
-        box.icon = EMessageIcon::Error;
-        box.keepAbove = true;
-        ReportMessage(box);
-    }
-    BuildItemsFromStore(store);
+    // The list shows the results that could be read, whatever the folder held besides.
+    document->ReloadResultsList();
+    BuildItemsFromStore(document->GetTaskParams());
 }
 
 void CResultsTab::RebuildResultItems() {

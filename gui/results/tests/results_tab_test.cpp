@@ -302,18 +302,30 @@ TEST_F(ResultsTabTest, ResultsAreListedInTheStoresOrderAndTheCurrentOneOpens) {
     EXPECT_EQ(ShownView(), CMainFrame::kEmptyViewId);
     EXPECT_EQ(Told(), Names{});
 
-    // The current result made unreadable is left out after a refresh, with the message, and
-    // stays on disk; the next one opens.
+    // The current result made unreadable is left out after a refresh and stays on disk; the
+    // next one opens, and since a result could be loaded nothing is said.
     std::ofstream(folder + MakeTaskFileName("Beta"), std::ios::trunc) << "not a task file";
     Tab()->RefreshResultsList();
     Pump(100ms);
-    ASSERT_EQ(reporter.shown.size(), 1u);
-    EXPECT_EQ(reporter.shown[0].text, "Error: can't refresh the results list");
-    EXPECT_TRUE(reporter.shown[0].keepAbove);
-    reporter.shown.clear();
+    EXPECT_EQ(Told(), Names{});
     EXPECT_EQ(DumpTree(Tab()), OpenResultDump("Alpha"));
     EXPECT_EQ(Store()->GetNames(), Names{"Alpha"});
     EXPECT_EQ(Store()->GetTaskName(), "Alpha");
+    EXPECT_TRUE(Exists(MakeTaskFileName("Beta")));
+
+    // With no result readable one message names each file passed over; both stay on disk.
+    std::ofstream(folder + MakeTaskFileName("Alpha"), std::ios::trunc) << "not a task file";
+    Tab()->RefreshResultsList();
+    Pump(100ms);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    const std::string& text = reporter.shown[0].text;
+    EXPECT_EQ(text.rfind("Error: can't refresh the results list", 0), 0u) << text;
+    for (const char* name : {"Alpha", "Beta"})
+        EXPECT_NE(text.find(MakeTaskFileName(name)), std::string::npos) << text;
+    EXPECT_TRUE(reporter.shown[0].keepAbove);
+    reporter.shown.clear();
+    EXPECT_EQ(DumpTree(Tab()), "");
+    EXPECT_TRUE(Exists(MakeTaskFileName("Alpha")));
     EXPECT_TRUE(Exists(MakeTaskFileName("Beta")));
 }
 
