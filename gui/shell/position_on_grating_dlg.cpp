@@ -14,7 +14,7 @@
 
 #include <cstdlib>
 
-bool CPositionOnGratingDlg::s_expanded = true;
+bool CPositionOnGratingDlg::s_expanded = false;
 
 namespace {
 
@@ -82,6 +82,19 @@ bool ParseIndex(const std::string& text, int* index) {
 }
 
 } // namespace
+
+wxRect GetPositionPanelRect(const wxSize& client, const wxSize& panel, bool expanded) {
+    // Folded, the fold button and the grating text at the panel's top left (220 by 30 pixels)
+    // stay inside the picture; unfolded, the panel's lower right corner reaches 4 pixels past
+    // the picture's edges, where the panel's own margin is.
+    if (expanded)
+        return wxRect(client.x - panel.x + 4, client.y - panel.y + 4, panel.x, panel.y);
+    return wxRect(client.x - 220, client.y - 30, panel.x, panel.y);
+}
+
+const char* GetPositionPanelFoldText(bool expanded) {
+    return expanded ? ">>" : "<<";
+}
 
 SDialogTemplate PositionOnGratingTemplate() {
     using D = CPositionOnGratingDlg;
@@ -277,6 +290,23 @@ void CPositionOnGratingDlg::RefreshPictures() {
     wxWindow* view = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
     if (CDataExchangeBase* base = view != nullptr ? CDataExchangeBase::Of(view) : nullptr)
         base->UpdateData(false);
+}
+
+void CPositionOnGratingDlg::MoveToPlace() {
+    wxWindow* picture = GetParent();
+    if (picture == nullptr)
+        return;
+    const wxRect place = GetPositionPanelRect(picture->GetClientSize(), GetSize(), s_expanded);
+    if (place.GetPosition() != GetPosition()) {
+        Move(place.GetPosition());
+        Refresh(true);
+    }
+}
+
+void CPositionOnGratingDlg::LayoutInPicture() {
+    MoveToPlace();
+    SetText(kFoldButton, GetPositionPanelFoldText(s_expanded));
+    UpdateData(false);
 }
 
 bool CPositionOnGratingDlg::IsExpanded() {

@@ -11,19 +11,28 @@
 // - the grating ("Spherical 5 x 3"), the current section "(m, s)" and, when every border of the
 //   stack is section-dependent, the period or frequency of the current meridional section,
 //   absolute and relative to the central one;
-// - the fold button "<<", which folds or unfolds the navigators of every picture.
+// - the fold button, which folds or unfolds the navigators of every picture: one flag for the
+//   program's run, folded at start and not stored.
+//
+// The panel lies in the lower right corner of its picture and keeps its size. Unfolded, its
+// lower right corner lies 4 pixels beyond the picture's client area; folded, only its upper left
+// 220 by 30 pixels, the fold button and the grating text, lie inside (GetPositionPanelRect). The
+// fold button reads ">>" unfolded and "<<" folded.
 //
 // The panel works on the active project's input (GetActiveProjectInput). After a move it redraws
 // its picture (its parent) and has the picture's view (its grandparent) show its data again.
-// The picture lays the panel out: it implements IPositionPanelHost, which the fold button calls.
+// The picture lays the panel out: it implements IPositionPanelHost, which the fold button calls,
+// on LayoutInPicture.
 //
 //   auto* panel = new CPositionOnGratingDlg(picture);    // picture: an IPositionPanelHost
-//   picture->LayoutPositionPanel();                      // places it, sets the fold text
+//   void CPicture::LayoutPositionPanel() { panel->LayoutInPicture(); }
+//   void CPicture::OnSize(wxSizeEvent& e) { panel->MoveToPlace(); e.Skip(); }
 //   panel->UpdateData(false);                            // whenever the project changed
 #pragma once
 
 #include "common/ui/dialog_template.h"
 
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
 
 // The picture that embeds a navigator.
@@ -77,8 +86,15 @@ public:
     // A typed index leaves its field.
     void OnIndexKillFocus();
 
-    // Whether the navigators of the pictures are expanded (one flag for all of them; true at
-    // start).
+    // Moves the panel to its place in its picture's client area for the program-wide flag
+    // (GetPositionPanelRect); its size stays. The picture's size handler calls it.
+    void MoveToPlace();
+    // What a picture's LayoutPositionPanel does: MoveToPlace, the fold button's text from the
+    // flag, and the controls shown again (UpdateData(false)).
+    void LayoutInPicture();
+
+    // Whether the navigators of the pictures are expanded: one flag for all of them, folded
+    // (false) at the start of every run and never stored.
     static bool IsExpanded();
     static void SetExpanded(bool expanded);
 
@@ -95,3 +111,11 @@ private:
 
 // Panel 1318: a child panel of 176 by 126 dialog units.
 SDialogTemplate PositionOnGratingTemplate();
+
+// The navigator's rectangle in a picture of client size `client` (w, h) for a panel of size
+// `panel` (pw, ph): expanded, its upper left corner at (w − pw + 4, h − ph + 4); folded, at
+// (w − 220, h − 30). The size is the panel's.
+wxRect GetPositionPanelRect(const wxSize& client, const wxSize& panel, bool expanded);
+// The text of the fold button: ">>" expanded (a click folds the panel away to the right), "<<"
+// folded.
+const char* GetPositionPanelFoldText(bool expanded);

@@ -38,30 +38,25 @@ public:
     int loads = 0, stores = 0;
 };
 
-// The picture: it lays the navigator out as the layer picture does, at its top left corner,
-// whole when the navigators are expanded and as its fold button alone when they are folded.
+// The picture: it lays the navigator out as the layer and border pictures do, in its lower
+// right corner (LayoutInPicture), and keeps it there when its size changes.
 class CTestPicture : public wxPanel, public IPositionPanelHost {
 public:
     explicit CTestPicture(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
         SetBackgroundColour(*wxWHITE);
         panel = new CPositionOnGratingDlg(this);
-        m_full = panel->GetSize();
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            panel->MoveToPlace();
+            e.Skip();
+        });
         LayoutPositionPanel();
     }
     void LayoutPositionPanel() override {
         ++layouts;
-        wxWindow* fold = panel->FindWindow(D::kFoldButton);
-        fold->SetLabel(D::IsExpanded() ? "<<" : ">>");
-        if (D::IsExpanded())
-            panel->SetSize(0, 0, m_full.x, m_full.y);
-        else
-            panel->SetSize(0, 0, fold->GetRect().GetRight() + 4, fold->GetRect().GetBottom() + 4);
+        panel->LayoutInPicture();
     }
     CPositionOnGratingDlg* panel = nullptr;
     int layouts = 0;
-
-private:
-    wxSize m_full;
 };
 
 class SectionNavigatorTest : public testing::Test {
@@ -72,6 +67,7 @@ protected:
         in.SagittalSections() = 3;
         in.Period().SetValueIn(1, LENGTH_UNIT_MKM);
         in.SetCurrentSections(0, 0);
+        // The navigator unfolded, as a person unfolds it; the flag goes back at the end.
         D::SetExpanded(true);
         frame = new wxFrame(nullptr, wxID_ANY, "navigator", wxDefaultPosition, wxSize(520, 420));
         view = new CTestView(frame);
@@ -85,7 +81,10 @@ protected:
         lvxtest::Pump(std::chrono::milliseconds(100));
         Panel()->UpdateData(false);
     }
-    void TearDown() override { frame->Destroy(); }
+    void TearDown() override {
+        frame->Destroy();
+        D::SetExpanded(m_wasExpanded);
+    }
 
     D* Panel() const { return picture->panel; }
     std::string Text(int id) const {
@@ -112,6 +111,7 @@ protected:
         lvxtest::Pump(std::chrono::milliseconds(20));
     }
 
+    const bool m_wasExpanded = D::IsExpanded();
     CLvxInParams in;
     CScopedActiveProjectInput active{[this] { return &in; }};
     wxFrame* frame = nullptr;
@@ -233,14 +233,23 @@ TEST_F(SectionNavigatorTest, SectionValuesOnlyWhenEveryBorderIsSectionDependent)
 
 TEST_F(SectionNavigatorTest, TheFoldButtonFoldsEveryNavigatorThroughItsPicture) {
     const int layouts = picture->layouts;
+    const wxSize client = picture->GetClientSize();
+    const wxSize size = Panel()->GetSize();
+    // Unfolded: the whole panel in the lower right corner, 4 pixels of its margin outside.
+    EXPECT_EQ(Panel()->GetPosition(), wxPoint(client.x - size.x + 4, client.y - size.y + 4));
+    EXPECT_EQ(Text(D::kFoldButton), ">>");
     ASSERT_TRUE(lvxtest::ClickButton(Panel(), D::kFoldButton));
     EXPECT_FALSE(D::IsExpanded());
     EXPECT_EQ(picture->layouts, layouts + 1);
-    EXPECT_EQ(Text(D::kFoldButton), ">>");
-    EXPECT_LT(Panel()->GetSize().y, 60);
+    EXPECT_EQ(Text(D::kFoldButton), "<<");
+    // Folded: the panel keeps its size, its upper left 220 by 30 pixels inside the picture.
+    EXPECT_EQ(Panel()->GetSize(), size);
+    EXPECT_EQ(Panel()->GetPosition(), wxPoint(client.x - 220, client.y - 30));
     ASSERT_TRUE(lvxtest::ClickButton(Panel(), D::kFoldButton));
     EXPECT_TRUE(D::IsExpanded());
-    EXPECT_EQ(Text(D::kFoldButton), "<<");
+    EXPECT_EQ(picture->layouts, layouts + 2);
+    EXPECT_EQ(Text(D::kFoldButton), ">>");
+    EXPECT_EQ(Panel()->GetPosition(), wxPoint(client.x - size.x + 4, client.y - size.y + 4));
 }
 
 } // namespace
