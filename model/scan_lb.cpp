@@ -487,6 +487,18 @@ bool ScanLB_SetScanning(CScanParams* plan, int kind, int number, int scanning, i
     return true;
 }
 
+bool ScanLB_SetItemNumber(CScanParams* plan, int kind, int number, int scanning, int newNumber) {
+    ScanLBItem* item = Item(plan, kind, number, scanning);
+    if (!item)
+        return false;
+    // The items are keyed by (number, scanning): a second item under one key could never be
+    // told apart from the first.
+    if (KeyTaken(plan, kind, item, newNumber, scanning))
+        return Fail(plan, SCAN_ERR_ITEM_EXISTS);
+    item->number = newNumber;
+    return true;
+}
+
 bool ScanLB_AddRange(CScanParams* plan, int kind, int number, int scanning, int rangeNumber) {
     ScanLBItem* item = Item(plan, kind, number, scanning);
     if (!item || !ScanningOk(plan, scanning))

@@ -85,6 +85,11 @@ bool ScanLB_GetItemLText(CScanParams* plan, int kind, int number, int scanning, 
 // outside 0..49, 18 when another item already is (number, newScanning).
 bool ScanLB_SetScanning(CScanParams* plan, int kind, int number, int scanning, int range,
                         int newScanning);
+// Gives the item (number, scanning) the number newNumber and changes nothing else: it keeps
+// its place in the list, its scanning, layer interval, unit, N, L, own flags and every range
+// with its values and display number. Error 17 for an absent item, 18 when another item of the
+// kind already is (newNumber, scanning); the same number is a success that changes nothing.
+bool ScanLB_SetItemNumber(CScanParams* plan, int kind, int number, int scanning, int newNumber);
 
 // As ScanReal_AddRange on the item, with column 50 + scanning or 22 + kind and the given
 // display number.

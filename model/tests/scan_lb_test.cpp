@@ -305,4 +305,51 @@ TEST(ScanLB, EveryUsedSlotMovesWithItsItem) {
     EXPECT_EQ(plan.errorCode, SCAN_ERR_RANGE_INDEX);
 }
 
+// A layer group or border renamed in place: the key (number, scanning) changes and nothing
+// else, so the item keeps its place in the list, its scanning, interval and every range.
+TEST(ScanLB, ANewItemNumberKeepsEverythingElse) {
+    CScanParams plan;
+    ScanLB_AddItem(&plan, kShift, 0, 1);
+    ScanLB_AddItem(&plan, kShift, 0, 2);
+    ScanLB_AddItem(&plan, kShift, 3, 2);
+    ASSERT_TRUE(ScanLB_SetItemStart(&plan, kShift, 2, 0, 4));
+    ASSERT_TRUE(ScanLB_SetItemEnd(&plan, kShift, 2, 0, 9));
+    ASSERT_TRUE(ScanLB_SetItemNOwn(&plan, kShift, 2, 0, true));
+    ASSERT_TRUE(ScanLB_SetUnit(&plan, kShift, 2, 0, SCAN_UNIT_MKM));
+    for (int r = 0; r < 3; ++r)
+        ASSERT_TRUE(ScanLB_AddRange(&plan, kShift, 2, 0, r + 1));
+    ASSERT_TRUE(ScanLB_RemoveRange(&plan, kShift, 2, 0, 1));
+    ASSERT_TRUE(ScanLB_SetRangeStartText(&plan, kShift, 2, 0, 2, "0.25"));
+    ASSERT_TRUE(ScanLB_SetRangeNOwn(&plan, kShift, 2, 0, 2, true));
+    ASSERT_TRUE(ScanLB_SetRangeNText(&plan, kShift, 2, 0, 2, "321"));
+    const ScanLBItem before = *plan.lbItems[kShift][1];
+
+    // The number another item of the same scanning holds is refused; the same number in
+    // another scanning is free.
+    EXPECT_FALSE(ScanLB_SetItemNumber(&plan, kShift, 2, 0, 1));
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_ITEM_EXISTS);
+    EXPECT_FALSE(ScanLB_SetItemNumber(&plan, kShift, 7, 0, 8));
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_NO_ITEM);
+    EXPECT_FALSE(ScanLB_SetItemNumber(&plan, kShift, 2, 1, 8)) << "no item 2 in scanning 1";
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_NO_ITEM);
+    EXPECT_TRUE(ScanLB_SetItemNumber(&plan, kShift, 2, 0, 2));
+    EXPECT_EQ(*plan.lbItems[kShift][1], before);
+
+    ASSERT_TRUE(ScanLB_SetItemNumber(&plan, kShift, 2, 0, 0)) << plan.errorCode;
+    ScanLBItem expected = before;
+    expected.number = 0;
+    EXPECT_EQ(*plan.lbItems[kShift][1], expected);
+    EXPECT_EQ(plan.lbItems[kShift][2]->number, 2) << "the other scanning's item 2 stays";
+    int start = 0, end = 0;
+    ASSERT_TRUE(ScanLB_GetItemHeader(&plan, kShift, 0, 0, &start, &end, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr));
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 9);
+    int second = 0;
+    ASSERT_TRUE(ScanLB_GetNthItem(&plan, kShift, 0, 2, &second));
+    EXPECT_EQ(second, 0) << "its place in the list";
+    EXPECT_FALSE(ScanLB_SetItemNumber(&plan, 16, 0, 0, 1));
+    EXPECT_EQ(plan.errorCode, SCAN_ERR_KIND);
+}
+
 } // namespace
