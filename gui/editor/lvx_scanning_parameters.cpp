@@ -1,8 +1,14 @@
 #include "gui/editor/lvx_scanning_parameters.h"
 
+#include "gui/editor/scan_item_fields.h"
 #include "gui/shell/lvx_images.h"
+#include "model/scan_params.h"
 
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace {
 
@@ -175,6 +181,126 @@ wxTreeItemId CLvxScanningParameters::Add2DScanning() {
 
 void CLvxScanningParameters::RenumberRanges(const wxTreeItemId& item) {
     m_tree.RenumberRanges(NodeOf(item));
+}
+
+// ---- the scanning view's fields
+
+namespace {
+
+void ShowField(wxWindow* field, bool shown, bool enabled) {
+    if (field == nullptr)
+        return;
+    field->Show(shown);
+    field->Enable(enabled);
+}
+
+void SetEditText(wxTextCtrl* edit, const std::string& text) {
+    if (edit != nullptr)
+        edit->ChangeValue(wxString::FromUTF8(text));
+}
+
+void SetCaption(wxStaticText* label, const char* text) {
+    if (label != nullptr)
+        label->SetLabel(text);
+}
+
+} // namespace
+
+void CLvxScanningParameters::ShowSelectedItemValues(const SScanValueFields& f, bool enable) {
+    CScanParams* plan = GetPlan();
+    const SScanItemRef item =
+        plan != nullptr ? ScanItemRefOf(m_tree, m_tree.GetSelection()) : SScanItemRef();
+    const bool range = item.item == EScanFieldItem::kRange;
+    const bool group = item.item == EScanFieldItem::kLayerGroup;
+    wxTextCtrl* edits[5] = {f.start, f.step, f.end, f.n, f.l};
+    const EScanField fields[5] = {kScanFieldStart, kScanFieldStep, kScanFieldEnd, kScanFieldN,
+                                  kScanFieldL};
+    if (!range && !group) {
+        for (wxTextCtrl* edit : edits) {
+            SetEditText(edit, std::string());
+            ShowField(edit, false, false);
+        }
+        for (wxCheckBox* check : {f.ownN, f.ownL}) {
+            if (check != nullptr)
+                check->SetValue(false);
+            ShowField(check, false, false);
+        }
+        for (wxStaticText* label : {f.startLabel, f.stepLabel, f.endLabel, f.nLabel, f.lLabel})
+            ShowField(label, false, label != nullptr && label->IsEnabled());
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        std::string text;
+        GetScanFieldText(plan, item, fields[i], &text);
+        SetEditText(edits[i], text);
+    }
+    std::string own;
+    const bool ownN = GetScanFieldText(plan, item, kScanFieldOwnN, &own) && own == "1";
+    const bool ownL = GetScanFieldText(plan, item, kScanFieldOwnL, &own) && own == "1";
+    if (f.ownN != nullptr)
+        f.ownN->SetValue(ownN);
+    if (f.ownL != nullptr)
+        f.ownL->SetValue(ownL);
+
+    if (group) {
+        SetCaption(f.startLabel, "Layer interval start value");
+        SetCaption(f.stepLabel, "Layer interval step value");
+        SetCaption(f.endLabel, "Layer interval end value");
+        SetCaption(f.nLabel, "");
+        SetCaption(f.lLabel, "");
+        for (wxStaticText* label : {f.startLabel, f.stepLabel, f.endLabel})
+            ShowField(label, true, true);
+        for (wxStaticText* label : {f.nLabel, f.lLabel})
+            ShowField(label, false, true);
+        for (wxTextCtrl* edit : {f.start, f.step, f.end})
+            ShowField(edit, true, enable);
+        ShowField(f.n, false, ownN && enable);
+        ShowField(f.l, false, ownL && enable);
+        ShowField(f.ownN, false, enable);
+        ShowField(f.ownL, false, enable);
+        return;
+    }
+    SetCaption(f.startLabel, "Scan range start value");
+    SetCaption(f.stepLabel, "Scan range step value");
+    SetCaption(f.endLabel, "Scan range end value");
+    SetCaption(f.nLabel, "Scan range number of collocation points");
+    SetCaption(f.lLabel, "Scan range maximal number of terms/orders");
+    for (wxStaticText* label : {f.startLabel, f.stepLabel, f.endLabel})
+        ShowField(label, true, true);
+    // A range of the collocation points scans N itself, one of the term count L itself.
+    const bool scansN = item.kind.IsInteger() && item.kind.kind == SCAN_INT_COLLOCATION_POINTS;
+    const bool scansL = item.kind.IsInteger() && item.kind.kind == SCAN_INT_TERM_COUNT;
+    ShowField(f.nLabel, true, enable && !scansN);
+    ShowField(f.lLabel, true, enable && !scansL);
+    for (wxTextCtrl* edit : {f.start, f.step, f.end})
+        ShowField(edit, true, enable);
+    ShowField(f.n, true, ownN && enable && !scansN);
+    ShowField(f.l, true, ownL && enable && !scansL);
+    ShowField(f.ownN, true, enable);
+    ShowField(f.ownL, true, enable && !scansL);
+}
+
+void CLvxScanningParameters::FillUnitCombo(wxChoice* combo, bool enable) {
+    if (combo == nullptr)
+        return;
+    combo->Clear();
+    CScanParams* plan = GetPlan();
+    const SScanItemRef selected =
+        plan != nullptr ? ScanItemRefOf(m_tree, m_tree.GetSelection()) : SScanItemRef();
+    const SScanItemRef unitItem = ScanUnitItemOf(selected);
+    const std::vector<std::string> units = ScanUnitChoices(unitItem);
+    if (units.empty()) {
+        combo->Disable();
+        return;
+    }
+    for (const std::string& unit : units)
+        combo->Append(wxString::FromUTF8(unit));
+    const std::string current = ScanUnitNameOf(plan, unitItem);
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i] == current)
+            combo->SetSelection(static_cast<int>(i));
+    // A range's unit is its parameter's or item's: it is chosen there.
+    combo->Enable(enable && selected.item != EScanFieldItem::kRange);
 }
 
 // ---- the toolkit's changes

@@ -30,7 +30,30 @@
 #include <unordered_map>
 
 class CLvxImages;
+class wxCheckBox;
+class wxChoice;
 class wxListCtrl;
+class wxStaticText;
+class wxTextCtrl;
+
+// The value fields of the scanning view that ShowSelectedItemValues fills: the edits of start
+// (1118), step (1119), end (1120), N (1130) and L (1131), the own-value check boxes (1354, 1355)
+// and the five captions (1121, 1122, 1123 of the values, 1128 of N, 1129 of L). A field left
+// null is passed by.
+struct SScanValueFields {
+    wxTextCtrl* start = nullptr;
+    wxTextCtrl* step = nullptr;
+    wxTextCtrl* end = nullptr;
+    wxTextCtrl* n = nullptr;
+    wxTextCtrl* l = nullptr;
+    wxCheckBox* ownN = nullptr;
+    wxCheckBox* ownL = nullptr;
+    wxStaticText* startLabel = nullptr;
+    wxStaticText* stepLabel = nullptr;
+    wxStaticText* endLabel = nullptr;
+    wxStaticText* nLabel = nullptr;
+    wxStaticText* lLabel = nullptr;
+};
 
 class CLvxScanningParameters : public wxTreeCtrl, private IScanTreeWindow {
 public:
@@ -95,6 +118,19 @@ public:
     wxTreeItemId Add2DScanning();
     void Renumber2DScannings() { m_tree.Renumber2DScannings(); }
     void RenumberRanges(const wxTreeItemId& item);
+
+    // ---- the scanning view's fields for the selected item (`enable`: the view's enabled flag)
+
+    // A range: its values as the plan formats them (the step's magnitude), N, L and its own
+    // flags, all shown; N and L editable only with their own flag (N never for a range of
+    // "Number of collocation points", L and its flag never for one of "Maximal number of
+    // +/- terms or orders"). A layer group: its layer interval, with N, L and the flags hidden
+    // but filled. Anything else: every field emptied, disabled and hidden.
+    void ShowSelectedItemValues(const SScanValueFields& fields, bool enable);
+    // The units of the selected global parameter, layer group or border (a range's: its
+    // parent's) with its current unit selected; empty and disabled for anything else and for
+    // kinds without unit; disabled while a range is selected.
+    void FillUnitCombo(wxChoice* combo, bool enable);
 
     // ---- the toolkit's changes, through the model
     void Delete(const wxTreeItemId& item) override;

@@ -19,16 +19,6 @@ uint32_t RangeId(int valueKind, int slot) {
                       0);
 }
 
-bool KindInRange(const SScanKindOf& of) {
-    if (of.IsInteger())
-        return of.kind >= 0 && of.kind < kScanIntKinds;
-    if (of.IsReal())
-        return of.kind >= 0 && of.kind < kScanRealKinds;
-    if (of.IsLayerOrBorder())
-        return of.kind >= 0 && of.kind < kScanLBKinds;
-    return false;
-}
-
 bool GlobalSlotUsed(const CScanParams* plan, const SScanKindOf& of, int slot) {
     return of.IsInteger() ? plan->intTables[of.kind].ranges[slot].used
                           : plan->realTables[of.kind].ranges[slot].used;
@@ -326,7 +316,7 @@ void CScanPlanTree::BuildSubtree(bool with1D, bool highlightOnly, bool with1DLay
     for (int p = 0; p < kScanParamItemRows; ++p) {
         const uint32_t id = GetScanParamItemId(p);
         const SScanKindOf of = ScanKindOf(id);
-        if (!KindInRange(of))
+        if (!ScanKindInRange(of))
             continue;
         bool present = false;
         if (of.IsLayerOrBorder()) {
@@ -425,7 +415,7 @@ void CScanPlanTree::RebuildBranch(ScanNode node) {
     const int type = TypeOf(node);
     const SScanKindOf of = ScanKindOf(GetItemId(node));
     const int scanning = GetScanningNumber(node);
-    if (type == kItemTypeGlobal && KindInRange(of)) {
+    if (type == kItemTypeGlobal && ScanKindInRange(of)) {
         int count = 0;
         ReportScanParamsError(
             m_plan, of.IsInteger()
@@ -441,7 +431,7 @@ void CScanPlanTree::RebuildBranch(ScanNode node) {
                 AppendNode(node, ScanRangeLabel(++listed), RangeId(of.valueKind, slot),
                            kScanImageRange);
         }
-    } else if (of.IsLayerOrBorder() && KindInRange(of)) {
+    } else if (of.IsLayerOrBorder() && ScanKindInRange(of)) {
         const size_t items = m_plan->lbItems[of.kind].size();
         for (int n = 1; static_cast<size_t>(n) <= items; ++n) {
             int number = 0;
@@ -581,7 +571,7 @@ bool CScanPlanTree::CanAddRange() const {
     if (TypeOf(node) == kScanItemRange)
         node = GetParent(node);
     const SScanKindOf of = ScanKindOf(GetItemId(node));
-    if (TypeOf(node) == kItemTypeGlobal && KindInRange(of))
+    if (TypeOf(node) == kItemTypeGlobal && ScanKindInRange(of))
         return GlobalRangeCount(of) < kScanEditorMaxRanges;
     if (TypeOf(node) == kScanItemLBItem)
         return LBRangeCount(IndexOf(GetParent(node)), IndexOf(node), GetScanningNumber(node)) <
@@ -598,7 +588,7 @@ bool CScanPlanTree::CanRemoveRange() const {
     const ScanNode parent = GetParent(range);
     const SScanKindOf of = ScanKindOf(GetItemId(parent));
     const int scanning = GetScanningNumber(parent);
-    if (TypeOf(parent) == kItemTypeGlobal && KindInRange(of)) {
+    if (TypeOf(parent) == kItemTypeGlobal && ScanKindInRange(of)) {
         int count = 0;
         ReportScanParamsError(
             m_plan, of.IsInteger()
@@ -618,7 +608,7 @@ bool CScanPlanTree::CanAddLayerBorderItem() const {
     if (TypeOf(node) == kScanItemLBItem)
         node = GetParent(node);
     const SScanKindOf of = ScanKindOf(GetItemId(node));
-    if (!of.IsLayerOrBorder() || !KindInRange(of))
+    if (!of.IsLayerOrBorder() || !ScanKindInRange(of))
         return false;
     return m_plan->lbItems[of.kind].size() < static_cast<size_t>(kScanEditorMaxItems);
 }
@@ -706,7 +696,7 @@ ScanNode CScanPlanTree::AddParameter(IScanParamList& list, bool check) {
         return kNoScanNode;
     const uint32_t id = list.GetRowItemId(row);
     const SScanKindOf of = ScanKindOf(id);
-    if (ScanParamTablePosition(id) < 0 || !KindInRange(of))
+    if (ScanParamTablePosition(id) < 0 || !ScanKindInRange(of))
         return kNoScanNode;
     const int rowAfter = row + 1 < list.GetRowCount() ? row : row - 1;
     const int scanning = GetScanningNumber(target);
@@ -769,7 +759,7 @@ ScanNode CScanPlanTree::AddLayerBorderItem(bool check) {
     if (TypeOf(parameter) == kScanItemLBItem)
         parameter = GetParent(parameter);
     const SScanKindOf of = ScanKindOf(GetItemId(parameter));
-    if (!of.IsLayerOrBorder() || !KindInRange(of))
+    if (!of.IsLayerOrBorder() || !ScanKindInRange(of))
         return kNoScanNode;
     const int scanning = GetScanningNumber(parameter);
     int highest = 0;
@@ -809,7 +799,7 @@ ScanNode CScanPlanTree::AddRange(bool check) {
     int slot = kScanRanges;
     if (TypeOf(owner) == kItemTypeGlobal) {
         const SScanKindOf of = ScanKindOf(GetItemId(owner));
-        if (!KindInRange(of))
+        if (!ScanKindInRange(of))
             return kNoScanNode;
         slot = FreeGlobalSlot(of);
         if (slot >= kScanEditorMaxRanges)
@@ -856,7 +846,7 @@ void CScanPlanTree::RenumberRanges(ScanNode node) {
         ++number;
         SetLabel(child, ScanRangeLabel(number));
         const int slot = IndexOf(child);
-        if (type == kItemTypeGlobal && KindInRange(of))
+        if (type == kItemTypeGlobal && ScanKindInRange(of))
             ReportScanParamsError(
                 m_plan, of.IsInteger()
                             ? ScanInt_SetRangeNumber(m_plan, of.kind, scanning, slot, number)
@@ -879,7 +869,7 @@ bool CScanPlanTree::RemoveRange(bool check, ScanNode range) {
     const int slot = IndexOf(range);
     if (TypeOf(parent) == kItemTypeGlobal) {
         const SScanKindOf of = ScanKindOf(GetItemId(parent));
-        if (!KindInRange(of))
+        if (!ScanKindInRange(of))
             return false;
         ReportScanParamsError(m_plan, of.IsInteger() ? ScanInt_RemoveRange(m_plan, of.kind, slot)
                                                      : ScanReal_RemoveRange(m_plan, of.kind, slot));
@@ -991,7 +981,7 @@ bool CScanPlanTree::RootHoldsEntries(ScanNode root) const {
 void CScanPlanTree::MoveScanningToNumber(ScanNode root, int from, int to) {
     for (ScanNode parameter : GetChildren(root)) {
         const SScanKindOf of = ScanKindOf(GetItemId(parameter));
-        if (!KindInRange(of))
+        if (!ScanKindInRange(of))
             continue;
         if (of.type == kItemTypeGlobal) {
             for (ScanNode range : GetChildren(parameter)) {

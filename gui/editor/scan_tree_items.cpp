@@ -52,6 +52,16 @@ SScanKindOf ScanKindOf(uint32_t itemId) {
     return of;
 }
 
+bool ScanKindInRange(const SScanKindOf& of) {
+    if (of.IsInteger())
+        return of.kind >= 0 && of.kind < kScanIntKinds;
+    if (of.IsReal())
+        return of.kind >= 0 && of.kind < kScanRealKinds;
+    if (of.IsLayerOrBorder())
+        return of.kind >= 0 && of.kind < kScanLBKinds;
+    return false;
+}
+
 int ScanParamTablePosition(uint32_t itemId) {
     const uint32_t bare = SetItemIdTag(itemId, 0);
     for (int p = 0; p < kScanParamItemRows; ++p)

@@ -62,6 +62,8 @@ struct SScanKindOf {
     bool IsLayerOrBorder() const { return type == 2 || type == 3; }
 };
 SScanKindOf ScanKindOf(uint32_t itemId);
+// The kind index names a kind of its plan family.
+bool ScanKindInRange(const SScanKindOf& of);
 // The row of the scannable-parameter table whose id equals the item's (the tag left out); -1
 // for an item that is no parameter.
 int ScanParamTablePosition(uint32_t itemId);

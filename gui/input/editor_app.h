@@ -36,6 +36,7 @@ public:
     void SetStoreScanningViewHook(std::function<void()> hook) { m_storeScanningView = hook; }
     // Calls the hook when one is registered.
     void StoreScanningView() const;
+    bool HasStoreScanningViewHook() const { return static_cast<bool>(m_storeScanningView); }
 
     // Back to the state at program start: shape 0, no radius kept, no hook.
     void Reset();

@@ -57,12 +57,15 @@ namespace platform {
 class Endpoint;
 }
 
-// What the scanning view (view 5) offers the frame: its plan tree rebuilt from the root and its
-// parameter list refilled, after the project's parameters were loaded or restored.
+// What the scanning view (view 5) offers the frame and the other views: its plan tree rebuilt
+// from the root and its parameter list refilled, after the project's parameters were loaded or
+// restored; its buttons, unit list and value fields brought up to date for the selected item
+// (after another view changed what they show, as the accuracy view's calculation mode does).
 class IScanningPlanView {
 public:
     virtual ~IScanningPlanView() = default;
     virtual void RebuildPlan() = 0;
+    virtual void UpdateControls() = 0;
 };
 
 // What the optics view offers the frame before a task is submitted: its current mounting page

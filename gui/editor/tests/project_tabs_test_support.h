@@ -24,9 +24,9 @@
 
 namespace lvxtest {
 
-// The texts of a tree's items below its hidden top level, one line each, two blanks of indent
-// per level.
-inline std::string DumpTree(CDragTreeCtrl* tree) {
+// The texts of a tree's items below its hidden top level (a project tab, the scanning plan's
+// tree), one line each, two blanks of indent per level.
+template <class Tree> std::string DumpTree(Tree* tree) {
     std::string out;
     std::function<void(const wxTreeItemId&, int)> walk = [&](const wxTreeItemId& at, int depth) {
         wxTreeItemIdValue cookie;
