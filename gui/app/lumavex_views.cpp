@@ -3,6 +3,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_scanning_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
@@ -24,6 +25,10 @@ SProjectAppSetup MakeLumavexSetup() {
     // The Results tab works on the results store of whichever project the program holds.
     setup.views.resultsTab = [](CProjectView* parent, wxWindowID id, long style) {
         return new CResultsTab(parent, id, style);
+    };
+    // The scanning view: the project's scanning plan.
+    setup.views.rightPane[CLvxScanningView::kViewId] = [](wxWindow* parent) {
+        return new CLvxScanningView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

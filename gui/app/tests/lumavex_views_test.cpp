@@ -5,11 +5,13 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/input/tests/lb_tree_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/project_view.h"
 #include "gui/shell/tests/app_test_support.h"
+#include <wx/listctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,36 @@ TEST(LumavexViews, TheLayersTabShowsTheProgramsProjectNewAndOpenedAndEditsIt) {
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(app.GetMainFrame()), "lumavex_layers_tab");
 
     document->SetModifiedFlag(false);
+    CloseApp(app);
+}
+
+// The General tab's "Scanning options" shows the scanning view over the program's project, not
+// the placeholder of a view still to come.
+TEST(LumavexViews, TheGeneralTabsScanningItemShowsTheScanningView) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    CProjectView* view = frame->GetProjectView();
+    auto* general = dynamic_cast<CGeneralTab*>(view->GetTab(CProjectView::kGeneralTab));
+    ASSERT_NE(general, nullptr);
+    view->SelectTab(CProjectView::kGeneralTab);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId scanning;
+    for (wxTreeItemId c = general->GetFirstChild(general->GetTopLevel(), cookie); c.IsOk();
+         c = general->GetNextChild(general->GetTopLevel(), cookie))
+        if (general->GetItemText(c) == CGeneralTab::kItems[3].text)
+            scanning = c;
+    ASSERT_TRUE(scanning.IsOk());
+    general->SelectItem(scanning);
+    EXPECT_TRUE(PumpUntil([&] {
+        return dynamic_cast<CLvxScanningView*>(frame->GetRightPane()) != nullptr;
+    })) << "the right pane shows the scanning view";
+    auto* shown = dynamic_cast<CLvxScanningView*>(frame->GetRightPane());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetPlan(), &GetActiveProjectDoc()->GetScanParams());
+    EXPECT_EQ(shown->GetTree()->GetItemText(shown->GetTree()->GetSelection()), "Scan range 1");
+    EXPECT_EQ(shown->GetList()->GetItemCount(), 38);
     CloseApp(app);
 }
 
