@@ -111,6 +111,8 @@ public:
                 style |= wxTE_MULTILINE;
             if (c.flags & kDlgAlignRight)
                 style |= wxTE_RIGHT;
+            else if (c.flags & kDlgAlignCenter)
+                style |= wxTE_CENTRE;
             w = new wxTextCtrl(parent, id, text, pos, size, style);
             break;
         }

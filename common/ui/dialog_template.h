@@ -58,7 +58,7 @@ enum EDialogControlFlag : uint32_t {
     kDlgDisabled = 1u << 1,    // created disabled
     kDlgGroup = 1u << 2,       // starts a group of radio buttons
     kDlgSameRow = 1u << 3,     // sizer layout: right of the control before
-    kDlgAlignCenter = 1u << 4, // text centred in its rectangle
+    kDlgAlignCenter = 1u << 4, // text (of a static text or an edit) centred in its rectangle
     kDlgAlignRight = 1u << 5,  // text right-aligned in its rectangle
     kDlgReadOnly = 1u << 6,    // edit that can be read but not typed into
     kDlgMultiline = 1u << 7,   // edit of several lines

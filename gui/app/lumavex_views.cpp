@@ -3,6 +3,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
@@ -25,6 +26,10 @@ SProjectAppSetup MakeLumavexSetup() {
     // The Results tab works on the results store of whichever project the program holds.
     setup.views.resultsTab = [](CProjectView* parent, wxWindowID id, long style) {
         return new CResultsTab(parent, id, style);
+    };
+    // The light and optics view with its mounting pages.
+    setup.views.rightPane[CLvxOpticsDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxOpticsDialogView(parent);
     };
     // The scanning view: the project's scanning plan.
     setup.views.rightPane[CLvxScanningView::kViewId] = [](wxWindow* parent) {

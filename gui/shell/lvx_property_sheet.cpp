@@ -53,6 +53,13 @@ void CPropertySheetGood::SetTabLook(bool buttons, bool fixedWidth, const wxSize&
     m_fixedWidth = fixedWidth;
     if (itemSize.x > 0 || itemSize.y > 0)
         SetPadding(wxSize(std::max(itemSize.x / 8, 0), std::max(itemSize.y / 8, 0)));
+#ifdef __WXGTK3__
+    // Button-like tabs sit close together, as a row of buttons does: the desktop's tabs pad
+    // each label by some 15 pixels a side, so that the one row a sheet in a view's column has
+    // room for would show only part of its tabs behind scroll arrows.
+    if (buttons)
+        GTKApplyCssStyle("tab { padding: 2px 4px; margin: 0; min-width: 0; min-height: 0; }");
+#endif
 }
 
 void CPropertySheetGood::OnHelp() {

@@ -35,7 +35,8 @@ public:
     void EmbedInParent(bool tabOut, bool secondFlag, wxWindow* after);
     bool GetTabOut() const { return m_tabOut; }
     // The owner's choice of look for the tabs: buttons, one width for all, and an item size.
-    // The desktop's tabs have one look of their own; the item size pads the tabs.
+    // The desktop's tabs have one look of their own; the item size pads the tabs, and
+    // button-like tabs stand close together (a compact padding of their labels).
     void SetTabLook(bool buttons, bool fixedWidth, const wxSize& itemSize);
 
     // The index of the page active when the last tab change began.
