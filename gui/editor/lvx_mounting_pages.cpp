@@ -73,8 +73,7 @@ SDialogTemplate GeneralPageTemplate() {
 
 SDialogTemplate ConstantDeviationPageTemplate() {
     return PageTemplate({
-        DlgParamEdit(1055, ",70,30,0,-10000,10000,0,1,Constant A.D. order number,", 5, 5, 145,
-                     12),
+        DlgParamEdit(1055, ",70,30,0,-10000,10000,0,1,Constant A.D. order number,", 5, 5, 145, 12),
         DlgParamEdit(1054, ",45,35,15,0,0,2,0,Deviation angle,deg", 5, 20, 145, 11),
     });
 }
@@ -447,8 +446,8 @@ bool CLvxBraggPropertyPage::HasIncidence() const {
 }
 
 CLvxFixFocusPropertyPage::CLvxFixFocusPropertyPage(wxWindow* sheet, IMountingPageHost* host)
-    : CLvxOrderMountingPage(sheet, host, kPageFixFocus, kTemplateId, FixFocusPageTemplate(),
-                            kOrder, kConstant) {}
+    : CLvxOrderMountingPage(sheet, host, kPageFixFocus, kTemplateId, FixFocusPageTemplate(), kOrder,
+                            kConstant) {}
 
 int& CLvxFixFocusPropertyPage::StoredOrder() {
     return Input()->GetMountingMemory().fixFocusOrder;
@@ -472,8 +471,8 @@ void CLvxFixFocusPropertyPage::ExchangeFields(CDataExchange* pDX) {
 bool CLvxFixFocusPropertyPage::HasIncidence() const {
     const CLvxInParams* in = Input();
     double angle = 0.0;
-    return in->ComputeFixFocusIncidence(in->OrderNumber().GetValue(), in->FixFocusConst().GetValue(),
-                                        &angle);
+    return in->ComputeFixFocusIncidence(in->OrderNumber().GetValue(),
+                                        in->FixFocusConst().GetValue(), &angle);
 }
 
 // ---- Echelle, Blazed

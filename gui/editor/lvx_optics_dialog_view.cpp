@@ -96,33 +96,31 @@ SDialogTemplate OpticsViewTemplate() {
                      kDlgHidden),
            3, 234, 175, 74),
         Etched(kOpticsWavelengthFrame, 185, 3, 197, 17),
-        DlgParamEdit(kOpticsWavelength, ",25,45,15,0,0,1,0,Wavelength,nm,10,(l)", 195, 7, 175,
-                     11),
+        DlgParamEdit(kOpticsWavelength, ",25,45,15,0,0,1,0,Wavelength,nm,10,(l)", 195, 7, 175, 11),
         Group("Type of wave front shape", kOpticsWaveFrontGroup, 185, 22, 197, 27),
         Push(kOpticsPlane, "Plane", 189, 33, 42, 11),
         Push(kOpticsCylindrical, "Cylindrical", 235, 33, 42, 11),
         Push(kOpticsSpherical, "Spherical", 281, 33, 42, 11),
         Push(kOpticsGaussian, "Gaussian", 328, 33, 42, 11),
         Group("Wave front parameters", kOpticsWaveFrontParameters, 185, 51, 197, 42),
-        DlgParamEdit(kOpticsWaveFrontRadius, ",38,35,15,0,0,1,0,Wave front radius,mm,10,", 195,
-                     63, 175, 11),
-        DlgParamEdit(kOpticsAngularDivergence, ",38,35,15,0,0,2,0,Angular divergence,deg,10,z",
-                     195, 77, 175, 11),
+        DlgParamEdit(kOpticsWaveFrontRadius, ",38,35,15,0,0,1,0,Wave front radius,mm,10,", 195, 63,
+                     175, 11),
+        DlgParamEdit(kOpticsAngularDivergence, ",38,35,15,0,0,2,0,Angular divergence,deg,10,z", 195,
+                     77, 175, 11),
         Group("Number of plane waves", kOpticsPlaneWavesGroup, 185, 95, 197, 28),
         DlgParamEdit(kOpticsMeridionalWaves, ",60,40,0,0,49,0,2,Meridional,", 195, 106, 84, 12),
         DlgParamEdit(kOpticsSagittalWaves, ",60,40,0,0,49,0,2,Sagittal,", 286, 106, 84, 12),
         Group("Type of diffraction", kOpticsDiffractionGroup, 185, 125, 197, 43),
         Push(kOpticsClassical, "Classical (in-plane)", 197, 136, 80, 11),
         Push(kOpticsConical, "Conical (off-plane)", 286, 136, 80, 11),
-        DlgParamEdit(kOpticsAzimuth, ",38,35,14,0,0,2,0,Azimuth angle,deg,10,j", 195, 152, 175,
-                     11),
+        DlgParamEdit(kOpticsAzimuth, ",38,35,14,0,0,2,0,Azimuth angle,deg,10,j", 195, 152, 175, 11),
         Group("Type of polarization", kOpticsPolarizationGroup, 185, 171, 197, 57),
         Push(kOpticsTE, "TE (P)", 199, 183, 30, 11),
         Push(kOpticsTM, "TM (S)", 234, 183, 30, 11),
         Push(kOpticsNP, "NP ((P+S)/2)", 269, 183, 46, 11),
         Push(kOpticsGeneralPolarization, "General", 320, 183, 44, 11),
-        DlgParamEdit(kOpticsPolarizationAngle, ",38,35,14,0,0,2,0,Polarization angle,deg,10,d",
-                     195, 198, 175, 11),
+        DlgParamEdit(kOpticsPolarizationAngle, ",38,35,14,0,0,2,0,Polarization angle,deg,10,d", 195,
+                     198, 175, 11),
         // One unit higher than the others: the descender of ψ.
         DlgParamEdit(kOpticsPhaseDifference, ",38,35,14,0,0,2,0,Phase difference,deg,10,y", 195,
                      212, 175, 12),
@@ -312,8 +310,8 @@ void CLvxOpticsDialogView::OnInitialUpdateSafe() {
                               kPictureFonts[i].listBase, kPictureFontGlyphs);
         // The scene's roles: plain and Greek texts in the scene, small plain texts and the
         // Greek letters of the window legend.
-        m_scene->Build(false, kRayLength, kBoundingLength, &m_fonts[1], &m_fonts[0],
-                       &m_fonts[3], &m_fonts[2]);
+        m_scene->Build(false, kRayLength, kBoundingLength, &m_fonts[1], &m_fonts[0], &m_fonts[3],
+                       &m_fonts[2]);
         m_scene->ClearHighlight();
         m_picture->SetPrimitive(m_scene.get());
         for (int tool = 0; tool < CLvx3DPicture::kToolCount; ++tool)
@@ -394,8 +392,8 @@ void CLvxOpticsDialogView::MakeSheet(const wxRect& place) {
 
 void CLvxOpticsDialogView::MakeOrderStrip() {
     CProjectDoc* doc = Document();
-    CLvxOrderSelection* selection = doc != nullptr ? &doc->GetInParams().GetOrderSelection()
-                                                   : nullptr;
+    CLvxOrderSelection* selection =
+        doc != nullptr ? &doc->GetInParams().GetOrderSelection() : nullptr;
     if (m_orderStrip != nullptr && selection == m_stripSelection)
         return;
     wxWindow* place = OwnChild(kOpticsOrderStripPlace);
@@ -646,6 +644,11 @@ void CLvxOpticsDialogView::ActivateFocus(CFormViewEx*, CFormViewEx*) {
     if (doc == nullptr)
         return;
     const CLvxInParams& in = doc->GetInParams();
+    // A view activated by a click or a Tab into one of its controls finds the focus there
+    // already; the click's control keeps it, as it gets it after the activation.
+    wxWindow* arrived = wxWindow::FindFocus();
+    if (arrived == this || !IsDescendant(arrived))
+        arrived = nullptr;
     const int checked[] = {
         kWaveFrontButtons[static_cast<size_t>(in.WaveFrontShape().GetValue() & 3)],
         kPolarizationButtons[static_cast<size_t>(in.PolarizationType().GetValue() & 3)],
@@ -657,6 +660,8 @@ void CLvxOpticsDialogView::ActivateFocus(CFormViewEx*, CFormViewEx*) {
     if (CLvxParamEdit* wavelength = GetField(kOpticsWavelength))
         if (wavelength->GetEdit() != nullptr)
             wavelength->GetEdit()->SetFocus();
+    if (arrived != nullptr && arrived != wxWindow::FindFocus())
+        arrived->SetFocus();
 }
 
 // ---- handlers

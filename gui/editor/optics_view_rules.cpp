@@ -17,8 +17,8 @@ constexpr std::array<int, kMountingPageCount> kPageFlags = {
     CLvxInParams::FLAG_MOUNTING_BLAZED,  CLvxInParams::FLAG_MOUNTING_FIX_FOCUS};
 // "type of optical mounting" by page.
 constexpr std::array<int, kMountingPageCount> kPageMountings = {
-    MOUNTING_GENERAL, MOUNTING_CONSTANT_DEVIATION, MOUNTING_ECHELLE,
-    MOUNTING_BRAGG,   MOUNTING_BLAZED,             MOUNTING_FIX_FOCUS};
+    MOUNTING_GENERAL, MOUNTING_CONSTANT_DEVIATION, MOUNTING_ECHELLE, MOUNTING_BRAGG,
+    MOUNTING_BLAZED,  MOUNTING_FIX_FOCUS};
 
 // The flags of the fields and buttons that have one.
 constexpr int kFlagMeridionalWaves = 11;
@@ -48,8 +48,7 @@ int MountingPageOf(int mounting) {
 }
 
 int MountingOfPage(int page) {
-    return page >= 0 && page < kMountingPageCount ? kPageMountings[static_cast<size_t>(page)]
-                                                  : -1;
+    return page >= 0 && page < kMountingPageCount ? kPageMountings[static_cast<size_t>(page)] : -1;
 }
 
 int MountingPageFlag(int page) {

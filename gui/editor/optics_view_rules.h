@@ -59,9 +59,10 @@ enum EOpticsControl : int {
 
 // The ten parameter edit fields, in the order the view's exchange takes them.
 inline constexpr std::array<int, 10> kOpticsFields = {
-    kOpticsWavelength, kOpticsMeridionalWaves, kOpticsSagittalWaves, kOpticsWaveFrontRadius,
-    kOpticsAngularDivergence, kOpticsAzimuth, kOpticsPolarizationAngle, kOpticsPhaseDifference,
-    kOpticsPeriod, kOpticsFrequency};
+    kOpticsWavelength,        kOpticsMeridionalWaves,   kOpticsSagittalWaves,
+    kOpticsWaveFrontRadius,   kOpticsAngularDivergence, kOpticsAzimuth,
+    kOpticsPolarizationAngle, kOpticsPhaseDifference,   kOpticsPeriod,
+    kOpticsFrequency};
 // The push-like radio buttons, by group: wave front shape (by "incidence wave front shape"),
 // polarization (by "type of polarization"), diffraction (by "type of diffraction"), and the
 // choice between frequency and period (by "period frequency choice").

@@ -159,8 +159,7 @@ TEST(OpticsViewRules, EachPolarizationHasItsAngleAndOnlyTheGeneralOneIsTyped) {
         ApplyPolarization(p.in(), c.type);
         EXPECT_EQ(p.in().PolarizationType().GetValue(), c.type);
         EXPECT_DOUBLE_EQ(p.in().PolarizationAngle().GetValueIn(ANGLE_UNIT_DEG), c.angle);
-        EXPECT_DOUBLE_EQ(p.in().PhaseDifference().GetValueIn(ANGLE_UNIT_DEG),
-                         c.typed ? 30.0 : 0.0);
+        EXPECT_DOUBLE_EQ(p.in().PhaseDifference().GetValueIn(ANGLE_UNIT_DEG), c.typed ? 30.0 : 0.0);
         const SOpticsViewEnables on = ComputeOpticsViewEnables(p.in(), false);
         EXPECT_EQ(on.IsEnabled(kOpticsPolarizationAngle), c.typed);
         EXPECT_EQ(on.IsEnabled(kOpticsPhaseDifference), c.typed);
@@ -183,10 +182,9 @@ TEST(OpticsViewRules, ConicalDiffractionStartsAtTwentyFiveDegreesAndTakesFixFocu
         EXPECT_FALSE(on.pagesUnlocked[kPageFixFocus]);
         EXPECT_FALSE(on.lightsOn[kPageFixFocus]);
         EXPECT_EQ(p.in().MountingType().GetValue(), MOUNTING_GENERAL);
-        EXPECT_EQ(pane.lines,
-                  (std::vector<std::string>{
-                      "A Fix Focus optical mounting is not available now.",
-                      "Optical mounting has been automatically set to General"}));
+        EXPECT_EQ(pane.lines, (std::vector<std::string>{
+                                  "A Fix Focus optical mounting is not available now.",
+                                  "Optical mounting has been automatically set to General"}));
 
         // Back to classical on the plane grating: azimuth 0, Fix Focus available again.
         pane.lines.clear();
@@ -236,14 +234,22 @@ TEST(OpticsViewRules, APlaneWaveSpinNeverGivesAnEvenCount) {
         int code, n, position, expected;
     };
     const SCase cases[] = {
-        {kScrollLineDown, 1, 0, 1},       {kScrollLineUp, 97, 0, 99},
-        {kScrollLineUp, 99, 0, 99},       {kScrollLineUp, 1, 0, 3},
-        {kScrollPageUp, 93, 0, 99},       {kScrollPageUp, 11, 0, 19},
-        {kScrollPageDown, 5, 0, 1},       {kScrollPageDown, 19, 0, 11},
-        {kScrollThumbPosition, 1, 0, 1},  {kScrollThumbPosition, 1, 48, 97},
-        {kScrollThumbPosition, 1, 49, 99}, {kScrollThumbPosition, 1, 17, 35},
-        {kScrollTop, 5, 0, 99},           {kScrollBottom, 55, 0, 1},
-        {kScrollEnd, 55, 3, 55},          {kScrollThumbTrack, 55, 3, 55},
+        {kScrollLineDown, 1, 0, 1},
+        {kScrollLineUp, 97, 0, 99},
+        {kScrollLineUp, 99, 0, 99},
+        {kScrollLineUp, 1, 0, 3},
+        {kScrollPageUp, 93, 0, 99},
+        {kScrollPageUp, 11, 0, 19},
+        {kScrollPageDown, 5, 0, 1},
+        {kScrollPageDown, 19, 0, 11},
+        {kScrollThumbPosition, 1, 0, 1},
+        {kScrollThumbPosition, 1, 48, 97},
+        {kScrollThumbPosition, 1, 49, 99},
+        {kScrollThumbPosition, 1, 17, 35},
+        {kScrollTop, 5, 0, 99},
+        {kScrollBottom, 55, 0, 1},
+        {kScrollEnd, 55, 3, 55},
+        {kScrollThumbTrack, 55, 3, 55},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(PlaneWaveSpinCount(c.code, c.n, c.position), c.expected)
@@ -264,10 +270,14 @@ TEST(OpticsViewRules, AnOrderSpinStepsByOneAndByTenAndTakesSignedPositions) {
         int code, n, position, expected;
     };
     const SCase cases[] = {
-        {kScrollLineUp, -1, 0, 0},           {kScrollLineDown, 0, 0, -1},
-        {kScrollPageUp, -3, 0, 7},           {kScrollPageDown, 2, 0, -8},
-        {kScrollThumbPosition, 4, -9999, -9999}, {kScrollThumbPosition, 4, 10000, 10000},
-        {kScrollTop, 4, 7, 4},               {kScrollEnd, 4, 7, 4},
+        {kScrollLineUp, -1, 0, 0},
+        {kScrollLineDown, 0, 0, -1},
+        {kScrollPageUp, -3, 0, 7},
+        {kScrollPageDown, 2, 0, -8},
+        {kScrollThumbPosition, 4, -9999, -9999},
+        {kScrollThumbPosition, 4, 10000, 10000},
+        {kScrollTop, 4, 7, 4},
+        {kScrollEnd, 4, 7, 4},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(OrderSpinOrder(c.code, c.n, c.position), c.expected)
@@ -276,8 +286,8 @@ TEST(OpticsViewRules, AnOrderSpinStepsByOneAndByTenAndTakesSignedPositions) {
 
 TEST(OpticsViewRules, EachMountingHasItsPageItsFlagAndItsLight) {
     // "type of optical mounting" -> page and flag.
-    const int pages[6] = {kPageGeneral, kPageConstantDeviation, kPageBragg,
-                          kPageEchelle, kPageBlazed,            kPageFixFocus};
+    const int pages[6] = {kPageGeneral, kPageConstantDeviation, kPageBragg, kPageEchelle,
+                          kPageBlazed,  kPageFixFocus};
     const int flags[6] = {22, 26, 24, 23, 25, 27};
     std::set<int> seen;
     for (int mounting = 0; mounting < 6; ++mounting) {
