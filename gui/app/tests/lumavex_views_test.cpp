@@ -5,10 +5,14 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/input/tests/lb_tree_test_support.h"
 #include "gui/shell/lvx_command_ids.h"
+#include "gui/shell/lvx_property_sheet.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/multi_view_splitter.h"
 #include "gui/shell/project_view.h"
 #include "gui/shell/tests/app_test_support.h"
 #include <wx/listctrl.h>
@@ -113,6 +117,39 @@ TEST(LumavexViews, TheGeneralTabsScanningItemShowsTheScanningView) {
     EXPECT_EQ(shown->GetPlan(), &GetActiveProjectDoc()->GetScanParams());
     EXPECT_EQ(shown->GetTree()->GetItemText(shown->GetTree()->GetSelection()), "Scan range 1");
     EXPECT_EQ(shown->GetList()->GetItemCount(), 38);
+    CloseApp(app);
+}
+
+// The General tab's item "Beam and mounting geometry" shows the light and optics view, with its
+// mounting pages, not a placeholder.
+TEST(LumavexViews, TheBeamAndMountingItemShowsTheLightAndOpticsView) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    auto* general =
+        dynamic_cast<CGeneralTab*>(frame->GetProjectView()->GetTab(CProjectView::kGeneralTab));
+    ASSERT_NE(general, nullptr);
+    frame->GetProjectView()->SelectTab(CProjectView::kGeneralTab);
+    const CGeneralTab::SItem& item = CGeneralTab::kItems[2];
+    ASSERT_STREQ(item.text, "Beam and mounting geometry");
+    ASSERT_EQ(item.viewId, CLvxOpticsDialogView::kViewId);
+    wxTreeItemIdValue cookie;
+    wxTreeItemId found;
+    for (wxTreeItemId c = general->GetFirstChild(general->GetTopLevel(), cookie); c.IsOk();
+         c = general->GetNextChild(general->GetTopLevel(), cookie))
+        if (general->GetItemText(c).utf8_string() == item.text)
+            found = c;
+    ASSERT_TRUE(found.IsOk());
+    general->SelectItem(found);
+    AW_CMultiViewSplitter* split = frame->GetMainSplitter();
+    EXPECT_TRUE(PumpUntil([&] { return split->GetViewId(frame->GetRightPane()) == item.viewId; }));
+    auto* view = dynamic_cast<CLvxOpticsDialogView*>(frame->GetRightPane());
+    ASSERT_NE(view, nullptr) << "the view, not its placeholder";
+    ASSERT_NE(view->GetSheet(), nullptr);
+    EXPECT_EQ(view->GetSheet()->GetPageCount(), 6u);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_optics_view");
+    GetActiveProjectDoc()->SetModifiedFlag(false);
     CloseApp(app);
 }
 
