@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -330,6 +332,18 @@ void OnCrash(const platform::CrashContext& context, void*) {
     CUnhandledExceptionFilter::WriteReport(context);
 }
 
+// The report holds the program's addresses and registers: the owner's alone (0600).
+constexpr mode_t kReportMode = 0600;
+
+// True when the open file is still the one the path names: a start that swept the folder
+// between this program's open and its lock may have removed it.
+bool StillNamed(int fd, const char* path) {
+    struct stat opened {
+    }, named{};
+    return fstat(fd, &opened) == 0 && stat(path, &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
 // Reserves the report file: created when missing, locked against other instances. Two
 // instances of one program started within the same second would otherwise share one name;
 // the second then takes the name with "_2" (and so on) before ".txt".
@@ -341,20 +355,86 @@ int ReserveReportFile(const std::string& stem) {
         name += ".txt";
         if (name.size() >= sizeof g_reportName)
             return -1;
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0)
-            return -1;
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (ftruncate(fd, 0) != 0) {
+        for (int retry = 0; retry < 3; ++retry) {
+            const int fd =
+                ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kReportMode);
+            if (fd < 0)
+                return -1;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd); // another running instance holds this name
+                break;
+            }
+            if (!StillNamed(fd, name.c_str())) {
+                ::close(fd); // swept away before the lock: made again
+                continue;
+            }
+            if (ftruncate(fd, 0) != 0 || fchmod(fd, kReportMode) != 0) {
                 ::close(fd);
                 return -1;
             }
             std::memcpy(g_reportName, name.c_str(), name.size() + 1);
             return fd;
         }
-        ::close(fd); // another running instance holds this name
     }
     return -1;
+}
+
+// "<title>_YYYY_MM_DD_hh_mm_ss.txt", or with "_<n>" before ".txt": a name this program gives
+// its reports.
+bool IsReportName(const std::string& name, const std::string& title) {
+    if (name.compare(0, title.size(), title) != 0)
+        return false;
+    const std::string rest = name.substr(title.size());
+    // "_dddd_dd_dd_dd_dd_dd": 20 characters.
+    static const char kStamp[] = "_dddd_dd_dd_dd_dd_dd";
+    if (rest.size() < 24 || rest.compare(rest.size() - 4, 4, ".txt") != 0)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof kStamp; ++i) {
+        const char c = rest[i];
+        if (kStamp[i] == 'd' ? (c < '0' || c > '9') : c != '_')
+            return false;
+    }
+    const std::string tail = rest.substr(20, rest.size() - 24);
+    if (tail.empty())
+        return true;
+    if (tail.size() < 2 || tail[0] != '_')
+        return false;
+    for (size_t i = 1; i < tail.size(); ++i)
+        if (tail[i] < '0' || tail[i] > '9')
+            return false;
+    return true;
+}
+
+// The empty reports of this program's earlier runs that ended without a word (kill -9, a
+// power cut): no process holds their lock any more. A running instance holds its own locked,
+// and a report with content is the record of a crash: both stay.
+void RemoveAbandonedReports(const std::string& folder, const std::string& title) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsReportName(name, title))
+            continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size == 0 && StillNamed(fd, path.c_str()))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
+    closedir(dir);
+}
+
+// SIGINT and SIGTERM end the program without a crash: its reservation goes. Signal context.
+void OnTermination() {
+    long expected = 0;
+    // Not while a report of a crash is being written (that file is the record).
+    if (g_fileMade.load() && g_filterThread.load() == expected)
+        ::unlink(g_reportName);
 }
 
 } // namespace
@@ -387,14 +467,17 @@ CUnhandledExceptionFilter::CUnhandledExceptionFilter(const char* title) {
     std::snprintf(stamp, sizeof stamp, "_%04d_%02d_%02d_%02d_%02d_%02d", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 
+    RemoveAbandonedReports(folder, t);
     g_reportName[0] = '\0';
     g_reportFd = ReserveReportFile(folder + "/" + t + stamp);
     g_fileMade.store(g_reportFd >= 0);
     g_filterThread.store(0);
     g_installed = platform::InstallCrashHandler(OnCrash, nullptr);
+    platform::InstallTerminationCleanup(OnTermination);
 }
 
 CUnhandledExceptionFilter::~CUnhandledExceptionFilter() {
+    platform::RemoveTerminationCleanup();
     if (g_installed) {
         platform::RemoveCrashHandler();
         g_installed = false;

@@ -2,11 +2,14 @@
 //
 // Each program holds one static instance, made during static initialisation with the
 // program's title. It reserves an empty report file "<title>_YYYY_MM_DD_hh_mm_ss.txt" in the
-// program folder (or, when that folder is not writable, in the user data folder) and installs
-// the fatal-signal handler. When the program crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-// SIGABRT) the handler writes a plain-text report into that file, tells the user on the
-// standard error stream and lets the process end by its signal. A normal exit deletes the
-// unused file.
+// program folder (or, when that folder is not writable, in the user data folder), readable by
+// the user alone (0600), and installs the fatal-signal handler. When the program crashes
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) the handler writes a plain-text report into that
+// file, tells the user on the standard error stream and lets the process end by its signal. A
+// normal exit deletes the unused file, and so does an end by SIGINT or SIGTERM. Before it
+// reserves its own, the start removes the empty reports of earlier runs of the program that no
+// process holds any more (one ended by kill -9); a live instance's reservation is locked and
+// stays.
 //
 // The report is written from the signal handler: every routine below that takes part in it
 // uses only async-signal-safe calls and module-level buffers, never the heap or stdio.

@@ -88,6 +88,27 @@ void Handler(int sig, siginfo_t* info, void* uc) {
     // faulting instruction, which now meets the default action.
 }
 
+// ---- the termination signals
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM};
+std::atomic<void (*)()> g_cleanup{nullptr};
+struct sigaction g_previousTermination[2];
+bool g_terminationInstalled[2] = {false, false};
+
+void TerminationHandler(int sig) {
+    if (void (*cleanup)() = g_cleanup.exchange(nullptr))
+        cleanup();
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
 // /proc/self/maps walked line by line with open/read only. Each line is
 // "start-end perms offset dev inode    path".
 template <class Visit> void ScanMaps(Visit visit) {
@@ -264,6 +285,43 @@ bool FindMappedLibrary(const char* soname, char* fileName, size_t size) {
         return true;
     });
     return found;
+}
+
+bool InstallTerminationCleanup(void (*cleanup)()) {
+    RemoveTerminationCleanup();
+    g_cleanup.store(cleanup);
+    bool any = false;
+    for (int i = 0; i < 2; ++i) {
+        struct sigaction current {};
+        if (sigaction(kTerminationSignals[i], nullptr, &current) != 0)
+            continue;
+        // Only a signal that would end the process: an ignored one, or one a program took
+        // before, keeps its disposition.
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = TerminationHandler;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(kTerminationSignals[i], &action, &g_previousTermination[i]) == 0) {
+            g_terminationInstalled[i] = true;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void RemoveTerminationCleanup() {
+    g_cleanup.store(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        if (!g_terminationInstalled[i])
+            continue;
+        struct sigaction current {};
+        // A handler installed since (TerminationSignals) is left to its owner.
+        if (sigaction(kTerminationSignals[i], nullptr, &current) == 0 &&
+            (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == TerminationHandler)
+            sigaction(kTerminationSignals[i], &g_previousTermination[i], nullptr);
+        g_terminationInstalled[i] = false;
+    }
 }
 
 } // namespace platform

@@ -52,4 +52,14 @@ bool FindMappedLibrary(const char* soname, char* fileName, size_t size);
 // The kernel thread id of the calling thread. Signal-safe.
 long CurrentThreadId();
 
+// Work to do when SIGINT or SIGTERM ends the process (a session that ends, Ctrl+C, kill):
+// where either signal still ends the process by its default action, a handler first calls
+// `cleanup` (signal context: async-signal-safe calls only), then lets the signal end the
+// process as before, so a parent sees the same wait status. A signal the program ignores
+// stays ignored. A program that takes the signals itself (TerminationSignals) replaces the
+// handler while it does, and gives it back for its last resort. Removed, the earlier
+// dispositions come back.
+bool InstallTerminationCleanup(void (*cleanup)());
+void RemoveTerminationCleanup();
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -86,11 +87,16 @@ std::vector<int> TerminationSignals::Take() {
 void TerminationSignals::RestoreDefaultActions() {
     if (!m_installed)
         return;
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    // A handler that was there before (the crash report's cleanup, which then ends the
+    // process by the signal) comes back; otherwise, and for an ignored signal, the default.
+    for (auto [signal, old] : {std::pair{SIGTERM, &g_oldTerm}, std::pair{SIGINT, &g_oldInt}}) {
+        const bool handler = (old->sa_flags & SA_SIGINFO) != 0 ||
+                             (old->sa_handler != SIG_DFL && old->sa_handler != SIG_IGN);
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, handler ? old : &action, nullptr);
+    }
 }
 
 } // namespace platform

@@ -32,8 +32,10 @@ public:
     int Fd() const { return m_read.Get(); }
     // The signals received since the last call, in order of arrival; never waits.
     std::vector<int> Take();
-    // Gives both signals their default action again, so that one more of them ends the process
-    // at once (for a program whose orderly close itself no longer answers).
+    // Gives both signals back what ended the process before this object took them (their
+    // default action, or a handler that cleans up and then ends it by the signal), so that one
+    // more of them ends the process at once (for a program whose orderly close itself no
+    // longer answers).
     void RestoreDefaultActions();
 
 private:

@@ -1,5 +1,6 @@
 // Crash reports written by a crashing child program, and the pieces of the report that can be
 // checked in this process.
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fnmatch.h>
@@ -203,6 +204,95 @@ INSTANTIATE_TEST_SUITE_P(
         SCrashCase{"abort", SIGABRT, "Exception code:40000015", 0},
         SCrashCase{"fpe", SIGFPE, "Exception code:c000008e, EXCEPTION_FLT_DIVIDE_BY_ZERO", 0}),
     [](const auto& info) { return std::string(info.param.how); });
+
+// The child waiting in `folder` (a private copy of it), its report named; -1 when it did not
+// start.
+pid_t StartWaitingChild(const std::string& folder, std::string& report) {
+    const std::string program = folder + "/common_services_child";
+    if (!std::filesystem::exists(program))
+        std::filesystem::copy_file(lvxtest::kChild, program);
+    const std::string out = folder + "/stdout";
+    std::filesystem::remove(out);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        freopen(out.c_str(), "w", stdout);
+        execl(program.c_str(), program.c_str(), "crash", "wait", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 500 && report.empty(); ++i) {
+        const std::vector<std::string> lines = lvxtest::Lines(lvxtest::ReadFile(out));
+        if (!lines.empty())
+            report = lines[0];
+        else
+            usleep(10000);
+    }
+    return report.empty() ? -1 : pid;
+}
+
+std::vector<std::string> ReportsIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("Lumavex Crash Report File_", 0) == 0)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Ended by a person or a session (Ctrl+C, kill, logout), the program leaves no empty report,
+// and still ends by the signal.
+TEST(CrashReportFile, SigintAndSigtermRemoveTheReservation) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        lvxtest::TempFolder folder;
+        std::string report;
+        const pid_t pid = StartWaitingChild(folder.Path(), report);
+        ASSERT_GT(pid, 0);
+        struct stat st {};
+        ASSERT_EQ(stat(report.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "registers and addresses are the user's alone";
+        ASSERT_EQ(kill(pid, signal), 0);
+        int code = -1;
+        ASSERT_TRUE(platform::WaitProgram(pid, &code));
+        EXPECT_EQ(code, 128 + signal);
+        EXPECT_EQ(ReportsIn(folder.Path()), std::vector<std::string>{});
+    }
+}
+
+// What a run ended by kill -9 left is swept at the next start: the empty reports no process
+// holds. The reservation of a running instance, a report with content, another program's
+// report and a file that only looks like a report stay.
+TEST(CrashReportFile, AStartRemovesTheEmptyReportsOfProcessesThatAreGone) {
+    lvxtest::TempFolder folder;
+    const std::string dir = folder.Path() + "/";
+    std::string live;
+    const pid_t running = StartWaitingChild(folder.Path(), live);
+    ASSERT_GT(running, 0);
+    const std::string title = "Lumavex Crash Report File";
+    const std::vector<std::string> abandoned = {title + "_2026_01_02_03_04_05.txt",
+                                                title + "_2026_01_02_03_04_05_2.txt"};
+    for (const std::string& name : abandoned)
+        lvxtest::WriteFile(dir + name, "");
+    const std::vector<std::string> kept = {
+        title + "_2026_01_02_03_04_06.txt",   // a crash's record
+        title + "_2026_01_02_03_04.txt",      // not a report's name
+        title + "_2026_01_02_03_04_07_x.txt", // nor this
+        "Sulcarel Crash Report_2026_01_02_03_04_05.txt",
+    };
+    lvxtest::WriteFile(dir + kept[0], "report");
+    for (size_t i = 1; i < kept.size(); ++i)
+        lvxtest::WriteFile(dir + kept[i], "");
+    std::string report;
+    EXPECT_EQ(RunCrashChild(folder.Path(), "clean", report), 0);
+    for (const std::string& name : abandoned)
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(live)) << "a running instance keeps its reservation";
+    ASSERT_EQ(kill(running, SIGTERM), 0);
+    int code = -1;
+    ASSERT_TRUE(platform::WaitProgram(running, &code));
+    EXPECT_FALSE(std::filesystem::exists(live));
+}
 
 TEST(CrashReportFile, CleanExitLeavesNoReport) {
     lvxtest::TempFolder folder;

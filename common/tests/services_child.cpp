@@ -3,10 +3,12 @@
 //                                                line into <file>
 //   common_services_child log <n>                writes n trace records to the "Lumavex" log
 //   common_services_child args <file> <args...>  writes each argument and a NUL into <file>
-//   common_services_child folders                prints the refractive-index folder and the
-//                                                help's default folder, one a line
+//   common_services_child folders                prints the refractive-index folder, the
+//                                                help's default folder and the shipped
+//                                                libraries' folder, one a line
 //   common_services_child crash <how>            reserves a crash report, prints its name on
-//                                                stdout, then: segv, abort, fpe or clean exit
+//                                                stdout, then: segv, abort, fpe, clean exit,
+//                                                or wait (until a signal ends it)
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +53,10 @@ int Crash(const char* how) {
         std::abort();
     else if (std::strcmp(how, "fpe") == 0)
         return Divide(1, 0);
-    return 0; // clean: exit() runs the filter's destructor
+    else if (std::strcmp(how, "wait") == 0)
+        for (;;)
+            pause(); // SIGINT or SIGTERM ends it, as they end the programs
+    return 0;        // clean: exit() runs the filter's destructor
 }
 
 } // namespace
@@ -98,7 +103,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "folders") == 0) {
         std::string folder;
         GetRefractiveIndicesFolder(folder);
-        std::printf("%s\n%s\n", folder.c_str(), GetProgramDataFolder().c_str());
+        std::printf("%s\n%s\n%s\n", folder.c_str(), GetProgramDataFolder().c_str(),
+                    GetShippedRefractiveIndicesFolder().c_str());
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "crash") == 0)

@@ -1,6 +1,7 @@
 // Termination signals turned into bytes on a pipe: nothing but the write happens in the
 // handler, the loop reads them in order, the earlier dispositions come back, and after
 // RestoreDefaultActions one more signal ends the process.
+#include "platform/crash_handler.h"
 #include "platform/system_info.h"
 #include "platform/termination_signals.h"
 
@@ -70,6 +71,62 @@ TEST(TerminationSignals, AfterRestoringTheDefaultsOneMoreSignalEndsTheProcess) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
+}
+
+// The cleanup a program leaves for SIGINT and SIGTERM (its crash report's reservation): run
+// before the signal ends the process, also for the signal a program's own orderly close gives
+// up on.
+TEST(TerminationSignals, TheCleanupRunsBeforeTheSignalEndsTheProcess) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    static int s_writeFd = -1;
+    struct SCase {
+        int signal;
+        bool programTakesIt; // a TerminationSignals object, given up by RestoreDefaultActions
+    };
+    for (const SCase c : {SCase{SIGINT, false}, SCase{SIGTERM, false}, SCase{SIGTERM, true}}) {
+        SCOPED_TRACE(testing::Message() << c.signal << " " << c.programTakesIt);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            s_writeFd = pipeFds[1];
+            platform::InstallTerminationCleanup([] {
+                const char byte = 'c';
+                [[maybe_unused]] const ssize_t n = ::write(s_writeFd, &byte, 1);
+            });
+            if (c.programTakesIt) {
+                platform::TerminationSignals signals;
+                ::raise(c.signal); // the program's: no cleanup yet
+                signals.RestoreDefaultActions();
+                ::raise(c.signal);
+            } else {
+                ::raise(c.signal);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+        ASSERT_TRUE(Readable(pipeFds[0], 1000));
+        char bytes[4] = {};
+        EXPECT_EQ(::read(pipeFds[0], bytes, sizeof bytes), 1) << "the cleanup ran once";
+    }
+    // An ignored signal stays ignored: no handler is put over it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGINT, SIG_IGN);
+        platform::InstallTerminationCleanup([] {});
+        ::raise(SIGINT);
+        ::_exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
 }
 
 TEST(SystemInfo, MemoryAndProcessorsAreKnown) {
