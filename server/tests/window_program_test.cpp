@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -71,6 +72,50 @@ TEST(SolverWindowProgram, SigtermSavesSolvedTasksWithoutAsking) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"grating.lvx"}));
+}
+
+// As Lumavex starts it: shown minimised, with nothing to do. One SIGTERM ends it at once; an
+// idle window used to sit on its closed frame until a pointer moved over it, keeping its
+// endpoint and answering nobody, with a second SIGTERM ignored.
+TEST(SolverWindowProgram, AnIdleMinimisedSolverEndsWithinTwoSecondsOfOneSigterm) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    CSolverTestHome home(true);
+    CSolverProcess solver(home, {"/minimize"});
+    ASSERT_NE(WaitForSolverWindow(20s), 0u) << solver.Output();
+    // Settled: nothing left for the loop to do.
+    std::this_thread::sleep_for(1s);
+    const auto signalled = std::chrono::steady_clock::now();
+    solver.Signal(SIGTERM);
+    EXPECT_EQ(solver.WaitExit(2s), 0) << solver.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2100ms);
+    EXPECT_EQ(platform::FindEndpoint(solver_identity::kWindowTitle), 0u);
+}
+
+// A client whose task waits in a Solver fed nothing (started with "/stop") is told that its task
+// went, and the Solver ends as quickly as an idle one.
+TEST(SolverWindowProgram, SigtermTellsAWaitingClientAndEndsAtOnce) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    CSolverTestHome home(true);
+    CSolverProcess solver(home, {"/minimize", "/stop"});
+    const uint64_t window = WaitForSolverWindow(20s);
+    ASSERT_NE(window, 0u) << solver.Output();
+    CTestClient client;
+    const std::string mapName = UniqueMappingName("waiting client");
+    auto input = MakeInputMapping(mapName, {QuickProblemBytes(), EmptyPlanBytes()});
+    ASSERT_TRUE(client
+                    .Send(window, NEW_TASK,
+                          MakeRequest(client.Handle(), "waiting", TASK_ACTION_SOLVE, mapName,
+                                      CONTENT_INPUT_PARAMS | CONTENT_SCAN_PLAN))
+                    .Ok());
+    ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
+    client.Pump(500ms);
+    const auto signalled = std::chrono::steady_clock::now();
+    solver.Signal(SIGTERM);
+    EXPECT_TRUE(client.WaitReply(TASK_REMOVED_NOTIFICATION, 2s)) << solver.Output();
+    EXPECT_EQ(solver.WaitExit(2s), 0) << solver.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2100ms);
 }
 
 } // namespace

@@ -586,4 +586,8 @@ void CMainFrame::ShutDown() {
     if (m_onShutDown)
         m_onShutDown();
     Destroy();
+    // The frame goes at the next idle time, and with it the loop and the endpoint; an idle,
+    // minimised Solver would get none until a pointer passed over it, answering nobody
+    // meanwhile.
+    wxWakeUpIdle();
 }

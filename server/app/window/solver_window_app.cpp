@@ -45,6 +45,8 @@ public:
                 m_signals.RestoreDefaultActions();
             if (m_frame != nullptr)
                 m_frame->OnTerminationSignal();
+            else if (wxTheApp != nullptr)
+                wxTheApp->ExitMainLoop(); // the frame has closed: the loop ends with it
         }
     }
     void OnWriteWaiting() override {}
