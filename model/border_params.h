@@ -103,9 +103,10 @@ enum SectionKind : int32_t {
 
 // The profile assignment of one plane section: the kind and the section profile index of that
 // kind, −1 for the border's own (common) profile of the kind. Polygonal section profile 0 is
-// the absolute plane.
+// the absolute plane. A new border's cells are polygonal with the border's own profile; only a
+// position outside the table reads as SECTION_NONE.
 struct SSectionCell {
-    int32_t kind = SECTION_NONE;
+    int32_t kind = SECTION_POLYGONAL;
     int32_t index = -1;
 };
 

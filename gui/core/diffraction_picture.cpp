@@ -214,7 +214,8 @@ void FillDiffractionPicture(CLvxTaskParams& store, IDiffractionScene& picture,
     reflected.GetRange(rMin, rMax);
     transmitted.GetRange(tMin, tMax);
 
-    // Each side's rays grow with the efficiency over the largest of that side.
+    // Each order's polarisation figure is scaled by its efficiency over the largest of its
+    // side; the ray's length does not follow it.
     double largestReflected = 0.0, largestTransmitted = 0.0;
     if (out != nullptr)
         for (int k = rMin; k <= rMax; ++k)

@@ -1,10 +1,11 @@
 // FillDiffractionPicture: the diffraction of one computed configuration of the loaded result,
 // as the orders view shows it in its picture (IDiffractionScene).
 //
-// The picture gets the incident ray, a ray for every shown reflected and transmitted order with
-// a length that grows with its efficiency relative to the largest of its side, the selected
-// item highlighted, the four angles of the selected item (polar angle, azimuth, polarization
-// angle, phase difference) and five rows of label and value about it.
+// The picture gets the incident ray, a ray for every shown reflected and transmitted order
+// with its polarisation figure scaled by the order's efficiency relative to the largest of its
+// side (the ray's length does not follow the efficiency), the selected item highlighted, the
+// four angles of the selected item (polar angle, azimuth, polarization angle, phase
+// difference) and five rows of label and value about it.
 //
 // With a step (the computed scanning step the user picked) the incidence is the step's own and
 // the orders are the step's; without one no order is drawn, and the incident ray follows the

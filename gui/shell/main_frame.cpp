@@ -396,10 +396,11 @@ int CMainFrame::GetCommandState(int commandId) const {
 
 namespace {
 
-// What a picture offers: the tools (no action, rotate, move, zoom), Zoom extents and Grid.
-constexpr int kPictureCommands[] = {32782, 32779, 32780, 32781, 32794, 32815};
-// The toggles only a 2D graph has: nodes, ranges, legend, reverse X.
-constexpr int kGraphOnlyCommands[] = {32816, 32860, 32861, 1306};
+// What a picture offers: the tools (no action, rotate, move, zoom) and Zoom extents.
+constexpr int kPictureCommands[] = {32782, 32779, 32780, 32781, 32794};
+// The toggles only a 2D graph has: grid, nodes, ranges, legend, reverse X. A picture has no
+// grid to show.
+constexpr int kGraphOnlyCommands[] = {32815, 32816, 32860, 32861, 1306};
 
 } // namespace
 

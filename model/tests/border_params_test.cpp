@@ -42,7 +42,8 @@ TEST(BorderParams, PlainBorderIs116BytesThenItsProfilesThenCellsThenThreeZeroFla
     const size_t central = cells + (49 * 99 + 49) * 8;
     EXPECT_EQ(GetI32(w, central), SECTION_TRIGONOMETRIC);
     EXPECT_EQ(GetI32(w, central + 4), 12);
-    EXPECT_EQ(GetI32(w, cells), SECTION_NONE);
+    // Every other cell as a new border has it: polygonal, with the border's own profile.
+    EXPECT_EQ(GetI32(w, cells), SECTION_POLYGONAL);
     EXPECT_EQ(GetI32(w, cells + 4), -1);
     EXPECT_EQ(w[w.size() - 3], 0);
     EXPECT_EQ(w[w.size() - 2], 0);
@@ -51,8 +52,14 @@ TEST(BorderParams, PlainBorderIs116BytesThenItsProfilesThenCellsThenThreeZeroFla
 
 TEST(BorderParams, SectionCellsMapSectionsAroundTheCentre) {
     CBorderParams b;
-    // Constructed: every cell none; the cells exist before Init.
-    EXPECT_EQ(b.GetSectionKind(0, 0, 1, 1), SECTION_NONE);
+    // Constructed: every cell polygonal with the border's own profile (slot -1); the cells
+    // exist before Init.
+    for (int r = 0; r < 99; ++r)
+        for (int c = 0; c < 99; ++c) {
+            ASSERT_EQ(b.GetCell(r, c)->kind, SECTION_POLYGONAL) << r << ", " << c;
+            ASSERT_EQ(b.GetCell(r, c)->index, -1) << r << ", " << c;
+        }
+    EXPECT_EQ(b.GetSectionKind(0, 0, 1, 1), SECTION_POLYGONAL);
     EXPECT_EQ(b.GetSectionIndex(0, 0, 1, 1), -1);
     // i − ni/2 + 49, truncating: 99 sections fill rows 0 … 98, an even count sits one lower.
     EXPECT_EQ(CBorderParams::SectionRow(0, 99), 0);
@@ -73,7 +80,7 @@ TEST(BorderParams, SectionCellsMapSectionsAroundTheCentre) {
     int written = 0;
     for (int r = 0; r < 99; ++r)
         for (int c = 0; c < 99; ++c)
-            written += b.GetCell(r, c)->kind != SECTION_NONE;
+            written += b.GetCell(r, c)->index != -1;
     EXPECT_EQ(written, 1);
 }
 

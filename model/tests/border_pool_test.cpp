@@ -23,6 +23,14 @@ TEST(BorderPool, FreshPoolHandsOutSlotsInOrderAndGrowsByTen) {
     EXPECT_EQ(pool.GetCount(), 11);
     EXPECT_EQ(pool.GetRefCount(10), 1);
     EXPECT_TRUE(pool.GetBorder(10)->IsInitialized());
+    // A border the pool makes has polygonal cells with its own profile, as a new border has.
+    const CBorderParams* border = pool.GetBorder(10);
+    int others = 0;
+    for (int r = 0; r < CBorderParams::kSectionTableSize; ++r)
+        for (int c = 0; c < CBorderParams::kSectionTableSize; ++c)
+            others += border->GetCell(r, c)->kind != SECTION_POLYGONAL ||
+                      border->GetCell(r, c)->index != -1;
+    EXPECT_EQ(others, 0);
 }
 
 TEST(BorderPool, FreedSlotsAreReusedLastInFirstOut) {

@@ -125,13 +125,14 @@ void FillBorder(CBorderParams& b, const STestBorder& t, int M, int S) {
     } else if (t.type == BORDER_CUBIC_SPLINE) {
         SetSpline(b.SplineProfile(), {0, 0.3, 0.7, 1}, {0, 0.2, 0.1, 0}, "spline.ggs");
     } else {
-        // Section-dependent on at least 3 × 2 sections: the own (common) profiles of two
-        // kinds, section profiles of all three, a trigonometric one in slot 1089 and a cell
-        // without profile.
+        // Section-dependent on at least 3 × 2 sections: the own (common) profiles of all three
+        // kinds, section profiles of all three and a trigonometric one in slot 1089. (A cell
+        // without profile, kind 3, is none a border holds: the file has no word for it.)
         b.ScaleCoeffPoly() = 1.25;
         b.ScaleCoeffTrig() = 0.75;
         SetPolygon(b.PolyProfile(), {0, 0.5, 1}, {0, 0.2, 0}, "own.ggp");
         SetSeries(b.TrigProfile(), {0.05}, {0.001}, "own.ggt");
+        SetSpline(b.SplineProfile(), {0, 0.25, 0.75, 1}, {0, 0.1, 0.2, 0}, "own.ggs");
         SetPolygon(*b.GetSectionPolyProfile(5), {0, 0.4, 0.6, 1}, {0, 0.3, 0.3, 0}, "section5.ggp");
         SetSeries(*b.GetSectionTrigProfile(1089), {0.02, 0.03}, {0.0, 0.004, 0.005},
                   "slot1089.ggt");
@@ -142,7 +143,7 @@ void FillBorder(CBorderParams& b, const STestBorder& t, int M, int S) {
         b.SetSection(1, 0, M, S, SECTION_TRIGONOMETRIC, -1);
         b.SetSection(1, 1, M, S, SECTION_TRIGONOMETRIC, 1089);
         b.SetSection(2, 0, M, S, SECTION_CUBIC_SPLINE, 0);
-        b.SetSection(2, 1, M, S, SECTION_NONE, -1);
+        b.SetSection(2, 1, M, S, SECTION_CUBIC_SPLINE, -1);
     }
 }
 

@@ -145,8 +145,9 @@ TEST_F(FrameTest, TheBlankViewPaintsTheMenuColourAndTakesThePictureToolsAway) {
 }
 
 TEST_F(FrameTest, APictureViewGetsItsToolsWhateverToolWasCheckedBefore) {
-    const int available[] = {32782, 32779, 32780, 32781, 32794, 32815};
-    const int unavailable[] = {32816, 32860, 32861, 1306};
+    const int available[] = {32782, 32779, 32780, 32781, 32794};
+    // A picture has no grid: the grid toggle goes with the other toggles of a 2D graph.
+    const int unavailable[] = {32815, 32816, 32860, 32861, 1306};
     const int tools[] = {32782, 32779, 32780, 32781};
     struct SBefore {
         std::function<void(CMainFrame&)> select;
