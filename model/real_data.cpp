@@ -165,6 +165,11 @@ void CRealData::SetValueIn(double x, int unit) {
     SetValueInUnit(x, unit, false);
 }
 
+void CRealData::SetStoredValueExact(double x) {
+    CheckRange(x, false);
+    *m_value = x;
+}
+
 // ---- text
 
 const char* CRealData::Format(bool general) const {

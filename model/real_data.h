@@ -77,6 +77,10 @@ public:
         SetValue(x, false);
         return *this;
     }
+    // Stores x (base unit) with every digit it has, after the range check: a value read from
+    // a file, which the display's decimals must not round (a scaling coefficient of 1.4e-6
+    // shown to six decimals would become 1e-6).
+    void SetStoredValueExact(double x);
 
     // The display value as text: "%g" when general, else fixed-point cut (not rounded) to the
     // display precision. CLvxException 6 when precision and width are both negative, 5 when

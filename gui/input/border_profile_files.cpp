@@ -46,25 +46,28 @@ bool ReadPscLine(CProfileTextScanner& s, double& psc) {
     return true;
 }
 
-bool ReadTerms(CProfileTextScanner& s, std::vector<SProfileTerm>& terms) {
+// The "C i v" and "S i v" rows up to the end. A border takes at most 10001 terms: a file with
+// more is refused whole (TooManyTerms), never cut to the first ones.
+EProfileFileRead ReadTerms(CProfileTextScanner& s, std::vector<SProfileTerm>& terms) {
     char letter = 0;
-    while (terms.size() < static_cast<size_t>(kMaxProfileFileEntries) &&
-           s.ScanChar(letter) == EProfileScan::Read) {
+    while (s.ScanChar(letter) == EProfileScan::Read) {
+        if (terms.size() >= static_cast<size_t>(kMaxProfileFileEntries))
+            return EProfileFileRead::TooManyTerms;
         SProfileTerm term;
         int32_t index = 0;
         if (letter != 'S' && letter != 'C')
-            return false;
+            return EProfileFileRead::Refused;
         if (s.ScanLong(index) != EProfileScan::Read || s.ScanReal(term.value) != EProfileScan::Read)
-            return false;
+            return EProfileFileRead::Refused;
         s.SkipSpace();
         term.cosine = letter == 'C';
         term.index = index;
         if (!Within(term.index, term.cosine ? 0 : 1, kMaxProfileFileEntries) ||
             !Within(term.value, -50, 50))
-            return false;
+            return EProfileFileRead::Refused;
         terms.push_back(term);
     }
-    return true;
+    return EProfileFileRead::Accepted;
 }
 
 bool NodeInRange(const SGTNode& n) {
@@ -184,8 +187,9 @@ EProfileFileRead ReadBorderProfileText(const std::string& text, EProfileNodeList
         break;
     }
     case PROFILE_FILE_TRIGONOMETRIC:
-        if (!ReadTerms(s, file.terms))
-            return refused;
+        if (const EProfileFileRead terms = ReadTerms(s, file.terms);
+            terms != EProfileFileRead::Accepted)
+            return terms;
         break;
     case PROFILE_FILE_POLYGONAL:
     case PROFILE_FILE_CUBIC_SPLINE: {
@@ -390,6 +394,9 @@ bool ReadFile(const char* path, EProfileNodeList rule, std::string& storedName,
     if (!ReadProfileFileText(full, text))
         return false;
     result = ReadBorderProfileText(text, rule, file);
+    // Said at once: the load's own message would not tell why a well-formed file is refused.
+    if (result == EProfileFileRead::TooManyTerms)
+        ReportInputError(kTooManyTermsMessage);
     return true;
 }
 
@@ -610,7 +617,7 @@ bool LoadBorderProfile(CLvxInParams* in, int border, const char* path) {
                       f.absolutePlane);
             if (!staysSectional) {
                 t.ShapeType() = BORDER_POLYGONAL;
-                t.ScaleCoeffPoly().SetValueIn(f.psc, REAL_UNIT_PLAIN);
+                t.ScaleCoeffPoly().SetStoredValueExact(f.psc);
             }
             t.ProfileChanging() = PROFILE_IDEAL_HOLOGRAPHIC;
             break;
@@ -618,7 +625,7 @@ bool LoadBorderProfile(CLvxInParams* in, int border, const char* path) {
             StoreTrig(*t.ResolveSectionTrigProfile(pos.i, pos.j, pos.ni, pos.nj), f, stored);
             if (!staysSectional) {
                 t.ShapeType() = BORDER_TRIGONOMETRIC;
-                t.ScaleCoeffTrig().SetValueIn(f.psc, REAL_UNIT_PLAIN);
+                t.ScaleCoeffTrig().SetStoredValueExact(f.psc);
             }
             t.ProfileChanging() = PROFILE_IDEAL_HOLOGRAPHIC;
             break;
@@ -673,6 +680,8 @@ bool LoadCustomSectionProfile(CLvxInParams* in, int border, int kind, const char
         ReportInputError(kind >= 0 && kind < 3 ? kNotOfKind[kind] : "Can't load profile");
         return false;
     }
+    if (read == EProfileFileRead::TooManyTerms)
+        return false; // its message is shown
     if (read != EProfileFileRead::Accepted) {
         ReportInputError("Error: can't load profile");
         return false;

@@ -11,7 +11,9 @@
 // apart and stores it only when the whole file was accepted and every parameter took its
 // value: a value the reader accepts but the parameter refuses (an angle of 89.99995°, a sine
 // index of 10001, a two-node spline) shows the parameter model's box and leaves the border as
-// it was. A save replaces an existing file only with complete new content.
+// it was; a trigonometric file of more than 10001 terms is refused whole with
+// kTooManyTermsMessage in an error box. A scaling coefficient is taken with every digit the file
+// gives it. A save replaces an existing file only with complete new content.
 #pragma once
 
 #include "kernel/border_profile_format.h"
@@ -50,7 +52,13 @@ bool LoadCustomSectionProfile(CLvxInParams* in, int border, int kind, const char
 // file standing for a node at height 0 (the section page's loads).
 enum class EProfileNodeList { ToEnd, SectionRule };
 
-enum class EProfileFileRead { Accepted, HeaderRefused, Refused };
+// TooManyTerms: a trigonometric profile of more than 10001 terms, more than a border holds.
+enum class EProfileFileRead { Accepted, HeaderRefused, Refused, TooManyTerms };
+
+// What a load shows for a file of more terms than a border holds.
+inline constexpr const char* kTooManyTermsMessage =
+    "Can't load profile: the file holds more than 10001 trigonometric terms, more than a "
+    "border takes";
 
 struct SProfileTerm {
     bool cosine = false; // "C", else "S"
@@ -74,6 +82,7 @@ struct SBorderProfileFile {
 
 // Reads the text of a file (as a text-mode reader sees it) with every check of the readers.
 // HeaderRefused: the first line does not begin with an accepted pair of integers (`file.type`
-// and `file.subtype` hold what was read); Refused: anything later.
+// and `file.subtype` hold what was read); TooManyTerms: more than 10001 terms; Refused:
+// anything else later.
 EProfileFileRead ReadBorderProfileText(const std::string& text, EProfileNodeList nodeList,
                                        SBorderProfileFile& file);

@@ -218,6 +218,69 @@ TEST_F(ProfileFiles, ThePscComesBackExactlyAndOneIsStillWrittenOne) {
     }
 }
 
+// A coefficient below the parameter's six decimals is the file's own value on the border too:
+// 1.4e-6 rounded to 1e-6 would make every height 29 % low.
+TEST_F(ProfileFiles, ACoefficientBelowSixDecimalsKeepsTheFilesValue) {
+    struct SCase {
+        const char* file;
+        double psc;
+        CRealParam& (CBorderParams::*coefficient)();
+    } cases[] = {
+        {"3 0 - Polygonal type\nPeriod: 1 PSC: 1.4e-06\n0 0\n0.5 0.1\n1 0\n", 1.4e-6,
+         &CBorderParams::ScaleCoeffPoly},
+        {"2 0 - Trigonometric type\nPeriod: 1 PSC: 2.5e-6\nS 1 0.1\n", 2.5e-6,
+         &CBorderParams::ScaleCoeffTrig},
+        {"3 0 - Polygonal type\nPeriod: 1 PSC: 123.4567891\n0 0\n0.5 0.1\n1 0\n", 123.4567891,
+         &CBorderParams::ScaleCoeffPoly},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(Load(c.file));
+        EXPECT_EQ((Border().*c.coefficient)().GetValueIn(REAL_UNIT_PLAIN), c.psc);
+        // And saved again, the same coefficient.
+        Border().ScaleCoeffPoly() = 1;
+        Border().ScaleCoeffTrig() = 1;
+        ASSERT_TRUE(LoadBorderProfile(&in, slot, Path("in.ggp").c_str()));
+        const std::string saved = Save();
+        SBorderProfileFile f;
+        ASSERT_EQ(ReadBorderProfileText(saved, EProfileNodeList::ToEnd, f),
+                  EProfileFileRead::Accepted);
+        EXPECT_EQ(f.psc, c.psc) << saved;
+    }
+}
+
+// A border takes 10001 terms: a file of more is refused whole, with a message that says so,
+// instead of losing its last terms without a word. 10001 terms still load.
+TEST_F(ProfileFiles, ATrigonometricFileOfMoreTermsThanABorderTakesIsRefusedWithItsReason) {
+    auto file = [](int terms) {
+        std::string text = "2 0 - Trigonometric type\nPeriod: 1 PSC: 1\n";
+        for (int k = 0; k < terms; ++k)
+            text += (k % 2 == 0 ? "S " : "C ") + std::to_string(k / 2 + 1) + " 0.001\n";
+        return text;
+    };
+    SBorderProfileFile f;
+    EXPECT_EQ(ReadBorderProfileText(file(10002), EProfileNodeList::ToEnd, f),
+              EProfileFileRead::TooManyTerms);
+    EXPECT_EQ(ReadBorderProfileText(file(10001), EProfileNodeList::ToEnd, f),
+              EProfileFileRead::Accepted);
+    EXPECT_EQ(f.terms.size(), 10001u);
+    for (const bool section : {false, true}) {
+        SCOPED_TRACE(section ? "the section page's load" : "the type page's load");
+        CRecordingMessageReporter reporter;
+        CScopedMessageReporter scope(&reporter);
+        const std::string before = BorderBytes(Border());
+        Spill(Path("many.ggp"), file(10002));
+        if (section)
+            EXPECT_FALSE(LoadCustomSectionProfile(&in, slot, SECTION_TRIGONOMETRIC,
+                                                  Path("many.ggp").c_str()));
+        else
+            EXPECT_FALSE(LoadBorderProfile(&in, slot, Path("many.ggp").c_str()));
+        EXPECT_EQ(BorderBytes(Border()), before);
+        ASSERT_EQ(reporter.shown.size(), 1u);
+        EXPECT_EQ(reporter.shown[0].text, kTooManyTermsMessage);
+    }
+}
+
 TEST_F(ProfileFiles, ThePeriodLineAndTheLineEndsChangeNothing) {
     const std::string body = "0 1 - Lamellar trapezoidal type\nPeriod: %\n89.9999\n89.9999\n"
                              "0.49\n0.5\n0.25\n";
