@@ -2,6 +2,7 @@
 
 #include "common/archive.h"
 #include "common/little_endian.h"
+#include "model/lvx_exception.h"
 
 #include <algorithm>
 #include <vector>
@@ -96,6 +97,17 @@ void CLvxOrderSelection::Load(CArchive& archive) {
         column.exponential = archive.ReadInt32() != 0;
         column.digits = archive.ReadInt32();
     }
+    // The mode picks what the pictures highlight, the unit and the digits format the order
+    // tables: a stored value none of them knows is refused as a line out of the span is.
+    const auto within = [](int32_t value, int32_t low, int32_t high) {
+        return value >= low && value <= high;
+    };
+    bool known = within(newMode, ORDER_MODE_REFLECTED, ORDER_MODE_INCIDENT);
+    for (const OrderColumnSetting& column : newColumns)
+        known = known && within(column.angleUnit, ORDER_ANGLE_DEG, ORDER_ANGLE_RADIAN) &&
+                within(column.digits, 0, kOrderMaxDigits);
+    if (!known)
+        throw CLvxException(LVX_OUT_OF_RANGE);
     // Copies keep the attached tables; each loads whole or not at all.
     CLvxOrderSelectionLine newReflected = reflected;
     CLvxOrderSelectionLine newTransmitted = transmitted;

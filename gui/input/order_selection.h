@@ -10,9 +10,9 @@
 // Stored form, the order selection record (Serialize), little-endian, 4220 bytes, no gaps:
 //   0          int32 mode
 //   4 + 16i    int32 column i visible (0 or 1; any non-zero value reads as visible)  i = 0..11
-//   8 + 16i    int32 column i angle unit
+//   8 + 16i    int32 column i angle unit (OrderAngleUnit)
 //   12 + 16i   int32 column i exponential (0 or 1; any non-zero value reads as true)
-//   16 + 16i   int32 column i digits
+//   16 + 16i   int32 column i digits (0 to kOrderMaxDigits)
 //   196        reflected line (order_selection_line.h, 2012 bytes)
 //   2208       transmitted line
 // Wherever a pair of colour tables is stored with it (the project file, a task's side file),
@@ -60,6 +60,8 @@ enum OrderAngleUnit : int32_t {
 };
 
 constexpr int kOrderColumnCount = 12;
+// The most digits after the point a column shows (what a result table's column key holds).
+constexpr int32_t kOrderMaxDigits = 31;
 constexpr int kOrderSelectionRecordSize = 4 + kOrderColumnCount * 16 + 2 * kOrderLineStoredSize;
 // Colours of orders -10000..0 of one table, as stored.
 constexpr int kOrderPaletteHalfEntries = -kLowestOrder + 1;         // 10001
@@ -86,9 +88,9 @@ public:
     // Stores or loads the order selection record. Loading marks every live selection modified
     // right after reading the mode (MarkAllOrderSelectionsModified) and takes the rest of the
     // record only once all of it has been read: a record cut anywhere throws the archive's
-    // end-of-file error, and one with a line out of the order span CLvxException
-    // (LVX_OUT_OF_RANGE), and the selection keeps what it held. The changed flag and the
-    // attached tables are not part of the record.
+    // end-of-file error, and one with a mode, an angle unit or digits it does not know or a
+    // line out of the order span CLvxException (LVX_OUT_OF_RANGE), and the selection keeps
+    // what it held. The changed flag and the attached tables are not part of the record.
     virtual void Serialize(CArchive& archive);
     void Store(CArchive& archive) const;
     void Load(CArchive& archive);

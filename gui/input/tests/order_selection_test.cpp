@@ -152,6 +152,50 @@ TEST_F(OrderSelectionTest, ARecordCutAnywhereFailsAndChangesNothing) {
     }
 }
 
+TEST_F(OrderSelectionTest, AModeAnAngleUnitOrDigitsOutOfRangeAreRefused) {
+    CLvxOrderSelection source;
+    Fill(source);
+    const std::vector<uint8_t> good = Record(source);
+    struct Case {
+        size_t offset; // of the field changed
+        int32_t value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0, 3, true},  // mode after the incident radiation
+        {0, -1, true}, // mode
+        {0, ORDER_MODE_REFLECTED, false},
+        {0, ORDER_MODE_INCIDENT, false},
+        {8, 3, true},            // column 0 angle unit
+        {8 + 16 * 11, -1, true}, // column 11 angle unit
+        {8, ORDER_ANGLE_RADIAN, false},
+        {16, -1, true},          // column 0 digits
+        {16 + 16 * 5, 32, true}, // column 5 digits
+        {16 + 16 * 5, 2147483647, true},
+        {16, 0, false},
+        {16 + 16 * 5, kOrderMaxDigits, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        PutInt32At(bytes, c.offset, c.value);
+        CLvxOrderSelection target;
+        const std::vector<uint8_t> before = Record(target);
+        CArchive in = CArchive::LoadFromMemory(bytes.data(), bytes.size());
+        bool refused = false;
+        try {
+            target.Serialize(in);
+        } catch (const CLvxException& e) {
+            EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE);
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused) << c.offset << " = " << c.value;
+        if (refused)
+            EXPECT_EQ(Record(target), before) << c.offset << " = " << c.value;
+        else
+            EXPECT_EQ(Record(target), bytes) << c.offset << " = " << c.value;
+    }
+}
+
 TEST_F(OrderSelectionTest, ALineOutOfTheOrderSpanIsRefused) {
     CLvxOrderSelection source;
     source.reflected.SetRange(-3, 3);
