@@ -39,6 +39,19 @@ public:
     CStatusPaneBlock& operator=(const CStatusPaneBlock&) = delete;
 };
 
+// While it lives no pane is registered: the lines of work whose notices nobody is to see (a
+// trial on a scratch copy, a project rebuilt from its defaults) go nowhere.
+class CQuietStatusPane {
+public:
+    CQuietStatusPane() : m_pane(GetStatusPane()) { SetStatusPane(nullptr); }
+    ~CQuietStatusPane() { SetStatusPane(m_pane); }
+    CQuietStatusPane(const CQuietStatusPane&) = delete;
+    CQuietStatusPane& operator=(const CQuietStatusPane&) = delete;
+
+private:
+    IStatusPane* m_pane;
+};
+
 // Writes the pane's lines to a text stream: a notice as it is, each appended text as a line.
 class CConsoleStatusPane : public IStatusPane {
 public:

@@ -2,6 +2,7 @@
 
 #include "common/message_reporter.h"
 #include "common/number_text.h"
+#include "common/status_pane.h"
 #include "gui/input/input_edit.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/lvx_in_params_detail.h"
@@ -538,6 +539,30 @@ void SaveExample(CRealParam& p, const std::string& text, IParamExchangeDocument*
     }
 }
 
+// The wavelength typed, with everything that follows it (the library indices, the lengths in
+// wavelengths, the mountings, the footprint), applied to a copy of the input: its refusal is
+// thrown here and the input is untouched. The copy writes nothing into the status pane, and the
+// program's wavelength factors are put back.
+void TryWavelengthApart(const CLvxInParams& in, const std::string& text, int controlId) {
+    class CScratchDocument : public IInputDocument {
+    public:
+        CLvxInParams& GetInParams() override { return params; }
+        void SetModifiedFlag(bool) override {}
+        CLvxInParams params;
+    } scratch;
+    scratch.params.Init();
+    scratch.params.CopyFrom(in);
+    try {
+        CQuietStatusPane quiet;
+        ApplyWavelengthText(&scratch, text.c_str());
+        scratch.params.UpdateBeamFootprint(controlId);
+    } catch (...) {
+        SetWavelengthUnitFactors(in);
+        throw;
+    }
+    SetWavelengthUnitFactors(in);
+}
+
 void SaveField(CDataExchange* pDX, const SParamExchangeRow& row, IParamEditField* field,
                IParamExchangeDocument* doc, const int* remembered) {
     CLvxInParams& in = doc->GetInParams();
@@ -576,6 +601,10 @@ void SaveField(CDataExchange* pDX, const SParamExchangeRow& row, IParamEditField
         CRealParam& p = in.Wavelength();
         const SRealMemo old = Remember(p);
         const double nm = p.GetValueIn(LENGTH_UNIT_NM);
+        // Tried on a copy first: a wavelength the footprint check refuses has already reloaded
+        // the layers' library indices and rescaled the lengths given in wavelengths, and the
+        // next Check or Start would solve what the project does not show.
+        TryWavelengthApart(in, text, row.id);
         CExchangeInputDocument input(doc);
         try {
             ApplyWavelengthText(&input, text.c_str());

@@ -3,8 +3,11 @@
 // terms and collocation rules, the layer media checks, the optical constant sign, the mounting
 // checks, the dependent sizes of trapezoids and sine trapezoids, the permittivity pair, the
 // example rule, the messages and the modified flag.
+#include "common/archive.h"
+#include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/number_text.h"
+#include "common/storage.h"
 #include "gui/input/param_exchange.h"
 #include "gui/input/tests/fake_data_exchange.h"
 #include "input_test_support.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 
 using namespace lvxtest;
@@ -73,6 +77,22 @@ protected:
 private:
     bool m_started = false;
 };
+
+using Bytes = std::vector<uint8_t>;
+
+// The input as a project file stores it (display units included) and as the Solver receives it.
+Bytes StoredArchive(CLvxInParams& in) {
+    CArchive out = CArchive::StoreToMemory();
+    in.Serialize(out);
+    return out.GetStoredBytes();
+}
+Bytes StoredStream(CLvxInParams& in) {
+    CStorage stream(CStorage::kDefaultBlockSize);
+    in.Write(&stream);
+    Bytes bytes(static_cast<size_t>(stream.GetSize()));
+    stream.CopyTo(bytes.data());
+    return bytes;
+}
 
 std::string Number(double v) {
     return FormatGeneralC(v, 9);
@@ -666,6 +686,53 @@ TEST_F(ParamExchange, AJustLoadedDocumentIsNotMarkedModified) {
     doc.modifiedCalls.clear();
     EXPECT_TRUE(Save(1035, "13"));
     EXPECT_TRUE(doc.modifiedCalls.empty());
+}
+
+// A Bragg mounting near grazing incidence spreads the beam beyond any grooved width: the new
+// wavelength is refused, and with it everything it would have moved. The layer's index from
+// its library and a length given in wavelengths stay as they were: the stored input is the
+// same, byte for byte.
+TEST_F(ParamExchange, AWavelengthTheFootprintRefusesLeavesTheWholeInputAsItWas) {
+    CLvxInParams& in = doc.in;
+    std::string folder;
+    GetRefractiveIndicesFolder(folder);
+    {
+        std::ofstream library(folder + "glass_exchange.ri", std::ios::binary);
+        library << "500 1.4 0\n1000 1.45 0\n2000 1.5 0\n3000 1.6 0\n";
+    }
+    CLayerParams* glass = Layer(1);
+    glass->UseCustomRI() = 0;
+    glass->FileName().SetString("glass_exchange.ri");
+    in.PeriodFrequencyChoice() = VARY_PERIOD;
+    in.Period().SetValueIn(1000.0, LENGTH_UNIT_NM);
+    in.Wavelength().SetValueIn(600.0, LENGTH_UNIT_NM);
+    in.WaveFrontRadius().SetUnit(LENGTH_UNIT_INVERSE_WAVELENGTH);
+    in.BeamWidth().SetValueIn(5e8, LENGTH_UNIT_MM);
+    in.BeamHeight().SetValueIn(1.0, LENGTH_UNIT_MM);
+    in.MountingType() = MOUNTING_BRAGG;
+    in.OrderNumber() = 1;
+    in.DeviationAngle().SetValueIn(0.0, ANGLE_UNIT_DEG);
+    ASSERT_TRUE(Save(1024, "1000")) << (Texts().empty() ? "" : Texts()[0]);
+    ASSERT_NEAR(glass->RefractiveIndexRe().GetValue(), 1.45, 1e-9) << "read from the library";
+    double incidence = 0;
+    ASSERT_TRUE(in.ComputeBraggIncidence(&incidence));
+
+    const Bytes archive = StoredArchive(in);
+    const Bytes stream = StoredStream(in);
+    const double radius = in.WaveFrontRadius().GetValue();
+    reporter.shown.clear();
+    doc.modifiedCalls.clear();
+    // sin θ = λ / 2d = 0.999: θ = 87.4°, and the beam of 5e8 mm covers 1.1e10 mm of grating.
+    EXPECT_FALSE(Save(1024, "1998"));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Value out of range"});
+    EXPECT_EQ(StoredArchive(in), archive);
+    EXPECT_EQ(StoredStream(in), stream);
+    EXPECT_NEAR(glass->RefractiveIndexRe().GetValue(), 1.45, 1e-9);
+    EXPECT_DOUBLE_EQ(in.WaveFrontRadius().GetValue(), radius);
+    EXPECT_DOUBLE_EQ(in.Wavelength().GetValueIn(LENGTH_UNIT_NM), 1000.0);
+    // The program's factor of "1/wavelength" is the stored wavelength's again.
+    in.WaveFrontRadius().SetValueIn(2.0, LENGTH_UNIT_INVERSE_WAVELENGTH);
+    EXPECT_NEAR(in.WaveFrontRadius().GetValueIn(LENGTH_UNIT_NM), 2000.0, 1e-6);
 }
 
 TEST_F(ParamExchange, ABeamThatMovesLeavesTheFootprintFollowing) {
