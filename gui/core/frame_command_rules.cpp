@@ -56,8 +56,8 @@ SCommandUpdate GetFrameCommandUpdate(int id, const SFrameCommandState& s) {
     case 32775: // Start
     case 32792: // Check
         return Enable(!results && !busy);
-    case 32790: // Stop
-        return Enable(s.solving);
+    case 32790: // Stop: a solve, and a check that waits for its answer
+        return Enable(busy);
     case 32795: // Restore input
         return Enable(selected && !busy);
     case 32810: // Delete results: never while another instance may show the result

@@ -7,6 +7,7 @@
 #include "common/registry.h"
 #include "common/solver_identity.h"
 #include "common/solver_lookup.h"
+#include "common/status_pane.h"
 #include "common/storage.h"
 #include "common/task_mappings.h"
 #include "gui/core/solver_link_document.h"
@@ -150,6 +151,8 @@ void CSolverLink::UpdateProbe() {
         m_probe = std::make_unique<CAliveProbe>(m_frame);
     else if (!busy)
         m_probe.reset();
+    if (!busy)
+        m_awaitingSince.reset();
 }
 
 void CSolverLink::CloseInputMapping() {
@@ -160,11 +163,18 @@ void CSolverLink::OnSolverAliveProbe() {
     // A reply being handled decides the state itself; the next look comes soon enough.
     if (m_handling || !(m_solving || m_checking))
         return;
-    if (!IsSolverAlive(m_submittedTo))
+    if (!IsSolverAlive(m_submittedTo)) {
+        EndWithoutSolver();
+        return;
+    }
+    // Alive, but it has not read the input or answered a Stop in all that time: a Solver
+    // that no longer serves (a hung or stopped process) would keep the task waiting for ever.
+    if (m_awaitingSince && std::chrono::steady_clock::now() - *m_awaitingSince > m_answerLimit)
         EndWithoutSolver();
 }
 
 void CSolverLink::EndWithoutSolver() {
+    m_awaitingSince.reset();
     ShowLinkMessage("Can't find Lumavex Solver window", kLinkErrorCaption, EMessageIcon::Warning);
     SetSolving(false, 1);
     SetChecking(false);
@@ -321,6 +331,7 @@ void CSolverLink::Submit(ISolverLinkDocument& document, bool check) {
     m_inputName = inputName;
     m_outputName = check ? std::string() : outputName;
     m_submittedTo = m_solverWindow;
+    m_awaitingSince = std::chrono::steady_clock::now();
     if (check)
         SetChecking(true);
     else
@@ -328,6 +339,16 @@ void CSolverLink::Submit(ISolverLinkDocument& document, bool check) {
 }
 
 void CSolverLink::OnStop() {
+    if (m_checking && !m_solving) {
+        // A check is given up here and now: nothing is asked of a Solver that may not answer,
+        // and its late answer finds no check under way.
+        m_awaitingSince.reset();
+        SetChecking(false);
+        CloseInputMapping();
+        WriteStatusPane("Check stopped", 1);
+        WriteStatusPane(nullptr, 2);
+        return;
+    }
     if (!m_solving) {
         ShowLinkMessage("There are no tasks currently being solved", kLinkInfoCaption,
                         EMessageIcon::Information);
@@ -347,6 +368,7 @@ void CSolverLink::OnStop() {
     CStorage packet(kBlockSize);
     request.Write(&packet);
     // The task stays under way: the Solver answers with TASK_REMOVED_NOTIFICATION or with a
-    // stopped OUTPUTREADY_NOTIFICATION.
+    // stopped OUTPUTREADY_NOTIFICATION, and meanwhile with progress records of the stopping.
+    m_awaitingSince = std::chrono::steady_clock::now();
     platform::SendCopyData(solver, m_frame, STOP_TASK, packet.GetBytes());
 }

@@ -22,8 +22,13 @@
 //
 // A Solver that ends while a task is under way will never answer: while busy the link looks
 // every two seconds whether the Solver it submitted to is still alive, and when it is gone the
-// task ends as a Stop without a Solver window would end it. A Solver that is alive but silent
-// keeps the task going: a long solve may send nothing for hours.
+// task ends as a Stop without a Solver window would end it. A long solve may send nothing for
+// hours, but two answers come at once from a Solver that serves: the reading of a task's
+// input (READ_NOTIFICATION) and the answer to a Stop. A Solver silent past kSolverAnswerLimitMs
+// after either request is lost as one that has gone, and the project stays as it is.
+//
+// Stop serves both tasks: it asks the Solver to stop a solve, and it gives up a check (whose
+// late answer is then ignored).
 //
 //   CSolverLink link(frameWindow, []() -> ISolverLinkDocument* { return GetActiveProjectDoc(); });
 //   platform::Endpoint frame([&](const platform::Message& m) {
@@ -39,10 +44,12 @@
 #include "common/task_records.h"
 #include "platform/message.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +68,9 @@ inline constexpr uint32_t REPLY_QUEUED = 0x464;
 inline constexpr uint32_t SOLVER_ALIVE_PROBE = 0x465;
 // How often that look is taken.
 inline constexpr int kSolverAliveProbeMs = 2000;
+// How long a Solver may stay silent after a task was sent to it (until it has read the input)
+// and after a Stop (until its next packet).
+inline constexpr int kSolverAnswerLimitMs = 20000;
 // After the Solver was started: how long and how often it is looked for.
 inline constexpr int kSolverStartWaitMs = 5000;
 inline constexpr int kSolverStartPollMs = 100;
@@ -88,6 +98,9 @@ public:
     void OnCheck();
     void OnStart();
     void OnStop();
+    // The silence a Solver is allowed after a request that it answers at once (tests shorten
+    // it).
+    void SetAnswerLimit(std::chrono::milliseconds limit) { m_answerLimit = limit; }
     // The Solver's endpoint is known and the Solver has this build; the Solver is started
     // when none runs. False when the user gave up choosing its folder or its build differs.
     bool EnsureSolverRunning();
@@ -178,6 +191,9 @@ private:
     uint32_t m_problem = 0;
     // The Solver the current task went to, whose life the liveness look follows.
     uint64_t m_submittedTo = 0;
+    // Since when an answer is awaited that a serving Solver gives at once (none: not set).
+    std::optional<std::chrono::steady_clock::time_point> m_awaitingSince;
+    std::chrono::milliseconds m_answerLimit{kSolverAnswerLimitMs};
 
     std::deque<CMessage> m_queue;
     bool m_handling = false; // a packet's handler runs (maybe inside a modal loop)

@@ -107,6 +107,9 @@ int CSolverLink::HandleOnePacket() {
     }
     CStorage stream(kBlockSize);
     stream.Load(packet.data.data(), packet.size);
+    // The Solver answers: whatever it says, it serves (a Stop may take a while to take hold).
+    if (m_awaitingSince && !m_inputMapping)
+        m_awaitingSince = std::chrono::steady_clock::now();
     switch (packet.kind) {
     case READ_NOTIFICATION:
     case CHECKED_NOTIFICATION:
@@ -147,6 +150,7 @@ int CSolverLink::OnReadNotification(const CTaskReply& reply) {
         return 1;
     // The input is the Solver's now.
     CloseInputMapping();
+    m_awaitingSince.reset();
     if (reply.transferResult.ok)
         return 1;
     ShowLinkMessage("Failed to transfer input parameters.", kLinkErrorCaption,

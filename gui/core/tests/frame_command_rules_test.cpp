@@ -76,7 +76,7 @@ TEST(FrameCommandRules, TaskCommands) {
         {"Check while solving", 32792, State(kLayers, kSolving), kDisabled},
         {"Check while checking", 32792, State(kLayers, kChecking), kDisabled},
         {"Stop while solving", 32790, State(kResults, kSolving), kEnabled},
-        {"Stop while checking", 32790, State(kGeneral, kChecking), kDisabled},
+        {"Stop while checking", 32790, State(kGeneral, kChecking), kEnabled},
         {"Stop when idle", 32790, State(kGeneral), kDisabled},
         {"Open when idle", 57601, State(kResults), kEnabled},
         {"Open while solving", 57601, State(kGeneral, kSolving), kDisabled},

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -501,6 +502,61 @@ TEST_F(SolverLinkFake, ASolverThatGoesAwayEndsTheTask) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(h.reporter.Texts(), std::vector<std::string>{"Can't find Lumavex Solver window"});
     EXPECT_FALSE(h.link->HasInputMapping());
+}
+
+// A Solver that keeps its window but serves nobody (hung, stopped, closing): the task's input is
+// never read, and a Stop is never answered. Past the answer limit it is lost as a Solver that
+// went away; the project stays as it was.
+TEST_F(SolverLinkFake, ASolverThatStaysSilentIsLostAfterTheAnswerLimit) {
+    h.link->SetAnswerLimit(300ms);
+    auto silent = std::make_unique<CFakeSolver>([](CFakeSolver&, const SFakeReceived&) {});
+    const std::vector<uint8_t> input = h.document.InputBytes();
+    h.link->OnCheck();
+    ASSERT_TRUE(h.link->IsChecking());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(h.ServeUntil([&] { return h.Idle(); }, 10s));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(h.reporter.Texts(), std::vector<std::string>{"Can't find Lumavex Solver window"});
+    EXPECT_FALSE(h.link->HasInputMapping());
+    EXPECT_EQ(h.document.InputBytes(), input) << "the project is kept";
+
+    // A solve whose input was read but whose Stop is never answered.
+    h.reporter.shown.clear();
+    silent.reset();
+    CFakeSolver readsOnly(
+        [](CFakeSolver& f, const SFakeReceived& t) { f.Reply(t, READ_NOTIFICATION, ReplyTo(t)); });
+    h.link->OnStart();
+    ASSERT_TRUE(h.ServeUntil([&] { return !h.link->HasInputMapping(); }));
+    // Read: a long solve may be silent for as long as it runs.
+    h.ServeFor(2500ms);
+    EXPECT_TRUE(h.link->IsSolving());
+    h.link->OnStop();
+    ASSERT_TRUE(h.ServeUntil([&] { return h.Idle(); }, 10s));
+    EXPECT_EQ(h.reporter.Texts(), std::vector<std::string>{"Can't find Lumavex Solver window"});
+    EXPECT_EQ(h.pane.lines.back(), "Calculation stopped");
+}
+
+// Stop gives up a check at once, without asking the Solver anything; its late answer finds no
+// check under way and shows nothing.
+TEST_F(SolverLinkFake, StopGivesUpACheckAndItsLateAnswerIsIgnored) {
+    // The check is answered, but late: after the person gave it up.
+    CFakeSolver slow([](CFakeSolver& f, const SFakeReceived& t) {
+        std::this_thread::sleep_for(500ms);
+        CTaskReply late = ReplyTo(t);
+        f.Reply(t, READ_NOTIFICATION, late);
+        f.Reply(t, CHECKED_NOTIFICATION, late);
+    });
+    h.link->OnCheck();
+    ASSERT_TRUE(slow.WaitFor(NEW_TASK, 5s));
+    h.link->OnStop();
+    EXPECT_TRUE(h.Idle());
+    EXPECT_FALSE(h.link->HasInputMapping());
+    EXPECT_TRUE(h.reporter.Texts().empty());
+    EXPECT_EQ(h.pane.lines.back(), "Check stopped");
+    h.ServeFor(1500ms);
+    EXPECT_EQ(CountKind(slow, STOP_TASK), 0) << "nothing is asked of the Solver";
+    EXPECT_TRUE(h.Idle());
+    EXPECT_TRUE(h.reporter.Texts().empty()) << "the late answer shows nothing";
 }
 
 TEST_F(SolverLinkFake, StopWithoutASolverWindowEndsTheTaskStopped) {

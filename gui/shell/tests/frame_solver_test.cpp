@@ -1,9 +1,10 @@
 // The main frame and the built Solver program lumavex-solver, headless, as a person uses them:
 // Check of a new project with its memory estimates in the status pane, Start of a scanned
 // project with its progress and final times and the name prompt whose Save files the result,
-// Stop in the middle of a long scan, and Delete results of the filed result. The commands go
-// through the frame's buttons (the frame's rules decide them), the Solver's replies come in
-// at the frame's endpoint and are served by the program's loop.
+// Stop in the middle of a long scan, and Delete results of the filed result; a Check that waits
+// on a Solver that no longer answers, given up with Stop or lost after the answer limit. The
+// commands go through the frame's buttons (the frame's rules decide them), the Solver's replies
+// come in at the frame's endpoint and are served by the program's loop.
 #include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/status_pane.h"
@@ -29,6 +30,7 @@
 #include "model/scan_params.h"
 #include "model/scan_real.h"
 #include "model/task_result_file.h"
+#include "platform/endpoint.h"
 #include "server/tests/solver_process.h"
 #include "solver/memory_estimate.h"
 
@@ -37,6 +39,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/textctrl.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -330,3 +333,65 @@ TEST_F(FrameSolverTest, StopInTheMiddleOfALongScanEndsTheTask) {
 }
 
 } // namespace
+
+// A Solver that stops answering (a hung process: here one stopped by SIGSTOP) while a Check
+// waits for it. Sends to it fail after a short time-out; the Solver goes on again at the end.
+class FrameSilentSolverTest : public FrameSolverTest {
+protected:
+    void SetUp() override {
+        FrameSolverTest::SetUp();
+        m_timeout = platform::GetSendTimeout();
+        platform::SetSendTimeout(500ms);
+    }
+    void TearDown() override {
+        platform::SetSendTimeout(m_timeout);
+        if (m_stopped)
+            solver->Signal(SIGCONT);
+        FrameSolverTest::TearDown();
+    }
+    void SilenceSolver() {
+        solver->Signal(SIGSTOP);
+        m_stopped = true;
+    }
+
+private:
+    std::chrono::milliseconds m_timeout{};
+    bool m_stopped = false;
+};
+
+TEST_F(FrameSilentSolverTest, StopIsEnabledWhileACheckWaitsAndGivesTheCheckUp) {
+    UseDocument();
+    const double wavelength = document->in.Wavelength().GetValue();
+    SilenceSolver();
+    Click(32792);
+    ASSERT_TRUE(frame->IsChecking());
+    EXPECT_TRUE(ButtonEnabled(32790)) << "Stop, while the Check waits";
+    EXPECT_FALSE(ButtonEnabled(32792));
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "frame_check_waiting_stop_enabled");
+    Click(32790);
+    EXPECT_TRUE(PumpUntil([&] { return !Busy(); }, 5s));
+    EXPECT_EQ(StatusLines().back(), "Check stopped");
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_TRUE(ButtonEnabled(32792)) << "a new Check may be asked for";
+    EXPECT_FALSE(ButtonEnabled(32790));
+    // The project is as it was.
+    EXPECT_EQ(GetActiveProjectDoc(), &document->doc);
+    EXPECT_EQ(document->in.Wavelength().GetValue(), wavelength);
+}
+
+TEST_F(FrameSilentSolverTest, ASolverSilentPastTheLimitIsReportedLostAndTheProjectKept) {
+    UseDocument();
+    frame->GetSolverLink()->SetAnswerLimit(2s);
+    const double wavelength = document->in.Wavelength().GetValue();
+    SilenceSolver();
+    Click(32792);
+    ASSERT_TRUE(frame->IsChecking());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return !Busy(); }, 15s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2s) << "not before the limit";
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Can't find Lumavex Solver window"});
+    EXPECT_TRUE(ButtonEnabled(32792));
+    EXPECT_FALSE(ButtonEnabled(32790));
+    EXPECT_EQ(GetActiveProjectDoc(), &document->doc);
+    EXPECT_EQ(document->in.Wavelength().GetValue(), wavelength);
+}
