@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(text);
     CTextTable table(rows, columns);
     const int n = ReadCsvTable(in, table, delimiter, tabs);
-    if (n != kImportTooManyRows && (n < 0 || n > rows))
+    if (n != kImportTooManyRows && n != kImportTooLarge && (n < 0 || n > rows))
         std::abort();
     for (int r = 0; r < (n > 0 ? n : 0); ++r)
         for (int c = 0; c < columns; ++c)

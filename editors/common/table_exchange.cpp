@@ -105,13 +105,39 @@ bool CountCsvDelimiters(std::string_view line, char delimiter, int columnCount,
     return count >= static_cast<long>(columnCount) - 1;
 }
 
+namespace {
+
+// The next line without its '\n', as std::getline reads it, taking at most `left` bytes of
+// the stream in all: false at the end of the stream, and with `tooLarge` once the bytes are
+// spent.
+bool ReadCsvLine(std::istream& in, std::string& line, size_t& left, bool& tooLarge) {
+    line.clear();
+    bool any = false;
+    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+        if (left == 0) {
+            tooLarge = true;
+            return false;
+        }
+        --left;
+        any = true;
+        if (c == '\n')
+            return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
+} // namespace
+
 int ReadCsvTable(std::istream& in, CTextTable& rows, char delimiter, bool tabCountsAsBlank) {
     const int columns = rows.GetColumnCount();
     std::vector<std::string> cells(static_cast<size_t>(columns));
     int filled = 0;
     std::string line;
     bool first = true;
-    while (std::getline(in, line)) {
+    size_t left = kCsvImportByteLimit;
+    bool tooLarge = false;
+    while (ReadCsvLine(in, line, left, tooLarge)) {
         std::string_view view(line);
         if (first && view.substr(0, kUtf8Bom.size()) == kUtf8Bom)
             view.remove_prefix(kUtf8Bom.size());
@@ -128,7 +154,7 @@ int ReadCsvTable(std::istream& in, CTextTable& rows, char delimiter, bool tabCou
             rows.SetCell(filled, column, cells[static_cast<size_t>(column)]);
         ++filled;
     }
-    return filled;
+    return tooLarge ? kImportTooLarge : filled;
 }
 
 int ImportTableFromCsv(const std::string& path, CTextTable& rows, char delimiter,

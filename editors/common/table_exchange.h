@@ -34,6 +34,11 @@ STableExchangeForm IndexelleExchangeForm();
 
 // The answer of a reader for a file of more rows than the prepared table holds.
 constexpr int kImportTooManyRows = -2;
+// The answer of the delimited-text reader for a file that goes on past kCsvImportByteLimit.
+constexpr int kImportTooLarge = -3;
+// The most bytes of delimited text read for one table: the largest table the editors import
+// (10,001 rows of a few numbers) takes well under a megabyte.
+constexpr size_t kCsvImportByteLimit = 4u << 20;
 
 // Writes the table as lines of cells separated by `delimiter` (blank, comma or semicolon).
 // Nothing of an existing file is replaced unless the whole table was written. Shows "The file
@@ -51,7 +56,9 @@ bool CountCsvDelimiters(std::string_view line, char delimiter, int columnCount,
 // table. Each cell is the number at the start of its field written back with 12 significant
 // digits ("1.5e-3" becomes "0.0015"); a missing last number reads as "0"; a line with another
 // field that is not a number (a heading) is passed over. Answers the rows filled: 0 for a file
-// that cannot be opened, kImportTooManyRows when more rows follow a full table.
+// that cannot be opened, kImportTooManyRows when more rows follow a full table,
+// kImportTooLarge when the table has not ended within kCsvImportByteLimit bytes (a file of
+// one endless line is refused after that much, not read whole).
 int ImportTableFromCsv(const std::string& path, CTextTable& rows, char delimiter,
                        const STableExchangeForm& form = SulcarelExchangeForm());
 // The same over a stream of text.

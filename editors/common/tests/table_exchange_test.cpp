@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 #include <sstream>
 #include <string>
@@ -82,6 +83,58 @@ TEST(CsvImport, ALongLineIsOneRow) {
     EXPECT_EQ(ReadCsvText(text, ';'), (Rows{{"0.25", "0.1"}, {"1", "0"}}));
     const std::string wide = "0.5" + std::string(300, ',') + "0.75\n";
     EXPECT_EQ(ReadCsvText(wide, ','), (Rows{{"0.5", "0.75"}}));
+}
+
+// A stream of one endless line (of `digits` and `delimiter`s), ended only after `end` bytes,
+// that counts the bytes taken from it.
+class CEndlessLine : public std::streambuf {
+public:
+    CEndlessLine(size_t end, char delimiter) : m_end(end) {
+        for (size_t i = 0; i < m_chunk.size(); ++i)
+            m_chunk[i] = i % 8 == 7 ? delimiter : '1';
+    }
+    size_t Taken() const { return m_given - static_cast<size_t>(egptr() - gptr()); }
+
+protected:
+    int_type underflow() override {
+        if (m_given >= m_end)
+            return traits_type::eof();
+        setg(m_chunk.data(), m_chunk.data(), m_chunk.data() + m_chunk.size());
+        m_given += m_chunk.size();
+        return traits_type::to_int_type(m_chunk[0]);
+    }
+
+private:
+    std::array<char, 4096> m_chunk{};
+    size_t m_end;
+    size_t m_given = 0;
+};
+
+TEST(CsvImport, AFileThatDoesNotEndItsTableIsRefusedAfterTheLimit) {
+    // A line with no end (a binary file, a file of another kind): refused once the limit is
+    // read, neither held whole in memory nor read to its end.
+    for (char delimiter : {';', ' '}) {
+        CEndlessLine endless(64u << 20, delimiter);
+        std::istream in(&endless);
+        CTextTable table(10001, 2);
+        EXPECT_EQ(ReadCsvTable(in, table, delimiter, true), kImportTooLarge) << delimiter;
+        EXPECT_LE(endless.Taken(), kCsvImportByteLimit + 1) << delimiter;
+    }
+    // Headings without end are refused as well.
+    std::string headings;
+    while (headings.size() <= kCsvImportByteLimit)
+        headings += "x;y\n";
+    int answer = 0;
+    ReadCsvText(headings, ';', 2, true, &answer);
+    EXPECT_EQ(answer, kImportTooLarge);
+    // The largest table an editor takes is far inside the limit.
+    std::string largest;
+    for (int i = 0; i < 10001; ++i)
+        largest += "1234.56789012;0.000123456789012;1.23456789012\r\n";
+    ASSERT_LT(largest.size(), kCsvImportByteLimit / 2);
+    CTextTable table(10001, 3);
+    std::istringstream in(largest);
+    EXPECT_EQ(ReadCsvTable(in, table, ';', true), 10001);
 }
 
 TEST(CsvImport, TabsCountAsBlanksForSulcarelOnly) {
