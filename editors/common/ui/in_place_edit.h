@@ -2,8 +2,8 @@
 // list. It takes the list's font, the cell's text (all selected) and the focus; typing past its
 // width widens it up to the list's right edge. It ends once, in one of two ways:
 //
-// - with the text: Enter, a click elsewhere (the focus leaves), the mouse wheel, a scroll of the
-//   list, or the list ending it (CListCtrlEx::EndEdit);
+// - with the text: Enter, a click elsewhere (the focus leaves, or on the list's header), the
+//   mouse wheel, a scroll of the list, or the list ending it (CListCtrlEx::EndEdit);
 // - without a text: Escape.
 //
 // Either way it hands the list's parent a wxEVT_LIST_END_LABEL_EDIT event (a wxListEvent) from

@@ -33,6 +33,13 @@ CListCtrlEx::CListCtrlEx(wxWindow* parent, int id, const wxPoint& pos, const wxS
                  wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN) {
     GetRowsWindow()->Bind(wxEVT_LEFT_DOWN, &CListCtrlEx::OnRowsLeftDown, this);
     GetRowsWindow()->Bind(wxEVT_MOUSEWHEEL, &CListCtrlEx::OnRowsWheel, this);
+    // A click on the header (a sort, a column dragged wider) leaves the focus where it is:
+    // the edit ends with its text as at a click elsewhere.
+    if (wxWindow* header = GetHeaderWindow()) {
+        for (const wxEventTypeTag<wxMouseEvent>& type :
+             {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN, wxEVT_LEFT_DCLICK})
+            header->Bind(type, &CListCtrlEx::OnHeaderClick, this);
+    }
     for (const wxEventTypeTag<wxScrollWinEvent>& type :
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP,
           wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN,
@@ -52,6 +59,17 @@ wxWindow* CListCtrlEx::GetRowsWindow() const {
     // one is its own rows window.
     wxWindow* target = GetTargetWindow();
     return target != nullptr ? target : const_cast<CListCtrlEx*>(this);
+}
+
+wxWindow* CListCtrlEx::GetHeaderWindow() const {
+    // The toolkit's own report list has two windows: the header above the rows.
+    const wxWindow* rows = GetRowsWindow();
+    if (rows == this)
+        return nullptr;
+    for (wxWindow* child : GetChildren())
+        if (child != rows)
+            return child;
+    return nullptr;
 }
 
 bool CListCtrlEx::GetRowRect(int row, wxRect& rect) const {
@@ -196,6 +214,11 @@ void CListCtrlEx::OnRowsLeftDown(wxMouseEvent& event) {
         if (m_editRow == row && m_editColumn == column)
             EditSubLabel(row, column);
     });
+}
+
+void CListCtrlEx::OnHeaderClick(wxMouseEvent& event) {
+    event.Skip();
+    EndEdit(false);
 }
 
 void CListCtrlEx::OnRowsWheel(wxMouseEvent& event) {

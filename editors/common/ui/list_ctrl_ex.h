@@ -15,8 +15,8 @@
 //
 // The edit-in-progress flag tells the host's other windows that an editor is open. The list sets
 // it when it opens one; the host clears it when it gets the end-of-edit event (or lets the list
-// keep its own flag when nobody else needs it). A scroll of the list during an edit ends the
-// edit with its text first.
+// keep its own flag when nobody else needs it). A scroll of the list or a click on its header
+// during an edit ends the edit with its text first.
 #pragma once
 
 #include "editors/common/ui/in_place_edit.h"
@@ -69,6 +69,8 @@ public:
 
     // The window that shows the rows: it gets their mouse events and holds the editor.
     wxWindow* GetRowsWindow() const;
+    // The window of the column headings above the rows; null when the list has none of its own.
+    wxWindow* GetHeaderWindow() const;
     // The bounding rectangle of a row in rows window coordinates (left shifted by the
     // horizontal scroll).
     bool GetRowRect(int row, wxRect& rect) const;
@@ -78,6 +80,7 @@ private:
 
     void OnRowsLeftDown(wxMouseEvent& event);
     void OnRowsWheel(wxMouseEvent& event);
+    void OnHeaderClick(wxMouseEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     // Called by the editor as it ends.
     void EditorEnded(CInPlaceEdit* editor);

@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -87,6 +88,21 @@ TEST(ListCtrlEx, EveryWayAnEditEndsReportsTheCellAndTheTextOnce) {
              t.List()->HandleWindowEvent(scroll);
          }},
         {"the list ends it", false, [](CTableEditFixture& t) { t.List()->EndEdit(); }},
+        {"click on the header", false,
+         [](CTableEditFixture& t) {
+             // The pointer's own click on the heading of another column: the header takes no
+             // focus, so only the list can end the edit.
+             wxWindow* header = t.List()->GetHeaderWindow();
+             ASSERT_NE(header, nullptr);
+             const wxRect heading = t.CellRect(2, 2);
+             const wxPoint at = header->ClientToScreen(
+                 wxPoint(heading.x + heading.width / 2, header->GetClientSize().y / 2));
+             wxUIActionSimulator mouse;
+             mouse.MouseMove(at);
+             lvxtest::Pump(30ms);
+             mouse.MouseClick();
+             lvxtest::PumpUntil([&t] { return !t.ended.empty(); }, 1000ms);
+         }},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.how);
@@ -96,6 +112,9 @@ TEST(ListCtrlEx, EveryWayAnEditEndsReportsTheCellAndTheTextOnce) {
         CInPlaceEdit* editor = t.Editor();
         c.end(t);
         lvxtest::Pump(30ms);
+        if (std::string(c.how) == "click on the header")
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(t.Frame()),
+                                    "list_ctrl_ex_header_click_ended_edit");
         ASSERT_EQ(t.ended.size(), 1u);
         EXPECT_EQ(t.ended[0].row, 2);
         EXPECT_EQ(t.ended[0].column, 1);
