@@ -78,7 +78,12 @@ int64_t PayloadBytes(int elementSize, int count) {
 // Takes a block for a payload of n bytes: payloads of 0 or 1 byte from the array heap (marked
 // in bit 31), larger ones from the general allocator. On this system both routes end in the
 // C allocator; the mark keeps the header's meaning for every reader. Null when out of memory.
+std::atomic<int64_t> g_requestLimit{-1};
+
 void* NewBlock(int64_t n) {
+    const int64_t limit = g_requestLimit.load(std::memory_order_relaxed);
+    if (limit >= 0 && n > limit)
+        return nullptr;
     auto* raw = static_cast<unsigned char*>(std::malloc(kPrefix + static_cast<size_t>(n)));
     if (!raw)
         return nullptr;
@@ -199,6 +204,10 @@ void MemArrayFree(MemHeap heap, void* block) {
     if (!block)
         throw CMemException(MEM_NULL_POINTER);
     std::free(BlockStart(block));
+}
+
+int64_t MemSetRequestLimit(int64_t bytes) {
+    return g_requestLimit.exchange(bytes < 0 ? -1 : bytes);
 }
 
 void MemDestroyArrayHeap(MemHeap heap) {

@@ -92,6 +92,10 @@ void* MemArrayAlloc(MemHeap heap, int elementSize, int count);
 void* MemArrayRealloc(MemHeap heap, void* block, int elementSize, int count);
 // Frees an array. Throws 11 for a null heap, 8 for a null block.
 void MemArrayFree(MemHeap heap, void* block);
+// Tests: from now on a request for more than `bytes` of payload fails as one does when no
+// memory is left; a negative value lifts the limit (none is set at start). Returns the limit
+// before.
+int64_t MemSetRequestLimit(int64_t bytes);
 // Destroys an array heap: nothing for the process heap; 11 for a null handle, 4 for a handle
 // this manager never gave out.
 void MemDestroyArrayHeap(MemHeap heap);

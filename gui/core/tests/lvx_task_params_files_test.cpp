@@ -10,6 +10,7 @@
 #include "gui/core/tests/computed_task_fixture.h"
 #include "gui/core/tests/results_folder_fixture.h"
 #include "gui/input/orders_file.h"
+#include "model/base/mem_manager.h"
 #include "model/task_result_file.h"
 #include "platform/tests/write_failure.h"
 
@@ -213,6 +214,29 @@ TEST_F(TaskParamsFiles, ARefusedTaskFileLeavesTheStoreAsItWas) {
     EXPECT_EQ(SSnapshot::Of(store), before);
     ASSERT_EQ(reporter.shown.size(), 1u);
     EXPECT_EQ(reporter.shown[0].text, "LVX Kernel ERROR:\nIllegal format");
+}
+
+TEST_F(TaskParamsFiles, ATaskFileTheMemoryManagerCannotHoldLeavesTheStoreAsItWas) {
+    SComputedTask shown;
+    WriteResult("Shown", shown, {1, 2, 3});
+    CLvxTaskParams store;
+    ASSERT_TRUE(store.LoadTaskFile(Path("Shown.lvx")));
+    const SSnapshot before = SSnapshot::Of(store);
+    SComputedTask other(750, 0.5);
+    WriteResult("Other", other, {9, 9});
+
+    // Every array of the task's input and plan larger than a few numbers finds no memory.
+    const int64_t previous = MemSetRequestLimit(16);
+    const bool loaded = store.LoadTaskFile(Path("Other.lvx"));
+    MemSetRequestLimit(previous);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(SSnapshot::Of(store), before);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, "Memory manager reports:\nMemory allocation failed");
+
+    // With memory again the same file loads.
+    ASSERT_TRUE(store.LoadTaskFile(Path("Other.lvx")));
+    EXPECT_DOUBLE_EQ(store.GetWavelength(), 750e-9);
 }
 
 // ---- text side files

@@ -178,6 +178,16 @@ TEST(BalanceWarningTest, FollowsTheBalanceAbsorptionAndPolarization) {
         {10.0, 0.0, 0, 1.0, 1.0, false},
         {0.9, 0.0, 0, 1.0, 1.0, false}, // bounds inclusive
         {1.1, 0.0, 0, 1.0, 1.0, false},
+        {0.8999, 0.0, 0, 1.0, 1.0, true}, // just outside the band
+        {1.1001, 0.0, 0, 1.0, 1.0, true},
+        {1.0, 0.0, 0, 0.9, 1.0, false}, // the polarized balance's band, inclusive
+        {1.0, 0.0, 0, 1.1, 1.0, false},
+        {1.0, 0.0, 0, 0.8999, 1.0, true},
+        {1.0, 0.0, 0, 1.1001, 1.0, true},
+        {1.0, 0.0, 1, 1.0, 0.9, false},
+        {1.0, 0.0, 1, 1.0, 1.1, false},
+        {1.0, 0.0, 1, 1.0, 0.8999, true},
+        {1.0, 0.0, 1, 1.0, 1.1001, true},
         {1.0, -1e-9, 0, 1.0, 1.0, true}, // absorption below 0
         {1.0, 0.0, 0, 1.2, 1.0, true},   // TE balance off in a TE computation
         {1.0, 0.0, 0, 1.0, 1.2, false},  // TM balance does not count there

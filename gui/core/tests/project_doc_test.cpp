@@ -19,6 +19,7 @@
 #include "gui/core/table.h"
 #include "gui/core/tests/results_folder_fixture.h"
 #include "gui/core/tests/scripted_file_prompt.h"
+#include "gui/core/view_load_countdown.h"
 #include "gui/input/editor_app.h"
 #include "gui/input/lb_tree_elem.h"
 #include "gui/input/lvx_in_params.h"
@@ -444,6 +445,60 @@ TEST_F(ProjectDocTest, OpeningAProjectKeepsTheLoadedResultAndEndsItsLoadingWithT
         EXPECT_EQ(doc.GetTaskParams().GetGraphs().size(), 1u);
         EXPECT_NE(doc.GetTaskParams().AreGraphsModified(), 0);
     }
+}
+
+// The countdown alone, over a document that only counts.
+class CCountingDocument : public IFormViewDocument {
+public:
+    bool loading = true;
+    int left = -1;
+    int formViews = 0;
+    bool IsLoadingViews() const override { return loading; }
+    void SetLoadingViews(bool on) override { loading = on; }
+    int GetViewsToInitialise() const override { return left; }
+    void SetViewsToInitialise(int count) override { left = count; }
+    int CountFormViews() const override { return formViews; }
+};
+
+TEST(ViewLoadCountdown, TheLastUpdateEndsTheLoadingHoweverTheCountStood) {
+    struct SCase {
+        const char* what;
+        int formViews;
+        int startCount; // the count before the updates
+        bool begin;     // each update begins before it ends
+        int updates;
+    };
+    const SCase cases[] = {
+        {"two views, two updates", 2, -1, true, 2},
+        {"one view", 1, -1, true, 1},
+        // A view that updates when the document counts no form view: the count stands at 0.
+        {"no form view counted", 0, -1, true, 1},
+        // An update that ends without having begun: the count was never started.
+        {"an end without a beginning", 3, -1, false, 1},
+        {"a count already spent", 2, 0, false, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCountingDocument doc;
+        doc.formViews = c.formViews;
+        doc.left = c.startCount;
+        for (int i = 0; i < c.updates; ++i) {
+            EXPECT_TRUE(doc.loading) << i;
+            if (c.begin)
+                BeginFormViewUpdate(&doc);
+            EndFormViewUpdate(&doc);
+        }
+        EXPECT_FALSE(doc.loading);
+        EXPECT_EQ(doc.left, -1);
+    }
+    // Not loading: nothing is counted.
+    CCountingDocument idle;
+    idle.loading = false;
+    idle.formViews = 2;
+    BeginFormViewUpdate(&idle);
+    EndFormViewUpdate(&idle);
+    EXPECT_EQ(idle.left, -1);
+    EXPECT_FALSE(idle.loading);
 }
 
 // Where the parts of a project file lie.
