@@ -95,8 +95,22 @@ void GetResultsFolder(std::string& folder) {
 }
 
 void GetRefractiveIndicesFolder(std::string& folder) {
-    GetDataFolder(CRegistry::PathRILibraries, GetProgramDataFolder() + "RefractiveIndices/",
-                  folder);
+    GetDataFolder(CRegistry::PathRILibraries, GetUserDataFolder() + "RefractiveIndices/", folder);
+}
+
+std::string GetShippedRefractiveIndicesFolder() {
+    return GetProgramDataFolder() + "RefractiveIndices/";
+}
+
+std::string ResolveRefractiveIndexName(const std::string& folder, const std::string& name) {
+    const std::string own = WithSlash(folder) + name;
+    struct stat st {};
+    if (stat(own.c_str(), &st) == 0)
+        return own;
+    const std::string shipped = GetShippedRefractiveIndicesFolder() + name;
+    if (stat(shipped.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return shipped;
+    return own;
 }
 
 void GetBorderProfilesFolder(std::string& folder) {

@@ -3,9 +3,10 @@
 // names.
 //
 // Folders are returned with a trailing '/'. A data folder is a path value of the settings key
-// with a default; a stored value that names an existing folder is used as stored, a missing
-// value or one that names a vanished folder is replaced by the default, which is stored back
-// and created. None of these functions throws or shows anything.
+// with a default under the user data folder (never the program's folder, which an install does
+// not let the user write); a stored value that names an existing folder is used as stored, a
+// missing value or one that names a vanished folder is replaced by the default, which is stored
+// back and created. None of these functions throws or shows anything.
 #pragma once
 
 #include <iosfwd>
@@ -26,12 +27,21 @@ std::string GetUserDataFolder();
 
 void GetResultsFolder(std::string& folder);           // "Lumavex Results Path", "Results/"
 void GetRefractiveIndicesFolder(std::string& folder); // "Lumavex RI Libraries Path",
-                                                      // program data + "RefractiveIndices/"
+                                                      // "RefractiveIndices/"
 void GetBorderProfilesFolder(std::string& folder);    // "Lumavex Profile Libraries Path",
                                                       // "BorderProfiles/"
 void GetExportsFolder(std::string& folder);           // "Lumavex Exports Path", "Exports/"
 void GetProjectsFolder(std::string& folder);          // "Lumavex Projects Path", "Projects/"
 void GetVestrelFolder(std::string& folder);           // "Lumavex Vestrel Path", "Vestrel/"
+
+// The refractive-index libraries that come with the programs: "RefractiveIndices/" of the
+// program data folder (read only in an install; never created). A library name that the
+// user's library folder (GetRefractiveIndicesFolder, which is where libraries a user makes go)
+// does not hold is looked for here.
+std::string GetShippedRefractiveIndicesFolder();
+// The file a bare library name stands for: in the user's library folder `folder`, else among
+// the shipped libraries; `folder` + name when neither holds it.
+std::string ResolveRefractiveIndexName(const std::string& folder, const std::string& name);
 
 // True for a folder that can be entered; an empty path does not exist.
 bool FolderExists(const std::string& path);

@@ -218,9 +218,8 @@ std::string ResolvePath(const char* fileName) {
     }
     if (name.find('/') != std::string::npos || name == "." || name == "..")
         return std::string();
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + name;
+    // The user's libraries first, then those that came with the programs.
+    return ResolveRefractiveIndexName(folder, name);
 }
 
 // The table of a file, from the cache when the file has not changed since it was read.

@@ -87,18 +87,24 @@ TEST_F(DataFoldersTest, AnExistingStoredFolderIsUsedAsStored) {
     EXPECT_FALSE(FolderExists(UserData() + "Results/"));
 }
 
-TEST_F(DataFoldersTest, RefractiveIndexDefaultLiesBesideTheProgram) {
+// The libraries a user makes go under the user's data folder, as every other folder: an
+// installed program's folder takes no new files. Nothing is made beside the program.
+TEST_F(DataFoldersTest, RefractiveIndexDefaultLiesInTheUserDataFolder) {
     std::string folder;
     GetRefractiveIndicesFolder(folder);
-    EXPECT_EQ(folder, GetProgramFolder() + "RefractiveIndices/");
+    EXPECT_EQ(folder, UserData() + "RefractiveIndices/");
+    EXPECT_TRUE(FolderExists(folder));
     EXPECT_EQ(GetProgramDataFolder(), GetProgramFolder()) << "a build tree is no install";
+    EXPECT_EQ(GetShippedRefractiveIndicesFolder(), GetProgramFolder() + "RefractiveIndices/");
+    EXPECT_FALSE(FolderExists(GetShippedRefractiveIndicesFolder()));
 }
 
 TEST_F(DataFoldersTest, InstalledProgramFindsItsDataUnderTheSharedPrefix) {
     // <prefix>/bin/<program> with <prefix>/share/lumavex/ beside it is an installed program.
     const std::string prefix = home.Path() + "/usr";
     std::filesystem::create_directories(prefix + "/bin");
-    std::filesystem::create_directories(prefix + "/share/lumavex");
+    std::filesystem::create_directories(prefix + "/share/lumavex/RefractiveIndices");
+    lvxtest::WriteFile(prefix + "/share/lumavex/RefractiveIndices/crown.ri", "500 1.5 0\n");
     std::filesystem::copy_file(lvxtest::kChild, prefix + "/bin/common_services_child");
     const std::string out = home.Path() + "/folders";
     int pid = 0, code = -1;
@@ -108,7 +114,8 @@ TEST_F(DataFoldersTest, InstalledProgramFindsItsDataUnderTheSharedPrefix) {
         if (child == 0) {
             freopen(out.c_str(), "w", stdout);
             const std::string program = prefix + "/bin/common_services_child";
-            execl(program.c_str(), program.c_str(), "folders", static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), "folders", "crown.ri",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         pid = child;
@@ -116,9 +123,25 @@ TEST_F(DataFoldersTest, InstalledProgramFindsItsDataUnderTheSharedPrefix) {
     ASSERT_TRUE(platform::WaitProgram(pid, &code));
     ASSERT_EQ(code, 0);
     const std::vector<std::string> lines = lvxtest::Lines(lvxtest::ReadFile(out));
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], prefix + "/share/lumavex/RefractiveIndices/");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], UserData() + "RefractiveIndices/");
     EXPECT_EQ(lines[1], prefix + "/share/lumavex/");
+    EXPECT_EQ(lines[2], prefix + "/share/lumavex/RefractiveIndices/");
+    EXPECT_EQ(lines[3], prefix + "/share/lumavex/RefractiveIndices/crown.ri")
+        << "a library the user's folder lacks is read from the install";
+    EXPECT_FALSE(FolderExists(prefix + "/bin/RefractiveIndices")) << "nothing beside the program";
+}
+
+// A library shipped with the programs is read from the install's data folder when the user's
+// own folder has none of that name; the user's own comes first.
+TEST_F(DataFoldersTest, ALibraryNameIsTheUsersOwnElseTheShippedOne) {
+    const std::string own = home.Path() + "/own/";
+    std::filesystem::create_directories(own);
+    // The shipped folder of this program is the build tree's, which holds none: the user's
+    // folder and a missing name are tried here, the install above finds a shipped one.
+    lvxtest::WriteFile(own + "glass.ri", "500 1.5 0\n");
+    EXPECT_EQ(ResolveRefractiveIndexName(own, "glass.ri"), own + "glass.ri");
+    EXPECT_EQ(ResolveRefractiveIndexName(own, "none.ri"), own + "none.ri");
 }
 
 TEST_F(DataFoldersTest, CreateFolderPathMakesEveryMissingParent) {

@@ -3,9 +3,10 @@
 //                                                line into <file>
 //   common_services_child log <n>                writes n trace records to the "Lumavex" log
 //   common_services_child args <file> <args...>  writes each argument and a NUL into <file>
-//   common_services_child folders                prints the refractive-index folder, the
-//                                                help's default folder and the shipped
-//                                                libraries' folder, one a line
+//   common_services_child folders [<name>]       prints the refractive-index folder, the
+//                                                program data folder and the shipped
+//                                                libraries' folder, one a line, then the
+//                                                file the library name stands for
 //   common_services_child crash <how>            reserves a crash report, prints its name on
 //                                                stdout, then: segv, abort, fpe, clean exit,
 //                                                or wait (until a signal ends it)
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
         GetRefractiveIndicesFolder(folder);
         std::printf("%s\n%s\n%s\n", folder.c_str(), GetProgramDataFolder().c_str(),
                     GetShippedRefractiveIndicesFolder().c_str());
+        if (argc >= 3)
+            std::printf("%s\n", ResolveRefractiveIndexName(folder, argv[2]).c_str());
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "crash") == 0)
