@@ -1,6 +1,7 @@
 #include "gui/shell/lvx_file_dialog.h"
 
 #include "common/data_folders.h"
+#include "common/ui/save_file_dialog.h"
 #include "common/ui/wx_text.h"
 
 #include <wx/filename.h>
@@ -128,17 +129,31 @@ CLvxFileDialog::CLvxFileDialog(bool open, int kind, bool useDefaultFolder,
       m_initialFolder(FolderOf(kind, useDefaultFolder)) {}
 
 int CLvxFileDialog::DoModal() {
-    const int result = ShowModal();
+    m_chosenPath.clear();
+    int result = wxID_CANCEL;
+    if (HasFlag(wxFD_SAVE)) {
+        if (RunSaveFileDialog(
+                *this, [this](const std::string& chosen, int) { return WithExtension(chosen); },
+                m_chosenPath))
+            result = wxID_OK;
+    } else {
+        result = ShowModal();
+        if (result == wxID_OK)
+            m_chosenPath = WithExtension(FromWx(GetPath()));
+    }
     if (result != wxID_CANCEL && m_useDefaultFolder)
         RememberCurrentFolder();
     return result;
 }
 
-std::string CLvxFileDialog::GetPathWithDefaultExtension() const {
-    std::string path = FromWx(GetPath());
+std::string CLvxFileDialog::WithExtension(const std::string& path) const {
     if (!path.empty() && !m_extension.empty() && !HasExtension(path))
-        path += "." + m_extension;
+        return path + "." + m_extension;
     return path;
+}
+
+std::string CLvxFileDialog::GetPathWithDefaultExtension() const {
+    return m_chosenPath.empty() ? WithExtension(FromWx(GetPath())) : m_chosenPath;
 }
 
 void CLvxFileDialog::RememberCurrentFolder() {
@@ -179,14 +194,14 @@ bool CLvxDocManager::DoPromptFileName(std::string& fileName, const std::string& 
     dialog.SetTitle(ToWx(title));
     dialog.SetWindowStyleFlag(dialog.GetWindowStyleFlag() | extraFlags);
     dialog.SetWildcard(ToWx(BuildFilter(only)));
-    if (dialog.DoModal() != wxID_OK)
-        return false;
-    fileName = FromWx(dialog.GetPath());
     // The first template's extension is the default one.
     const STemplate* first = only ? only : (m_templates.empty() ? nullptr : &m_templates.front());
-    if (first && !fileName.empty() && !HasExtension(fileName))
-        fileName += first->extension;
-    return true;
+    if (first != nullptr && first->extension.size() > 1)
+        dialog.SetDefaultExtension(first->extension.substr(1));
+    if (dialog.DoModal() != wxID_OK)
+        return false;
+    fileName = dialog.GetPathWithDefaultExtension();
+    return !fileName.empty();
 }
 
 bool CLvxDocManager::PromptFileName(std::string& path, const std::string& title, bool open) {

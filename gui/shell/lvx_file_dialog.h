@@ -37,12 +37,15 @@ public:
     CLvxFileDialog(bool open, int kind, bool useDefaultFolder, const char* initialFileName);
 
     // The dialog; after a confirmed dialog made with the default folder the current folder is
-    // remembered.
+    // remembered. A save dialog asks before it replaces a file, also the file that a name
+    // typed without its extension names once the extension is added (RunSaveFileDialog).
     int DoModal();
 
     // The chosen path, with the kind's extension added when the name has none.
     std::string GetPathWithDefaultExtension() const;
     const std::string& GetDefaultExtension() const { return m_extension; }
+    // The extension a name typed without one takes (without the dot).
+    void SetDefaultExtension(const std::string& extension) { m_extension = extension; }
     const std::string& GetInitialFolder() const { return m_initialFolder; }
     int GetKind() const { return m_kind; }
 
@@ -52,10 +55,13 @@ public:
     static const std::string& GetRememberedFolder();
 
 private:
+    std::string WithExtension(const std::string& path) const;
+
     int m_kind;
     bool m_useDefaultFolder;
     std::string m_extension;
     std::string m_initialFolder;
+    std::string m_chosenPath; // of the last confirmed dialog
 };
 
 // The project prompt of the document: a project-kind dialog in the projects folder, filtered by

@@ -1,6 +1,6 @@
 #include "editors/common/ui/editor_file_dialogs.h"
 
-#include "common/message_reporter.h"
+#include "common/ui/save_file_dialog.h"
 #include "common/ui/wx_text.h"
 
 #include <wx/filedlg.h>
@@ -20,17 +20,6 @@ std::vector<std::string> SplitBars(const std::string& text) {
             return parts;
         start = bar + 1;
     }
-}
-
-// The question the desktop's dialog asks for a name it was given whole.
-bool MayReplace(const std::string& path, const std::string& caption) {
-    SMessageBox box;
-    box.text = path + " already exists.\nDo you want to replace it?";
-    box.caption = caption;
-    box.icon = EMessageIcon::Warning;
-    box.buttons = EMessageButtons::YesNo;
-    box.defaultButton = EMessageAnswer::No;
-    return ReportMessage(box) == EMessageAnswer::Yes;
 }
 
 } // namespace
@@ -71,19 +60,12 @@ bool PromptOpenFile(wxWindow* parent, const SFileDialogForm& form, std::string& 
 
 bool PromptSaveFile(wxWindow* parent, const SFileDialogForm& form, std::string& path) {
     const std::string caption = form.caption.empty() ? "Save As" : form.caption;
-    std::string name = form.initialName;
-    for (;;) {
-        wxFileDialog dialog(parent, ToWx(caption), ToWx(form.folder), ToWx(name),
-                            ToWx(ToolkitFilter(form.filter)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        const std::string chosen = FromWx(dialog.GetPath());
-        if (chosen.empty())
-            return false;
-        path = chosen + EndingFor(chosen, form.filter, dialog.GetFilterIndex(), form.defaultEnding);
-        std::error_code error;
-        if (path == chosen || !std::filesystem::exists(path, error) || MayReplace(path, caption))
-            return true;
-        name = std::filesystem::path(path).filename().string();
-    }
+    wxFileDialog dialog(parent, ToWx(caption), ToWx(form.folder), ToWx(form.initialName),
+                        ToWx(ToolkitFilter(form.filter)), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return RunSaveFileDialog(
+        dialog,
+        [&form](const std::string& chosen, int filter) {
+            return chosen + EndingFor(chosen, form.filter, filter, form.defaultEnding);
+        },
+        path);
 }

@@ -2,6 +2,7 @@
 // the folder the dialogs start in, the tree icons, the indicator light's pixels and the loader
 // of text files into a text control.
 #include "common/data_folders.h"
+#include "common/message_reporter.h"
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/lvx_file_dialog.h"
 #include "gui/shell/lvx_images.h"
@@ -13,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/filedlg.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +129,75 @@ TEST(FileDialog, TheProjectPromptFiltersByTheTemplates) {
     name.clear();
     ASSERT_TRUE(manager.DoPromptFileName(name, "Save As", 0, false, nullptr));
     EXPECT_EQ(name, temp.Path() + "/grating.grt");
+}
+
+// A name typed without its ending: the desktop asked about "x" only, so the program asks about
+// "x.grt" (Save As) and "x.xml" (Export to XML) before either replaces the file; "No" opens the
+// dialog again and another name is taken.
+TEST(FileDialog, ANameTypedWithoutItsEndingAsksBeforeReplacingTheFileItNames) {
+    lvxtest::TempFolder temp;
+    CLvxDocManager manager(
+        std::vector<CLvxDocManager::STemplate>{{"Lumavex Grating Projects (*.grt)", ".grt"}});
+    struct SCase {
+        const char* what;
+        const char* ending;
+        std::function<std::string()> prompt; // the path taken, empty when none
+    } cases[] = {
+        {"Save As", ".grt",
+         [&] {
+             std::string name = "Grating1.grt";
+             return manager.DoPromptFileName(name, "Save As", 0, false, nullptr) ? name
+                                                                                 : std::string();
+         }},
+        {"Export to XML", ".xml",
+         [] {
+             CLvxFileDialog dialog(false, kFileKindXml, true, nullptr);
+             return dialog.DoModal() == wxID_OK ? dialog.GetPathWithDefaultExtension()
+                                                : std::string();
+         }},
+    };
+    // "x" is entered, and the file it stands for is made once the dialog holds the name and
+    // just before it is confirmed: there before, the desktop's name completion would turn "x"
+    // into the existing "x.grt" as the dialog reads the folder.
+    auto answerX = [&](const std::string& existing) {
+        std::filesystem::remove(existing);
+        lvxtest::OnNextModal([&temp, existing](wxDialog* dialog) {
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            const std::string typed = temp.Path() + "/x";
+            files->SetPath(wxString::FromUTF8(typed));
+            EXPECT_TRUE(lvxtest::PumpUntil(
+                [&] { return std::string(files->GetPath().utf8_str()) == typed; }));
+            std::ofstream(existing) << "kept";
+            wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+            click.SetEventObject(dialog);
+            dialog->ProcessWindowEvent(click);
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_OK);
+        });
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string existing = temp.Path() + "/x" + c.ending;
+        CRecordingMessageReporter reporter;
+        CScopedMessageReporter scope(&reporter);
+        // "No": the dialog comes again, and a new name is taken without a question.
+        reporter.answers = {EMessageAnswer::No};
+        answerX(existing);
+        lvxtest::AnswerNextFileDialog(temp.Path() + "/y");
+        EXPECT_EQ(c.prompt(), temp.Path() + "/y" + c.ending);
+        ASSERT_EQ(reporter.shown.size(), 1u);
+        EXPECT_EQ(reporter.shown[0].text,
+                  existing + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(reporter.shown[0].buttons, EMessageButtons::YesNo);
+        EXPECT_EQ(reporter.shown[0].defaultButton, EMessageAnswer::No);
+        // "Yes": that file is taken.
+        reporter.answers = {EMessageAnswer::Yes};
+        answerX(existing);
+        EXPECT_EQ(c.prompt(), existing);
+        EXPECT_EQ(reporter.shown.size(), 2u);
+        EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    }
 }
 
 TEST(Images, TheTreeIconsTakeTheirIndices) {
