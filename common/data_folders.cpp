@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <fnmatch.h>
 #include <istream>
 #include <ostream>
@@ -127,6 +128,14 @@ void GetProjectsFolder(std::string& folder) {
 
 void GetVestrelFolder(std::string& folder) {
     GetDataFolder(CRegistry::PathVestrel, GetUserDataFolder() + "Vestrel/", folder);
+}
+
+std::string MakeAbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
 }
 
 bool FolderExists(const std::string& path) {

@@ -34,6 +34,11 @@ void GetExportsFolder(std::string& folder);           // "Lumavex Exports Path",
 void GetProjectsFolder(std::string& folder);          // "Lumavex Projects Path", "Projects/"
 void GetVestrelFolder(std::string& folder);           // "Lumavex Vestrel Path", "Vestrel/"
 
+// A path as the programs keep a document's name and their recent files: absolute (a relative
+// one taken from the current folder now, before anything moves the current folder) and without
+// "." and ".." parts. Empty stays empty.
+std::string MakeAbsolutePath(const std::string& path);
+
 // The refractive-index libraries that come with the programs: "RefractiveIndices/" of the
 // program data folder (read only in an install; never created). A library name that the
 // user's library folder (GetRefractiveIndicesFolder, which is where libraries a user makes go)

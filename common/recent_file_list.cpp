@@ -1,5 +1,6 @@
 #include "common/recent_file_list.h"
 
+#include "common/data_folders.h"
 #include "platform/settings_store.h"
 
 #include <algorithm>
@@ -32,9 +33,11 @@ void CRecentFileList::Save(platform::SettingsStore& settings) const {
     }
 }
 
-void CRecentFileList::Add(const std::string& path) {
-    if (path.empty() || m_size == 0)
+void CRecentFileList::Add(const std::string& name) {
+    if (name.empty() || m_size == 0)
         return;
+    // A relative name would name another file once the current folder moves.
+    const std::string path = MakeAbsolutePath(name);
     Remove(path);
     m_files.insert(m_files.begin(), path);
     if (m_files.size() > m_size)

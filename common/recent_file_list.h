@@ -27,7 +27,8 @@ public:
     // Writes the list, removing the entries beyond it.
     void Save(platform::SettingsStore& settings) const;
 
-    // Puts a file first (moving it when listed); the oldest falls off the end.
+    // Puts a file first (moving it when listed), by its absolute path; the oldest falls off the
+    // end.
     void Add(const std::string& path);
     void Remove(const std::string& path);
     const std::vector<std::string>& GetFiles() const { return m_files; }

@@ -1,6 +1,7 @@
 #include "gui/core/single_document.h"
 
 #include "common/archive.h"
+#include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/recent_file_list.h"
 #include "gui/core/document_file_prompt.h"
@@ -141,8 +142,10 @@ bool CSingleDocument::DoSave(const std::string& path) {
 }
 
 void CSingleDocument::SetPathName(const std::string& path) {
-    m_path = path;
-    m_title = std::filesystem::path(path).filename().string();
+    // Absolute when taken: the program moves its current folder after start-up, and a relative
+    // name would then save into another file.
+    m_path = MakeAbsolutePath(path);
+    m_title = std::filesystem::path(m_path).filename().string();
     if (m_recentFiles != nullptr)
-        m_recentFiles->Add(path);
+        m_recentFiles->Add(m_path);
 }

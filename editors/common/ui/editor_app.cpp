@@ -1,18 +1,19 @@
 #include "editors/common/ui/editor_app.h"
 
+#include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/registry.h"
+#include "common/ui/folder_prompt.h"
 #include "common/ui/recent_files_menu.h"
 #include "common/ui/wx_message_reporter.h"
 #include "common/ui/wx_text.h"
+#include "common/user_prompt.h"
 #include "editors/common/ui/editor_doc_manager.h"
 #include "editors/common/ui/editor_main_frame.h"
 #include "platform/settings_store.h"
 
 #include <wx/docview.h>
 #include <wx/printdlg.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -68,6 +69,11 @@ bool CEditorApp::InitInstance(int argc, const char* const* argv) {
         return false;
     }
     m_reporter->SetMainWindow(m_frame);
+    // The folder and file questions of library code: without a prompt each would count as
+    // cancelled.
+    m_previousPrompt = GetUserPrompt();
+    m_prompt = std::make_unique<CWxUserPrompt>(m_frame);
+    SetUserPrompt(m_prompt.get());
     m_frame->Show();
     m_frame->Update();
 
@@ -82,6 +88,11 @@ void CEditorApp::OnFrameGone() {
     m_frame = nullptr;
     if (m_reporter != nullptr)
         m_reporter->SetMainWindow(nullptr);
+    if (m_prompt != nullptr) {
+        if (GetUserPrompt() == m_prompt.get())
+            SetUserPrompt(m_previousPrompt);
+        m_prompt.reset();
+    }
 }
 
 int CEditorApp::ExitInstance() {
@@ -121,9 +132,22 @@ void CEditorApp::OnFileOpen() {
         OpenEditorDocument(path);
 }
 
-wxDocument* CEditorApp::OpenEditorDocument(const std::string& path) {
-    if (m_docManager == nullptr || path.empty())
+wxDocument* CEditorApp::OpenEditorDocument(const std::string& name) {
+    if (m_docManager == nullptr || name.empty())
         return nullptr;
+    // The document keeps the file by its absolute path: a name relative to the folder the
+    // program started in would save elsewhere once a dialog moves the current folder.
+    const std::string path = MakeAbsolutePath(name);
+    if (wxDocument* open = m_docManager->FindDocumentByPath(ToWx(path))) {
+        // Open already: its window comes to the front. (The toolkit's own way activates it
+        // again even when it is the active one, and attaches its menus a second time.)
+        wxView* view = open->GetFirstView();
+        auto* child = view != nullptr ? dynamic_cast<wxMDIChildFrame*>(view->GetFrame()) : nullptr;
+        if (child != nullptr && m_frame != nullptr && m_frame->GetActiveChild() != child)
+            child->Activate();
+        AddToRecentFiles(path);
+        return open;
+    }
     wxDocument* document = m_docManager->CreateDocument(ToWx(path), wxDOC_SILENT);
     if (document == nullptr)
         return nullptr;
@@ -143,9 +167,7 @@ void CEditorApp::OnRecentFile(int index) {
 }
 
 void CEditorApp::AddToRecentFiles(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    m_recentFiles.Add(error ? path : absolute.lexically_normal().string());
+    m_recentFiles.Add(path);
     if (m_frame != nullptr)
         m_frame->RefreshRecentFileMenus();
 }

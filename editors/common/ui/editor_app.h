@@ -1,8 +1,9 @@
 // CEditorApp: what the application objects of both editors do alike: the start-up and
 // shut-down, the document framework of one template (CEditorDocManager), the main window, the
-// recent-file list of the program's sub-key of the suite's settings key, and the application's
-// commands New, Open, Print Setup, About and the recent files. A program gives its template,
-// its main window, its Open dialog and its About box:
+// prompt that answers library code's folder questions (IUserPrompt, as the main window's
+// dialog), the recent-file list of the program's sub-key of the suite's settings key, and the
+// application's commands New, Open, Print Setup, About and the recent files. A program gives its
+// template, its main window, its Open dialog and its About box:
 //
 //   class CSulcarelApp : public CEditorApp {
 //       CSulcarelApp() : CEditorApp(SEditorAppForm{"Sulcarel", "Profile", 4, "Sulcarel\\..."}) {}
@@ -28,7 +29,9 @@
 
 class CEditorMainFrame;
 class CWxMessageReporter;
+class CWxUserPrompt;
 class IMessageReporter;
+class IUserPrompt;
 class wxDocManager;
 class wxDocTemplate;
 class wxDocument;
@@ -105,6 +108,9 @@ private:
     wxPrintData m_printData;
     std::unique_ptr<CWxMessageReporter> m_reporter;
     IMessageReporter* m_previousReporter = nullptr;
+    // The prompt of the folder and file questions, while the main window lives.
+    std::unique_ptr<CWxUserPrompt> m_prompt;
+    IUserPrompt* m_previousPrompt = nullptr;
     bool m_recentLoaded = false;
     bool m_started = false;
     bool m_exited = false;

@@ -27,7 +27,10 @@
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -235,6 +238,35 @@ TEST(AppStart, AProjectOnTheCommandLineOpensIntoTheNewEmptyProject) {
         [&] { return app.GetMainFrame()->GetTitle() == "mirror.grt - Lumavex"; }));
     ASSERT_FALSE(app.GetRecentFiles().GetFiles().empty());
     EXPECT_EQ(app.GetRecentFiles().GetFiles()[0], project);
+    CloseApp(app);
+}
+
+// `cd dir && lumavex sub/p.grt`: the start moves the current folder into the documents, and
+// the project is still saved into the file it was opened from, which the recent files name
+// whole.
+TEST(AppStart, AProjectOpenedByARelativePathIsSavedIntoThatFile) {
+    AppHome home;
+    std::filesystem::create_directories(home.Path() + "/sub");
+    const std::string project = home.Path() + "/sub/p.grt";
+    {
+        CProjectDoc saved;
+        ASSERT_TRUE(saved.OnNewDocument());
+        ASSERT_TRUE(saved.OnSaveDocument(project));
+    }
+    std::filesystem::current_path(home.Path());
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app, {"sub/p.grt"}));
+    EXPECT_NE(std::filesystem::current_path().string(), home.Path()) << "the start moved it";
+    EXPECT_EQ(app.GetDocument()->GetPathName(), project);
+    ASSERT_FALSE(app.GetRecentFiles().GetFiles().empty());
+    EXPECT_EQ(app.GetRecentFiles().GetFiles()[0], project);
+    app.GetDocument()->GetInParams().Wavelength().SetValueIn(700.0, 1);
+    app.GetDocument()->SetModifiedFlag(true);
+    EXPECT_TRUE(app.GetMainFrame()->RunCommand(kResFileSave));
+    EXPECT_FALSE(std::filesystem::exists(home.Documents() + "/sub/p.grt"));
+    CProjectDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(project));
+    EXPECT_DOUBLE_EQ(reread.GetInParams().Wavelength().GetValueIn(1), 700.0);
     CloseApp(app);
 }
 

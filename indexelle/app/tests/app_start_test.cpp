@@ -2,7 +2,10 @@
 // arguments, a library file of either form named on the command line, a faulty file whose
 // window closes after its message, the recent files of the program's sub-key, the layout of the
 // window and its document windows, and the About box.
+#include "common/data_folders.h"
+#include "common/ui/folder_prompt.h"
 #include "common/ui/wx_message_reporter.h"
+#include "common/user_prompt.h"
 #include "indexelle/app/tests/indexelle_test_support.h"
 #include "platform/settings_store.h"
 
@@ -13,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -96,6 +100,54 @@ TEST(IndexelleStart, ALibraryFileOnTheCommandLineOpensInItsForm) {
         EXPECT_FALSE(run.Frame()->IsPendingAri()) << "cleared once the table was set up";
         EXPECT_FALSE(run.Active()->IsModified());
     }
+}
+
+// A folder question of library code (the border-profile folder here) is the main window's
+// dialog: without a registered prompt it was answered "cancel" without asking anyone.
+TEST(IndexelleStart, AFolderQuestionOfLibraryCodeIsAskedInTheMainWindow) {
+    IndexelleHome home;
+    std::filesystem::create_directories(home.Path("profiles"));
+    home.File("profiles/a.ggp", "3 0 - Polygonal type\nPeriod: 1 PSC: 1\n0 0\n1 0\n");
+    const std::filesystem::path start = std::filesystem::current_path();
+    {
+        CRunningIndexelle run;
+        ASSERT_TRUE(run.started);
+        ASSERT_NE(GetUserPrompt(), nullptr);
+        wxWindow* owner = nullptr;
+        lvxtest::OnNextModal([&](wxDialog* d) {
+            owner = d->GetParent();
+            auto* dialog = dynamic_cast<CFolderPromptDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->SelectFolder(home.Path("profiles")));
+            lvxtest::Pump(std::chrono::milliseconds(100));
+            lvxtest::ClickButton(d, wxID_OK);
+        });
+        std::string folder;
+        EXPECT_TRUE(ChooseBorderProfileFolder(folder));
+        EXPECT_EQ(folder, home.Path("profiles"));
+        EXPECT_EQ(owner, run.Frame());
+        EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+        std::filesystem::current_path(start);
+    }
+    EXPECT_EQ(GetUserPrompt(), nullptr) << "gone with the main window";
+}
+
+// Started in a folder with a relative name (`cd dir && program sub/file`): the document and the
+// recent files keep the whole path, so a dialog that moves the current folder later changes
+// nothing about where the document is saved.
+TEST(IndexelleStart, AFileNamedRelativeToTheStartFolderIsKeptByItsWholePath) {
+    IndexelleHome home;
+    std::filesystem::create_directories(home.Path("sub"));
+    const std::string path = home.File("sub/gold.ri", "500 0.97 1.87\n");
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(home.Files());
+    CRunningIndexelle run({"sub/gold.ri"});
+    std::filesystem::current_path(start);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_EQ(FromWx(run.Active()->GetFilename()), path);
+    ASSERT_FALSE(run.app.GetRecentFiles().GetFiles().empty());
+    EXPECT_EQ(run.app.GetRecentFiles().GetFiles()[0], path);
 }
 
 TEST(IndexelleStart, AFaultyFileShowsItsMessageAndItsWindowCloses) {

@@ -1,8 +1,11 @@
 // Sulcarel's start: no document without arguments, the file of the command line opened, a
 // refused file's window closing after its message, the About box with its system information,
 // and the main window's pictures with a document of each kind.
+#include "common/data_folders.h"
 #include "common/ui/about_dialog.h"
+#include "common/ui/folder_prompt.h"
 #include "common/ui/system_info_dialog.h"
+#include "common/user_prompt.h"
 #include "sulcarel/app/tests/sulcarel_test_files.h"
 #include "sulcarel/app/tests/sulcarel_test_support.h"
 
@@ -12,6 +15,7 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
 #include <regex>
 
 namespace {
@@ -94,6 +98,55 @@ TEST(SulcarelStart, TheMenusOfTheActiveDocumentShowWithoutFurtherInput) {
     lvxtest::IdleUntilNoneIsAskedFor();
     EXPECT_EQ(run.DocumentCount(), 0);
     EXPECT_TRUE(own->IsShown());
+}
+
+// A folder question of library code (the border-profile folder here) is the main window's
+// dialog: without a registered prompt it was answered "cancel" without asking anyone.
+TEST(SulcarelStart, AFolderQuestionOfLibraryCodeIsAskedInTheMainWindow) {
+    CEditorTestHome home;
+    std::filesystem::create_directories(home.Path("profiles"));
+    home.File("profiles/a.ggp", "3 0 - Polygonal type\nPeriod: 1 PSC: 1\n0 0\n1 0\n");
+    const std::filesystem::path start = std::filesystem::current_path();
+    {
+        CRunningSulcarel run;
+        ASSERT_TRUE(run.started);
+        ASSERT_NE(GetUserPrompt(), nullptr);
+        wxWindow* owner = nullptr;
+        lvxtest::OnNextModal([&](wxDialog* d) {
+            owner = d->GetParent();
+            auto* dialog = dynamic_cast<CFolderPromptDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->SelectFolder(home.Path("profiles")));
+            lvxtest::Pump(std::chrono::milliseconds(100));
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "sulcarel_folder_question");
+            lvxtest::ClickButton(d, wxID_OK);
+        });
+        std::string folder;
+        EXPECT_TRUE(ChooseBorderProfileFolder(folder));
+        EXPECT_EQ(folder, home.Path("profiles"));
+        EXPECT_EQ(owner, run.Frame());
+        EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+        std::filesystem::current_path(start);
+    }
+    EXPECT_EQ(GetUserPrompt(), nullptr) << "gone with the main window";
+}
+
+// Started in a folder with a relative name (`cd dir && program sub/file`): the document and the
+// recent files keep the whole path, so a dialog that moves the current folder later changes
+// nothing about where the document is saved.
+TEST(SulcarelStart, AFileNamedRelativeToTheStartFolderIsKeptByItsWholePath) {
+    CEditorTestHome home;
+    std::filesystem::create_directories(home.Path("sub"));
+    const std::string path = home.File("sub/grating.ggp", lvxtest::kPolygonFile);
+    const std::filesystem::path start = std::filesystem::current_path();
+    std::filesystem::current_path(home.Files());
+    CRunningSulcarel run({"sub/grating.ggp"});
+    std::filesystem::current_path(start);
+    ASSERT_TRUE(run.started);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_EQ(FromWx(run.Active()->GetFilename()), path);
+    ASSERT_FALSE(run.app.GetRecentFiles().GetFiles().empty());
+    EXPECT_EQ(run.app.GetRecentFiles().GetFiles()[0], path);
 }
 
 TEST(SulcarelStart, ARefusedFileShowsItsMessageAndItsWindowCloses) {
