@@ -3,6 +3,7 @@
 #include "gui/core/project_doc.h"
 
 #include "common/message_reporter.h"
+#include "common/status_pane.h"
 #include "common/storage.h"
 #include "gui/core/active_project_input.h"
 #include "gui/core/instance_registry.h"
@@ -83,8 +84,8 @@ bool CProjectDoc::OnNewDocument() {
         return false;
     if (m_frame != nullptr && m_frame->IsRestoringInput())
         m_newDocumentForRestore = 1;
-    if (!m_root)
-        CreateDefaultLayerTree();
+    // The tree is made by ResetProject after the defaults are set: one made before them would
+    // weigh the mountings against the input of no project and post notices about them.
     ResetProject();
 
     Scan_Reset(&m_scanParams);
@@ -126,6 +127,9 @@ bool CProjectDoc::ReloadResultsList() {
 }
 
 void CProjectDoc::ResetProject() {
+    // Taking the old tree apart weighs the mountings against the defaults with no layers, and
+    // the new tree weighs them again: notices that end where the first new project starts.
+    CQuietStatusPane quiet;
     try {
         m_inParams->ResetToDefaults();
         m_inParams->GetOrderSelection().AttachPalettes(m_reflectedPalette.get(),

@@ -28,6 +28,9 @@
 #include <wx/dcprint.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/printdlg.h>
+#if defined(__WXGTK__)
+#include <wx/gtk/print.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -88,6 +91,13 @@ bool CProjectApp::ReadPrinterMetrics(const wxPrintData& printer, SDeviceMetrics&
         return PrinterMetricsHook()(printer, metrics);
     if (!printer.IsOk())
         return false;
+#if defined(__WXGTK__) && wxUSE_GTKPRINT
+    // A GTK printer device has a drawing context only inside a print job: one made outside it
+    // is never usable and makes the toolkit print assertions, so none is made.
+    auto* native = wxDynamicCast(printer.GetNativeData(), wxGtkPrintNativeData);
+    if (native != nullptr && native->GetPrintContext() == nullptr)
+        return false;
+#endif
     wxPrinterDC dc(printer);
     if (!dc.IsOk())
         return false;

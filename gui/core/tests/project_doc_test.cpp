@@ -807,6 +807,22 @@ TEST_F(ProjectDocTest, TheResultsPassedOverAreNamedInOneMessageOnlyWhenNoneLoade
     EXPECT_EQ(text.find("Z118.lvx"), std::string::npos) << text;
 }
 
+// A new project, the first one or one made over another, posts no notices about the mountings
+// and holds the same control flags as the first: its tree is weighed against its own defaults.
+TEST_F(ProjectDocTest, ANewProjectPostsNoMountingNoticesAndTheFirstProjectsFlags) {
+    const auto first = doc.GetInParams().GetControlFlags();
+    EXPECT_EQ(pane.lines, std::vector<std::string>{}) << "the first new project";
+    for (bool rich : {false, true}) {
+        SCOPED_TRACE(rich);
+        if (rich)
+            MakeRichProject(doc);
+        pane.lines.clear();
+        ASSERT_TRUE(doc.OnNewDocument());
+        EXPECT_EQ(pane.lines, std::vector<std::string>{});
+        EXPECT_EQ(doc.GetInParams().GetControlFlags(), first);
+    }
+}
+
 // The title of a new project numbers the program's instance: a child process of the test
 // takes the slot a second program would have when others have taken the slots before it.
 class ProjectDocTitle : public ResultsFolderTest {};

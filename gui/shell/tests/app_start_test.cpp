@@ -65,6 +65,14 @@ TEST(AppStart, AFirstStartHasTheDefaultLayoutAndAnExitStoresIt) {
     EXPECT_EQ(app.GetDocument()->GetTitle(), "Grating1");
     EXPECT_EQ(GetActiveProjectDoc(), app.GetDocument());
     EXPECT_EQ(GetStatusPane(), frame->GetStatusView());
+    // A new project has nothing to say: no mounting notices from a tree made before the
+    // defaults were set.
+    EXPECT_EQ(frame->GetStatusView()->GetTextUtf8(), "");
+    EXPECT_EQ(std::string(frame->GetStatusView()->GetEdit()->GetValue().utf8_str()), "");
+    // Nor has the next new project, made over the first one.
+    app.OnFileNew();
+    lvxtest::Pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(frame->GetStatusView()->GetTextUtf8(), "");
 
     int current = 0, minimum = 0;
     frame->GetMainSplitter()->GetColumnInfo(0, current, minimum);
