@@ -149,6 +149,14 @@ bool CInstanceRegistry::ReleaseInstance() {
     return true;
 }
 
+bool CInstanceRegistry::ForgetRefusedRegistration() {
+    if (m_ownSlot.load() != -1)
+        return false;
+    m_mapping.reset();
+    m_mutex.reset();
+    return true;
+}
+
 CInstanceRegistry& GetProgramInstanceRegistry() {
     static CInstanceRegistry registry;
     return registry;

@@ -71,6 +71,9 @@ public:
     // system's shared memory is full); clear when it was, or when that registration failed
     // for another reason.
     const std::error_code& GetTableError() const { return m_tableError; }
+    // For tests that refuse a start within their process: the mutex a refused registration
+    // keeps open is closed, and the registry may register again. False while a slot is held.
+    bool ForgetRefusedRegistration();
 
 private:
     // Runs `work` on the table under the mutex; false when not registered or the mutex fails.

@@ -178,9 +178,19 @@ TEST(AppStart, TheStartBeyondTheLastSlotIsRefusedAndLeavesTheStoredSettings) {
     home.SetDword("Printing.Bottom margin", 430);
     home.SetDword("Printing.Options", 2);
     home.SetDword("OpenGL.Indirect", 1);
-    // Every slot taken, as 1024 running instances would have it.
+    // Every slot taken, as 1024 running instances would have it; the table is the process's
+    // (and the user's) own, so it is given back as it was, whatever the test finds.
     auto table = platform::SharedMapping::Create(kInstanceTableName, kInstanceTableBytes);
     ASSERT_NE(table, nullptr);
+    // The program's registry, refused, keeps refusing until it is told to forget.
+    struct SRestore {
+        platform::SharedMapping& table;
+        std::vector<uint8_t> bytes;
+        ~SRestore() {
+            std::copy(bytes.begin(), bytes.end(), table.WritableData());
+            EXPECT_TRUE(GetProgramInstanceRegistry().ForgetRefusedRegistration());
+        }
+    } restore{*table, std::vector<uint8_t>(table->Data(), table->Data() + table->Size())};
     for (int slot = 0; slot < kInstanceSlotCount; ++slot)
         table->WritableData()[slot * kInstanceSlotBytes] = 1;
 
@@ -203,6 +213,15 @@ TEST(AppStart, TheStartBeyondTheLastSlotIsRefusedAndLeavesTheStoredSettings) {
     EXPECT_EQ(home.Dword("Printing.Options"), 2u);
     EXPECT_EQ(home.Dword("OpenGL.Indirect"), 1u);
     EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+}
+
+TEST(AppStart, ARefusedStartLeavesTheSlotsForTheNextStart) {
+    // After the refused start (the test before, in one process), a start takes slot 0 again.
+    AppHome home;
+    CProjectApp app;
+    ASSERT_TRUE(StartApp(app));
+    EXPECT_EQ(GetOwnInstanceSlot(), 0);
+    EXPECT_EQ(CloseApp(app), 0);
 }
 
 // The program's document, recording the order in which the application drives it.
