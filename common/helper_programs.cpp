@@ -1,10 +1,12 @@
 #include "common/helper_programs.h"
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "common/data_folders.h"
+#include "common/message_reporter.h"
 #include "common/registry.h"
 #include "common/user_prompt.h"
 #include "platform/desktop_open.h"
@@ -41,10 +43,29 @@ bool IsRegularFile(const std::string& path) {
 
 int LaunchHelperProgram(int pathIndex, const char* programFile, const char* arguments,
                         const char* requiredFile, const char* browseTitle) {
+    return LaunchHelperProgramBeside(GetProgramFolder(), pathIndex, programFile, arguments,
+                                     requiredFile, browseTitle);
+}
+
+int LaunchHelperProgramBeside(const std::string& ownFolder, int pathIndex, const char* programFile,
+                              const char* arguments, const char* requiredFile,
+                              const char* browseTitle) {
     CRegistry registry;
     std::string location;
     bool chosen = false;
     if (!registry.ReadPath(pathIndex, location)) {
+        // The programs of an install lie side by side: one found beside the running program
+        // is started without a question, and nothing is stored for it.
+        const char* besideName = programFile != nullptr ? programFile : requiredFile;
+        if (!ownFolder.empty() && besideName != nullptr && *besideName != '\0') {
+            std::string beside = ownFolder;
+            if (beside.back() != '/')
+                beside += '/';
+            beside += besideName;
+            if (platform::IsExecutableFile(beside) &&
+                platform::StartProgram(beside, SplitArguments(arguments), true))
+                return LaunchStarted;
+        }
         IUserPrompt* prompt = GetUserPrompt();
         if (prompt == nullptr)
             return LaunchCancelled;
@@ -103,13 +124,35 @@ bool ResolveHelpTopic(const std::string& helpFolder, const char* topic, const ch
     return true;
 }
 
-bool ShowHelpTopic(const char* topic, const char* helpName) {
+std::string GetHelpFolder() {
     CRegistry registry;
     std::string folder;
     if (!registry.ReadPath(CRegistry::PathHelp, folder) || folder.empty())
         folder = GetProgramDataFolder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string HelpMissingText(const std::string& page) {
+    return "The help is not installed: there is no page \"" + page +
+           "\".\nThe README (README.md) that comes with Lumavex describes the programs and "
+           "their use.";
+}
+
+void ReportHelpMissing(const std::string& page) {
+    ReportMessage(HelpMissingText(page), "Help", EMessageIcon::Information);
+}
+
+bool ShowHelpTopic(const char* topic, const char* helpName) {
+    const std::string folder = GetHelpFolder();
     std::string url;
-    if (!ResolveHelpTopic(folder, topic, helpName, url))
+    if (!ResolveHelpTopic(folder, topic, helpName, url)) {
+        // Nothing to open: the user learns why instead of seeing nothing happen.
+        std::string page = topic != nullptr ? topic : "";
+        page.erase(std::min(page.find('#'), page.size()));
+        ReportHelpMissing(folder + (helpName != nullptr ? helpName : "") + "/" + page);
         return false;
+    }
     return platform::OpenWithDesktopViewer(url);
 }

@@ -230,6 +230,50 @@ TEST_F(LauncherTest, StoredValuesThatNameNoExecutableFileFail) {
         LaunchCancelled);
 }
 
+TEST_F(LauncherTest, AProgramBesideTheRunningOneStartsWithoutAQuestion) {
+    // As an install lays them out: the editors and the Solver in the folder of Lumavex.
+    std::filesystem::copy_file(lvxtest::kChild, programs + "/lumavex-solver");
+    prompt.answers = {empty};
+    struct SCase {
+        int pathIndex;
+        const char* programFile;
+        const char* requiredFile;
+    };
+    const SCase cases[] = {{CRegistry::PathSulcarel, "sulcarel", "sulcarel"},
+                           {CRegistry::PathSolver, nullptr, "lumavex-solver"}};
+    for (const SCase& c : cases) {
+        const std::string out = home.Path() + "/beside-" + c.requiredFile;
+        const std::string arguments = "args " + out + " /minimize";
+        prompt.asked = 0;
+        EXPECT_EQ(LaunchHelperProgramBeside(programs, c.pathIndex, c.programFile, arguments.c_str(),
+                                            c.requiredFile, nullptr),
+                  LaunchStarted)
+            << c.requiredFile;
+        EXPECT_EQ(prompt.asked, 0) << c.requiredFile;
+        EXPECT_TRUE(WaitForFile(out)) << c.requiredFile;
+        CRegistry registry;
+        std::string stored;
+        EXPECT_FALSE(registry.ReadPath(c.pathIndex, stored)) << c.requiredFile;
+    }
+    // Not beside it: the user is asked, as before.
+    EXPECT_EQ(LaunchHelperProgramBeside(programs, CRegistry::PathIndexelle, "indexelle", nullptr,
+                                        "indexelle", nullptr),
+              LaunchCancelled);
+    EXPECT_EQ(prompt.asked, 1);
+    // A folder the settings name comes first.
+    const std::string other = home.Path() + "/other";
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(lvxtest::kChild, other + "/sulcarel");
+    ASSERT_TRUE(CRegistry().WritePath(CRegistry::PathSulcarel, (other + "/").c_str()));
+    std::filesystem::remove(programs + "/sulcarel");
+    const std::string out = home.Path() + "/from-settings";
+    const std::string arguments = "args " + out + " settings";
+    EXPECT_EQ(LaunchHelperProgramBeside(empty, CRegistry::PathSulcarel, "sulcarel",
+                                        arguments.c_str(), "sulcarel", nullptr),
+              LaunchStarted);
+    EXPECT_TRUE(WaitForFile(out));
+}
+
 TEST_F(PrivateHome, HelpTopicResolvesToAFileUrlOfAnExistingPage) {
     const std::string help = home.Path() + "/help folder/";
     std::filesystem::create_directories(help + "Lumavex Help/html");

@@ -46,6 +46,8 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const SAboutBox& box)
         m_link->SetFont(linkFont.Underlined());
         if (!box.link.empty())
             m_link->SetLink(box.link);
+        if (box.linkAction)
+            m_link->SetAction(box.linkAction);
         texts->Add(m_link, 0, wxBOTTOM, 8);
     }
 

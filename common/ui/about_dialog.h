@@ -15,6 +15,7 @@
 #include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include <functional>
 #include <string>
 
 class CStaticLink;
@@ -34,6 +35,8 @@ struct SAboutBox {
     int linkId = -1;
     std::string linkText;
     std::string link;
+    // When set, what a click on the link does instead (CStaticLink::SetAction).
+    std::function<bool()> linkAction;
     // The program's picture beside the texts (invalid: the information sign).
     wxBitmap picture;
 };

@@ -64,6 +64,8 @@ CStaticLink::CStaticLink(wxWindow* parent, wxWindowID id, const wxString& label,
 }
 
 bool CStaticLink::OpenNow() {
+    if (m_action)
+        return m_action();
     if (m_link.empty() && !LoadStringResource(GetId(), m_link))
         m_link = FromWx(GetLabelText());
     if (m_link.empty())

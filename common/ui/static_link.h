@@ -43,15 +43,20 @@ public:
     // or the text. SetLink fixes it beforehand.
     const std::string& GetLink() const { return m_link; }
     void SetLink(const std::string& link) { m_link = link; }
+    // What a click does instead of opening the link (a link whose target is not there yet
+    // tells the user so); true counts as opened.
+    void SetAction(std::function<bool()> action) { m_action = std::move(action); }
     wxColour GetCurrentColour() const { return m_colour; }
 
-    // What a click does: finds the link, opens it, and turns purple on success; beeps when it
-    // cannot be opened. An empty link does nothing. True when the link was opened.
+    // What a click does: runs the action when one is set; else finds the link, opens it, and
+    // turns purple on success; beeps when it cannot be opened. An empty link does nothing.
+    // True when the link was opened.
     bool OpenNow();
 
 private:
     void OnLeftDown(wxMouseEvent& event);
 
     std::string m_link;
+    std::function<bool()> m_action;
     wxColour m_colour = kUnvisitedColour;
 };

@@ -302,7 +302,9 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void BindCommands();
     void BindToolBarPrompts(wxAuiToolBar* bar);
-    // Whether the frame's table or the application has a handler for the command.
+    // Whether the frame's table or the application has a handler for the command; those the
+    // frame hands to the Results tab (32818) or the report view (32814, 32882) only once that
+    // part is there.
     bool HasOwnHandler(int commandId) const;
     // The text entry that has the focus inside the frame (null: none).
     wxTextEntry* FocusedTextEntry() const;
@@ -358,8 +360,8 @@ private:
 bool IsFrameBusy(const wxWindow* window);
 
 // What a view with a picture does when it is shown (the 3D graph view, the order picture, the
-// grating and optics views): the picture tools (32782, 32779, 32780, 32781), Zoom extents
-// (32794) and the grid toggle (32815) available, the toggles of nodes, ranges, legend and
-// reverse X (32816, 32860, 32861, 1306) not, and the Picture toolbar on "no action" (32782).
+// grating and optics views): the picture tools (32782, 32779, 32780, 32781) and Zoom extents
+// (32794) available, the toggles of a 2D graph's grid, nodes, ranges, legend and reverse X
+// (32815, 32816, 32860, 32861, 1306) not, and the Picture toolbar on "no action" (32782).
 // Nothing without a frame.
 void EnablePictureToolCommands(CMainFrame* frame);

@@ -14,6 +14,7 @@
 #include "gui/core/result_file_names.h"
 #include "gui/core/results_tab.h"
 #include "gui/shell/command_forwarding.h"
+#include "gui/shell/empty_view.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_file_dialog.h"
@@ -145,6 +146,23 @@ void CMainFrame::SetApplicationCommand(int commandId, std::function<void()> run)
 }
 
 bool CMainFrame::HasOwnHandler(int commandId) const {
+    // Commands the frame hands on to a view or the Results tab do something only once that
+    // part is the program's own, not a placeholder.
+    switch (commandId) {
+    case 32818:
+        if (GetResultsTab() == nullptr)
+            return false;
+        break;
+    case 32814:
+    case 32882: {
+        wxWindow* report = m_mainSplit != nullptr ? m_mainSplit->GetView(kReportViewId) : nullptr;
+        if (report == nullptr || dynamic_cast<CPlaceholderView*>(report) != nullptr)
+            return false;
+        break;
+    }
+    default:
+        break;
+    }
     return m_frameCommands.count(commandId) != 0 || m_applicationCommands.count(commandId) != 0;
 }
 

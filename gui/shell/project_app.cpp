@@ -40,19 +40,14 @@ namespace {
 
 CProjectApp* g_app = nullptr;
 
-// The link of the About box: the help's first page.
-std::string HelpMainPage() {
-    CRegistry settings;
-    std::string folder;
-    if (!settings.ReadPath(CRegistry::PathHelp, folder) || folder.empty())
-        folder = GetProgramDataFolder();
+// The link of the About box: the help's first page; false when it is not installed.
+bool HelpMainPage(std::string& link) {
+    const std::string folder = GetHelpFolder();
     const char* const topic = "The-Main-Application.html";
-    std::string url;
-    if (ResolveHelpTopic(folder, topic, "Lumavex Help", url))
-        return url;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder + "Lumavex Help/" + topic;
+    if (ResolveHelpTopic(folder, topic, "Lumavex Help", link))
+        return true;
+    link = folder + "Lumavex Help/" + topic;
+    return false;
 }
 
 } // namespace
@@ -391,7 +386,13 @@ void CProjectApp::OnAppAbout() {
     box.systemInfoId = 1257;
     box.linkId = 1266;
     box.linkText = "Lumavex Help";
-    box.link = HelpMainPage();
+    if (!HelpMainPage(box.link)) {
+        // No help installed: the link says so instead of doing nothing.
+        box.linkAction = [page = box.link] {
+            ReportHelpMissing(page);
+            return false;
+        };
+    }
     CAboutDlg dialog(m_frame, box);
     dialog.ShowModal();
 }

@@ -138,6 +138,12 @@ SIndexelleCommandContext CMainFrame::GetCommandContext() const {
 }
 
 SIndexelleCommandState CMainFrame::GetCommandState(int commandId) const {
+    // Commands whose part of the program is not built yet stay disabled: an enabled item that
+    // does nothing would pass for a failure the user cannot see.
+    for (int unserved : {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel, kCmdExportCsv,
+                         kCmdFilePrint, kCmdFilePrintPreview})
+        if (commandId == unserved)
+            return SIndexelleCommandState();
     SIndexelleCommandState state;
     if (!GetIndexelleCommandState(commandId, GetCommandContext(), state))
         state = GetFrameCommandState(commandId);

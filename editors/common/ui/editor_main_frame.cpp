@@ -290,6 +290,7 @@ void CEditorMainFrame::UpdateFrameTitle() {
 }
 
 void CEditorMainFrame::SetUpChildFrame(CEditorChildFrame* child) {
+    m_childMade = true;
     wxIcon icon;
     icon.CopyFromBitmap(m_form.documentIcon);
     child->SetIcon(icon);
@@ -301,6 +302,24 @@ void CEditorMainFrame::SetUpChildFrame(CEditorChildFrame* child) {
 }
 
 // ---- events
+
+void CEditorMainFrame::OnInternalIdle() {
+    // After a document window was made the toolkit attaches the active window's menus at the
+    // next idle time. When the new window went again before it (New cancelled in its type
+    // chooser), the active one is the window before, whose menus are attached already, and
+    // attaching them again fails the toolkit's assertion: they are hidden and detached first,
+    // as the toolkit leaves the menus of a window that is not the active one, so that it shows
+    // and attaches them again whichever window ends up active.
+    if (m_childMade) {
+        m_childMade = false;
+        if (wxMDIChildFrame* active = GetActiveChild())
+            if (wxMenuBar* bar = active->GetMenuBar(); bar != nullptr && bar->IsAttached()) {
+                bar->Show(false);
+                bar->Detach();
+            }
+    }
+    wxDocMDIParentFrame::OnInternalIdle();
+}
 
 void CEditorMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();

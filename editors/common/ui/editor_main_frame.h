@@ -130,6 +130,7 @@ public:
 
 protected:
     bool TryBefore(wxEvent& event) override;
+    void OnInternalIdle() override;
 
     // The commands of the program's table that the frame runs itself (the others are the
     // document's, the child frame's or the application's); here the standard ones.
@@ -185,6 +186,8 @@ protected:
     FHelpOpener m_helpOpener;
     int m_openDocuments = 0;
     wxWeakRef<wxDocument> m_loadFailed;
+    // A document's window was made since the last idle time.
+    bool m_childMade = false;
 
 private:
     void CloseFailedDocument();

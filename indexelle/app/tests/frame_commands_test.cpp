@@ -5,6 +5,7 @@
 #include "common/ui/clipboard_text.h"
 #include "common/ui/wx_text.h"
 #include "editors/common/ui/row_dialogs.h"
+#include "editors/common/ui/tests/editor_menus_walk.h"
 #include "indexelle/app/ri_graph_view.h"
 #include "indexelle/app/tests/indexelle_test_support.h"
 #include "indexelle/indexelle_commands.h"
@@ -15,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+
+#include <sstream>
 
 namespace {
 
@@ -72,22 +75,22 @@ bool FocusOn(wxWindow* window) {
     return lvxtest::PumpUntil([&] { return wxWindow::FindFocus() == window; }, 2s);
 }
 
-TEST(IndexelleCommands, WithoutADocumentOnlyImportsHelpAndTheFileCommandsAreEnabled) {
+TEST(IndexelleCommands, WithoutADocumentOnlyHelpAndTheFileCommandsAreEnabled) {
     IndexelleHome home;
     CRunningIndexelle run;
     struct SCase {
         int id;
         bool enabled;
     } cases[] = {
-        {kCmdImportExcel, true}, {kCmdImportCsv, true},         {kCmdHelpTopics, true},
-        {kCmdContextHelp, true}, {kCmdFileNew, true},           {kCmdFileOpen, true},
-        {kCmdAppAbout, true},    {kCmdExportExcel, false},      {kCmdExportCsv, false},
-        {kCmdEditCopy, false},   {kCmdEditPaste, false},        {kCmdInsertRow, false},
-        {kCmdDeleteRow, false},  {kCmdRefreshGraph, false},     {kCmdZoomOut, false},
-        {kCmdNormalSize, false}, {kCmdLogarithmicView, false},  {kCmdSpline, false},
-        {kCmdLegend, false},     {kCmdShowNodes, false},        {kCmdGrid, false},
-        {kCmdAim, false},        {kCmdZoomCursor, false},       {kCmdCenter, false},
-        {kCmdFilePrint, false},  {kCmdFilePrintPreview, false},
+        {kCmdImportExcel, false}, {kCmdImportCsv, false},        {kCmdHelpTopics, true},
+        {kCmdContextHelp, true},  {kCmdFileNew, true},           {kCmdFileOpen, true},
+        {kCmdAppAbout, true},     {kCmdExportExcel, false},      {kCmdExportCsv, false},
+        {kCmdEditCopy, false},    {kCmdEditPaste, false},        {kCmdInsertRow, false},
+        {kCmdDeleteRow, false},   {kCmdRefreshGraph, false},     {kCmdZoomOut, false},
+        {kCmdNormalSize, false},  {kCmdLogarithmicView, false},  {kCmdSpline, false},
+        {kCmdLegend, false},      {kCmdShowNodes, false},        {kCmdGrid, false},
+        {kCmdAim, false},         {kCmdZoomCursor, false},       {kCmdCenter, false},
+        {kCmdFilePrint, false},   {kCmdFilePrintPreview, false},
     };
     LetBarsUpdate();
     for (const SCase& c : cases)
@@ -109,8 +112,8 @@ TEST(IndexelleCommands, WithADocumentTheCommandsAreEnabledAndTheButtonsShowItsGr
     IndexelleHome home;
     CRunningIndexelle run({home.File("glass.ri", kTwoRows)});
     LetBarsUpdate();
-    for (int id : {kCmdExportExcel, kCmdExportCsv, kCmdEditCopy, kCmdEditPaste, kCmdInsertRow,
-                   kCmdDeleteRow, kCmdRefreshGraph, kCmdZoomOut, kCmdNormalSize})
+    for (int id : {kCmdEditCopy, kCmdEditPaste, kCmdInsertRow, kCmdDeleteRow, kCmdRefreshGraph,
+                   kCmdZoomOut, kCmdNormalSize})
         EXPECT_TRUE(run.Shown(id).enabled) << id;
     for (int id : {kCmdEditCopy, kCmdEditPaste, kCmdFileSave})
         EXPECT_TRUE(ButtonEnabled(run.Frame()->GetToolBar(CMainFrame::kMainBar), id)) << id;
@@ -339,28 +342,26 @@ TEST(IndexelleCommands, ANewDocumentBeginsItsTableAtTheFirstInsertAndLosesItWith
     EXPECT_EQ(run.Frame()->GetOpenDocumentCount(), 2);
 }
 
-TEST(IndexelleCommands, PrintIsEnabledOnlyWhileTheGraphHasTheFocus) {
+TEST(IndexelleCommands, TheTableExchangeAndPrintingStayDisabledUntilTheyAreBuilt) {
+    // They have no handler yet: enabled, they would seem to work and do nothing.
     IndexelleHome home;
     CRunningIndexelle run({home.File("glass.ri", kTwoRows)});
+    const int unserved[] = {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel,
+                            kCmdExportCsv,   kCmdFilePrint, kCmdFilePrintPreview};
     ASSERT_TRUE(FocusOn(run.List()));
-    EXPECT_FALSE(run.Shown(kCmdFilePrint).enabled);
-    EXPECT_FALSE(run.Shown(kCmdFilePrintPreview).enabled);
-
-    // Next pane (F6) moves the focus into the graph; the previous pane back.
+    for (int id : unserved)
+        EXPECT_FALSE(run.Shown(id).enabled) << id;
+    // Next pane (F6) moves the focus into the graph, where printing would start.
     ASSERT_TRUE(run.Command(kCmdNextPane));
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return run.Active()->GetGraphView()->HasFocusWithin(); }, 2s));
-    EXPECT_TRUE(run.Shown(kCmdFilePrint).enabled);
-    EXPECT_TRUE(run.Shown(kCmdFilePrintPreview).enabled);
+    LetBarsUpdate();
+    for (int id : unserved)
+        EXPECT_FALSE(run.Shown(id).enabled) << id;
+    EXPECT_FALSE(ButtonEnabled(run.Frame()->GetToolBar(CMainFrame::kMainBar), kCmdFilePrint));
     ASSERT_TRUE(run.Command(kCmdPreviousPane));
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return !run.Active()->GetGraphView()->HasFocusWithin(); }, 2s));
-    EXPECT_FALSE(run.Shown(kCmdFilePrint).enabled);
-
-    // A graph view without a table prints nothing, focused or not.
-    ASSERT_TRUE(run.Command(kCmdFileNew));
-    ASSERT_TRUE(FocusOn(run.Active()->GetGraphView()));
-    EXPECT_FALSE(run.Shown(kCmdFilePrint).enabled);
 }
 
 TEST(IndexelleCommands, HelpOpensTheProgramsTopicAndInADocumentsWindowTheEditingTopic) {
@@ -509,6 +510,59 @@ TEST(IndexelleCommands, FilesDroppedOnTheWindowOpen) {
     EXPECT_EQ(run.Active()->GetTitle(), "b.ari");
     EXPECT_EQ(run.Rows().at(0), (std::vector<std::string>{"1", "500", "0.8", "0.01"}));
     EXPECT_TRUE(run.messages.shown.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(IndexelleMenus, EveryEnabledItemWithoutAndWithADocumentDoesSomethingAPersonSees) {
+    IndexelleHome home;
+    {
+        CRunningIndexelle run;
+        ASSERT_TRUE(run.started);
+        lvxtest::ExpectEveryEnabledItemDoesSomething(run, {}, {}, {}, IndexelleIds());
+    }
+    CRunningIndexelle run({home.File("glass.ri", kTwoRows)});
+    ASSERT_TRUE(run.started);
+    // The graph besides what every editor shows: its points, its range and its tool.
+    const auto graph = [&run] {
+        std::ostringstream text;
+        if (run.Active() == nullptr)
+            return text.str();
+        const CBrokenLineGraph& g = run.Active()->Core().GetGraph();
+        text << "points";
+        for (int i = 0; i < g.GetPointCount(); ++i)
+            text << " " << g.GetWavelengths()[i] << "/" << g.GetN()[i] << "/" << g.GetK()[i];
+        const SRIRange& r = g.GetCurrentRange();
+        text << "\nrange " << r.x0 << " " << r.y0 << " " << r.x1 << " " << r.y1 << "\ntool "
+             << g.GetToolMode() << "\n";
+        return text.str();
+    };
+    // What a person does before choosing an item: a row selected, a row of other numbers on
+    // the clipboard, the graph zoomed in, a cell edited and not yet in the graph, another tool.
+    const auto prepare = [&run](int command) {
+        SetClipboardText("550\t1.45\t0.015");
+        if (run.Active() == nullptr)
+            return;
+        CIndexelleDoc& core = run.Active()->Core();
+        CListCtrlEx* list = run.List();
+        for (long r = 0; r < list->GetItemCount(); ++r)
+            list->SetItemState(r, r == 1 ? wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED : 0,
+                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        SRIRange zoomed = core.GetGraph().GetFullRange();
+        zoomed.x1 = (zoomed.x0 + zoomed.x1) / 2;
+        core.GetGraph().SetCurrentRange(zoomed);
+        core.GetGraph().SetToolMode(command == kCmdAim ? kBrokenLineCentre : kBrokenLineAim);
+        if (command == kCmdRefreshGraph) {
+            const std::string text = "520";
+            core.EndCellEdit(0, 1, &text);
+        }
+    };
+    // Closing the document would take its window's menus away in the middle of the walk; the
+    // recent file is the open document itself, whose window is in front already.
+    lvxtest::ExpectEveryEnabledItemDoesSomething(run, graph, prepare, {kCmdFileClose, 57616},
+                                                 IndexelleIds());
 }
 
 } // namespace

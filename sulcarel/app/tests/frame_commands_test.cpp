@@ -3,11 +3,14 @@
 // copy and paste of a row, the row dialogs, the picture's View commands, the toolbars.
 #include "common/ui/clipboard_text.h"
 #include "editors/common/ui/row_dialogs.h"
+#include "editors/common/ui/tests/editor_menus_walk.h"
 #include "sulcarel/app/tests/sulcarel_test_files.h"
 #include "sulcarel/app/tests/sulcarel_test_support.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/clipbrd.h>
+
+#include <sstream>
 
 namespace {
 
@@ -244,6 +247,43 @@ TEST(SulcarelCommands, TheToolbarsAndBarsStandInTheirRowsAndTheToolsAreCheckButt
     EXPECT_FALSE(run.Shown(kCmdViewToolBar).checked);
     run.Command(kCmdViewToolBar);
     EXPECT_TRUE(panes.GetPane(tools).IsShown());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SulcarelMenus, EveryEnabledItemWithoutAndWithADocumentDoesSomethingAPersonSees) {
+    CEditorTestHome home;
+    {
+        CRunningSulcarel run;
+        ASSERT_TRUE(run.started);
+        lvxtest::ExpectEveryEnabledItemDoesSomething(run, {}, {}, {}, SulcarelIds());
+    }
+    CRunningSulcarel run({home.File("grating.ggp", lvxtest::kPolygonFile)});
+    ASSERT_TRUE(run.started);
+    // The picture's view besides what every editor shows.
+    const auto picture = [&run] {
+        std::ostringstream view;
+        if (run.Active() != nullptr) {
+            const SProfileView v = run.Doc().GetGraph().GetCurrentView();
+            view << "view " << v.xMin << " " << v.yMin << " " << v.xMax << " " << v.yMax << "\n";
+        }
+        return view.str();
+    };
+    // A person selects a row before Copy and Paste, with a row of other numbers on the
+    // clipboard, and has zoomed in before Normal size.
+    const auto prepare = [&run](int) {
+        SetClipboardText("0.5\t0.5");
+        if (run.Active() == nullptr)
+            return;
+        Select(run.List(), 1);
+        run.Doc().GetGraph().SetCurrentView(SProfileView{0.2, 0.1, 0.4, 0.3});
+    };
+    // Closing the document would take its window's menus away in the middle of the walk; the
+    // recent file is the open document itself, whose window is in front already.
+    lvxtest::ExpectEveryEnabledItemDoesSomething(run, picture, prepare, {kCmdFileClose, 57616},
+                                                 SulcarelIds());
 }
 
 } // namespace
