@@ -5,14 +5,20 @@
 # source root, with a trailing "/tests" removed): `ctest -L common` runs the common tests.
 #
 # Every test runs with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR
-# pointed into the build tree, so no test can touch a user's settings or data. A test that
+# pointed into the build tree, so no test can touch a user's settings or data; a test program
+# run outside ctest points them into a private folder itself (cmake/test_settings_sandbox.cpp). A test that
 # NEEDS_DISPLAY runs on an X display of its own (cmake/with-private-display.sh), so that tests
 # running side by side never see each other's windows; the others run without a display. A
 # thread-sanitizer build (LVX_SANITIZE=thread) neither builds by default nor registers the
 # tests that need a display.
 function(lvx_add_test name)
     cmake_parse_arguments(T "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
+    # The settings sandbox (cmake/test_settings_sandbox.cpp), built once for every test program.
+    if(NOT TARGET lvx_test_sandbox)
+        add_library(lvx_test_sandbox OBJECT ${PROJECT_SOURCE_DIR}/cmake/test_settings_sandbox.cpp)
+        target_link_libraries(lvx_test_sandbox PRIVATE GTest::gtest)
+    endif()
+    add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:lvx_test_sandbox>)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
 
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
@@ -26,6 +32,7 @@ function(lvx_add_test name)
         "XDG_DATA_HOME=${home}/data"
         "XDG_DOCUMENTS_DIR=${home}/documents"
         "XDG_RUNTIME_DIR=${home}/run"
+        "LVX_TEST_HOME=${home}"
         "LVX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     if(NOT T_NEEDS_DISPLAY)
         list(PREPEND env "-u" "DISPLAY" "-u" "WAYLAND_DISPLAY")
