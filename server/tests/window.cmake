@@ -3,17 +3,13 @@
 # test support (common/ui/tests/).
 if(LVX_SOLVER_WINDOW)
     lvx_add_test(solver_window_tests
-        SOURCES window_test.cpp window_fixture.cpp solver_process.cpp test_client.cpp
-        LIBS lvx_solver_window lvx_common_ui_testing
+        SOURCES window_test.cpp window_fixture.cpp
+        LIBS lvx_solver_window lvx_solver_test_process lvx_common_ui_testing
         NEEDS_DISPLAY)
-    target_compile_definitions(solver_window_tests
-        PRIVATE LUMAVEX_SOLVER_PROGRAM="$<TARGET_FILE:lumavex-solver>")
 
     lvx_add_test(solver_window_program_tests
-        SOURCES window_program_test.cpp solver_process.cpp test_client.cpp
-        LIBS lvx_server
+        SOURCES window_program_test.cpp
+        LIBS lvx_solver_test_process
         NEEDS_DISPLAY)
-    target_compile_definitions(solver_window_program_tests
-        PRIVATE LUMAVEX_SOLVER_PROGRAM="$<TARGET_FILE:lumavex-solver>")
     add_dependencies(solver_window_program_tests lumavex-solver)
 endif()

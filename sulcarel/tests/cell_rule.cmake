@@ -6,7 +6,6 @@ lvx_add_test(sulcarel_cell_rule_tests
 if(TARGET lvx_editors_ui)
     lvx_add_test(sulcarel_cell_rule_gui_tests
         SOURCES profile_cell_rule_gui_test.cpp
-                ${PROJECT_SOURCE_DIR}/editors/common/ui/tests/table_edit_fixture.cpp
-        LIBS lvx_sulcarel lvx_editors_ui lvx_common_ui lvx_common_ui_testing
+        LIBS lvx_sulcarel lvx_editors_ui lvx_table_edit_fixture lvx_common_ui lvx_common_ui_testing
         NEEDS_DISPLAY)
 endif()

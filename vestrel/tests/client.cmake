@@ -8,8 +8,7 @@ if(TARGET vestrel AND TARGET lvx_vestrel_app)
 
     lvx_add_test(vestrel_client_tests
         SOURCES client_test.cpp client_process_test.cpp command_line_test.cpp
-                xml_input_fixtures.cpp
-        LIBS lvx_fake_solver lvx_vestrel_app)
+        LIBS lvx_fake_solver lvx_vestrel_app lvx_xml_input_fixtures)
     target_compile_definitions(vestrel_client_tests PRIVATE VESTREL_PROGRAM="$<TARGET_FILE:vestrel>")
     add_dependencies(vestrel_client_tests vestrel)
 
@@ -23,8 +22,8 @@ endif()
 # Vestrel against the Solver's task server core, when it is built.
 if(TARGET vestrel AND TARGET lvx_fake_solver AND TARGET lvx_server)
     lvx_add_test(vestrel_server_tests
-        SOURCES server_check_test.cpp xml_input_fixtures.cpp
-        LIBS lvx_server lvx_fake_solver)
+        SOURCES server_check_test.cpp
+        LIBS lvx_server lvx_fake_solver lvx_xml_input_fixtures)
     target_compile_definitions(vestrel_server_tests PRIVATE VESTREL_PROGRAM="$<TARGET_FILE:vestrel>")
     add_dependencies(vestrel_server_tests vestrel)
 endif()

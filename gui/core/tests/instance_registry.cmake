@@ -4,8 +4,6 @@ add_executable(gui_core_instance_peer ${CMAKE_CURRENT_LIST_DIR}/instance_peer.cp
 target_link_libraries(gui_core_instance_peer PRIVATE lvx_gui_core)
 
 lvx_add_test(gui_core_instance_registry_tests
-    SOURCES instance_registry_test.cpp instance_test_support.cpp
-    LIBS lvx_gui_core)
-target_compile_definitions(gui_core_instance_registry_tests
-    PRIVATE INSTANCE_PEER="$<TARGET_FILE:gui_core_instance_peer>")
+    SOURCES instance_registry_test.cpp
+    LIBS lvx_gui_core lvx_instance_test_support)
 add_dependencies(gui_core_instance_registry_tests gui_core_instance_peer)

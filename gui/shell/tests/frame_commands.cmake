@@ -3,10 +3,8 @@
 # Results tab's commands and the XML export, read back by Vestrel's reader; the results store's
 # saves and deletes, with instance_peer as another running instance.
 lvx_add_test(gui_shell_frame_command_tests
-    SOURCES frame_commands_test.cpp ${PROJECT_SOURCE_DIR}/vestrel/tests/xml_input_fixtures.cpp
-        ${PROJECT_SOURCE_DIR}/gui/core/tests/instance_test_support.cpp
-    LIBS lvx_gui_shell lvx_vestrel_core lvx_common_ui_testing
+    SOURCES frame_commands_test.cpp
+    LIBS lvx_gui_shell lvx_vestrel_core lvx_xml_input_fixtures lvx_instance_test_support
+         lvx_common_ui_testing
     NEEDS_DISPLAY)
-target_compile_definitions(gui_shell_frame_command_tests
-    PRIVATE INSTANCE_PEER="$<TARGET_FILE:gui_core_instance_peer>")
 add_dependencies(gui_shell_frame_command_tests gui_core_instance_peer)

@@ -2,10 +2,8 @@
 # Stop and Delete results, given through the frame's buttons.
 if(TARGET lumavex-solver AND TARGET lvx_server)
     lvx_add_test(gui_shell_frame_solver_tests
-        SOURCES frame_solver_test.cpp ${PROJECT_SOURCE_DIR}/server/tests/solver_process.cpp
-        LIBS lvx_gui_shell lvx_server lvx_common_ui_testing
+        SOURCES frame_solver_test.cpp
+        LIBS lvx_gui_shell lvx_solver_test_process lvx_common_ui_testing
         NEEDS_DISPLAY)
-    target_compile_definitions(gui_shell_frame_solver_tests PRIVATE
-        LUMAVEX_SOLVER_PROGRAM="$<TARGET_FILE:lumavex-solver>")
     add_dependencies(gui_shell_frame_solver_tests lumavex-solver)
 endif()

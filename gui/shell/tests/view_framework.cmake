@@ -14,9 +14,6 @@ lvx_add_test(gui_shell_controls_tests
 # tabs and status pane.
 lvx_add_test(gui_shell_frame_tests
     SOURCES app_start_test.cpp main_frame_test.cpp
-            ${PROJECT_SOURCE_DIR}/gui/core/tests/instance_test_support.cpp
-    LIBS lvx_gui_shell lvx_common_ui_testing
+    LIBS lvx_gui_shell lvx_instance_test_support lvx_common_ui_testing
     NEEDS_DISPLAY)
-target_compile_definitions(gui_shell_frame_tests
-    PRIVATE INSTANCE_PEER="$<TARGET_FILE:gui_core_instance_peer>")
 add_dependencies(gui_shell_frame_tests gui_core_instance_peer)

@@ -3,6 +3,5 @@
 lvx_add_test(indexelle_app_tests
     SOURCES app_start_test.cpp document_files_test.cpp table_window_test.cpp
             frame_commands_test.cpp
-            ${PROJECT_SOURCE_DIR}/editors/common/ui/tests/table_edit_fixture.cpp
-    LIBS lvx_indexelle_app lvx_common_ui_testing
+    LIBS lvx_indexelle_app lvx_table_edit_fixture lvx_common_ui_testing
     NEEDS_DISPLAY)

@@ -4,6 +4,5 @@
 lvx_add_test(sulcarel_app_tests
     SOURCES app_start_test.cpp new_document_test.cpp table_window_test.cpp period_bar_test.cpp
             frame_commands_test.cpp document_files_test.cpp table_exchange_test.cpp
-            ${PROJECT_SOURCE_DIR}/editors/common/ui/tests/table_edit_fixture.cpp
-    LIBS lvx_sulcarel_app lvx_common_ui_testing
+    LIBS lvx_sulcarel_app lvx_table_edit_fixture lvx_common_ui_testing
     NEEDS_DISPLAY)

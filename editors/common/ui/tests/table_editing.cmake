@@ -3,6 +3,5 @@
 lvx_add_test(editors_ui_tests
     SOURCES list_ctrl_ex_test.cpp editor_dialogs_test.cpp table_list_test.cpp frame_bars_test.cpp
             editor_app_test.cpp
-            table_edit_fixture.cpp
-    LIBS lvx_editors_ui lvx_common_ui lvx_common lvx_common_ui_testing
+    LIBS lvx_editors_ui lvx_table_edit_fixture lvx_common_ui lvx_common lvx_common_ui_testing
     NEEDS_DISPLAY)
