@@ -3,6 +3,7 @@
 #include "kernel/ri_library_reader.h"
 #include "model/base/mem_manager.h"
 #include "model/border_params.h"
+#include "model/check_exception.h"
 #include "model/in_params.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
@@ -359,6 +360,9 @@ bool WriteInputReport(const CStepOutParams& step, CScanParams* plan, const CInPa
         if (step.status.ok)
             throw;
     } catch (const CMemException&) {
+        if (step.status.ok)
+            throw;
+    } catch (const CCheckException&) {
         if (step.status.ok)
             throw;
     }

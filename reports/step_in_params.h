@@ -15,8 +15,7 @@
 //                     v and "period" = 10⁶/v nm, both rescaling the trapezoid and sine-trapezoid
 //                     widths and depths of the borders marked "resizing for scanning" by new
 //                     period / old period; "deviation angle", "Incident beam width", "Incident
-//                     beam height", "Beam turn", "angular divergence". The polar and azimuth
-//                     angles and the three beam kinds then fit the grooved area to the beam.
+//                     beam height", "Beam turn", "angular divergence".
 //   integer kinds     the plane sections, "order number", N itself (3), L itself (4), the plane
 //                     waves of the wave front.
 //   layer kinds 0–7   "shift", the refractive index, the electric permittivity, "profile
@@ -26,10 +25,13 @@
 //                     "ridge width", "plane bottom width" of both the trapezoid and the sine
 //                     trapezoid, "left angle", "right angle", the two sine frequencies, both
 //                     profile scaling coefficients.
-// A range whose own N or L flag is clear takes the task input's N or L, as the task server does.
+// Then what depends on the values follows them: the layers' refractive indices at the step's
+// wavelength, the incidence of the mounting, the grooved area fitted to the beam and the radius
+// of a curved wave front (kernel/scan_step_dependents.h). The step is applied by the one applier of
+// a scan step (kernel/scan_step_applier.h), which the task server computes it with.
 #pragma once
 
-#include "model/term_count_rule.h"
+#include "kernel/scan_step_applier.h"
 
 #include <memory>
 
@@ -38,20 +40,12 @@ class CScanParams;
 class CStepOutParams;
 class CTaskResult;
 
-// The numbers of collocation points and terms of a step: `current` is what the step was
-// computed with, `withoutOwnL` the same rule with every range's own L ignored (the number a
-// report calls the default).
-struct SStepTermCounts {
-    STermCounts current;
-    STermCounts withoutOwnL;
-};
-
 // The input of the step: a new block owned by the caller. `column` is the step's plan column
 // (50 + n for two-dimensional scanning n), which selects the scanning of a layer or border
 // item; -1 takes the scanning from the step's scan context. The counts, when asked for, receive
-// the step's numbers. A value outside its parameter's range throws the parameter model's
-// CLvxException (code 3), a layer outside the list code 6; nothing is left over then. The task
-// input is not changed.
+// the step's numbers. A step the task server refuses throws as ApplyScanStepToInput does (a
+// value outside its parameter's range CLvxException 3, a layer outside the list code 6);
+// nothing is left over then. The task input is not changed.
 std::unique_ptr<CInParams> MakeStepInParams(const CStepOutParams& step, CScanParams* plan,
                                             const CInParams* input, int column = -1,
                                             SStepTermCounts* counts = nullptr);

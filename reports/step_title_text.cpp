@@ -49,35 +49,33 @@ std::string Text(bool ok, const char* buffer) {
     return ok ? std::string(buffer) : std::string();
 }
 
-int ScanningOf(const CTaskResult& s, int i, int column) {
-    if (column > kScan2DBase)
-        return column - kScan2DBase;
-    if (column >= 0)
-        return 0;
-    return s.scan2D[i] > 0 ? s.scan2D[i] : 0;
-}
-
 // Reads parameter i of the step from the plan; nothing for a group without queries or a range
 // the plan does not hold.
-std::optional<STitleParameter> ReadParameter(CScanParams* plan, const CTaskResult& s, int i,
-                                             int column, const CInParams& input) {
+std::optional<STitleParameter> ReadParameter(CScanParams* plan, const SScanStepPlace& place, int i,
+                                             const CInParams& input) {
     STitleParameter p;
-    p.group = s.group[i];
-    p.kind = s.parameter[i];
-    p.item = s.item[i];
-    p.rangeIndex = s.range[i];
-    p.stepIndex = s.step[i];
-    p.scanning = ScanningOf(s, i, column);
+    p.group = place.group[i];
+    p.kind = place.kind[i];
+    p.item = place.item[i];
+    p.rangeIndex = place.range[i];
+    p.stepIndex = place.step[i];
+    p.scanning = place.scanning[i];
+    // The title shows the range as the plan's table holds it, in the table's unit.
+    SScanStepRange r;
+    if (!ReadScanStepRange(plan, place, i, EScanRangeUnit::Table, &r))
+        return std::nullopt;
+    p.start = r.start;
+    p.end = r.end;
+    p.step = r.step;
+    p.iStart = static_cast<int>(r.start);
+    p.iEnd = static_cast<int>(r.end);
+    p.iStep = static_cast<int>(r.step);
+    p.lOwn = r.lOwn;
+    p.squareScanIndex = r.column;
+    p.N = r.nOwn ? r.N : input.CollocationPoints().GetValue();
     char buf[kTextSize];
-    int N = 0, L = 0, number = 0;
-    bool nOwn = false;
-    bool ok = false;
     switch (p.group) {
     case SCAN_GROUP_REAL:
-        ok = ScanReal_GetRange(plan, p.kind, p.rangeIndex, &p.start, &p.end, &p.step, &N, &L, &nOwn,
-                               &p.lOwn, &p.squareScanIndex, &number);
-        if (!ok)
-            break;
         p.name = Text(ScanReal_GetKindName(plan, p.kind, buf, kTextSize), buf);
         p.unit = Text(ScanReal_GetUnitName(plan, p.kind, buf, kTextSize), buf);
         p.startText = Text(
@@ -88,10 +86,6 @@ std::optional<STitleParameter> ReadParameter(CScanParams* plan, const CTaskResul
             Text(ScanReal_GetRangeStepText(plan, p.kind, p.rangeIndex, buf, kTextSize, false), buf);
         break;
     case SCAN_GROUP_INT:
-        ok = ScanInt_GetRange(plan, p.kind, p.rangeIndex, &p.iStart, &p.iEnd, &p.iStep, &N, &L,
-                              &nOwn, &p.lOwn, &p.squareScanIndex, &number);
-        if (!ok)
-            break;
         p.name = Text(ScanInt_GetKindName(plan, p.kind, buf, kTextSize), buf);
         p.startText =
             Text(ScanInt_GetRangeStartText(plan, p.kind, p.rangeIndex, buf, kTextSize), buf);
@@ -99,14 +93,7 @@ std::optional<STitleParameter> ReadParameter(CScanParams* plan, const CTaskResul
         p.stepText =
             Text(ScanInt_GetRangeStepText(plan, p.kind, p.rangeIndex, buf, kTextSize), buf);
         break;
-    case SCAN_GROUP_LB: {
-        const int selector = p.scanning > 0 ? kScan2DBase + p.scanning : kScanLBColumnBase + p.kind;
-        bool used = false;
-        ok = ScanLB_GetRange(plan, p.kind, p.item, p.rangeIndex, &p.start, &p.end, &p.step, &N, &L,
-                             &nOwn, &p.lOwn, selector, &number, &used);
-        if (!ok)
-            break;
-        p.squareScanIndex = selector;
+    default:
         p.name = Text(ScanLB_GetKindName(plan, p.kind, buf, kTextSize), buf);
         p.unit = Text(ScanLB_GetUnitName(plan, p.kind, p.item, p.scanning, buf, kTextSize), buf);
         p.startText = Text(ScanLB_GetRangeStartText(plan, p.kind, p.item, p.scanning, p.rangeIndex,
@@ -120,13 +107,6 @@ std::optional<STitleParameter> ReadParameter(CScanParams* plan, const CTaskResul
                           buf);
         break;
     }
-    default:
-        // Group 4 has no queries: the title says nothing about such a parameter.
-        break;
-    }
-    if (!ok)
-        return std::nullopt;
-    p.N = nOwn ? N : input.CollocationPoints().GetValue();
     return p;
 }
 
@@ -284,11 +264,11 @@ std::string WriteReportTitle(const CStepOutParams& step, CScanParams* plan, cons
         out += "\n";
         return out;
     }
-    const CTaskResult& s = step.status;
-    const int count = std::clamp(s.contextCount, 0, 2);
+    const SScanStepPlace place = ScanStepPlaceOf(step.status, column);
+    const int count = place.count;
     std::vector<STitleParameter> parameters;
-    for (int i = 0; i < count; ++i)
-        if (auto p = ReadParameter(plan, s, i, column, *input))
+    for (int i = 0; i < place.count; ++i)
+        if (auto p = ReadParameter(plan, place, i, *input))
             parameters.push_back(*p);
 
     if (brief) {

@@ -1,8 +1,9 @@
-// The input of a computed step: the scanned values and the step's numbers of collocation points
-// and terms, the task input left as it was.
+// The input of a computed step: the scanned values, the step's numbers of collocation points and
+// terms and what the Solver derives from them for the step; the task input left as it was.
 #include "reports/step_in_params.h"
 
 #include "common/storage.h"
+#include "kernel/scan_step_dependents.h"
 #include "model/layer_params.h"
 #include "model/lvx_exception.h"
 #include "text_report_fixtures.h"
@@ -31,10 +32,13 @@ TEST(MakeStepInParams, WavelengthStepWithOwnL) {
     EXPECT_EQ(counts.current, (STermCounts{150, 33}));
     EXPECT_EQ(BytesOf(*in), before) << "the task input changed";
 
-    // Apart from these three values the copy is the task input.
+    // Apart from these three values and what the Solver derives from them for the step (the
+    // optics at the wavelength, the incidence, the grooved area fitted to the beam) the copy is
+    // the task input.
     in->Wavelength().SetValueIn(700, LENGTH_UNIT_NM);
     in->GreenTerms().SetValue(33);
     in->CollocationPoints().SetValue(150);
+    UpdateScanStepDependents(*in);
     EXPECT_EQ(BytesOf(*copy), BytesOf(*in));
 }
 
@@ -86,6 +90,7 @@ TEST(MakeStepInParams, AStepAtTheInputsOwnPeriodLeavesTheGroovesExactlyAsStored)
     EXPECT_EQ(
         copy->GetLayerList().GetLayer(1)->GetBorder()->RidgeWidth().GetValueIn(LENGTH_UNIT_NM),
         stored);
+    UpdateScanStepDependents(*in);
     EXPECT_EQ(BytesOf(*copy), BytesOf(*in)) << "the step is the input itself";
 }
 

@@ -1,6 +1,7 @@
-// The numbers of collocation points and terms that a report shows for a step are those the
-// task server computed the step with: every step of a table of plans is applied to the input
-// as the server does it, and the report's numbers are compared with the result.
+// The input a report shows for a step is the one the task server computed the step with: every
+// step of a table of plans is applied to the input as the server does it, and the report's
+// input (every byte of it) and its numbers of collocation points and terms are compared with
+// the result. A step the server refuses is refused by the report too.
 #include "reports/step_in_params.h"
 #include "reports/step_title_text.h"
 #include "server/apply_scan_step.h"
@@ -8,6 +9,8 @@
 
 #include "reports/in_params_copy.h"
 #include "text_report_fixtures.h"
+
+#include "model/lvx_exception.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,6 +53,8 @@ TEST_P(TermCountAgreement, ReportShowsWhatTheServerUsed) {
 
         SStepTermCounts shown;
         auto report = MakeStepInParams(*step.result, &plan, in.get(), step.column, &shown);
+        EXPECT_EQ(BytesOf(*report), BytesOf(*server))
+            << GetParam().what << ", step " << step.ordinal;
         EXPECT_EQ(shown.current, used) << GetParam().what << ", step " << step.ordinal;
         EXPECT_EQ(report->CollocationPoints().GetValue(), used.N);
         EXPECT_EQ(report->GreenTerms().GetValue(), used.L);
@@ -158,5 +163,70 @@ INSTANTIATE_TEST_SUITE_P(
                 ASSERT_TRUE(ScanInt_InsertRange(&p, 3, 80, 160, 80, 90, 25, true, true, 52));
                 Records(p);
             }}));
+
+// Steps the task server refuses to compute: a report of such a step refuses it the same way
+// instead of showing an input that was never computed.
+struct RefusalCase {
+    const char* what;
+    std::function<void(CScanParams&)> build;
+    int code; // the CLvxException both throw
+};
+
+class StepRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(StepRefusal, TheReportRefusesWhatTheServerRefused) {
+    auto in = MakeGrating(4);
+    CScanParams plan;
+    GetParam().build(plan);
+    Scan_SetDefaultN(&plan, in->CollocationPoints().GetValue());
+    Scan_SetDefaultL(&plan, in->GreenTerms().GetValue());
+    CStepTaskList list;
+    BuildStepList(list, &plan, false);
+    ASSERT_FALSE(list.empty());
+    CStepTask& step = list.front();
+    ASSERT_NE(step.result, nullptr);
+    auto server = CopyInParams(*in);
+    step.input = server.get();
+    auto code = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const CLvxException& e) {
+            return e.GetCode();
+        }
+        return -1;
+    };
+    EXPECT_EQ(code([&] { ApplyScanStep(&plan, step, nullptr); }), GetParam().code);
+    EXPECT_EQ(code([&] { MakeStepInParams(*step.result, &plan, in.get(), step.column); }),
+              GetParam().code);
+    step.input = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, StepRefusal,
+    ::testing::Values(
+        // More terms than the range's collocation points.
+        RefusalCase{"terms beyond the points",
+                    [](CScanParams& p) {
+                        AddIntRange(p, 4, 10, 50, 20, 30, 20, true, false);
+                        Records(p);
+                    },
+                    LVX_OUT_OF_RANGE},
+        // The medium of incidence scanned from a refractive index of 0.
+        RefusalCase{"a void medium of incidence",
+                    [](CScanParams& p) {
+                        AddLBRange(p, 1, 1, -1, 0.0, 1.0, 0.5, 100, 20, false, false);
+                        ScanLB_SetItemStart(&p, 1, 1, 0, 0);
+                        ScanLB_SetItemEnd(&p, 1, 1, 0, 0);
+                        Records(p);
+                    },
+                    LVX_OUT_OF_RANGE},
+        // A polar angle kept in micrometres (as a damaged task file may hold it).
+        RefusalCase{"a polar angle in micrometres",
+                    [](CScanParams& p) {
+                        AddRealRange(p, 2, SCAN_UNIT_DEG, 0, 2, 1, 100, 20, false, false);
+                        Records(p);
+                        p.realTables[2].unit = SCAN_UNIT_MKM;
+                    },
+                    LVX_SCAN_UNIT}));
 
 } // namespace
