@@ -4,6 +4,7 @@
 #include "platform/message_queue.h"
 #include "platform/runtime_dir.h"
 #include "platform/scoped_fd.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -285,27 +286,24 @@ SendResult Send(const FrameHeader& header, std::span<const uint8_t> data) {
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string temp = path + ".tmp";
-    ScopedFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (!fd.Valid())
-        return false;
-    size_t done = 0;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd.Get(), content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    fd.Reset();
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    // Only the user reads the titles of the user's endpoints.
+    return WriteWholeFile(
+        path,
+        [&content](int fd, const std::string&) {
+            if (::fchmod(fd, 0600) != 0)
+                return errno;
+            size_t done = 0;
+            while (done < content.size()) {
+                const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return n < 0 ? errno : EIO;
+                done += static_cast<size_t>(n);
+            }
+            return 0;
+        },
+        true);
 }
 
 // The title stored for an endpoint; false when the entry is unreadable or oversized.

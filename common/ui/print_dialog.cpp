@@ -2,6 +2,7 @@
 
 #include "common/message_reporter.h"
 #include "common/ui/wx_text.h"
+#include "platform/whole_file.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,8 +13,6 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -207,22 +206,19 @@ bool PrintChosenPages(wxWindow* parent, wxPrintout& printout, const wxPrintDialo
             return false;
     }
     // The job is written beside the file and takes its name only when complete, so that a
-    // failed job leaves an earlier file of that name as it was.
-    const std::string partial = name + ".partial";
-    data.GetPrintData().SetFilename(ToWx(partial));
+    // failed job leaves an earlier file of that name as it was. The printer opens the file by
+    // name and writes it in place.
     data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
-    wxPostScriptPrinter printer(&data);
-    const bool ok = printer.Print(parent, &printout, false);
-    std::error_code error;
-    if (!ok) {
-        std::filesystem::remove(partial, error);
+    const bool ok = platform::WriteWholeFile(
+        name,
+        [&](int, const std::string& temporaryPath) {
+            data.GetPrintData().SetFilename(ToWx(temporaryPath));
+            wxPostScriptPrinter printer(&data);
+            return printer.Print(parent, &printout, false) ? 0 : ECANCELED;
+        },
+        true);
+    if (!ok)
         return false;
-    }
-    std::filesystem::rename(partial, name, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return false;
-    }
     if (file != nullptr)
         *file = name;
     return true;

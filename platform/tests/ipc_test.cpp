@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -234,6 +235,33 @@ TEST(Endpoints, TitleOfAKilledProcessIsNotFoundAndIsRemoved) {
         Server solver("Lumavex Solver");
         solver.process.Kill();
         EXPECT_EQ(FindEndpoint("Lumavex Solver"), 0u);
+    }
+    ExpectNothingLeft();
+}
+
+TEST(Endpoints, ATitleIsReplacedWholeAndReadableByTheUserAlone) {
+    {
+        Endpoint endpoint([](const Message&) -> int64_t { return 0; });
+        char name[64];
+        std::snprintf(name, sizeof name, "/tt-%016llx.title",
+                      static_cast<unsigned long long>(endpoint.Handle()));
+        const std::string path = RuntimeDir() + name;
+        for (const std::string title : {"Lumavex Solver", "Lumavex Solver 2", "S"}) {
+            ASSERT_TRUE(endpoint.SetTitle(title));
+            EXPECT_EQ(FindEndpoint(title), endpoint.Handle());
+            std::ifstream in(path);
+            const std::string stored((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+            EXPECT_EQ(stored, title);
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << title;
+        }
+        // No temporary file of a replaced title stays behind in the runtime folder.
+        for (const auto& entry : std::filesystem::directory_iterator(RuntimeDir()))
+            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+        ASSERT_TRUE(endpoint.SetTitle(""));
+        EXPECT_FALSE(std::filesystem::exists(path));
     }
     ExpectNothingLeft();
 }

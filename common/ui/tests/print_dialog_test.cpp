@@ -234,7 +234,14 @@ TEST(PrintDialog, TheChosenPagesArePrintedToAFileWithoutTheToolkitsDialog) {
     const std::string postscript = ReadAll(target);
     EXPECT_EQ(postscript.rfind("%!PS", 0), 0u);
     EXPECT_EQ(Count(postscript, "%%Page: "), 2);
-    EXPECT_FALSE(std::filesystem::exists(target + ".partial"));
+    // Nothing but the file is left in its folder: the job's temporary file took its name.
+    const auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    EXPECT_EQ(entries(), std::vector<std::string>{"table.ps"});
 
     // A job that fails leaves the earlier file as it was; a cancelled file dialog prints
     // nothing.
@@ -243,7 +250,7 @@ TEST(PrintDialog, TheChosenPagesArePrintedToAFileWithoutTheToolkitsDialog) {
     failing.failToBegin = true;
     EXPECT_FALSE(PrintChosenPages(nullptr, failing, chosen));
     EXPECT_EQ(ReadAll(target), postscript);
-    EXPECT_FALSE(std::filesystem::exists(target + ".partial"));
+    EXPECT_EQ(entries(), std::vector<std::string>{"table.ps"});
     chosen.GetPrintData().SetFilename(wxString());
     lvxtest::AnswerNextFileDialog("");
     CRecordingPrintout cancelled;
