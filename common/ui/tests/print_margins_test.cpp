@@ -214,7 +214,8 @@ TEST(PrintMargins, PageSetupMillimetresRoundTripWithoutMovingAMargin) {
 
 // ---- the decoration drawn
 
-// The text boxes where the Part's layout puts each text, in the same fonts.
+// The text boxes where the page decoration puts each text (the owner, title and subtitle in the
+// header, the date and page number in the footer), worked out here in the same fonts.
 struct SLayout {
     SPrintRect header, footer;
     wxRect owner, title, subtitle, date, page;
