@@ -59,6 +59,19 @@ enum : int {
 
 constexpr const char* kBeamPath = "Grating/Beam_and_mounting_geometry";
 
+// "line L, column C: message" of a parse error; what of it is known.
+std::string ParseErrorDetail(int line, int column, const std::string& message) {
+    std::string detail;
+    if (line > 0) {
+        detail = "line " + std::to_string(line);
+        if (column > 0)
+            detail += ", column " + std::to_string(column);
+    }
+    if (!message.empty())
+        detail += (detail.empty() ? "" : ": ") + message;
+    return detail;
+}
+
 [[noreturn]] void Fail(int code, int number = -1) {
     throw CXMLLoadException(code, number);
 }
@@ -106,8 +119,13 @@ void CInParamsXMLLoader::LoadFromFile(const char* fileName, CInParams* params, C
         break;
     case CXmlDocument::kNotOpened:
         Fail(XML_NOT_LOADED);
-    default:
-        Fail(XML_NOT_PARSED);
+    default: {
+        // Where the parser stopped, so that the user finds the fault in the file.
+        const CXmlDocument::SParseError& where = loader.m_document->GetParseError();
+        CXMLLoadException e(XML_NOT_PARSED, -1);
+        e.SetDetail(ParseErrorDetail(where.line, where.column, where.message).c_str());
+        throw e;
+    }
     }
     try {
         if (params->IsInitialized())

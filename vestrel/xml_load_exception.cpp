@@ -78,11 +78,17 @@ void Substitute(const char* pattern, const char* argument, char* out, size_t siz
 CXMLLoadException::CXMLLoadException(int code, int number) : m_code(code), m_number(number) {
     m_text[0] = '\0';
     m_name[0] = '\0';
+    m_detail[0] = '\0';
 }
 
 CXMLLoadException::CXMLLoadException(int code, const char* name) : m_code(code), m_number(-1) {
     m_text[0] = '\0';
     std::snprintf(m_name, sizeof m_name, "%s", name ? name : "");
+    m_detail[0] = '\0';
+}
+
+void CXMLLoadException::SetDetail(const char* detail) {
+    std::snprintf(m_detail, sizeof m_detail, "%s", detail ? detail : "");
 }
 
 const char* CXMLLoadException::GetMessageTemplate(int code) {

@@ -2,8 +2,9 @@
 //
 // The input reader throws it for every refused input file, the result-file writer for its own
 // failures. It carries a code into a fixed table of 50 messages; the messages of codes 44, 45
-// and 46 name a layer or border number and that of code 48 a scanning parameter. The catcher
-// only asks for the text. Thrown and caught by value.
+// and 46 name a layer or border number and that of code 48 a scanning parameter. A file that
+// is not well-formed (code 4) also carries where the XML parser stopped and why. The catcher
+// asks for the text and that detail. Thrown and caught by value.
 #pragma once
 
 class CXMLLoadException {
@@ -30,6 +31,11 @@ public:
     // in place of its "%s". Valid as long as the object and until the next call.
     const char* GetErrorText() const;
 
+    // Where the parser found the file not well-formed: "line L, column C: <the parser's
+    // message>" (cut to 511 characters); empty for the other errors.
+    void SetDetail(const char* detail);
+    const char* GetDetail() const { return m_detail; }
+
     int GetCode() const { return m_code; }
     int GetNumber() const { return m_number; }
     void SetCode(int code) { m_code = code; }
@@ -43,4 +49,5 @@ private:
     int m_number;
     mutable char m_text[1024];
     char m_name[512];
+    char m_detail[512];
 };

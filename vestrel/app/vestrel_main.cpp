@@ -142,6 +142,9 @@ bool LoadInput() {
         if (e.GetCode() == CXMLLoadException::kNotLoaded ||
             e.GetCode() == CXMLLoadException::kNotParsed)
             c.inputErrorText += " File: '" + FullFileName(c.inputFileName) + "'";
+        // Where a file that is not well-formed went wrong.
+        if (*e.GetDetail() != '\0')
+            c.inputErrorText += std::string(", ") + e.GetDetail();
     } catch (const std::exception& e) {
         c.inputErrorText = e.what();
     }

@@ -514,6 +514,29 @@ TEST_F(VestrelClient, AnInputThatCannotBeReadIsNamedWithItsFullPath) {
     }
 }
 
+TEST_F(VestrelClient, AnInputThatIsNotWellFormedSaysItsLineAndColumn) {
+    CFakeSolver solver([](CFakeSolver&, const SFakeReceived&) {});
+    const std::string input = home.File("broken.xml");
+    std::ofstream(input) << "<Grating>\n  <Solver_optimizing>\n  </Grating>\n";
+    SProgramRun run = Vestrel({"-s", input});
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    const std::string text =
+        "Unable to parse XML document. Check syntax. File: '" + input + "', line 3, column ";
+    const size_t at = run.output.find("ERROR: " + text);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    EXPECT_NE(line.find(": Opening and ending tag mismatch: Solver_optimizing line 2 and Grating"),
+              std::string::npos)
+        << line;
+    // The result file says the same.
+    ResultFile file;
+    ASSERT_TRUE(file.Load(home.File("broken_results.xml")));
+    const auto error = ResultFile::Children(file.Root(), "Error");
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_EQ(ResultFile::Text(error[0]), "Error loading input parameters: " + line.substr(7));
+    EXPECT_TRUE(solver.Received().empty());
+}
+
 // The current folder of a test, back to where it was at the end.
 class CScopedCurrentFolder {
 public:

@@ -328,6 +328,53 @@ TEST_F(XmlInputReader, FilesThatCannotBeReadOrParsed) {
                  "Unable to parse XML document. Check syntax.");
 }
 
+TEST_F(XmlInputReader, AFileThatIsNotWellFormedSaysWhereTheParserStopped) {
+    struct SCase {
+        const char* what;
+        const char* text;
+        int line;
+        const char* message; // the start of libxml2's own message
+    };
+    const SCase cases[] = {
+        {"a tag closed by another", "<Grating>\n  <Solver_optimizing>\n  </Grating>\n", 3,
+         "Opening and ending tag mismatch: Solver_optimizing line 2 and Grating"},
+        {"an attribute given twice",
+         "<?xml version=\"1.0\"?>\n<Grating>\n<Solver_optimizing a=\"1\" a=\"2\"/>\n</Grating>\n",
+         3, "Attribute a redefined"},
+        {"text that ends inside a tag", "<Grating>\n\n<Beam", 3, "Couldn't find end of Start Tag"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder.Write("bad.xml", c.text);
+        CInParams in;
+        CScanParams plan;
+        try {
+            CInParamsXMLLoader::LoadFromFile(m_folder.File("bad.xml").c_str(), &in, &plan);
+            ADD_FAILURE() << "the file was read";
+        } catch (const CXMLLoadException& e) {
+            EXPECT_EQ(e.GetCode(), CXMLLoadException::kNotParsed);
+            EXPECT_STREQ(e.GetErrorText(), "Unable to parse XML document. Check syntax.");
+            const std::string detail = e.GetDetail();
+            const std::string where = "line " + std::to_string(c.line) + ", column ";
+            EXPECT_EQ(detail.rfind(where, 0), 0u) << detail;
+            const size_t colon = detail.find(": ");
+            ASSERT_NE(colon, std::string::npos) << detail;
+            EXPECT_GT(std::stoi(detail.substr(where.size(), colon - where.size())), 0) << detail;
+            EXPECT_EQ(detail.substr(colon + 2).rfind(c.message, 0), 0u) << detail;
+        }
+    }
+    // A file that cannot be read has no parse position to tell.
+    CInParams in;
+    CScanParams plan;
+    try {
+        CInParamsXMLLoader::LoadFromFile(m_folder.File("missing.xml").c_str(), &in, &plan);
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const CXMLLoadException& e) {
+        EXPECT_EQ(e.GetCode(), CXMLLoadException::kNotLoaded);
+        EXPECT_STREQ(e.GetDetail(), "");
+    }
+}
+
 TEST_F(XmlInputReader, SectionErrorsNameTheirBorder) {
     // Border 2 (counted from 0 in file order) is section-dependent over 2 x 1 sections.
     std::string file =
