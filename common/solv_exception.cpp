@@ -5,9 +5,8 @@
 namespace {
 
 constexpr std::array<const char*, 2> kMessages = {
-    "Unknown error",
-    // Raised when a value that the solver computed and must not be zero is exactly zero.
-    "There is a zero flag!",
+    "Unknown error",         // SOLV_UNKNOWN_ERROR
+    "There is a zero flag!", // SOLV_ZERO_FLAG
 };
 
 } // namespace

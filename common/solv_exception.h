@@ -9,9 +9,17 @@
 
 #include <string>
 
+// The codes of CSolvException, indexes of its message table.
+enum SolvErrorCode : int {
+    SOLV_UNKNOWN_ERROR = 0,
+    // A value that the solver computed and must not be zero is exactly zero.
+    SOLV_ZERO_FLAG = 1,
+};
+
 class CSolvException {
 public:
-    explicit CSolvException(int code = 0, CSourceLocation origin = CSourceLocation::current())
+    explicit CSolvException(int code = SOLV_UNKNOWN_ERROR,
+                            CSourceLocation origin = CSourceLocation::current())
         : m_code(code), m_origin(origin) {}
     virtual ~CSolvException() = default;
 

@@ -21,10 +21,10 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
     const double L = *leftAngle, R = *rightAngle;
     const double tL = std::tan(L * kRadiansPerDegree), tR = std::tan(R * kRadiansPerDegree);
     switch (which) {
-    case 0:
-    case 1: {
+    case TRA_DERIVED_LEFT_ANGLE:
+    case TRA_DERIVED_RIGHT_ANGLE: {
         // The flank that fills what the flats and the other flank leave: tan = H / width.
-        const double tOther = which == 0 ? tR : tL;
+        const double tOther = which == TRA_DERIVED_LEFT_ANGLE ? tR : tL;
         double angle;
         if (H < eps) {
             if (tOther > eps)
@@ -36,13 +36,13 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
                 return false;
             angle = std::min(std::atan(H / w) * kDegreesPerRadian, kGrazingDegrees);
         }
-        (which == 0 ? *leftAngle : *rightAngle) = angle;
+        (which == TRA_DERIVED_LEFT_ANGLE ? *leftAngle : *rightAngle) = angle;
         return true;
     }
-    case 2:
-    case 3: {
+    case TRA_DERIVED_RIDGE:
+    case TRA_DERIVED_BOTTOM: {
         // The flat that remains: P − other flat − the two flank runs H·cot.
-        const double r = P - (which == 2 ? B : T);
+        const double r = P - (which == TRA_DERIVED_RIDGE ? B : T);
         if (r < 0.0)
             return false;
         double flat;
@@ -55,10 +55,10 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
             if (flat < 0.0)
                 return false;
         }
-        (which == 2 ? *top : *bottom) = flat;
+        (which == TRA_DERIVED_RIDGE ? *top : *bottom) = flat;
         return true;
     }
-    case 4: {
+    case TRA_DERIVED_DEPTH: {
         // H·(cot L + cot R) = r: H = r·sin L·sin R / sin(L + R), with sin(L + R) = sin(180° − L −
         // R).
         const double r = P - T - B;
@@ -74,7 +74,7 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
                  std::sin((180.0 - L - R) * kRadiansPerDegree);
         return true;
     }
-    case 5: {
+    case TRA_SOLVE_BOTH_ANGLES: {
         // A right angle at the apex over the whole period: H = P·sin a·cos a = P·sin(2a)/2.
         if (T != 0.0 || B != 0.0 || H < eps)
             return false;
@@ -91,12 +91,12 @@ bool SolveTrapezoidShape(double* leftAngle, double* top, double* depth, double* 
         }
         return true;
     }
-    case 6:
-    case 7: {
+    case TRA_SOLVE_RIGHT_ANGLE_AND_DEPTH:
+    case TRA_SOLVE_LEFT_ANGLE_AND_DEPTH: {
         if (T != 0.0 || B != 0.0)
             return false;
         double left = L, right = R;
-        if (which == 6)
+        if (which == TRA_SOLVE_RIGHT_ANGLE_AND_DEPTH)
             right = 90.0 - left;
         else
             left = 90.0 - right;
@@ -115,21 +115,22 @@ bool SolveSintraShape(double* leftFrequency, double* top, double* rightFrequency
     const double P = period;
     const double T = *top, B = *bottom, a = *leftFrequency, b = *rightFrequency;
     switch (which) {
-    case 0:
-    case 1: {
-        const double w = P - B - T - P / (2.0 * (which == 0 ? b : a));
+    case SINTRA_DERIVED_LEFT_FREQUENCY:
+    case SINTRA_DERIVED_RIGHT_FREQUENCY: {
+        const double w = P - B - T - P / (2.0 * (which == SINTRA_DERIVED_LEFT_FREQUENCY ? b : a));
         if (!(w >= kSintraWidth))
             return false;
         const double f = std::max(P / (2.0 * w), kLowestFrequency);
-        (which == 0 ? *leftFrequency : *rightFrequency) = f;
+        (which == SINTRA_DERIVED_LEFT_FREQUENCY ? *leftFrequency : *rightFrequency) = f;
         return true;
     }
-    case 2:
-    case 3: {
-        const double flat = P - (which == 2 ? B : T) - P / (2.0 * a) - P / (2.0 * b);
+    case SINTRA_DERIVED_RIDGE:
+    case SINTRA_DERIVED_BOTTOM: {
+        const double flat =
+            P - (which == SINTRA_DERIVED_RIDGE ? B : T) - P / (2.0 * a) - P / (2.0 * b);
         if (!(flat >= 0.0))
             return false;
-        (which == 2 ? *top : *bottom) = flat;
+        (which == SINTRA_DERIVED_RIDGE ? *top : *bottom) = flat;
         return true;
     }
     default:

@@ -87,13 +87,13 @@ double InterfaceSolver::Checked(double growth) {
     // Elimination reports a singular system by a zero growth figure; its "solution" is
     // unusable, and so would be every matrix projected from it.
     if (!(growth > 0.0))
-        throw CSolvException(1);
+        throw CSolvException(SOLV_ZERO_FLAG);
     return growth;
 }
 
 double InterfaceSolver::Run() {
     if (scat == nullptr || grating == nullptr || scat->border < 0)
-        throw CSolvException(0);
+        throw CSolvException(SOLV_UNKNOWN_ERROR);
     valueBlockComputed = 0;
     upperBetasStored = 0;
     lowerBetasStored = 0;

@@ -293,7 +293,7 @@ void CStageDriver::SolveFlatStack(double angle, double scale, double* reflectanc
             const double growth = CombineLayer(rTot[tm], tTot[tm], rAbove[tm], tDown[tm],
                                                rBelow[tm], tUp[tm], P, solver.algorithm == 1);
             if (growth == 0.0)
-                throw CSolvException(1);
+                throw CSolvException(SOLV_ZERO_FLAG);
         }
     }
     *reflectanceTE = rTot[0].At(0, 0).Norm();

@@ -240,7 +240,7 @@ void CPenetratingSolve::SolveStack() {
     }
     d.CheckStop();
     if (cond == 0.0)
-        throw CSolvException(1);
+        throw CSolvException(SOLV_ZERO_FLAG);
     out.ConditionNumber() = cond;
     out.CriticalAngles() = m_grating->CriticalAnglesParameter();
 }

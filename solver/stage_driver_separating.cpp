@@ -526,7 +526,7 @@ void CSeparatingSolve::SolveUpperBorder(int m, CCashBorderTree& cache) {
             continue;
         if (CStageDriver::CombineLayer(m_rTot[tm], m_tTot[tm], m_cur[tm].rAbove, m_cur[tm].tDown,
                                        m_cur[tm].rBelow, m_cur[tm].tUp, m_P, m_iterative) == 0.0)
-            throw CSolvException(1);
+            throw CSolvException(SOLV_ZERO_FLAG);
         d.AddSteps(tm ? 10 : 70);
     }
     if (found)

@@ -51,7 +51,7 @@ TEST_F(ScanRunTest, TwentyStepsRunOverFourSlotsIntoTheirOwnRecords) {
         const int nm = WavelengthNm(call.input);
         // The first step fails, the second is slow: the third finishes first.
         if (nm == 500)
-            throw CSolvException(1);
+            throw CSolvException(SOLV_ZERO_FLAG);
         std::this_thread::sleep_for(nm == 510 ? 300ms : 20ms);
         busySeen = std::max(busySeen.load(), server->Server().GetBusySlotCount());
         call.output->ConditionNumber().SetValue(nm);
