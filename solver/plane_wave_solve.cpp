@@ -62,7 +62,7 @@ struct ResultCopy {
 
 } // namespace
 
-void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectionS) {
+void SolvePlaneWave(CSectParams& item, CSolveRun& solver, int sectionM, int sectionS) {
     const CInParams& in = *item.input;
     const int L = in.BorderCount().GetValue();
     // 1., 2. A flat grating lit at polar 0 with an azimuth is the same problem turned by 90°.

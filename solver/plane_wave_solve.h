@@ -3,10 +3,10 @@
 #pragma once
 
 class CSectParams;
-class CSolver;
+class CSolveRun;
 
 // Solves one plane wave of one section.
-void SolvePlaneWave(CSectParams& item, CSolver& solver, int sectionM, int sectionS);
+void SolvePlaneWave(CSectParams& item, CSolveRun& solver, int sectionM, int sectionS);
 
 // The angle of the vector (x, y) from the x axis, in (−π, π]; ±π/2 on the y axis (π/2 at
 // the origin).

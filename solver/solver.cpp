@@ -31,11 +31,6 @@ void CSolver::ResetProgress() {
     m_progress.SetStep(0);
 }
 
-void CSolver::FreeNearFieldName() {
-    m_hasNearFieldName = false;
-    m_nearFieldName.clear();
-}
-
 void CSolver::CacheCounts() {
     if (m_input) {
         m_meridionalSections = m_input->MeridionalSections().GetValue();
@@ -58,32 +53,9 @@ void CSolver::Setup(CInParams* input, COutParams* output,
     m_stopped = 0;
     m_stopRequested.store(0, std::memory_order_release);
     m_cacheFlag = cacheFlag;
-    FreeNearFieldName();
-    if (nearFieldName) {
-        m_hasNearFieldName = true;
-        m_nearFieldName = nearFieldName;
-    }
+    SetNearFieldName(nearFieldName);
     CacheCounts();
     ResetProgress();
-}
-
-void CSolver::SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName) {
-    m_algorithm = algorithm;
-    m_cacheFlag = cacheFlag;
-    FreeNearFieldName();
-    if (nearFieldName) {
-        m_hasNearFieldName = true;
-        m_nearFieldName = nearFieldName;
-    }
-}
-
-bool CSolver::RequestStop() {
-    // The abort slot serialises this write against the driver publishing and clearing the
-    // kernel's flag, so the write never reaches a kernel solver that is gone.
-    const bool wasRequested = m_stopRequested.exchange(1, std::memory_order_acq_rel) != 0;
-    if (wasRequested)
-        return false;
-    return m_abortSlot.RequestStop();
 }
 
 void CSolver::Reset() {
@@ -95,7 +67,7 @@ void CSolver::Reset() {
     m_stopped = 0;
     m_innerThreads = 1;
     m_stopRequested.store(0, std::memory_order_release);
-    FreeNearFieldName();
+    SetNearFieldName(nullptr);
     ResetProgress();
 }
 
@@ -221,18 +193,8 @@ bool IsEnergyBalanceAccepted(double balance) {
 
 void StoreEnergyBalance(CRealParam& target, double balance) {
     if (!(balance >= 0.0 && balance <= kEnergyBalanceHighest))
-        throw CSolvException(1);
+        throw CSolvException(SOLV_ZERO_FLAG);
     target = balance;
-}
-
-void CSolver::SetWorkerStarter(WorkerStarter starter) {
-    m_workerStarter = std::move(starter);
-}
-
-std::thread CSolver::StartWorker(std::function<void()> body) const {
-    if (m_workerStarter)
-        return m_workerStarter(std::move(body));
-    return std::thread(std::move(body));
 }
 
 void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
@@ -241,7 +203,7 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
     try {
         Check(&separating);
     } catch (...) {
-        FreeNearFieldName();
+        SetNearFieldName(nullptr);
         throw;
     }
     CInParams& in = *m_input;
@@ -257,7 +219,7 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
 
     auto fail = [this] {
         ReleaseWorkResults();
-        FreeNearFieldName();
+        SetNearFieldName(nullptr);
     };
 
     try {
@@ -322,7 +284,7 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
     // 8. The energy test.
     if (!IsEnergyBalanceAccepted(m_workResults.EnergyBalance().GetValue())) {
         fail();
-        throw CSolvException(1);
+        throw CSolvException(SOLV_ZERO_FLAG);
     }
     try {
         CopyResults();
@@ -331,5 +293,5 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
         throw;
     }
     ReleaseWorkResults();
-    FreeNearFieldName();
+    SetNearFieldName(nullptr);
 }

@@ -23,23 +23,17 @@
 
 #include "model/out_params.h"
 #include "model/out_params_for_transmitted_orders.h"
-#include "solver/abort_flag_slot.h"
-#include "solver/pause_gate.h"
-#include "solver/solver_progress.h"
+#include "solver/solve_run.h"
 
-#include <atomic>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <thread>
 
 class CInParams;
 class CNearFieldParams;
 
-class CSolver {
+class CSolver : public CSolveRun {
 public:
     CSolver();
-    virtual ~CSolver();
+    ~CSolver() override;
     CSolver(const CSolver&) = delete;
     CSolver& operator=(const CSolver&) = delete;
 
@@ -56,65 +50,27 @@ public:
     // (true, N, false); the plane waves of a single section over N workers (true, N, true),
     // each plane wave then on one thread.
     void Solve(bool parallel, int workers, bool overPlaneWaves);
-    // Asks the computation to stop. True when the request also reached a running kernel solve.
-    bool RequestStop();
     // Unbinds everything; the progress record as after Setup, the section count 0.
     void Reset();
 
     int GetSectionCount() const { return m_meridionalSections * m_sagittalSections; }
     int GetPlaneWaveCount() const { return m_meridionalWaves * m_sagittalWaves; }
-    // The gate of the task this solver computes for (not owned; null: never paused). It stays
-    // across Setup and Reset, and the worker copies of a pool take it over.
-    void SetPauseGate(CPauseGate* gate) { m_pauseGate = gate; }
-    CPauseGate* GetPauseGate() const { return m_pauseGate; }
-
-    // ---- state read and written by the grids, pools and drivers ----
-    CSolverProgress& Progress() { return m_progress; }
-    const CSolverProgress& Progress() const { return m_progress; }
-    bool IsStopRequested() const { return m_stopRequested.load(std::memory_order_acquire) != 0; }
-    const std::atomic<int32_t>* StopRequestedFlag() const { return &m_stopRequested; }
-    bool IsStopped() const { return m_stopped != 0; }
-    CAbortFlagSlot& AbortSlot() { return m_abortSlot; }
-    int GetAlgorithm() const { return m_algorithm; }
-    // Threads the work inside one plane wave may use: the workers of a serial Solve, else 1.
-    int GetInnerThreads() const { return m_innerThreads; }
-    int GetCacheFlag() const { return m_cacheFlag; }
-    const char* GetNearFieldName() const {
-        return m_hasNearFieldName ? m_nearFieldName.c_str() : nullptr;
-    }
-    // Worker copies of a pool take these from the computation's solver.
-    void SetWorkerSettings(int algorithm, int cacheFlag, const char* nearFieldName);
+    // ---- the bound blocks
     CInParams* GetInput() const { return m_input; }
     COutParams* GetOutput() const { return m_output; }
     COutParamsForTransmittedOrders* GetTransmittedOutput() const { return m_transmitted; }
     CNearFieldParams* GetNearField() const { return m_nearField; }
 
-    // How this computation's pools start their worker threads: std::thread, unless replaced
-    // (tests replace it to see a thread that cannot be created, std::system_error, handled).
-    using WorkerStarter = std::function<std::thread(std::function<void()>)>;
-    void SetWorkerStarter(WorkerStarter starter);
-    std::thread StartWorker(std::function<void()> body) const;
-
 private:
     void ResetProgress();
-    void FreeNearFieldName();
     void CacheCounts();
     void ReleaseWorkResults();
     void CopyResults();
 
-    std::atomic<int32_t> m_stopRequested{0};
-    int32_t m_stopped = 0;
-    CAbortFlagSlot m_abortSlot;
-    CSolverProgress m_progress;
     int32_t m_meridionalSections = 0;
     int32_t m_sagittalSections = 0;
     int32_t m_meridionalWaves = 0;
     int32_t m_sagittalWaves = 0;
-    int32_t m_algorithm = 0;
-    int32_t m_innerThreads = 1;
-    int32_t m_cacheFlag = 0;
-    bool m_hasNearFieldName = false;
-    std::string m_nearFieldName;
     COutParams* m_output = nullptr;
     CInParams* m_input = nullptr;
     COutParamsForTransmittedOrders* m_transmitted = nullptr;
@@ -122,8 +78,6 @@ private:
     COutParamsForTransmittedOrders m_workTransmitted;
     bool m_workInitialised = false;
     CNearFieldParams* m_nearField = nullptr;
-    WorkerStarter m_workerStarter;
-    CPauseGate* m_pauseGate = nullptr;
 };
 
 // The energy test of a finished computation: an energy balance within [0.1, 10], bounds

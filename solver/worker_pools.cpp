@@ -1,5 +1,5 @@
 // The worker pools of one computation: the items of a grid (sections, or the plane waves of
-// one section) handed out through a shared counter to N threads, each with its own CSolver as
+// one section) handed out through a shared counter to N threads, each with its own CSolveRun as
 // progress record and stop flag. The coordinator averages the workers' progress into the
 // computation's solver, forwards a stop request at once and turns the first failed item into
 // the failure of the whole computation.
@@ -9,9 +9,8 @@
 #include "model/base/mem_manager.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
-#include "solver/plane_wave_solve.h"
-#include "solver/section_grid.h"
-#include "solver/solver.h"
+#include "solver/grid_totals.h"
+#include "solver/solve_run.h"
 #include "solver/stop_exception.h"
 
 #include <chrono>
@@ -43,10 +42,8 @@ struct PoolWorkerParams {
     SectGrid* items = nullptr;
     int rows = 0;
     int columns = 0;
-    CSolver* solver = nullptr;
-    bool bySection = true;
-    int sectionM = 0;
-    int sectionS = 0;
+    CSolveRun* solver = nullptr;
+    const FPoolItemSolve* solveItem = nullptr;
 };
 
 // How one item ended: result code 0 (solved) or that of CSectParams, with its detail code
@@ -78,10 +75,7 @@ void WorkerProc(PoolWorkerParams* p) {
             end = {4, 0, CSourceLocation()};
         } else {
             try {
-                if (p->bySection)
-                    SolveSection(item, *p->solver, c / p->columns, c % p->columns, false, 1);
-                else
-                    SolvePlaneWave(item, *p->solver, p->sectionM, p->sectionS);
+                (*p->solveItem)(item, *p->solver, c / p->columns, c % p->columns);
             } catch (const CSolvException& e) {
                 end = {1, e.GetCode(), e.GetOrigin()};
             } catch (const CMemException& e) {
@@ -117,20 +111,20 @@ void WorkerProc(PoolWorkerParams* p) {
 
 } // namespace
 
-void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolver& solver,
-                   const CInParams& in, bool bySection, int sectionM, int sectionS) {
+void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolveRun& solver,
+                   const CInParams& in, bool bySection, const FPoolItemSolve& solveItem) {
     const int total = rows * columns;
     const int n = std::max(1, workers);
     PoolState st;
-    std::vector<std::unique_ptr<CSolver>> copies;
+    std::vector<std::unique_ptr<CSolveRun>> copies;
     std::vector<PoolWorkerParams> params(n);
     std::vector<std::thread> threads;
     copies.reserve(n);
     CSolverProgress& main = solver.Progress();
     for (int i = 0; i < n; ++i) {
-        copies.push_back(std::make_unique<CSolver>());
-        CSolver& c = *copies.back();
-        params[i] = {&st, &items, rows, columns, &c, bySection, sectionM, sectionS};
+        copies.push_back(std::make_unique<CSolveRun>());
+        CSolveRun& c = *copies.back();
+        params[i] = {&st, &items, rows, columns, &c, &solveItem};
         main.SetStages(EstimateStageCount(in));
         c.Progress().SetStages(EstimateStageCount(in));
         for (CSolverProgress* pr : {&main, &c.Progress()}) {

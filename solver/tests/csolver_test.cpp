@@ -19,6 +19,7 @@
 #include "platform/child_process.h"
 #include "platform/tests/address_space_limit.h"
 #include "solver/grid_merge.h"
+#include "solver/grid_totals.h"
 #include "solver/memory_estimate.h"
 #include "solver/plane_wave_solve.h"
 #include "solver/section_grid.h"
@@ -873,6 +874,11 @@ struct FailingGrid {
     SectGrid items;
 };
 
+// The items of a plane-wave pool, all of section (0, 0).
+void SolveAsPlaneWave(CSectParams& item, CSolveRun& worker, int, int) {
+    SolvePlaneWave(item, worker, 0, 0);
+}
+
 } // namespace
 
 TEST(WorkerPool, FailedItemPropagatesItsClassAndCode) {
@@ -881,7 +887,7 @@ TEST(WorkerPool, FailedItemPropagatesItsClassAndCode) {
     s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
     FailingGrid grid(p, 2, 2);
     try {
-        RunWorkerPool(grid.items, 2, 2, 3, s, p.in(), false);
+        RunWorkerPool(grid.items, 2, 2, 3, s, p.in(), false, SolveAsPlaneWave);
         ADD_FAILURE() << "the pool did not fail";
     } catch (const CLvxException& e) {
         EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE);
@@ -900,7 +906,7 @@ TEST(WorkerPool, ItemsFailingTogetherFailThePoolOnce) {
         s.Setup(&p.in(), nullptr, nullptr, nullptr, 1, nullptr);
         FailingGrid grid(p, 4, 4);
         try {
-            RunWorkerPool(grid.items, 4, 4, 4, s, p.in(), false);
+            RunWorkerPool(grid.items, 4, 4, 4, s, p.in(), false, SolveAsPlaneWave);
             ADD_FAILURE() << "the pool did not fail, run " << run;
         } catch (const CLvxException& e) {
             EXPECT_EQ(e.GetCode(), LVX_OUT_OF_RANGE) << run;
@@ -1188,7 +1194,7 @@ TEST(Solve, ConicalSecondPassTransmitsWhatFresnelDoes) {
                 ASSERT_NO_THROW(c.s.Solve(false, 1, false)) << where;
                 EXPECT_EQ(c.s.Progress().GetStages(), method ? 23 : 19) << where; // two passes
                 const SConicalPowers f =
-                    ConicalFresnel(1.5, theta * kPi / 180.0, phi * kPi / 180.0);
+                    ConicalFresnel(1.5, theta * kRadiansPerDegree, phi * kRadiansPerDegree);
                 EXPECT_NEAR(c.out.Efficiency().GetAt(0).GetValue(), f.R[type], 1e-6) << where;
                 EXPECT_NEAR(c.trans.GetEfficiency(0), f.T[type], 1e-6) << where;
                 EXPECT_NEAR(c.out.TransmittedEnergy().GetValue(), f.T[type], 1e-6) << where;
