@@ -22,6 +22,86 @@
 
 #include <GL/gl.h>
 
+// Every OpenGL call of the facade, as X(return type, name, (parameters), (arguments)): the
+// OpenGL 1.1 function gl<name>. The facade and every implementation of it are declared from
+// this one list.
+#define LVX_GL_CALLS(X)                                                                            \
+    /* Vertex batches and the current vertex attributes. */                                        \
+    X(void, Begin, (GLenum mode), (mode))                                                          \
+    X(void, End, (), ())                                                                           \
+    X(void, Vertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))                             \
+    X(void, Normal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))                             \
+    X(void, Color3ub, (GLubyte red, GLubyte green, GLubyte blue), (red, green, blue))              \
+    X(void, Color4ub, (GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha),                   \
+      (red, green, blue, alpha))                                                                   \
+    /* Capabilities and fixed-function state. */                                                   \
+    X(void, Enable, (GLenum cap), (cap))                                                           \
+    X(void, Disable, (GLenum cap), (cap))                                                          \
+    X(GLboolean, IsEnabled, (GLenum cap), (cap))                                                   \
+    X(void, BlendFunc, (GLenum sourceFactor, GLenum destinationFactor),                            \
+      (sourceFactor, destinationFactor))                                                           \
+    X(void, ShadeModel, (GLenum mode), (mode))                                                     \
+    X(void, ColorMaterial, (GLenum face, GLenum mode), (face, mode))                               \
+    X(void, Lightfv, (GLenum light, GLenum name, const GLfloat* values), (light, name, values))    \
+    X(void, LineWidth, (GLfloat width), (width))                                                   \
+    X(void, PointSize, (GLfloat size), (size))                                                     \
+    X(void, LineStipple, (GLint factor, GLushort pattern), (factor, pattern))                      \
+    X(void, PolygonMode, (GLenum face, GLenum mode), (face, mode))                                 \
+    X(void, DepthFunc, (GLenum function), (function))                                              \
+    X(void, DepthMask, (GLboolean flag), (flag))                                                   \
+    X(void, PushAttrib, (GLbitfield mask), (mask))                                                 \
+    X(void, PopAttrib, (), ())                                                                     \
+    X(void, PixelStorei, (GLenum name, GLint value), (name, value))                                \
+    /* Queries. */                                                                                 \
+    X(void, GetIntegerv, (GLenum name, GLint * values), (name, values))                            \
+    X(void, GetDoublev, (GLenum name, GLdouble * values), (name, values))                          \
+    X(GLenum, GetError, (), ())                                                                    \
+    X(const GLubyte*, GetString, (GLenum name), (name))                                            \
+    /* The frame. */                                                                               \
+    X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))    \
+    X(void, ClearColor, (GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha),             \
+      (red, green, blue, alpha))                                                                   \
+    X(void, Clear, (GLbitfield mask), (mask))                                                      \
+    X(void, Flush, (), ())                                                                         \
+    X(void, Finish, (), ())                                                                        \
+    X(void, ReadPixels,                                                                            \
+      (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,                \
+       GLvoid * pixels),                                                                           \
+      (x, y, width, height, format, type, pixels))                                                 \
+    /* Matrices (column-major, as OpenGL keeps them). */                                           \
+    X(void, MatrixMode, (GLenum mode), (mode))                                                     \
+    X(void, LoadIdentity, (), ())                                                                  \
+    X(void, LoadMatrixd, (const GLdouble* matrix), (matrix))                                       \
+    X(void, MultMatrixd, (const GLdouble* matrix), (matrix))                                       \
+    X(void, PushMatrix, (), ())                                                                    \
+    X(void, PopMatrix, (), ())                                                                     \
+    X(void, Translated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))                           \
+    X(void, Rotated, (GLdouble angle, GLdouble x, GLdouble y, GLdouble z), (angle, x, y, z))       \
+    X(void, Scaled, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))                               \
+    X(void, Ortho,                                                                                 \
+      (GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,               \
+       GLdouble zFar),                                                                             \
+      (left, right, bottom, top, zNear, zFar))                                                     \
+    /* Raster text: the glyph lists of the fonts are lists of bitmaps. */                          \
+    X(void, RasterPos3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z))                          \
+    X(void, Bitmap,                                                                                \
+      (GLsizei width, GLsizei height, GLfloat xOrigin, GLfloat yOrigin, GLfloat xMove,             \
+       GLfloat yMove, const GLubyte* bitmap),                                                      \
+      (width, height, xOrigin, yOrigin, xMove, yMove, bitmap))                                     \
+    /* Display lists. */                                                                           \
+    X(void, NewList, (GLuint list, GLenum mode), (list, mode))                                     \
+    X(void, EndList, (), ())                                                                       \
+    X(void, CallList, (GLuint list), (list))                                                       \
+    X(void, CallLists, (GLsizei count, GLenum type, const GLvoid* lists), (count, type, lists))    \
+    X(void, DeleteLists, (GLuint list, GLsizei range), (list, range))                              \
+    X(void, ListBase, (GLuint base), (base))                                                       \
+    X(GLboolean, IsList, (GLuint list), (list))                                                    \
+    X(GLuint, GenLists, (GLsizei range), (range))
+
+// The declarations of every call of the facade, for a class that implements them all.
+#define LVX_GL_OVERRIDE(type, name, params, args) type name params override;
+#define LVX_GL_FACADE_OVERRIDES LVX_GL_CALLS(LVX_GL_OVERRIDE)
+
 class ILvxGL {
 public:
     ILvxGL() = default;
@@ -29,74 +109,10 @@ public:
     ILvxGL(const ILvxGL&) = delete;
     ILvxGL& operator=(const ILvxGL&) = delete;
 
-    // Vertex batches and the current vertex attributes.
-    virtual void Begin(GLenum mode) = 0;
-    virtual void End() = 0;
-    virtual void Vertex3d(GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Normal3d(GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Color3ub(GLubyte red, GLubyte green, GLubyte blue) = 0;
-    virtual void Color4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) = 0;
-
-    // Capabilities and fixed-function state.
-    virtual void Enable(GLenum cap) = 0;
-    virtual void Disable(GLenum cap) = 0;
-    virtual GLboolean IsEnabled(GLenum cap) = 0;
-    virtual void BlendFunc(GLenum sourceFactor, GLenum destinationFactor) = 0;
-    virtual void ShadeModel(GLenum mode) = 0;
-    virtual void ColorMaterial(GLenum face, GLenum mode) = 0;
-    virtual void Lightfv(GLenum light, GLenum name, const GLfloat* values) = 0;
-    virtual void LineWidth(GLfloat width) = 0;
-    virtual void PointSize(GLfloat size) = 0;
-    virtual void LineStipple(GLint factor, GLushort pattern) = 0;
-    virtual void PolygonMode(GLenum face, GLenum mode) = 0;
-    virtual void DepthFunc(GLenum function) = 0;
-    virtual void DepthMask(GLboolean flag) = 0;
-    virtual void PushAttrib(GLbitfield mask) = 0;
-    virtual void PopAttrib() = 0;
-    virtual void PixelStorei(GLenum name, GLint value) = 0;
-
-    // Queries.
-    virtual void GetIntegerv(GLenum name, GLint* values) = 0;
-    virtual void GetDoublev(GLenum name, GLdouble* values) = 0;
-    virtual GLenum GetError() = 0;
-    virtual const GLubyte* GetString(GLenum name) = 0;
-
-    // The frame.
-    virtual void Viewport(GLint x, GLint y, GLsizei width, GLsizei height) = 0;
-    virtual void ClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) = 0;
-    virtual void Clear(GLbitfield mask) = 0;
-    virtual void Flush() = 0;
-    virtual void Finish() = 0;
-    virtual void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
-                            GLenum type, GLvoid* pixels) = 0;
-
-    // Matrices (column-major, as OpenGL keeps them).
-    virtual void MatrixMode(GLenum mode) = 0;
-    virtual void LoadIdentity() = 0;
-    virtual void LoadMatrixd(const GLdouble* matrix) = 0;
-    virtual void MultMatrixd(const GLdouble* matrix) = 0;
-    virtual void PushMatrix() = 0;
-    virtual void PopMatrix() = 0;
-    virtual void Translated(GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Rotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Scaled(GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-                       GLdouble zFar) = 0;
-
-    // Raster text: the glyph lists of the fonts are lists of bitmaps.
-    virtual void RasterPos3d(GLdouble x, GLdouble y, GLdouble z) = 0;
-    virtual void Bitmap(GLsizei width, GLsizei height, GLfloat xOrigin, GLfloat yOrigin,
-                        GLfloat xMove, GLfloat yMove, const GLubyte* bitmap) = 0;
-
-    // Display lists.
-    virtual void NewList(GLuint list, GLenum mode) = 0;
-    virtual void EndList() = 0;
-    virtual void CallList(GLuint list) = 0;
-    virtual void CallLists(GLsizei count, GLenum type, const GLvoid* lists) = 0;
-    virtual void DeleteLists(GLuint list, GLsizei range) = 0;
-    virtual void ListBase(GLuint base) = 0;
-    virtual GLboolean IsList(GLuint list) = 0;
-    virtual GLuint GenLists(GLsizei range) = 0;
+    // One pure virtual method per call of LVX_GL_CALLS.
+#define LVX_GL_PURE_VIRTUAL(type, name, params, args) virtual type name params = 0;
+    LVX_GL_CALLS(LVX_GL_PURE_VIRTUAL)
+#undef LVX_GL_PURE_VIRTUAL
 
     // Our own, on the facade's matrices (gl_matrix.h), in place of GLU's:
     // gluPerspective: multiplies the current matrix by the perspective of a vertical field of

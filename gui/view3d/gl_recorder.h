@@ -17,6 +17,12 @@
 // inside a batch, glBegin inside a batch, glEnd outside one, glNewList while a list is being
 // compiled or with name 0, glEndList without glNewList (GL_INVALID_OPERATION or
 // GL_INVALID_VALUE), and popping an empty matrix or attribute stack (GL_STACK_UNDERFLOW).
+//
+// glPushAttrib and glPopAttrib save and restore the groups GL_CURRENT_BIT (colour, normal,
+// raster position), GL_ENABLE_BIT, GL_COLOR_BUFFER_BIT (blend factors and GL_BLEND),
+// GL_LIST_BIT, GL_LINE_BIT (width), GL_POINT_BIT (size), GL_TRANSFORM_BIT (matrix mode) and
+// GL_VIEWPORT_BIT. glGetString answers "Lumavex GL recorder" for GL_RENDERER, "1.1" for
+// GL_VERSION and "" otherwise. glReadPixels is recorded and fills the pixels with zeros.
 #pragma once
 
 #include <array>
@@ -61,66 +67,7 @@ public:
     // Forgets the events; the state stays.
     void ClearEvents() { m_events.clear(); }
 
-    void Begin(GLenum mode) override;
-    void End() override;
-    void Vertex3d(GLdouble x, GLdouble y, GLdouble z) override;
-    void Normal3d(GLdouble x, GLdouble y, GLdouble z) override;
-    void Color3ub(GLubyte red, GLubyte green, GLubyte blue) override;
-    void Color4ub(GLubyte red, GLubyte green, GLubyte blue, GLubyte alpha) override;
-    void Enable(GLenum cap) override;
-    void Disable(GLenum cap) override;
-    GLboolean IsEnabled(GLenum cap) override;
-    void BlendFunc(GLenum sourceFactor, GLenum destinationFactor) override;
-    void ShadeModel(GLenum mode) override;
-    void ColorMaterial(GLenum face, GLenum mode) override;
-    void Lightfv(GLenum light, GLenum name, const GLfloat* values) override;
-    void LineWidth(GLfloat width) override;
-    void PointSize(GLfloat size) override;
-    void LineStipple(GLint factor, GLushort pattern) override;
-    void PolygonMode(GLenum face, GLenum mode) override;
-    void DepthFunc(GLenum function) override;
-    void DepthMask(GLboolean flag) override;
-    // Saved and restored groups: GL_CURRENT_BIT (colour, normal, raster position),
-    // GL_ENABLE_BIT, GL_COLOR_BUFFER_BIT (blend factors and GL_BLEND), GL_LIST_BIT,
-    // GL_LINE_BIT (width), GL_POINT_BIT (size), GL_TRANSFORM_BIT (matrix mode), GL_VIEWPORT_BIT.
-    void PushAttrib(GLbitfield mask) override;
-    void PopAttrib() override;
-    void PixelStorei(GLenum name, GLint value) override;
-    void GetIntegerv(GLenum name, GLint* values) override;
-    void GetDoublev(GLenum name, GLdouble* values) override;
-    GLenum GetError() override;
-    // "Lumavex GL recorder" for GL_RENDERER, "1.1" for GL_VERSION, "" otherwise.
-    const GLubyte* GetString(GLenum name) override;
-    void Viewport(GLint x, GLint y, GLsizei width, GLsizei height) override;
-    void ClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) override;
-    void Clear(GLbitfield mask) override;
-    void Flush() override;
-    void Finish() override;
-    // Records the call and fills the pixels with zeros.
-    void ReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
-                    GLvoid* pixels) override;
-    void MatrixMode(GLenum mode) override;
-    void LoadIdentity() override;
-    void LoadMatrixd(const GLdouble* matrix) override;
-    void MultMatrixd(const GLdouble* matrix) override;
-    void PushMatrix() override;
-    void PopMatrix() override;
-    void Translated(GLdouble x, GLdouble y, GLdouble z) override;
-    void Rotated(GLdouble angle, GLdouble x, GLdouble y, GLdouble z) override;
-    void Scaled(GLdouble x, GLdouble y, GLdouble z) override;
-    void Ortho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble zNear,
-               GLdouble zFar) override;
-    void RasterPos3d(GLdouble x, GLdouble y, GLdouble z) override;
-    void Bitmap(GLsizei width, GLsizei height, GLfloat xOrigin, GLfloat yOrigin, GLfloat xMove,
-                GLfloat yMove, const GLubyte* bitmap) override;
-    void NewList(GLuint list, GLenum mode) override;
-    void EndList() override;
-    void CallList(GLuint list) override;
-    void CallLists(GLsizei count, GLenum type, const GLvoid* lists) override;
-    void DeleteLists(GLuint list, GLsizei range) override;
-    void ListBase(GLuint base) override;
-    GLboolean IsList(GLuint list) override;
-    GLuint GenLists(GLsizei range) override;
+    LVX_GL_FACADE_OVERRIDES
 
 private:
     using Matrix = std::array<double, 16>;

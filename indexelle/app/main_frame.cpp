@@ -4,6 +4,7 @@
 #include "common/ui/clipboard_text.h"
 #include "common/ui/toolkit_id_table.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
+#include "editors/common/ui/editor_resources.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
 #include "indexelle/app/child_frame.h"
@@ -42,24 +43,10 @@ bool IsIndexelleFrameCommand(int command) {
 }
 
 SEditorFrameForm IndexelleFrameForm() {
-    SEditorFrameForm form;
-    form.title = CIndexelleApp::kTitle;
-    form.size = wxSize(900, 640);
-    form.icon = IndexelleIcon(EIndexelleIcon::Program, 32);
-    form.ids = &IndexelleIds();
-    form.prompt = IndexellePrompt;
-    form.toolBars = &IndexelleToolBars();
-    form.toolPicture = IndexelleToolBarPicture;
-    form.isCheckButton = IsIndexelleCheckButton;
-    form.commands = IndexelleCommands();
-    form.recentFileCount = kIndexelleRecentFiles;
-    form.child.tableShareNumerator = 1;
-    form.child.tableShareDenominator = 3;
-    form.child.helpTopic = kEditingHelpTopic;
-    form.child.ids = &IndexelleIds();
-    form.documentIcon = IndexelleIcon(EIndexelleIcon::Document, 32);
-    form.documentMenu = &IndexelleDocumentMenu();
-    return form;
+    return EditorFrameForm(IndexelleResources(),
+                           {CIndexelleApp::kTitle, wxSize(900, 640),
+                            IndexelleIcon(EIndexelleIcon::Program, 32),
+                            IndexelleIcon(EIndexelleIcon::Document, 32), 1, 3, kEditingHelpTopic});
 }
 
 } // namespace
@@ -68,7 +55,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, Indexe
 
 bool CMainFrame::CreateBars() {
     m_panes.SetManagedWindow(this);
-    CreateMenuBar(IndexelleFrameMenu());
+    CreateMenuBar(*IndexelleResources().frameMenu);
     if (!CreateToolBar(kMainBar))
         return false;
     if (!CreateEditorStatusBar())
@@ -85,13 +72,13 @@ bool CMainFrame::CreateBars() {
     // The aiming cursor is the graph's tool at first.
     m_toolBars[kGraphBar]->ToggleTool(IndexelleIds().ToToolkit(kCmdAim), true);
 
-    CreateContextMenu(IndexelleContextMenu());
+    CreateContextMenu(*IndexelleResources().contextMenu);
     CreateToolDialogs(IndexelleInsertRowForm(), IndexelleDeleteRowForm(), IndexelleDelimiterForm());
     m_insertDialog->SetNumberText(CIndexelleDoc::kInsertTextOfANewDocument);
     SetHelpOpener(m_helpOpener);
 
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
-    FinishBars(IndexelleAccelerators());
+    FinishBars(EditorAccelerators(IndexelleResources()));
     return true;
 }
 
@@ -112,12 +99,11 @@ void CMainFrame::DocumentDestroyed() {
 }
 
 CChildFrame* CMainFrame::GetActiveChildFrame() const {
-    return dynamic_cast<CChildFrame*>(GetActiveChild());
+    return dynamic_cast<CChildFrame*>(GetActiveEditorChild());
 }
 
 CIndexelleDocument* CMainFrame::GetActiveDocument() const {
-    CChildFrame* child = GetActiveChildFrame();
-    return child != nullptr ? wxDynamicCast(child->GetDocument(), CIndexelleDocument) : nullptr;
+    return wxDynamicCast(GetActiveEditorDocument(), CIndexelleDocument);
 }
 
 CListCtrlEx* CMainFrame::GetActiveTableList() const {

@@ -3,6 +3,7 @@
 #include "common/ui/command_pictures.h"
 #include "common/ui/toolkit_id_table.h"
 #include "editors/common/ui/editor_prompts.h"
+#include "editors/common/ui/editor_resources.h"
 #include "indexelle/indexelle_commands.h"
 
 #include <wx/dc.h>
@@ -239,19 +240,8 @@ const std::map<int, FPicturePainter>& Painters() {
     return painters;
 }
 
-} // namespace
-
-const CToolkitIdTable& IndexelleIds() {
-    // The main window's own commands and the document framework's.
-    static const CToolkitIdTable ids({{32771, 32799}, {57600, 59393}});
-    return ids;
-}
-
-const std::vector<SEditorToolBar>& IndexelleToolBars() {
-    return kToolBars;
-}
-
-bool IsIndexelleCheckButton(int commandId) {
+// The buttons that stay pressed while their switch or tool is on.
+bool IsCheckButton(int commandId) {
     switch (commandId) {
     case kCmdZoomCursor:
     case kCmdCenter:
@@ -267,41 +257,28 @@ bool IsIndexelleCheckButton(int commandId) {
     }
 }
 
-std::string IndexellePrompt(int commandId) {
-    return CommandPrompt(kPrompts, commandId, kIndexelleRecentFiles);
-}
-
-const std::vector<SMenuItem>& IndexelleFrameMenu() {
-    return kFrameMenu;
-}
-
-const std::vector<SMenuItem>& IndexelleDocumentMenu() {
-    return kDocumentMenu;
-}
-
-const std::vector<SMenuItem>& IndexelleContextMenu() {
-    return kContextMenu;
-}
-
-std::vector<int> IndexelleCommands() {
-    return EditorCommands({&kDocumentMenu, &kFrameMenu, &kContextMenu}, kToolBars,
-                          kIndexelleRecentFiles, {kCmdContextHelp, kCmdNextPane, kCmdPreviousPane});
-}
-
-std::vector<wxAcceleratorEntry> IndexelleAccelerators() {
-    const CToolkitIdTable& ids = IndexelleIds();
-    // Cut, undo and F1 have no command here: their keys stay with the focused field.
-    return {
-        wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT, ids.ToToolkit(kCmdEditCopy)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_INSERT, ids.ToToolkit(kCmdEditPaste)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F1, ids.ToToolkit(kCmdContextHelp)),
-        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F6, ids.ToToolkit(kCmdNextPane)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F6, ids.ToToolkit(kCmdPreviousPane)),
-    };
-}
-
-wxBitmap IndexelleToolBarPicture(int commandId) {
+wxBitmap FrameToolPicture(int commandId) {
     return EditorToolBarPicture(commandId, Painters());
+}
+
+// Cut, undo and F1 have no command here: their keys stay with the focused field.
+const std::vector<SEditorKey> kKeys = {
+    {wxACCEL_CTRL, WXK_INSERT, kCmdEditCopy},  {wxACCEL_SHIFT, WXK_INSERT, kCmdEditPaste},
+    {wxACCEL_SHIFT, WXK_F1, kCmdContextHelp},  {wxACCEL_NORMAL, WXK_F6, kCmdNextPane},
+    {wxACCEL_SHIFT, WXK_F6, kCmdPreviousPane},
+};
+
+} // namespace
+
+const CToolkitIdTable& IndexelleIds() {
+    return EditorIds();
+}
+
+const SEditorResources& IndexelleResources() {
+    static const SEditorResources resources{&kToolBars,    IsCheckButton, FrameToolPicture,
+                                            kPrompts,      &kFrameMenu,   &kDocumentMenu,
+                                            &kContextMenu, kKeys,         kIndexelleRecentFiles};
+    return resources;
 }
 
 wxBitmap IndexelleIcon(EIndexelleIcon icon, int size) {

@@ -5,6 +5,7 @@
 #include "common/ui/clipboard_text.h"
 #include "common/ui/toolkit_id_table.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
+#include "editors/common/ui/editor_resources.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
 #include "sulcarel/app/child_frame.h"
@@ -54,24 +55,10 @@ void Warn(const std::string& text) {
 }
 
 SEditorFrameForm SulcarelFrameForm() {
-    SEditorFrameForm form;
-    form.title = CSulcarelApp::kTitle;
-    form.size = wxSize(1000, 700);
-    form.icon = SulcarelIcon(ESulcarelIcon::Program, 32);
-    form.ids = &SulcarelIds();
-    form.prompt = SulcarelPrompt;
-    form.toolBars = &SulcarelToolBars();
-    form.toolPicture = SulcarelToolBarPicture;
-    form.isCheckButton = IsSulcarelCheckButton;
-    form.commands = SulcarelCommands();
-    form.recentFileCount = kSulcarelRecentFiles;
-    form.child.tableShareNumerator = 1;
-    form.child.tableShareDenominator = 4;
-    form.child.helpTopic = kEditingProfileHelpTopic;
-    form.child.ids = &SulcarelIds();
-    form.documentIcon = SulcarelIcon(ESulcarelIcon::Document, 32);
-    form.documentMenu = &SulcarelDocumentMenu();
-    return form;
+    return EditorFrameForm(SulcarelResources(), {CSulcarelApp::kTitle, wxSize(1000, 700),
+                                                 SulcarelIcon(ESulcarelIcon::Program, 32),
+                                                 SulcarelIcon(ESulcarelIcon::Document, 32), 1, 4,
+                                                 kEditingProfileHelpTopic});
 }
 
 } // namespace
@@ -80,7 +67,7 @@ CMainFrame::CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, Sulcar
 
 bool CMainFrame::CreateBars() {
     m_panes.SetManagedWindow(this);
-    CreateMenuBar(SulcarelFrameMenu());
+    CreateMenuBar(*SulcarelResources().frameMenu);
     // 2. The two toolbars.
     for (int bar = 0; bar < kToolBarCount; ++bar)
         if (!CreateToolBar(bar))
@@ -117,7 +104,7 @@ bool CMainFrame::CreateBars() {
     m_panes.Update();
 
     // 4. The context menu; 5. the bars' fields wait for a document.
-    CreateContextMenu(SulcarelContextMenu());
+    CreateContextMenu(*SulcarelResources().contextMenu);
     m_subtypeBar->Clear();
     m_periodBar->EnableEdits(false, false);
     m_subtypeBar->SetChooseHandler([this](int subtype) {
@@ -131,7 +118,7 @@ bool CMainFrame::CreateBars() {
     CreateToolDialogs(SulcarelInsertRowForm(), SulcarelDeleteRowForm(), SulcarelDelimiterForm());
     SetHelpOpener(m_helpOpener);
 
-    FinishBars(SulcarelAccelerators());
+    FinishBars(EditorAccelerators(SulcarelResources()));
     return true;
 }
 
@@ -190,12 +177,11 @@ void CMainFrame::SelectSubtype(CSulcarelDocument* document, int subtype) {
 }
 
 CChildFrame* CMainFrame::GetActiveChildFrame() const {
-    return dynamic_cast<CChildFrame*>(GetActiveChild());
+    return dynamic_cast<CChildFrame*>(GetActiveEditorChild());
 }
 
 CSulcarelDocument* CMainFrame::GetActiveDocument() const {
-    CChildFrame* child = GetActiveChildFrame();
-    return child != nullptr ? wxDynamicCast(child->GetDocument(), CSulcarelDocument) : nullptr;
+    return wxDynamicCast(GetActiveEditorDocument(), CSulcarelDocument);
 }
 
 SSulcarelCommandContext CMainFrame::GetCommandContext() const {

@@ -3,6 +3,7 @@
 #include "common/ui/command_pictures.h"
 #include "common/ui/toolkit_id_table.h"
 #include "editors/common/ui/editor_prompts.h"
+#include "editors/common/ui/editor_resources.h"
 #include "sulcarel/sulcarel_commands.h"
 
 #include <wx/dc.h>
@@ -360,60 +361,34 @@ FPicturePainter IconPainter(ESulcarelIcon icon) {
     }
 }
 
-} // namespace
-
-const CToolkitIdTable& SulcarelIds() {
-    // The main window's own commands and the document framework's.
-    static const CToolkitIdTable ids({{32771, 32799}, {57600, 59393}});
-    return ids;
-}
-
-const std::vector<SEditorToolBar>& SulcarelToolBars() {
-    return kToolBars;
-}
-
-bool IsSulcarelCheckButton(int commandId) {
+// The picture's tools stay pressed while chosen.
+bool IsCheckButton(int commandId) {
     return commandId == kCmdArrow || commandId == kCmdHand || commandId == kCmdScissors ||
            commandId == kCmdZoom;
 }
 
-std::string SulcarelPrompt(int commandId) {
-    return CommandPrompt(kPrompts, commandId, kSulcarelRecentFiles);
-}
-
-const std::vector<SMenuItem>& SulcarelFrameMenu() {
-    return kFrameMenu;
-}
-
-const std::vector<SMenuItem>& SulcarelDocumentMenu() {
-    return kDocumentMenu;
-}
-
-const std::vector<SMenuItem>& SulcarelContextMenu() {
-    return kContextMenu;
-}
-
-std::vector<int> SulcarelCommands() {
-    return EditorCommands({&kDocumentMenu, &kFrameMenu, &kContextMenu}, kToolBars,
-                          kSulcarelRecentFiles,
-                          {kCmdContextHelp, kCmdHelp, kCmdNextPane, kCmdPreviousPane});
-}
-
-std::vector<wxAcceleratorEntry> SulcarelAccelerators() {
-    const CToolkitIdTable& ids = SulcarelIds();
-    // Undo and Cut have no command: their keys stay with the focused field.
-    return {
-        wxAcceleratorEntry(wxACCEL_CTRL, WXK_INSERT, ids.ToToolkit(kCmdEditCopy)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_INSERT, ids.ToToolkit(kCmdEditPaste)),
-        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F6, ids.ToToolkit(kCmdNextPane)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F6, ids.ToToolkit(kCmdPreviousPane)),
-        wxAcceleratorEntry(wxACCEL_SHIFT, WXK_F1, ids.ToToolkit(kCmdContextHelp)),
-        wxAcceleratorEntry(wxACCEL_NORMAL, WXK_F1, ids.ToToolkit(kCmdHelp)),
-    };
-}
-
-wxBitmap SulcarelToolBarPicture(int commandId) {
+wxBitmap FrameToolPicture(int commandId) {
     return EditorToolBarPicture(commandId, Painters());
+}
+
+// Undo and Cut have no command: their keys stay with the focused field.
+const std::vector<SEditorKey> kKeys = {
+    {wxACCEL_CTRL, WXK_INSERT, kCmdEditCopy}, {wxACCEL_SHIFT, WXK_INSERT, kCmdEditPaste},
+    {wxACCEL_NORMAL, WXK_F6, kCmdNextPane},   {wxACCEL_SHIFT, WXK_F6, kCmdPreviousPane},
+    {wxACCEL_SHIFT, WXK_F1, kCmdContextHelp}, {wxACCEL_NORMAL, WXK_F1, kCmdHelp},
+};
+
+} // namespace
+
+const CToolkitIdTable& SulcarelIds() {
+    return EditorIds();
+}
+
+const SEditorResources& SulcarelResources() {
+    static const SEditorResources resources{&kToolBars,    IsCheckButton, FrameToolPicture,
+                                            kPrompts,      &kFrameMenu,   &kDocumentMenu,
+                                            &kContextMenu, kKeys,         kSulcarelRecentFiles};
+    return resources;
 }
 
 wxBitmap SulcarelIcon(ESulcarelIcon icon, int size) {
