@@ -56,7 +56,7 @@ SRun Run(cd nSub, double depth, int points, double wavelength, double theta, dou
     CSolverProgress progress;
     SStageSolverLink link;
     link.progress = &progress;
-    const double th = theta * kPi / 180.0, ph = phi * kPi / 180.0;
+    const double th = theta * kRadiansPerDegree, ph = phi * kRadiansPerDegree;
     CStageDriver d(&s.in, &out, &tr, &near, profiles, flat, link, th, ph);
     if (penetrating)
         SolvePenetratingStage(d, nullptr);
@@ -86,7 +86,7 @@ int main() {
         const SRun sep = Run(n, depth, points, lambda, theta, phi, false, &f, &f1);
         // The in-plane problem the separating driver solves: k·d·cos φ at θ, φ = 0.
         const SRun plane =
-            Run(n, depth, points, lambda / std::cos(phi * kPi / 180.0), theta, 0.0, false);
+            Run(n, depth, points, lambda / std::cos(phi * kRadiansPerDegree), theta, 0.0, false);
         std::printf("sinusoid h=%.2f on n=%.2f%+.2fi, lambda %.0f nm, period 1200 nm, theta %.0f, "
                     "phi %.0f, %d points\n",
                     depth, n.real(), n.imag(), lambda, theta, phi, points);

@@ -90,7 +90,7 @@ int main() {
                 return 1;
             rcwa::SStaircase ref;
             ref.wavelength = kWavelength;
-            ref.theta = kTheta * kPi / 180.0;
+            ref.theta = kTheta * kRadiansPerDegree;
             ref.epsSubstrate = g.index * g.index;
             ref.tm = tm == 1;
             ref.layers = {rcwa::SLayer{0.5 * (lam->shapeX[0] + lam->shapeX[1]),

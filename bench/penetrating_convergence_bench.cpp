@@ -87,7 +87,7 @@ void BM_Penetrating(benchmark::State& state) {
             g.SetSign(m, 1);
         }
         const double k0 = 2.0 * kPi / c.wavelength;
-        const double alpha = k0 * std::sin(c.theta * kPi / 180.0);
+        const double alpha = k0 * std::sin(c.theta * kRadiansPerDegree);
         const int inc = NearestOrder(alpha);
         g.SetIncidence(k0, alpha - 2.0 * kPi * inc);
         g.SetOrderFactor(2.0);

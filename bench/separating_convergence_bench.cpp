@@ -60,8 +60,8 @@ SResult Solve(cd nSub, int shape, double depth, int points, int tm, int accelera
     CSolverProgress progress;
     SStageSolverLink link;
     link.progress = &progress;
-    CStageDriver d(&s.in, &out, &transmitted, &near, profiles, flat, link, thetaDeg * kPi / 180.0,
-                   0.0);
+    CStageDriver d(&s.in, &out, &transmitted, &near, profiles, flat, link,
+                   thetaDeg * kRadiansPerDegree, 0.0);
     const auto t0 = std::chrono::steady_clock::now();
     d.SolveSeparating(0, 0, false);
     SResult r;
@@ -79,7 +79,7 @@ double Fresnel(cd n, double thetaDeg, int tm) {
     SFilmStack f;
     f.n = {1.0, n};
     f.wavelength = 1000.0;
-    f.theta = thetaDeg * kPi / 180.0;
+    f.theta = thetaDeg * kRadiansPerDegree;
     cd r, t;
     f.Amplitudes(tm == 1, &r, &t);
     return std::norm(r);

@@ -342,6 +342,6 @@ Cmpl GResults::FieldTangentialDerivative(bool tm, int side, int point, bool with
 double GResults::IncidentPhase() const {
     const double alphaInc = topWave->Alpha(incidentIndex);
     const double betaInc = topWave->Beta(incidentIndex).re;
-    const double x = grating->TopPhase(alphaInc, -betaInc) * 180.0 / kPi;
+    const double x = grating->TopPhase(alphaInc, -betaInc) * kDegreesPerRadian;
     return x - std::floor(x / 360.0) * 360.0;
 }

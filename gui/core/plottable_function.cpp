@@ -1,5 +1,6 @@
 #include "gui/core/plottable_function.h"
 
+#include "common/constants.h"
 #include "common/number_text.h"
 #include "gui/core/function_key.h"
 #include "gui/core/function_units.h"
@@ -8,6 +9,7 @@
 #include "model/base/mem_manager.h"
 #include "model/lvx_exception.h"
 #include "model/output_quantity.h"
+#include "model/param_codes.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -144,7 +146,7 @@ bool StoreAngle(double degrees, int unit, double* value) {
     case AXIS_UNIT_DEG:
         return true;
     case AXIS_UNIT_RADIAN:
-        *value = degrees * (M_PI / 180.0);
+        *value = degrees * kRadiansPerDegree;
         return true;
     case AXIS_UNIT_GRAD:
         *value = degrees * (10.0 / 9.0);
@@ -337,7 +339,7 @@ bool HasBalanceWarning(const CStepOutParams& step) {
     const double balance = out->EnergyBalance().GetValue();
     if (!Within(balance, 0.1, 9.99))
         return false;
-    const double polarized = out->PolarizationType().GetValue() == 0
+    const double polarized = out->PolarizationType().GetValue() == OUT_POLARIZATION_TE
                                  ? out->EnergyBalanceTE().GetValue()
                                  : out->EnergyBalanceTM().GetValue();
     const bool sound = Within(balance, 0.9, 1.1) && out->Absorption().GetValue() >= 0 &&

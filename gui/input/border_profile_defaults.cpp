@@ -1,5 +1,6 @@
 #include "gui/input/border_profile_defaults.h"
 
+#include "common/constants.h"
 #include "gui/input/lvx_in_params.h"
 #include "kernel/layer_media.h"
 #include "kernel/shape_solvers.h"
@@ -9,7 +10,6 @@
 #include "model/units.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -80,7 +80,7 @@ void SetDefaultTriangularProfile(CLvxInParams* in, int border) {
     if (!b)
         return;
     const double p = PeriodNm(*in);
-    const double depth = std::tan(25.0 * std::numbers::pi / 180.0) * p / 2;
+    const double depth = std::tan(25.0 * kRadiansPerDegree) * p / 2;
     SetTrapezoid(*b, {25, 25, 0, 0, depth}, TRA_DERIVED_DEPTH);
 }
 

@@ -105,7 +105,7 @@ void LvxRotationMatrix(double angle, double x, double y, double z, double* out) 
     y /= length;
     z /= length;
     // Rodrigues' formula R = cos·I + sin·[u]× + (1 - cos)·u uᵀ, as glRotate defines it.
-    const double a = angle * kPi / 180.0;
+    const double a = angle * kRadiansPerDegree;
     const double c = std::cos(a), s = std::sin(a), t = 1.0 - c;
     At(out, 0, 0) = x * x * t + c;
     At(out, 0, 1) = x * y * t - z * s;

@@ -156,8 +156,8 @@ TEST(ScalarPlaneWave, Angles) {
     const double k = kTwoPi * 1.5;
     w.Setup(Cmpl(k, 0.0), 0.4);
     // sin θ_n = α_n / k
-    EXPECT_NEAR(w.Angle(0, false), std::asin(0.4 / k) * 180.0 / kPi, 1e-12);
-    EXPECT_NEAR(w.Angle(1, true), -std::asin((0.4 + kTwoPi) / k) * 180.0 / kPi, 1e-12);
+    EXPECT_NEAR(w.Angle(0, false), std::asin(0.4 / k) * kDegreesPerRadian, 1e-12);
+    EXPECT_NEAR(w.Angle(1, true), -std::asin((0.4 + kTwoPi) / k) * kDegreesPerRadian, 1e-12);
     EXPECT_EQ(w.Angle(2, false), kNoValue);
     ScalarPlaneWave lossy;
     lossy.Setup(Cmpl(k, 0.1), 0.4);

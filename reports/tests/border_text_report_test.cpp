@@ -127,7 +127,7 @@ TEST(BorderTextReport, TriangleAndSawtooth) {
     // Right angle at the apex: right = 60°, depth = P·sin(2·30°)/2 = 433.0127 nm.
     CBorderParams saw(f.b);
     saw.RightAngle().SetValueIn(60, ANGLE_UNIT_DEG);
-    saw.Depth().SetValueIn(1000 * std::sin(60 * kPi / 180) / 2, LENGTH_UNIT_NM);
+    saw.Depth().SetValueIn(1000 * std::sin(60 * kRadiansPerDegree) / 2, LENGTH_UNIT_NM);
     EXPECT_TRUE(ContainsInOrder(
         f.Text(),
         {"Function of profile = Sawtooth", "Dependent parameters = Depth and Right angle",

@@ -55,7 +55,7 @@ struct SBorderProblem {
 
     double K0() const { return 2.0 * kPi / wavelength; }
     // Bloch wave number of the incidence from above.
-    double Alpha() const { return K0() * above.n.real() * std::sin(theta * kPi / 180.0); }
+    double Alpha() const { return K0() * above.n.real() * std::sin(theta * kRadiansPerDegree); }
 
     static std::unique_ptr<Profile_sintra> MakeProfile(int points, double depth) {
         auto p = std::make_unique<Profile_sintra>();

@@ -362,7 +362,7 @@ TEST_P(MagneticFlatStack, AgreesWithTheCharacteristicMatrix) {
             ref.mu = c.mu;
             ref.d = c.thickness;
             ref.wavelength = 900.0;
-            ref.theta = theta * kPi / 180.0;
+            ref.theta = theta * kRadiansPerDegree;
             cd r, t;
             ref.Amplitudes(type == 1, &r, &t);
             const bool transmits = c.n.back().imag() == 0.0 && c.mu.back().imag() == 0.0;
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(BothDrivers, MagneticFlatStack, ::testing::Bool(),
 // θ = 15°, and φ with cos φ = 0.8, so that the in-plane problem k·d·cos φ is that of a
 // wavelength the input holds exactly (its four decimals of nanometres).
 const double kTheta = 15.0;
-const double kPhi = std::acos(0.8) * 180.0 / kPi; // 36.87 degrees
+const double kPhi = std::acos(0.8) * kDegreesPerRadian; // 36.87 degrees
 
 struct SConicalFlatCase {
     const char* name;
@@ -410,9 +410,10 @@ class ConicalFlatInterface : public ::testing::TestWithParam<SConicalFlatCase> {
 // conserves energy. On the integral paths the in-plane solve carries its discretisation error.
 TEST_P(ConicalFlatInterface, IsFresnelAtTheTrueAngle) {
     const SConicalFlatCase& c = GetParam();
-    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
+    const SConicalGeometry g(kTheta * kRadiansPerDegree, kPhi * kRadiansPerDegree);
     const SInterfacePowers f = Fresnel(c.n, g.trueAngle);
-    const SConicalPowers expected = ConicalFresnel(c.n, kTheta * kPi / 180.0, kPhi * kPi / 180.0);
+    const SConicalPowers expected =
+        ConicalFresnel(c.n, kTheta * kRadiansPerDegree, kPhi * kRadiansPerDegree);
     for (int tm = 0; tm < 2; ++tm) {
         DriverRun run(2, 64, 4);
         run.s.SetMedium(1, c.n.real(), c.n.imag());
@@ -494,9 +495,9 @@ SConicalRuns RunConical(cd n, bool penetrating, bool perfect, int type = 3, bool
 }
 
 TEST(ConicalCorrection, EachDriverRescalesItsInPlaneOrders) {
-    const SConicalGeometry g(kTheta * kPi / 180.0, kPhi * kPi / 180.0);
+    const SConicalGeometry g(kTheta * kRadiansPerDegree, kPhi * kRadiansPerDegree);
     const double cc = std::cos(g.azimuth) * std::cos(g.azimuth), ss = 1.0 - cc;
-    const double theta = kTheta * kPi / 180.0;
+    const double theta = kTheta * kRadiansPerDegree;
     struct SCase {
         cd n;
         bool penetrating, perfect;

@@ -60,7 +60,7 @@ struct SStack {
     int incident = 0;
 
     double K0() const { return 2.0 * kPi / wavelength; }
-    double Alpha() const { return K0() * index[0].real() * std::sin(theta * kPi / 180.0); }
+    double Alpha() const { return K0() * index[0].real() * std::sin(theta * kRadiansPerDegree); }
     cd Mu(int m) const { return m < static_cast<int>(mu.size()) ? mu[m] : cd(1.0); }
 
     // Points spaced as the input's profile builder spaces them for steps of arc length with

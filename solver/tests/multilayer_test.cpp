@@ -265,7 +265,7 @@ TEST(MultilayerSolverTest, ReflectedOrderIsReciprocal) {
     const double am = s.Alpha() + 2.0 * kPi * m;
     ASSERT_GT(s.Solve(), 0.0);
     const double te = s.R(false, m), tm = s.R(true, m);
-    s.theta = std::asin(-am / s.K0()) * 180.0 / kPi;
+    s.theta = std::asin(-am / s.K0()) * kDegreesPerRadian;
     ASSERT_GT(s.Solve(), 0.0);
     EXPECT_NEAR(s.R(false, m), te, 1e-6 + 1e-4 * te) << s.theta;
     EXPECT_NEAR(s.R(true, m), tm, 1e-6 + 1e-4 * tm) << s.theta;
@@ -285,7 +285,7 @@ TEST(MultilayerSolverTest, IncidenceBeyondTheFirstZoneReadsShiftedOrders) {
     ASSERT_GT(s.Solve(), 0.0);
     ASSERT_EQ(s.incident, 1);
     EXPECT_NEAR(s.results->GetAngle(false, 0), 60.0, 1e-9);
-    const double a1 = std::asin(std::sin(60.0 * kPi / 180.0) - 0.6) * 180.0 / kPi;
+    const double a1 = std::asin(std::sin(60.0 * kRadiansPerDegree) - 0.6) * kDegreesPerRadian;
     EXPECT_NEAR(s.results->GetAngle(false, -1), a1, 1e-9);
     EXPECT_LT(std::fabs(s.Balance(false)), 1e-4);
     EXPECT_LT(std::fabs(s.Balance(true)), 1e-4);

@@ -46,7 +46,7 @@ TEST(PenetratingDriverTest, FilmOnGlassGivesThinFilmEfficiencies) {
         ref.n = {1.0, 2.0, 1.5};
         ref.d = {150.0};
         ref.wavelength = 700.0;
-        ref.theta = 25.0 * kPi / 180.0;
+        ref.theta = 25.0 * kRadiansPerDegree;
         cd r, t;
         ref.Amplitudes(type == 1, &r, &t);
         const double R = std::norm(r);
@@ -59,7 +59,7 @@ TEST(PenetratingDriverTest, FilmOnGlassGivesThinFilmEfficiencies) {
         EXPECT_EQ(run.out.OrderFlag().GetAt(0).GetValue(), 1);
         EXPECT_NEAR(run.out.DiffractionAngle().GetAt(0).GetValue(), 25.0, 1e-3);
         EXPECT_NEAR(run.transmitted.GetPolarAngle(0),
-                    std::asin(std::sin(25.0 * kPi / 180.0) / 1.5) * 180.0 / kPi, 1e-3);
+                    std::asin(std::sin(25.0 * kRadiansPerDegree) / 1.5) * kDegreesPerRadian, 1e-3);
         // Amplitude and phase of the specular order are those of r (phase in radians; the
         // transmitted phase in degrees).
         EXPECT_NEAR(run.out.Amplitude().GetAt(0).GetValue(), std::abs(r), 2e-4);
@@ -133,7 +133,7 @@ TEST(PenetratingDriverTest, NearFieldAboveAFlatBorderIsIncidentPlusReflectedWave
         SFilmStack ref;
         ref.n = {1.0, 1.5};
         ref.wavelength = 400.0 / 300.0; // in periods
-        ref.theta = theta * kPi / 180.0;
+        ref.theta = theta * kRadiansPerDegree;
         cd r, t;
         ref.Amplitudes(false, &r, &t);
         const double alpha = 2.0 * kPi / ref.wavelength * std::sin(ref.theta);
@@ -229,15 +229,15 @@ TEST(PenetratingDriverTest, PhasesNearAQuarterTurnFollowTheAmplitude) {
             run.DriverRun::Run(run.s.in.PolarizationType().GetValue(), true);
             const double phase = (c.transmitted ? run.transmitted.GetPhase(0)
                                                 : run.out.Phase().GetAt(0).GetValue()) *
-                                 kPi / 180.0;
+                                 kRadiansPerDegree;
             return phase - quarter;
         };
-        double a = c.from * kPi / 180.0, b = c.to * kPi / 180.0;
+        double a = c.from * kRadiansPerDegree, b = c.to * kRadiansPerDegree;
         double fa = offset(a), fb = offset(b);
         ASSERT_LT(fa * fb, 0.0) << c.name;
         for (int step = 0; step < 12 && std::fabs(fb) > 1e-15 && fb != fa; ++step) {
-            const double next =
-                std::clamp(b - fb * (b - a) / (fb - fa), c.from * kPi / 180.0, c.to * kPi / 180.0);
+            const double next = std::clamp(b - fb * (b - a) / (fb - fa), c.from * kRadiansPerDegree,
+                                           c.to * kRadiansPerDegree);
             a = b, fa = fb;
             b = next, fb = offset(b);
         }

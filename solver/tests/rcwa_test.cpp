@@ -53,7 +53,7 @@ TEST_P(LamellarCrossMethodTest, AgreesWithCoupledWaveMethod) {
     ASSERT_NE(p, nullptr);
     rcwa::SStaircase g;
     g.wavelength = s.wavelength;
-    g.theta = s.theta * kPi / 180.0;
+    g.theta = s.theta * kRadiansPerDegree;
     g.epsSubstrate = c.index * c.index;
     g.tm = c.tm;
     g.layers = {rcwa::SLayer{0.5 * (p->shapeX[0] + p->shapeX[1]),
@@ -133,7 +133,7 @@ TEST_P(EchelletteCrossMethodTest, AgreesWithTheStaircaseLimit) {
         rcwa::SStaircase g;
         g.harmonics = N;
         g.wavelength = s.wavelength;
-        g.theta = s.theta * kPi / 180.0;
+        g.theta = s.theta * kRadiansPerDegree;
         g.epsSubstrate = 2.25;
         g.tm = tm;
         const int layers = k ? 160 : 80;

@@ -51,7 +51,7 @@ TEST_P(FlatDriver, MatchesCharacteristicMatrix) {
     ref.n = c.n;
     ref.d = c.d;
     ref.wavelength = 1000.0;
-    ref.theta = c.thetaDeg * kPi / 180.0;
+    ref.theta = c.thetaDeg * kRadiansPerDegree;
     const double alpha = 2.0 * kPi / 1000.0 * c.n[0].real() * std::sin(ref.theta);
     const cd b0 = ref.Beta(0, alpha), bs = ref.Beta(media - 1, alpha);
     const bool lossySub = c.n.back().imag() != 0.0;
@@ -96,7 +96,7 @@ TEST_P(FlatIntegralPath, ConvergesToTheCharacteristicMatrix) {
         ref.n = c.n;
         ref.d = c.d;
         ref.wavelength = 1000.0;
-        ref.theta = c.thetaDeg * kPi / 180.0;
+        ref.theta = c.thetaDeg * kRadiansPerDegree;
         cd r, t;
         ref.Amplitudes(tm == 1, &r, &t);
         const double alpha = 2.0 * kPi / 1000.0 * c.n[0].real() * std::sin(ref.theta);
@@ -174,7 +174,7 @@ TEST(SeparatingNearField, FlatInterfaceFieldsMatch) {
         SFilmStack ref;
         ref.n = {1.0, nb};
         ref.wavelength = 1000.0;
-        ref.theta = 25.0 * kPi / 180.0;
+        ref.theta = 25.0 * kRadiansPerDegree;
         cd r, t;
         ref.Amplitudes(tm == 1, &r, &t);
         const double alpha = 2.0 * kPi * 0.3 * std::sin(ref.theta); // per period

@@ -55,7 +55,7 @@ TEST_P(FlatStack, MatchesCharacteristicMatrix) {
     SStageSolverLink link;
     link.progress = &progress;
     CStageDriver driver = MakeDriver(s.in, link);
-    const double theta = c.thetaDeg * kPi / 180.0;
+    const double theta = c.thetaDeg * kRadiansPerDegree;
     const SFlatStackResult r = driver.SolveFlatStack(theta, 1.0);
 
     SFilmStack ref;
@@ -114,7 +114,7 @@ TEST(FlatStackCriticalFilm, ClosedForm) {
     s.SetMedium(2, 2.0, 0.0);
     s.SetThickness(1, 1000.0 / (kPi * std::sqrt(3.0)));
     CStageDriver driver = MakeDriver(s.in);
-    const SFlatStackResult r = driver.SolveFlatStack(30.0 * kPi / 180.0, 1.0);
+    const SFlatStackResult r = driver.SolveFlatStack(30.0 * kRadiansPerDegree, 1.0);
     EXPECT_NEAR(r.reflectanceTE, 0.5, 3e-8);
     EXPECT_NEAR(r.transmissionTE, 0.5, 3e-8);
     EXPECT_NEAR(r.reflectanceTM, 1.0 / 17.0, 3e-8);

@@ -151,7 +151,7 @@ public:
         const double theta =
             std::isnan(polarAngle) ? s.in.PolarAngle().GetValueIn(ANGLE_UNIT_RADIAN) : polarAngle;
         CStageDriver driver(&s.in, &out, &transmitted, &nearField, raw.data(), flags.get(), link,
-                            theta, phiDeg * kPi / 180.0);
+                            theta, phiDeg * kRadiansPerDegree);
         if (penetrating)
             SolvePenetratingStage(driver, &slot);
         else

@@ -49,8 +49,8 @@ void ExpectGratingEquation(SSolvedStep& s, const std::string& where) {
         if (std::fabs(sine) > kGrazingSine)
             continue;
         ASSERT_TRUE(s.Propagates(m)) << where << ": reflected order " << m << " missing";
-        EXPECT_NEAR(s.out.DiffractionAngle().GetAt(m).GetValue(), std::asin(sine) * 180.0 / kPi,
-                    kAngleTolerance)
+        EXPECT_NEAR(s.out.DiffractionAngle().GetAt(m).GetValue(),
+                    std::asin(sine) * kDegreesPerRadian, kAngleTolerance)
             << where << ": reflected order " << m;
     }
     // Transmitted orders leave only into a transparent substrate.
@@ -69,7 +69,8 @@ void ExpectGratingEquation(SSolvedStep& s, const std::string& where) {
         if (std::fabs(sine) > kGrazingSine)
             continue;
         ASSERT_TRUE(listed) << where << ": transmitted order " << m << " missing";
-        EXPECT_NEAR(s.transmitted.GetPolarAngle(m), std::asin(sine) * 180.0 / kPi, kAngleTolerance)
+        EXPECT_NEAR(s.transmitted.GetPolarAngle(m), std::asin(sine) * kDegreesPerRadian,
+                    kAngleTolerance)
             << where << ": transmitted order " << m;
     }
 }
