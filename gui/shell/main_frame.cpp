@@ -421,6 +421,12 @@ void EnablePictureToolCommands(CMainFrame* frame) {
     frame->SelectToolNone();
 }
 
+void ShowIdleStatusText(CMainFrame* frame) {
+    if (frame == nullptr || frame->GetStatusBar() == nullptr)
+        return;
+    frame->SetStatusText(kIdleStatusText, 0);
+}
+
 void CMainFrame::EnableTreeCommands(int value) {
     for (int id : CProjectView::kTreeCommands)
         m_commandStates[id] = value;

@@ -365,3 +365,10 @@ bool IsFrameBusy(const wxWindow* window);
 // (32815, 32816, 32860, 32861, 1306) not, and the Picture toolbar on "no action" (32782).
 // Nothing without a frame.
 void EnablePictureToolCommands(CMainFrame* frame);
+
+// The idle text of the frame's status bar, which a pane shows when nothing is being told.
+inline constexpr const char* kIdleStatusText = "Ready";
+// Pane 0 of the frame's status bar back to the idle text: after a cancelled file dialog, when
+// the pointer leaves a button that put its prompt there, and when a good step is selected after
+// a bad one. Nothing without a frame or a status bar.
+void ShowIdleStatusText(CMainFrame* frame);

@@ -22,6 +22,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -181,6 +182,20 @@ TEST_F(FrameTest, APictureViewGetsItsToolsWhateverToolWasCheckedBefore) {
     lvxtest::Pump(std::chrono::milliseconds(150));
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(bar), "picture_toolbar_tools_on");
     EnablePictureToolCommands(nullptr); // no frame: nothing to do, and no crash
+}
+
+TEST_F(FrameTest, TheIdleTextComesBackToTheFirstPaneOfTheStatusBar) {
+    wxStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    // What a view put there, and a tool button's prompt: the idle text replaces either.
+    for (const char* told : {"Bad step: Unknown error", "Zoom extents"}) {
+        frame->SetStatusText(told, 0);
+        ASSERT_EQ(bar->GetStatusText(0).utf8_string(), told);
+        ShowIdleStatusText(frame);
+        EXPECT_EQ(bar->GetStatusText(0).utf8_string(), "Ready");
+    }
+    ShowIdleStatusText(nullptr); // no frame: nothing to do, and no crash
+    EXPECT_EQ(bar->GetStatusText(0).utf8_string(), "Ready");
 }
 
 // A key as the keyboard gives it to the focused window.
