@@ -109,3 +109,27 @@ std::string MakeItemIntStepFileName(CScanParams* plan, const std::string& base,
                                     int step, const std::string& extension) {
     return MakeItemStepFileName(plan, base, kindText, kind, item, range, step, extension);
 }
+
+std::string MakeFarFieldReportFileName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kFarFieldReportKind, kTextReportExtension);
+}
+
+std::string MakeFarFieldReportExportName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kFarFieldReportKind, std::string());
+}
+
+std::string MakeNearFieldReportFileName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kNearFieldReportKind, kTextReportExtension);
+}
+
+std::string MakeNearFieldReportExportName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kNearFieldReportKind, std::string());
+}
+
+std::string MakeInputReportFileName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kInputReportKind, kTextReportExtension);
+}
+
+std::string MakeInputReportExportName(const std::string& taskName) {
+    return MakeResultFileName(taskName, kInputReportKind, std::string());
+}

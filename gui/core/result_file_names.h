@@ -64,3 +64,23 @@ std::string MakeItemStepFileName(CScanParams* plan, const std::string& base,
 std::string MakeItemIntStepFileName(CScanParams* plan, const std::string& base,
                                     const std::string& kindText, int kind, int item, int range,
                                     int step, const std::string& extension);
+
+// The report names of a result computed without scanning (the step tree's names of its single
+// step, and the results tab's): the task name, a blank and the kind text, then ".txt" for a
+// saved text report; the export names (a workbook's base) have no extension.
+//   "T Far Field Parameters.txt", "T Near Field Parameters.txt", "T Input Parameters.txt"
+std::string MakeFarFieldReportFileName(const std::string& taskName);
+std::string MakeFarFieldReportExportName(const std::string& taskName);
+std::string MakeNearFieldReportFileName(const std::string& taskName);
+std::string MakeNearFieldReportExportName(const std::string& taskName);
+std::string MakeInputReportFileName(const std::string& taskName);
+std::string MakeInputReportExportName(const std::string& taskName);
+
+// The kind texts of the step reports (the middle of their names).
+inline constexpr const char* kFarFieldReportKind = "Far Field Parameters";
+inline constexpr const char* kNearFieldReportKind = "Near Field Parameters";
+inline constexpr const char* kInputReportKind = "Input Parameters";
+inline constexpr const char* kReflectedOrdersReportKind = "Reflected orders";
+inline constexpr const char* kTransmittedOrdersReportKind = "Transmitted orders";
+// The extension of a saved text report.
+inline constexpr const char* kTextReportExtension = "txt";

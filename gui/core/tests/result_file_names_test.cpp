@@ -56,6 +56,13 @@ TEST(ResultFileNames, FilesAndReportsOfAResult) {
         {MakeIntStepFileName(&plan, "T", "Far Field Parameters", -1, 0, 0, "txt"), ""},
         {MakeItemStepFileName(&plan, "T", "Far Field Parameters", kScanLBKinds, 1, 0, 0, "txt"),
          ""},
+        // The single step of a result without scanning: the task name and the kind text.
+        {MakeFarFieldReportFileName("Task 7"), "Task 7 Far Field Parameters.txt"},
+        {MakeFarFieldReportExportName("Task 7"), "Task 7 Far Field Parameters"},
+        {MakeNearFieldReportFileName("Task 7"), "Task 7 Near Field Parameters.txt"},
+        {MakeNearFieldReportExportName("Task 7"), "Task 7 Near Field Parameters"},
+        {MakeInputReportFileName("Task 7"), "Task 7 Input Parameters.txt"},
+        {MakeInputReportExportName("Task 7"), "Task 7 Input Parameters"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected);
