@@ -25,7 +25,14 @@ enum class EGlyph {
     Step,
     Dot,
     Scan2D,
-    Scan1D
+    Scan1D,
+    // The computed steps of a result's step tree: computed (175's table), with a balance
+    // warning, not computed or failed; each also as the current step, on a dark square.
+    StepCurrent,
+    Warning,
+    WarningCurrent,
+    Failed,
+    FailedCurrent
 };
 
 struct SIconLook {
@@ -50,6 +57,26 @@ const SIconLook kLooks[] = {
     {236, EGlyph::Border, 40, 150, 150}, {261, EGlyph::Scan2D, 150, 40, 140},
     {262, EGlyph::Scan1D, 200, 90, 20},
 };
+
+// The steps of a result's step tree.
+const SIconLook kStepLooks[] = {
+    {176, EGlyph::StepCurrent, 40, 110, 160},    {178, EGlyph::Warning, 230, 160, 20},
+    {231, EGlyph::WarningCurrent, 230, 160, 20}, {228, EGlyph::Failed, 200, 40, 40},
+    {250, EGlyph::FailedCurrent, 230, 60, 60},
+};
+
+template <size_t N> const SIconLook* FindLook(const SIconLook (&looks)[N], int iconId) {
+    const auto look = std::find_if(std::begin(looks), std::end(looks),
+                                   [&](const SIconLook& l) { return l.id == iconId; });
+    return look == std::end(looks) ? nullptr : look;
+}
+
+// The square behind the current step's icon.
+void DrawCurrentSquare(wxDC& dc) {
+    dc.SetPen(wxPen(wxColour(10, 20, 70)));
+    dc.SetBrush(wxBrush(wxColour(30, 50, 130)));
+    dc.DrawRectangle(0, 0, 16, 16);
+}
 
 void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
     const wxColour dark(ink.Red() / 2, ink.Green() / 2, ink.Blue() / 2);
@@ -123,6 +150,34 @@ void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
         for (int y = 2; y <= 10; y += 4)
             for (int x = 4; x <= 12; x += 4)
                 dc.DrawRectangle(x, y, 3, 3);
+        break;
+    case EGlyph::StepCurrent:
+        DrawCurrentSquare(dc);
+        DrawGlyph(dc, EGlyph::Table, ink);
+        break;
+    case EGlyph::Warning: {
+        // A warning sign: a triangle with an exclamation mark.
+        const wxPoint triangle[] = {{8, 1}, {15, 14}, {1, 14}};
+        dc.DrawPolygon(static_cast<int>(std::size(triangle)), triangle);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.DrawRectangle(7, 5, 2, 5);
+        dc.DrawRectangle(7, 11, 2, 2);
+        break;
+    }
+    case EGlyph::WarningCurrent:
+        DrawCurrentSquare(dc);
+        DrawGlyph(dc, EGlyph::Warning, ink);
+        break;
+    case EGlyph::Failed:
+        // A cross: no result.
+        dc.SetPen(wxPen(ink, 3));
+        dc.DrawLine(3, 3, 13, 13);
+        dc.DrawLine(13, 3, 3, 13);
+        break;
+    case EGlyph::FailedCurrent:
+        DrawCurrentSquare(dc);
+        DrawGlyph(dc, EGlyph::Failed, ink);
         break;
     case EGlyph::Scan1D:
         // The points of a one-parameter scanning: ticks along one axis.
@@ -211,9 +266,10 @@ wxBitmap LoadLvxLargeIcon(int iconId) {
 }
 
 wxBitmap LoadLvxIcon(int iconId) {
-    const auto look = std::find_if(std::begin(kLooks), std::end(kLooks),
-                                   [&](const SIconLook& l) { return l.id == iconId; });
-    if (look == std::end(kLooks))
+    const SIconLook* look = FindLook(kLooks, iconId);
+    if (look == nullptr)
+        look = FindLook(kStepLooks, iconId);
+    if (look == nullptr)
         return wxNullBitmap;
     // Drawn on magenta, which becomes the mask: the tree's own background shows around it.
     const wxColour key(255, 0, 255);

@@ -1,7 +1,9 @@
-// The pictures of the shell drawn for this program: the 25 icons of the project trees and the
-// two of the scanning trees' roots (261 a 2D scanning, 262 "1d scannings"), the program's icon, the
-// two bitmaps of the indicator light, the five of the section navigator's buttons and the drag
-// cursor of the trees; and CLvxImages, the trees' icon list.
+// The pictures of the shell drawn for this program: the 25 icons of the project trees, the
+// two of the scanning trees' roots (261 a 2D scanning, 262 "1d scannings") and the five of the
+// step tree's steps (176 the current computed step, 178 a step with a balance warning and 231
+// the same current, 228 a step not computed or failed and 250 the same current), the
+// program's icon, the two bitmaps of the indicator light, the five of the section navigator's
+// buttons and the drag cursor of the trees; and CLvxImages, the trees' icon list.
 #pragma once
 
 #include <wx/bitmap.h>
