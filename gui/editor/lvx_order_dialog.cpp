@@ -140,8 +140,11 @@ void CLvxOrderDialog::OnSelect() {
     if (m_selection)
         m_selection->mode = ORDER_MODE_INCIDENT;
     HighlightOff(true, true);
-    // What the pictures highlight is part of the selection they rebuild from.
+    // What the pictures highlight is part of the selection they rebuild from, and of the
+    // settings a result keeps in its orders file.
     MarkAllOrderSelectionsModified();
+    if (m_onResultOrdersChanged)
+        m_onResultOrdersChanged();
     RefreshOwner();
 }
 
@@ -150,6 +153,8 @@ void CLvxOrderDialog::OnStripClicked(bool transmitted) {
         m_selection->mode = transmitted ? ORDER_MODE_TRANSMITTED : ORDER_MODE_REFLECTED;
     m_strips[transmitted ? 0 : 1]->SetHighlight(0, 0);
     MarkAllOrderSelectionsModified();
+    if (m_onResultOrdersChanged)
+        m_onResultOrdersChanged();
     RefreshOwner();
 }
 

@@ -47,8 +47,10 @@ public:
     CLvxOrderDialog(wxWindow* parent, CLvxOrderSelection* selection);
     ~CLvxOrderDialog() override;
 
-    // For the orders view: called whenever the dialog changed the selection, to set the
-    // document's flag of changed order settings. Not set for the project's input selection.
+    // For the orders view: called whenever the dialog changed the selection (the orders shown,
+    // their colours, and what is highlighted: the mode and the current orders, which a result's
+    // orders file keeps too), to set the document's flag of changed order settings. Not set for
+    // the project's input selection.
     void SetResultOrdersChanged(std::function<void()> handler) {
         m_onResultOrdersChanged = std::move(handler);
     }

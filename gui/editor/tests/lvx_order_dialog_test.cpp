@@ -140,7 +140,9 @@ TEST_F(OrderDialog, ClicksInTheStripsAndSelectChooseWhatIsHighlighted) {
     ASSERT_TRUE(lvxtest::PumpUntil([&] { return owner->refreshes > before; }));
     EXPECT_TRUE(Pressed());
     EXPECT_EQ(Selection().mode, ORDER_MODE_INCIDENT);
-    EXPECT_EQ(resultChanges, 0) << "choosing changes no order settings";
+    // Every choice is one of the settings a result's orders file keeps: the two clicks in the
+    // strips and the two on "Select".
+    EXPECT_EQ(resultChanges, 4) << "each choice changes the owner's order settings";
 }
 
 TEST_F(OrderDialog, AStripChangeFallsBackToTheIncidentRadiationWhenTheCurrentOrderIsHidden) {
