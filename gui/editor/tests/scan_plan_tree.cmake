@@ -8,3 +8,8 @@ lvx_add_test(gui_editor_scan_plan_window_tests
     SOURCES lvx_scanning_parameters_test.cpp
     LIBS lvx_gui_editor lvx_gui_shell lvx_gui_core lvx_model lvx_common lvx_common_ui_testing
     NEEDS_DISPLAY)
+# The tree of a result's computed steps on plans made by the plan's functions, and on results
+# written to a results folder of the test's own, without a display.
+lvx_add_test(gui_editor_scan_step_tree_tests
+    SOURCES scan_step_tree_test.cpp
+    LIBS lvx_gui_editor lvx_gui_core lvx_model lvx_common)
