@@ -4,6 +4,7 @@
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
+#include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
@@ -34,6 +35,11 @@ SProjectAppSetup MakeLumavexSetup() {
     // The scanning view: the project's scanning plan.
     setup.views.rightPane[CLvxScanningView::kViewId] = [](wxWindow* parent) {
         return new CLvxScanningView(parent);
+    };
+    // The orders view: the picture of a result's orders, which the Results tab shows for the
+    // result's "Picture".
+    setup.views.rightPane[CLvxOrdersFormView::kViewId] = [](wxWindow* parent) {
+        return new CLvxOrdersFormView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

@@ -6,6 +6,7 @@
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
+#include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/input/tests/lb_tree_test_support.h"
@@ -150,6 +151,16 @@ TEST(LumavexViews, TheBeamAndMountingItemShowsTheLightAndOpticsView) {
     EXPECT_EQ(view->GetSheet()->GetPageCount(), 6u);
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_optics_view");
     GetActiveProjectDoc()->SetModifiedFlag(false);
+    CloseApp(app);
+}
+
+// The right pane's views of the program's own.
+TEST(LumavexViews, TheOrdersViewIsViewNine) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxOrdersFormView::kViewId);
+    EXPECT_NE(dynamic_cast<CLvxOrdersFormView*>(view), nullptr) << "the orders view is registered";
     CloseApp(app);
 }
 
