@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -305,32 +306,104 @@ wxBitmap LoadLvxBitmap(int bitmapId) {
     }
 }
 
-wxCursor LoadLvxCursor(int cursorId) {
-    if (cursorId != kLvxDragCursor)
-        return wxCursor(wxCURSOR_ARROW);
-    // The arrow with its tip at (0, 0), and below its right the item being carried: a small
-    // framed page. Drawn on magenta, which becomes transparent.
+namespace {
+
+// A cursor drawn in black with a white rim on magenta, which becomes transparent.
+wxCursor DrawCursor(int hotX, int hotY, const std::function<void(wxDC&)>& draw) {
     const wxColour key(255, 0, 255);
     wxBitmap bitmap(32, 32, 24);
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(wxBrush(key));
         dc.Clear();
-        const wxPoint arrow[] = {{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}};
-        dc.SetPen(*wxWHITE_PEN);
-        dc.SetBrush(*wxBLACK_BRUSH);
-        dc.DrawPolygon(static_cast<int>(std::size(arrow)), arrow);
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(10, 16, 14, 10);
-        dc.DrawLine(12, 19, 22, 19);
-        dc.DrawLine(12, 22, 22, 22);
+        draw(dc);
     }
     wxImage image = bitmap.ConvertToImage();
     image.SetMaskColour(255, 0, 255);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, 0);
-    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, 0);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
     return wxCursor(image);
+}
+
+// A double arrow through (16, 16), horizontal or vertical; with both, the four-way arrow.
+void DrawDoubleArrow(wxDC& dc, bool horizontal) {
+    // Half of the shape, pointing right from the centre; mirrored for the other half.
+    const wxPoint half[] = {{16, 14}, {24, 14}, {24, 10}, {30, 16}, {24, 22}, {24, 18}, {16, 18}};
+    for (int side = 0; side < 2; ++side) {
+        wxPoint points[std::size(half)];
+        for (size_t i = 0; i < std::size(half); ++i) {
+            const int x = side == 0 ? half[i].x : 32 - half[i].x;
+            points[i] = horizontal ? wxPoint(x, half[i].y) : wxPoint(half[i].y, x);
+        }
+        dc.DrawPolygon(static_cast<int>(std::size(points)), points);
+    }
+}
+
+} // namespace
+
+wxCursor LoadLvxCursor(int cursorId) {
+    switch (cursorId) {
+    case kLvxDragCursor:
+        // The arrow with its tip at (0, 0), and below its right the item being carried: a
+        // small framed page.
+        return DrawCursor(0, 0, [](wxDC& dc) {
+            const wxPoint arrow[] = {{0, 0}, {0, 15}, {4, 11}, {7, 17}, {9, 16}, {6, 10}, {11, 10}};
+            dc.SetPen(*wxWHITE_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawPolygon(static_cast<int>(std::size(arrow)), arrow);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(10, 16, 14, 10);
+            dc.DrawLine(12, 19, 22, 19);
+            dc.DrawLine(12, 22, 22, 22);
+        });
+    case kLvxHorizontalCursor:
+    case kLvxDepthCursor:
+        return DrawCursor(16, 16, [cursorId](wxDC& dc) {
+            dc.SetPen(*wxWHITE_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            DrawDoubleArrow(dc, cursorId == kLvxHorizontalCursor);
+        });
+    case kLvxMoveCursor:
+        return DrawCursor(16, 16, [](wxDC& dc) {
+            dc.SetPen(*wxWHITE_PEN);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            DrawDoubleArrow(dc, true);
+            DrawDoubleArrow(dc, false);
+            // The crossing filled again, without the rims the two arrows left in it.
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawRectangle(14, 14, 5, 5);
+        });
+    case kLvxApexCursor:
+        // A ring around the corner being dragged, with a cross through it.
+        return DrawCursor(16, 16, [](wxDC& dc) {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.SetPen(wxPen(*wxWHITE, 4));
+            dc.DrawCircle(16, 16, 7);
+            dc.SetPen(wxPen(*wxBLACK, 2));
+            dc.DrawCircle(16, 16, 7);
+            dc.SetPen(wxPen(*wxWHITE, 3));
+            dc.DrawLine(16, 4, 16, 29);
+            dc.DrawLine(4, 16, 29, 16);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawLine(16, 4, 16, 29);
+            dc.DrawLine(4, 16, 29, 16);
+        });
+    case kLvxZoomCursor:
+        // A magnifier whose lens centre is the hot spot: the picture grows or shrinks about
+        // the place the user looks at.
+        return DrawCursor(12, 12, [](wxDC& dc) {
+            dc.SetPen(wxPen(*wxBLACK, 5));
+            dc.DrawLine(18, 18, 28, 28);
+            dc.SetPen(wxPen(*wxBLACK, 2));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawCircle(12, 12, 9);
+            dc.DrawLine(8, 12, 17, 12);
+            dc.DrawLine(12, 8, 12, 17);
+        });
+    default:
+        return wxCursor(wxCURSOR_ARROW);
+    }
 }
 
 CLvxImages::CLvxImages() : CLvxImages(kTreeIconIds) {}

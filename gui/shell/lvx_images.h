@@ -3,7 +3,8 @@
 // step tree's steps (176 the current computed step, 178 a step with a balance warning and 231
 // the same current, 228 a step not computed or failed and 250 the same current), the
 // program's icon, the two bitmaps of the indicator light, the five of the section navigator's
-// buttons and the drag cursor of the trees; and CLvxImages, the trees' icon list.
+// buttons, the drag cursor of the trees and the cursors of the border graph; and CLvxImages,
+// the trees' icon list.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -38,8 +39,17 @@ wxBitmap LoadLvxLargeIcon(int iconId);
 // A bitmap of the shell (an invalid bitmap for an unknown id).
 wxBitmap LoadLvxBitmap(int bitmapId);
 
-// The cursor of a tree's drag: an arrow carrying an item.
+// The cursor of a tree's drag: an arrow carrying an item; the border graph shows it while the
+// move tool's button is held.
 inline constexpr int kLvxDragCursor = 130;
+// The border graph's cursors: the zoom tool (a magnifier), the move tool (a four-way arrow),
+// the depth handle (an up-down arrow), the apex of a tooth (a cross in a ring) and a
+// horizontal handle (a left-right arrow); each with its hot spot at its centre.
+inline constexpr int kLvxZoomCursor = 123;
+inline constexpr int kLvxMoveCursor = 124;
+inline constexpr int kLvxDepthCursor = 125;
+inline constexpr int kLvxApexCursor = 128;
+inline constexpr int kLvxHorizontalCursor = 129;
 // A cursor of the shell (the arrow for an unknown id).
 wxCursor LoadLvxCursor(int cursorId);
 
