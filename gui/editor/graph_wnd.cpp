@@ -29,15 +29,6 @@ const wxColour kControlPolygonGrey(100, 100, 100);
 constexpr const char* kNoProfileText = "Profile doesn't exist";
 constexpr double kMaxDepth = 100.0;
 
-// STAND-IN, to be deleted once the shell's own GetPositionPanelRect (position_on_grating_dlg.h)
-// is in; same signature and answer: the navigator's rectangle for a client size, its top left
-// corner at (w − pw + 4, h − ph + 4) expanded and at (w − 220, h − 30) folded.
-wxRect GetPositionPanelRect(const wxSize& client, const wxSize& panel, bool expanded) {
-    const wxPoint at = expanded ? wxPoint(client.x - panel.x + 4, client.y - panel.y + 4)
-                                : wxPoint(client.x - 220, client.y - 30);
-    return wxRect(at, panel);
-}
-
 // "n points" on a device of `dpi` pixels per inch.
 int Points(int n, int dpi) {
     return MulDiv(n, dpi, 72);
@@ -224,12 +215,7 @@ void CGraphWnd::CreatePositionPanel() {
 void CGraphWnd::LayoutPositionPanel() {
     if (m_panel == nullptr)
         return;
-    const bool expanded = CPositionOnGratingDlg::IsExpanded();
-    m_panel->Move(
-        GetPositionPanelRect(GetClientSize(), m_panel->GetSize(), expanded).GetPosition());
-    if (wxWindow* fold = m_panel->FindWindow(CPositionOnGratingDlg::kFoldButton))
-        fold->SetLabel(expanded ? ">>" : "<<");
-    m_panel->UpdateData(false);
+    m_panel->LayoutInPicture();
 }
 
 void CGraphWnd::UpdatePositionPanel() {
