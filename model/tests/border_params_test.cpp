@@ -323,7 +323,7 @@ TEST(BorderParams, ACellTableIsKeptOnlyWhileItsCellsDiffer) {
     CBorderParams b;
     b.Init();
     EXPECT_FALSE(b.HasCellTable());
-    b.SetCell(3, 4, SECTION_NONE, -1);
+    b.SetCell(3, 4, SECTION_POLYGONAL, -1);
     EXPECT_FALSE(b.HasCellTable()) << "a cell set to the value all have";
     b.FillCells(SECTION_POLYGONAL, -1);
     EXPECT_FALSE(b.HasCellTable());

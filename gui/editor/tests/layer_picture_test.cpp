@@ -286,9 +286,10 @@ TEST_F(LayerPictureTest, ASectionDependentBorderDrawsTheKindOfItsCurrentCell) {
     Draw(1, 2);
     EXPECT_EQ(b2Lines(), (std::vector<size_t>(5, 4)));
 
-    // A section whose cell holds no profile (a new border's cells): the border's own series as
-    // one line of column heights.
+    // A section whose cell holds no profile: the border's own series as one line of column
+    // heights.
     in.SetCurrentSections(1, 1);
+    b.SetSection(2, 2, 3, 3, SECTION_NONE, -1);
     ASSERT_EQ(b.GetSectionKind(2, 2, 3, 3), SECTION_NONE);
     Draw(1, 2);
     EXPECT_EQ(b2Lines(), (std::vector<size_t>{301}));
