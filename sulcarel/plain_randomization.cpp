@@ -5,6 +5,7 @@
 #include "sulcarel/profile_sampling.h"
 #include "sulcarel/randgen_norm.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -49,8 +50,9 @@ std::unique_ptr<CGTPolygon> BuildRandomizedPolygon(const CProfileRecord& record,
         const double d = generator.Normal(0.0, rms);
         return std::fabs(d) >= D ? D * generator.RandomSign() : d;
     };
-    // The rough points: all P with "effect nodes only", else P − 2 between the two ends.
-    const int rough = effectNodesOnly ? P : P - 2;
+    // The rough points: all P with "effect nodes only", else P − 2 between the two ends (none
+    // for one or two points a period: the profile keeps only what lies outside the window).
+    const int rough = std::max(0, effectNodesOnly ? P : P - 2);
     std::vector<SGTNode>& out = polygon->nodes;
 
     if (const CGTPolygon* source = record.GetPolygon()) {
@@ -102,12 +104,12 @@ std::unique_ptr<CGTPolygon> BuildRandomizedPolygon(const CProfileRecord& record,
                 p = x;
             }
             // An empty or backwards window has no steps to place the points on.
-            if (!(xe - xs > 0.0) || rough < 0)
+            if (!(xe - xs > 0.0))
                 return nullptr;
             const double steps = (P - 1) / (xe - xs);
-            if (!(steps >= 1.0 && steps < INT_MAX))
+            if (!(steps < INT_MAX))
                 return nullptr;
-            const int nd = static_cast<int>(steps);
+            const int nd = std::max(1, static_cast<int>(steps));
             std::vector<SGTNode> path{{0.0, 0.0}};
             path.insert(path.end(), nodes.begin(), nodes.end());
             path.push_back({1.0, 0.0});
@@ -125,8 +127,6 @@ std::unique_ptr<CGTPolygon> BuildRandomizedPolygon(const CProfileRecord& record,
             out.insert(out.end(), path.end() - tail, path.end());
         }
     } else {
-        if (rough < 0)
-            return nullptr;
         // A curve that doubles back has no height at equal steps of x: it is walked by arc
         // length.
         SProfileSampling sampling;

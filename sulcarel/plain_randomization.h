@@ -23,9 +23,10 @@ class RandgenNorm;
 //     equal steps of x, moved inside the window.
 // The polygon then runs from (0, 0) to (1, 0), is marked randomised and keeps the settings
 // (segments before, both shifts, randomised segments and points, rms, step, largest deviation).
-// Null when the record has no profile, when P leaves no points, and when the snapped window is
-// empty or runs backwards (the two shifts together reach past the nodes: the command shows
-// "X randomization shift is incorrect!").
+// One or two points a period leave no rough points: only the nodes outside the window stay.
+// Null when the record has no profile, and when the snapped window is empty or runs backwards
+// (the two shifts together reach past the nodes: the command shows "X randomization shift is
+// incorrect!").
 std::unique_ptr<CGTPolygon> BuildRandomizedPolygon(const CProfileRecord& record, int subtype,
                                                    int pointsPerPeriod, double rms,
                                                    double shiftFromBegin, double shiftFromEnd,

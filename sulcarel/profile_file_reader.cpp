@@ -11,6 +11,9 @@
 
 namespace {
 
+// The points a period a randomised profile may carry.
+constexpr int kMaxRandomizedPoints = 10001;
+
 constexpr char kCaption[] = "Sulcarel";
 
 // Rows a file may hold: a series has at most one cosine term of each harmonic 0 … 10001 and one
@@ -201,7 +204,9 @@ private:
             } else if (m_file.type == kSulcarelPolygonal && m_file.randomized) {
                 ScanProfileRandomizeValues(line, o);
             }
-            if (!Within(o.rms, 0, 10) || !Within(o.points, 1, 10000) ||
+            // Up to the 10001 points a period the randomisations make, so that the program
+            // opens every profile it writes.
+            if (!Within(o.rms, 0, 10) || !Within(o.points, 1, kMaxRandomizedPoints) ||
                 !Within(o.shiftFromBegin, 0, 1) || !Within(o.shiftFromEnd, 0, 1) ||
                 !Within(o.maxDeviation, 1, 7))
                 return Refuse(ERefusal::Errors);
