@@ -37,6 +37,11 @@ bool IsSulcarelFrameCommand(int command) {
     case kCmdExportCsv:
     case kCmdImportCsv:
     case kCmdImportExcel:
+    case kCmdConvertToPolygon:
+    case kCmdConvertToTrig:
+    case kCmdConvertToSpline:
+    case kCmdRandomize:
+    case kCmdRandomizeCorrelation:
     case kCmdHelp:
         return true;
     default:
@@ -116,6 +121,7 @@ bool CMainFrame::CreateBars() {
     m_periodBar->SetEnterHandler([this] { FocusActivePicture(); });
 
     CreateToolDialogs(SulcarelInsertRowForm(), SulcarelDeleteRowForm(), SulcarelDelimiterForm());
+    CreateToolsDialogs();
     SetHelpOpener(m_helpOpener);
 
     FinishBars(EditorAccelerators(SulcarelResources()));
@@ -223,6 +229,7 @@ SSulcarelCommandState CMainFrame::GetCommandState(int commandId) const {
 void CMainFrame::OnHelpOpenerChanged(const FHelpOpener& forward) {
     if (m_periodBar != nullptr)
         m_periodBar->SetHelpOpener(forward);
+    SetToolsHelpOpener(forward);
 }
 
 // ---- events
@@ -265,7 +272,7 @@ bool CMainFrame::RunOwnCommand(int command) {
         ToggleToolBars();
         break;
     default:
-        return false;
+        return RunToolsCommand(command);
     }
     return true;
 }

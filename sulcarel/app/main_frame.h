@@ -8,10 +8,13 @@
 // indicators), the picture's context menu (160), and the dialogs kept while the program runs
 // (the row dialogs 158 and 157, the CSV delimiter dialog 164), so their last entries stay.
 //
-// The frame runs the Edit, View and table exchange commands on the active document and
-// enables every command of its table by GetSulcarelCommandState (sulcarel_commands.h); the
-// picture's tools and printing, the conversions and the randomisations stand in the menus and
-// bars with their rules but have no handler yet, so they stay disabled. While a document is
+// The frame runs the Edit, View, table exchange, conversion and randomisation commands on the
+// active document and enables every command of its table by GetSulcarelCommandState
+// (sulcarel_commands.h); the picture's tools and printing stand in the menus and bars with
+// their rules but have no handler yet, so they stay disabled. The conversions and
+// randomisations (main_frame_tools.cpp) keep their dialogs (177, 163, 170, 171) as members, so
+// their entries stay, and the hidden progress dialog (172) of a bulk randomisation, which runs
+// while the frame is disabled. While a document is
 // active the subtype bar lists its type's subtypes and the period bar shows its period, depth
 // and scaling coefficient, which the user changes there.
 //
@@ -23,6 +26,7 @@
 #pragma once
 
 #include "editors/common/ui/editor_main_frame.h"
+#include "sulcarel/app/rand_progress_dialog.h"
 #include "sulcarel/sulcarel_commands.h"
 
 #include <wx/weakref.h>
@@ -31,8 +35,13 @@
 
 class CChildFrame;
 class CChooseExTypeDialog;
+class CConvertToPolyDialog;
 class CEnterPeriodDialog;
+class CHarmonicsNumberDialog;
+class CProfCorrLengthRandDialog;
+class CRandomizeProfileDialog;
 class CSulcarelDocument;
+struct SRandomizationJob;
 
 class CMainFrame : public CEditorMainFrame {
 public:
@@ -97,6 +106,40 @@ private:
     void OnExport(bool csv);
     void OnImport(bool csv);
     void ToggleToolBars();
+
+public:
+    // ---- the conversions and randomisations (main_frame_tools.cpp)
+    CConvertToPolyDialog* GetConvertToPolyDialog() const { return m_convertDialog; }
+    CHarmonicsNumberDialog* GetHarmonicsDialog() const { return m_harmonicsDialog; }
+    CRandomizeProfileDialog* GetRandomizeDialog() const { return m_randomizeDialog; }
+    CProfCorrLengthRandDialog* GetCorrelationDialog() const { return m_correlationDialog; }
+    CRandProgressDialog* GetProgressDialog() const { return m_progressDialog; }
+    // The seeds of the randomisations' generators (RandgenNorm; 0: from the clock and the
+    // system's entropy), so that a run can be repeated.
+    void SetRandomSeeds(int seed, unsigned signSeed);
+
+private:
+    static bool IsToolsCommand(int commandId);
+    void CreateToolsDialogs();
+    void SetToolsHelpOpener(const FHelpOpener& forward);
+    bool RunToolsCommand(int commandId);
+    // The active document once its profile is set up (null: none).
+    CSulcarelDocument* ReadyDocument() const;
+    void OpenResultFile(const std::string& path);
+    void OnConvertToPolygon();
+    void OnConvertToTrig();
+    void OnConvertToSpline();
+    void OnRandomize();
+    void OnRandomizeCorrelation();
+    void StartBulkJob(std::unique_ptr<SRandomizationJob> job, CRandProgressDialog::EWorker worker);
+
+    CConvertToPolyDialog* m_convertDialog = nullptr;
+    CHarmonicsNumberDialog* m_harmonicsDialog = nullptr;
+    CRandomizeProfileDialog* m_randomizeDialog = nullptr;
+    CProfCorrLengthRandDialog* m_correlationDialog = nullptr;
+    CRandProgressDialog* m_progressDialog = nullptr;
+    int m_randomSeed = 0;
+    unsigned m_signSeed = 0;
 
     CChooseExTypeDialog* m_subtypeBar = nullptr;
     CEnterPeriodDialog* m_periodBar = nullptr;

@@ -2,6 +2,25 @@
 
 #include "common/helper_programs.h"
 
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace {
+
+class CDigitsOnlyValidator : public wxTextValidator {
+public:
+    CDigitsOnlyValidator() : wxTextValidator(wxFILTER_DIGITS) {}
+    wxObject* Clone() const override { return new CDigitsOnlyValidator(*this); }
+    bool Validate(wxWindow*) override { return true; }
+};
+
+} // namespace
+
+void SetDigitsOnly(wxWindow* edit) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(edit))
+        text->SetValidator(CDigitsOnlyValidator());
+}
+
 CEditorToolDialog::CEditorToolDialog(wxWindow* parent, const SDialogTemplate& dialog,
                                      std::string helpTopic, int focus)
     : wxDialog(parent, wxID_ANY, wxString()), m_helpTopic(std::move(helpTopic)), m_focus(focus) {

@@ -18,6 +18,11 @@
 // Opens a help topic (a page name such as "Sulcarel.html").
 using FHelpOpener = std::function<void(const std::string& topic)>;
 
+// Typing into the edit (a wxTextCtrl) keeps to digits, as in a number-only edit field; a text
+// that got in otherwise (pasted) is not refused there but read by the dialog or the command,
+// which answers it with its own message.
+void SetDigitsOnly(wxWindow* edit);
+
 class CEditorToolDialog : public wxDialog {
 public:
     bool IsCancelled() const { return m_cancelled; }

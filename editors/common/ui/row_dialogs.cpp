@@ -3,18 +3,8 @@
 #include "common/ui/wx_text.h"
 
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 namespace {
-
-// Typing keeps to digits, as in a number-only edit field; a text that got in otherwise (pasted)
-// is not refused here but handed to the command, which answers it with its own message.
-class CDigitsOnlyValidator : public wxTextValidator {
-public:
-    CDigitsOnlyValidator() : wxTextValidator(wxFILTER_DIGITS) {}
-    wxObject* Clone() const override { return new CDigitsOnlyValidator(*this); }
-    bool Validate(wxWindow*) override { return true; }
-};
 
 SDialogTemplate RowDialogTemplate(const SRowDialogForm& form) {
     SDialogTemplate t;
@@ -59,8 +49,8 @@ SRowDialogForm IndexelleDeleteRowForm() {
 CRowNumberDialog::CRowNumberDialog(wxWindow* parent, const SRowDialogForm& form)
     : CEditorToolDialog(parent, RowDialogTemplate(form), form.helpTopic, form.editId),
       m_editId(form.editId) {
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(m_editId)))
-        edit->SetValidator(CDigitsOnlyValidator());
+    // A pasted text is handed to the command, which answers it with its own message.
+    SetDigitsOnly(FindWindow(m_editId));
 }
 
 bool CRowNumberDialog::TransferDataToWindow() {

@@ -44,8 +44,7 @@ void AnswerRowDialog(const std::string& text, std::string* asked = nullptr) {
 
 // The commands whose state depends on the document, enabled (E) or not (-) for: no document,
 // then the chooser's items 0 (trapezoid), 4 (sine trapezoid), 6 (series), 7 (polygon),
-// 8 (spline). The picture's tools, printing, the conversions and the randomisations have no
-// handler yet: always disabled.
+// 8 (spline). The picture's tools and printing have no handler yet: always disabled.
 TEST(SulcarelCommands, EnablingWithoutADocumentAndForEachType) {
     struct SRow {
         int command;
@@ -73,11 +72,11 @@ TEST(SulcarelCommands, EnablingWithoutADocumentAndForEachType) {
         {kCmdZoom, "------"},
         {kCmdFilePrint, "------"},
         {kCmdFilePrintPreview, "------"},
-        {kCmdConvertToPolygon, "------"},
-        {kCmdConvertToTrig, "------"},
-        {kCmdRandomize, "------"},
-        {kCmdRandomizeCorrelation, "------"},
-        {kCmdConvertToSpline, "------"},
+        {kCmdConvertToPolygon, "-EEEEE"},
+        {kCmdConvertToTrig, "-E--E-"},
+        {kCmdRandomize, "-EEEEE"},
+        {kCmdRandomizeCorrelation, "----E-"},
+        {kCmdConvertToSpline, "----E-"},
     };
     const int items[] = {-1, 0, 4, 6, 7, 8};
     for (int state = 0; state < 6; ++state) {
