@@ -31,10 +31,13 @@
 
 #include <wx/weakref.h>
 
+#include <functional>
 #include <string>
 
 class CChildFrame;
 class CChooseExTypeDialog;
+class CGTPolygon;
+class CProfileGraph;
 class CConvertToPolyDialog;
 class CEnterPeriodDialog;
 class CHarmonicsNumberDialog;
@@ -125,6 +128,13 @@ private:
     bool RunToolsCommand(int commandId);
     // The active document once its profile is set up (null: none).
     CSulcarelDocument* ReadyDocument() const;
+    // The save dialog of a result, and the file written by `write`; a file that cannot be
+    // written is said so. False when nothing was written.
+    bool WriteResultFile(const std::function<bool(const std::string& path)>& write,
+                         std::string* path);
+    // A polygon written in the document's units (its PSC and period).
+    bool WriteResultPolygon(const CGTPolygon& polygon, const CProfileGraph& graph,
+                            std::string* path);
     void OpenResultFile(const std::string& path);
     void OnConvertToPolygon();
     void OnConvertToTrig();

@@ -22,6 +22,7 @@
 #include "sulcarel/randomize_entries.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -110,6 +111,26 @@ CSulcarelDocument* CMainFrame::ReadyDocument() const {
     return document != nullptr && document->Core().GetGraph().IsProfileReady() ? document : nullptr;
 }
 
+bool CMainFrame::WriteResultFile(const std::function<bool(const std::string& path)>& write,
+                                 std::string* path) {
+    if (!AskResultFile(this, *path))
+        return false;
+    if (!write(*path)) {
+        Tell(kCannotRewriteMessage);
+        return false;
+    }
+    return true;
+}
+
+bool CMainFrame::WriteResultPolygon(const CGTPolygon& polygon, const CProfileGraph& graph,
+                                    std::string* path) {
+    return WriteResultFile(
+        [&](const std::string& to) {
+            return polygon.SaveToFile(to, graph.GetScalingCoefficient(), graph.GetPeriod());
+        },
+        path);
+}
+
 void CMainFrame::OpenResultFile(const std::string& path) {
     // The new document's window, once active, shows its type's one subtype in the subtype box.
     if (CSulcarelApp* app = CSulcarelApp::GetApp())
@@ -142,13 +163,8 @@ void CMainFrame::OnConvertToPolygon() {
     }
     // 8. Written in the document's units and opened.
     std::string path;
-    if (!AskResultFile(this, path))
-        return;
-    if (!polygon->SaveToFile(path, graph.GetScalingCoefficient(), graph.GetPeriod())) {
-        Tell(kCannotRewriteMessage);
-        return;
-    }
-    OpenResultFile(path);
+    if (WriteResultPolygon(*polygon, graph, &path))
+        OpenResultFile(path);
 }
 
 void CMainFrame::OnConvertToTrig() {
@@ -184,12 +200,10 @@ void CMainFrame::OnConvertToTrig() {
     const SConvertedSeriesSettings settings = ConvertedSeriesSettingsOf(record);
     // 9. The file.
     std::string path;
-    if (!AskResultFile(this, path))
+    if (!WriteResultFile(
+            [&](const std::string& to) { return WriteConvertedSeriesFile(to, terms, &settings); },
+            &path))
         return;
-    if (!WriteConvertedSeriesFile(path, terms, &settings)) {
-        Tell(kCannotRewriteMessage);
-        return;
-    }
     // 10. A file named as the active document takes its place: that window closes first (a
     // modified document asks), so the new file is not taken for the open one.
     const std::string title = FromWx(document->GetTitle());
@@ -205,16 +219,12 @@ void CMainFrame::OnConvertToSpline() {
     const CGTPolygon* polygon = document->Core().GetGraph().GetRecord().GetPolygon();
     if (polygon == nullptr)
         return;
-    std::string path;
-    if (!AskResultFile(this, path))
-        return;
     // The curve through (0, 0), the nodes and (1, 0), in period units. A file that could not
     // be written is said so, and no other file of that name is opened as the result.
-    if (!ConvertToCubicSpline(*polygon).SaveToFile(path, 1.0)) {
-        Tell(kCannotRewriteMessage);
-        return;
-    }
-    OpenResultFile(path);
+    const SCubicSplineCurve curve = ConvertToCubicSpline(*polygon);
+    std::string path;
+    if (WriteResultFile([&](const std::string& to) { return curve.SaveToFile(to, 1.0); }, &path))
+        OpenResultFile(path);
 }
 
 // ---- randomisations
@@ -287,13 +297,8 @@ void CMainFrame::OnRandomize() {
     if (polygon->randomizedPoints < 1)
         polygon->randomizedPoints = 1;
     std::string path;
-    if (!AskResultFile(this, path))
-        return;
-    if (!polygon->SaveToFile(path, graph.GetScalingCoefficient(), graph.GetPeriod())) {
-        Tell(kCannotRewriteMessage);
-        return;
-    }
-    OpenResultFile(path);
+    if (WriteResultPolygon(*polygon, graph, &path))
+        OpenResultFile(path);
 }
 
 void CMainFrame::OnRandomizeCorrelation() {
@@ -347,13 +352,8 @@ void CMainFrame::OnRandomizeCorrelation() {
         return;
     }
     std::string path;
-    if (!AskResultFile(this, path))
-        return;
-    if (!polygon.SaveToFile(path, graph.GetScalingCoefficient(), graph.GetPeriod())) {
-        Tell(kCannotRewriteMessage);
-        return;
-    }
-    OpenResultFile(path);
+    if (WriteResultPolygon(polygon, graph, &path))
+        OpenResultFile(path);
 }
 
 void CMainFrame::StartBulkJob(std::unique_ptr<SRandomizationJob> job,
