@@ -8,9 +8,7 @@
 # pointed into the build tree, so no test can touch a user's settings or data; a test program
 # run outside ctest points them into a private folder itself (cmake/test_settings_sandbox.cpp). A test that
 # NEEDS_DISPLAY runs on an X display of its own (cmake/with-private-display.sh), so that tests
-# running side by side never see each other's windows; the others run without a display. A
-# thread-sanitizer build (LVX_SANITIZE=thread) neither builds by default nor registers the
-# tests that need a display.
+# running side by side never see each other's windows; the others run without a display.
 function(lvx_add_test name)
     cmake_parse_arguments(T "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     # The settings sandbox (cmake/test_settings_sandbox.cpp), built once for every test program.
@@ -39,6 +37,12 @@ function(lvx_add_test name)
     elseif(LVX_SANITIZE_ADDRESS)
         # The toolkit's own libraries keep what they allocate for the life of the process.
         list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    elseif(LVX_SANITIZE_THREAD)
+        # The desktop libraries under the toolkit (X11, GLX, GTK, GLib) are not built with the
+        # sanitizer and lock and unlock their own mutexes across each other: reports raised
+        # inside them are theirs. Their locks still order our threads, and our own code's races
+        # are still reported.
+        list(APPEND env "TSAN_OPTIONS=ignore_noninstrumented_modules=1")
     endif()
 
     # The discovered tests' properties pass through a generated script that flattens lists, so
@@ -48,12 +52,6 @@ function(lvx_add_test name)
         set(runner "${PROJECT_SOURCE_DIR}/cmake/with-private-display.sh;${runner}")
     endif()
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${runner}")
-    # The thread sanitizer's run leaves the window tests out: the toolkit's own threads (the
-    # display connection's, the accessibility bus's) race inside its libraries.
-    if(T_NEEDS_DISPLAY AND LVX_SANITIZE_THREAD)
-        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-        return()
-    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
