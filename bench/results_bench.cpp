@@ -5,12 +5,19 @@
 // abstraction in memory, so the figure is the program's work without the toolkit's drawing.
 //
 // Also timed: the folder's rescan that lists the results and loads the current one (the tab's
-// refresh), with ten small results beside the large one.
+// refresh), with ten small results beside the large one; and the add-function dialogs of the
+// graphs on the large result: opening each (the rules of its function list and the full builds
+// of its plan trees, with the 100 steps of a wavelength range listed in the 2D dialog) and
+// building a function (a curve of 100 points, the 3D grid of 100 x 100).
 //
 // The results folder is a temporary one, stored in settings of the benchmark's own and
 // removed at the end.
+#include "gui/core/function.h"
 #include "gui/core/lvx_task_params.h"
+#include "gui/core/open_result.h"
+#include "gui/core/plot.h"
 #include "gui/core/tests/results_fixture.h"
+#include "gui/graphs/plot_dialog_rules.h"
 #include "gui/results/memory_results_tree.h"
 #include "gui/results/results_tab_rules.h"
 
@@ -19,10 +26,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +72,139 @@ void BM_RefreshFolderOfElevenResults(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshFolderOfElevenResults)->Unit(benchmark::kMillisecond);
+
+// The large result loaded and registered as the open one, as the graph windows find it.
+class CLargeResultOpen {
+public:
+    CLargeResultOpen() : m_loaded(m_store.LoadAll(kLarge.name) == RESULT_OK), m_open(&m_store) {}
+    bool Loaded() const { return m_loaded; }
+    CScanParams* Plan() { return m_store.GetScanParams(); }
+
+private:
+    CLvxTaskParams m_store;
+    bool m_loaded;
+    CScopedOpenResult m_open;
+};
+
+// The tree node at a path of labels beginning so ("a/b/c").
+ScanNode NodeAt(const CScanPlanTree& tree, const std::string& path) {
+    ScanNode at = CScanPlanTree::kTop;
+    size_t from = 0;
+    while (at != kNoScanNode && from <= path.size()) {
+        const size_t end = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, end - from);
+        ScanNode next = kNoScanNode;
+        for (ScanNode child : tree.GetChildren(at))
+            if (tree.GetLabel(child).rfind(part, 0) == 0) {
+                next = child;
+                break;
+            }
+        at = next;
+        from = end + 1;
+    }
+    return at;
+}
+
+constexpr int kLengthAxis = 0;
+constexpr int kRealAxis = 3;
+constexpr int kNonPolarized = 2;
+const char* const kWavelengthRange = "2d scanning 1/Wavelength/Scan range 1";
+const char* const kIndexRange = "2d scanning 1/Real part of refractive index/Layer group 1/Scan";
+
+void BM_OpenPlotDialog100x100(benchmark::State& state) {
+    CLargeResultOpen result;
+    if (!result.Loaded()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    for (auto _ : state) {
+        CPlotDialogRules rules;
+        rules.InitForGraph(kLengthAxis, kRealAxis, kNonPolarized, result.Plan());
+        CScanPlanTree tree;
+        tree.SetPlan(result.Plan());
+        tree.BuildSubtree(kPlotTreeBuild.with1D, kPlotTreeBuild.highlightOnly,
+                          kPlotTreeBuild.with1DLayerGroups);
+        tree.SelectFirstLeaf(false);
+        const std::vector<std::string> steps = rules.StepRows(tree, NodeAt(tree, kWavelengthRange));
+        benchmark::DoNotOptimize(rules.AllowedRows().size() + steps.size());
+    }
+}
+BENCHMARK(BM_OpenPlotDialog100x100)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPlotDialog3D100x100(benchmark::State& state) {
+    CLargeResultOpen result;
+    if (!result.Loaded()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    for (auto _ : state) {
+        CPlotDialog3DRules rules;
+        rules.InitForGraph(kLengthAxis, kRealAxis, kRealAxis, kNonPolarized, result.Plan());
+        CScanPlanTree left, right;
+        for (CScanPlanTree* tree : {&left, &right}) {
+            tree->SetPlan(result.Plan());
+            tree->BuildSubtree(kPlotTree3DBuild.with1D, kPlotTree3DBuild.highlightOnly,
+                               kPlotTree3DBuild.with1DLayerGroups);
+        }
+        left.SelectFirstLeaf(true);
+        CPlotDialog3DRules::SelectRightTreeStart(right);
+        benchmark::DoNotOptimize(rules.AllowedRows().size() + right.GetSelection());
+    }
+}
+BENCHMARK(BM_OpenPlotDialog3D100x100)->Unit(benchmark::kMillisecond);
+
+// OK of the 2D dialog: "Efficiency" of order -1 along the index at wavelength step 50.
+void BM_BuildPlotDialogCurve100x100(benchmark::State& state) {
+    CLargeResultOpen result;
+    if (!result.Loaded()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CPlotDialogRules rules;
+    rules.InitForGraph(kLengthAxis, kRealAxis, kNonPolarized, result.Plan());
+    CScanPlanTree tree;
+    tree.SetPlan(result.Plan());
+    tree.BuildSubtree(true, true, true);
+    tree.Select(NodeAt(tree, kWavelengthRange));
+    for (auto _ : state) {
+        CPlot plot;
+        CPlotBuilder builder(plot, result.Plan());
+        if (!rules.Accept(tree, {15, -1, true}, 50, builder) || !plot.HasPoints()) {
+            state.SkipWithError("no curve");
+            break;
+        }
+        benchmark::DoNotOptimize(plot.GetPoints());
+    }
+}
+BENCHMARK(BM_BuildPlotDialogCurve100x100)->Unit(benchmark::kMillisecond);
+
+// OK of the 3D dialog: the grid of "Efficiency" of order -1, the index picked in the left tree.
+void BM_BuildPlotDialog3DGrid100x100(benchmark::State& state) {
+    CLargeResultOpen result;
+    if (!result.Loaded()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CPlotDialog3DRules rules;
+    rules.InitForGraph(kLengthAxis, kRealAxis, kRealAxis, kNonPolarized, result.Plan());
+    CScanPlanTree left, right;
+    for (CScanPlanTree* tree : {&left, &right}) {
+        tree->SetPlan(result.Plan());
+        tree->BuildSubtree(false, true, false);
+    }
+    left.Select(NodeAt(left, kIndexRange));
+    right.Select(NodeAt(right, kWavelengthRange));
+    for (auto _ : state) {
+        CPlot plot;
+        CPlotBuilder builder(plot, result.Plan());
+        if (!rules.Accept(left, right, {15, -1, true}, builder) || !plot.HasGrid()) {
+            state.SkipWithError("no grid");
+            break;
+        }
+        benchmark::DoNotOptimize(plot.GetPoints());
+    }
+}
+BENCHMARK(BM_BuildPlotDialog3DGrid100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
