@@ -168,6 +168,18 @@ public:
                 Place(child);
     }
 
+    // The size a control of the sizer layout is made with: its own in pixels, where it gives
+    // one, else the toolkit's.
+    wxSize SizeOf(const SDialogControl& c) const {
+        if (!c.size)
+            return wxDefaultSize;
+        const wxSize px = m_units.ToPixels(wxSize(c.size->width, c.size->height));
+        const bool list =
+            c.kind == EDialogControlKind::DropDownList || c.kind == EDialogControlKind::ComboBox;
+        return wxSize(c.size->width > 0 ? px.x : wxDefaultCoord,
+                      c.size->height > 0 && !list ? px.y : wxDefaultCoord);
+    }
+
     // Controls without rectangles, into `into`, children of `parent`.
     void Lay(wxWindow* parent, wxSizer* into, const std::vector<SDialogControl>& controls,
              bool topLevel) {
@@ -199,10 +211,17 @@ public:
                 row->Add(inside, 1, wxEXPAND);
                 continue;
             }
-            wxWindow* w = Make(parent, c, wxDefaultPosition, wxDefaultSize, false);
+            // A control of the toolkit is made at its own size, and the sides the template sets
+            // become its least, which the layout gives it; a window of our own, which has no
+            // size of its own, is made at the template's.
+            const wxSize size = SizeOf(c);
+            const bool own = c.kind == EDialogControlKind::Custom;
+            wxWindow* w = Make(parent, c, wxDefaultPosition, own ? size : wxDefaultSize, false);
             created.push_back(w);
             if (w == nullptr)
                 continue;
+            if (c.size)
+                w->SetMinSize(size);
             const bool first = row->GetItemCount() == 0;
             row->Add(w, 0, wxALIGN_CENTER_VERTICAL | (first ? 0 : wxLEFT), gap);
         }
@@ -285,6 +304,11 @@ SDialogControl DlgDropDown(int id, std::vector<std::string> items, uint32_t flag
 
 SDialogControl At(SDialogControl control, int x, int y, int width, int height) {
     control.rect = SDialogRect{x, y, width, height};
+    return control;
+}
+
+SDialogControl Sized(SDialogControl control, int width, int height) {
+    control.size = SDialogSize{width, height};
     return control;
 }
 

@@ -74,6 +74,12 @@ struct SDialogRect {
     int height = 0;
 };
 
+// A size in dialog units; 0 for a side leaves that side to the toolkit.
+struct SDialogSize {
+    int width = 0;
+    int height = 0;
+};
+
 struct SDialogControl {
     EDialogControlKind kind = EDialogControlKind::Text;
     // -1: a control without an id of its own (a label). The ids of the descriptions' OK (1)
@@ -82,6 +88,7 @@ struct SDialogControl {
     int id = -1;
     std::string text;
     std::optional<SDialogRect> rect; // absent: placed by the sizer layout
+    std::optional<SDialogSize> size; // sizer layout: made at this size (absent: the toolkit's)
     uint32_t flags = 0;
     std::vector<std::string> items;       // entries of drop-down lists, combo and list boxes
     std::string className;                // Custom
@@ -110,6 +117,9 @@ SDialogControl DlgEdit(int id, uint32_t flags = 0);
 SDialogControl DlgDropDown(int id, std::vector<std::string> items, uint32_t flags = 0);
 // The same control placed at a rectangle in dialog units.
 SDialogControl At(SDialogControl control, int x, int y, int width, int height);
+// The same control, placed by the sizer layout at a size in dialog units (0: the toolkit's for
+// that side; a drop-down list always keeps its own height).
+SDialogControl Sized(SDialogControl control, int width, int height);
 
 // Dialog units of a font, measured on a window's display.
 class CDialogUnits {

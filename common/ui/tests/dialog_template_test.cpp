@@ -180,6 +180,46 @@ TEST(DialogTemplate, WithoutRectanglesControlsFollowTheListAndFit) {
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d.get()), "dialog_template_sizers");
 }
 
+// A sizer layout whose controls give their sizes: a custom window of no size of its own, an
+// edit wider than the toolkit makes one, a drop-down list of a given width.
+TEST(DialogTemplate, ASizedControlOfTheSizerLayoutKeepsItsSize) {
+    SDialogControl picture;
+    picture.kind = EDialogControlKind::Custom;
+    picture.id = 1300;
+    picture.className = "Picture";
+    SDialogTemplate t;
+    t.controls = {
+        Sized(picture, 120, 60),
+        Sized(DlgEdit(1301), 150, 0),
+        Sized(DlgDropDown(1302, {"Custom", "From library"}, kDlgSameRow), 90, 40),
+        DlgEdit(1303),
+    };
+    const auto factory = [](wxWindow* parent, const SDialogControl& c, const wxPoint& pos,
+                            const wxSize& size) -> wxWindow* {
+        // A bare window: without a size it would shrink to nothing in a sizer.
+        return new wxWindow(parent, c.id, pos, size);
+    };
+    SDialog d;
+    BuildDialogTemplate(d.get(), t, factory);
+    // The places as the layout made them.
+    const CDialogUnits units(d.get(), d->GetFont());
+    EXPECT_EQ(d->FindWindow(1300)->GetSize(), units.ToPixels(wxSize(120, 60)));
+    auto* wide = d->FindWindow(1301);
+    auto* plain = d->FindWindow(1303);
+    EXPECT_EQ(wide->GetSize().x, units.ToPixels(wxSize(150, 0)).x);
+    EXPECT_EQ(wide->GetSize().y, plain->GetSize().y) << "the height stays the toolkit's";
+    EXPECT_LT(plain->GetSize().x, wide->GetSize().x);
+    auto* list = d->FindWindow(1302);
+    EXPECT_EQ(list->GetSize().x, units.ToPixels(wxSize(90, 0)).x);
+    EXPECT_LT(list->GetSize().y, units.ToPixels(wxSize(0, 40)).y) << "a closed list's own height";
+    EXPECT_GT(list->GetPosition().x, wide->GetRect().GetRight()) << "in the row of the edit";
+    d->Show();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return d->IsShownOnScreen(); }));
+    EXPECT_EQ(d->FindWindow(1300)->GetSize(), units.ToPixels(wxSize(120, 60)));
+    EXPECT_EQ(wide->GetSize().x, units.ToPixels(wxSize(150, 0)).x);
+    lvxtest::ExpectNotCutOff(d.get());
+}
+
 TEST(DialogTemplate, ChainedFactoriesMakeEachCustomControlByTheFirstThatKnowsIt) {
     // Each factory knows one class and says which made a control; "Both" is known to two.
     std::vector<std::string> asked;
