@@ -259,6 +259,64 @@ wxBitmap DrawNavigation(ENavigation kind) {
     return wxBitmap(image);
 }
 
+// The library state: a green disc with a white tick for a value within the file's table, an
+// amber triangle with a black "!" for one taken from beyond its ends. Drawn four times as large
+// and scaled down, so that the edges blend into the view's face through their alpha.
+wxBitmap DrawLibraryState(bool extrapolated) {
+    constexpr int kScale = 4, kSide = 16 * kScale;
+    wxImage big(kSide, kSide);
+    {
+        wxBitmap canvas(kSide, kSide, 24);
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+        dc.Clear();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        if (extrapolated) {
+            const wxPoint triangle[] = {{32, 3}, {62, 60}, {2, 60}};
+            dc.SetBrush(wxBrush(wxColour(235, 170, 20)));
+            dc.DrawPolygon(3, triangle);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawRectangle(28, 20, 8, 24);
+            dc.DrawRectangle(28, 48, 8, 7);
+        } else {
+            dc.SetBrush(wxBrush(wxColour(30, 150, 60)));
+            dc.DrawCircle(32, 32, 29);
+            dc.SetPen(wxPen(*wxWHITE, 8));
+            dc.DrawLine(17, 33, 28, 45);
+            dc.DrawLine(28, 45, 47, 20);
+        }
+        dc.SelectObject(wxNullBitmap);
+        big = canvas.ConvertToImage();
+    }
+    wxImage image(16, 16);
+    image.InitAlpha();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            int r = 0, g = 0, b = 0, ink = 0;
+            for (int v = 0; v < kScale; ++v)
+                for (int u = 0; u < kScale; ++u) {
+                    const int px = x * kScale + u, py = y * kScale + v;
+                    const int pr = big.GetRed(px, py), pg = big.GetGreen(px, py),
+                              pb = big.GetBlue(px, py);
+                    if (pr == 255 && pg == 0 && pb == 255)
+                        continue;
+                    r += pr;
+                    g += pg;
+                    b += pb;
+                    ++ink;
+                }
+            if (ink == 0) {
+                image.SetRGB(x, y, 0, 0, 0);
+                image.SetAlpha(x, y, 0);
+                continue;
+            }
+            image.SetRGB(x, y, static_cast<unsigned char>(r / ink),
+                         static_cast<unsigned char>(g / ink), static_cast<unsigned char>(b / ink));
+            image.SetAlpha(x, y, static_cast<unsigned char>(255 * ink / (kScale * kScale)));
+        }
+    return wxBitmap(image);
+}
+
 } // namespace
 
 wxBitmap LoadLvxLargeIcon(int iconId) {
@@ -301,6 +359,10 @@ wxBitmap LoadLvxBitmap(int bitmapId) {
         return DrawNavigation(ENavigation::Lower);
     case kNavigationCentralBitmap:
         return DrawNavigation(ENavigation::Central);
+    case kLibraryInTableStateBitmap:
+        return DrawLibraryState(false);
+    case kLibraryExtrapolatedStateBitmap:
+        return DrawLibraryState(true);
     default:
         return wxNullBitmap;
     }

@@ -29,6 +29,11 @@ inline constexpr int kNavigationUpperBitmap = 238;
 inline constexpr int kNavigationLowerBitmap = 239;
 inline constexpr int kNavigationCentralBitmap = 181;
 
+// The layer view's state of a value taken from a refractive-index library, 16 by 16 and
+// transparent around the ink: within the file's wavelengths, and taken from outside them.
+inline constexpr int kLibraryInTableStateBitmap = 232;
+inline constexpr int kLibraryExtrapolatedStateBitmap = 233;
+
 // The 32-by-32 icon of the dialogs (the result name prompt): the program's icon.
 inline constexpr int kLvxProgramIcon = 150;
 
