@@ -3,6 +3,8 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_folder_dialog_view.h"
+#include "gui/editor/lvx_layer_dialog_view.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
@@ -40,6 +42,13 @@ SProjectAppSetup MakeLumavexSetup() {
     // result's "Picture".
     setup.views.rightPane[CLvxOrdersFormView::kViewId] = [](wxWindow* parent) {
         return new CLvxOrdersFormView(parent);
+    };
+    // The Layers tab's views of a layer and of a folder, a group or the grating.
+    setup.views.rightPane[CLvxLayerDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxLayerDialogView(parent);
+    };
+    setup.views.rightPane[CLvxFolderDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxFolderDialogView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

@@ -5,6 +5,8 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_folder_dialog_view.h"
+#include "gui/editor/lvx_layer_dialog_view.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
@@ -161,6 +163,48 @@ TEST(LumavexViews, TheOrdersViewIsViewNine) {
     ASSERT_TRUE(StartApp(app));
     wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxOrdersFormView::kViewId);
     EXPECT_NE(dynamic_cast<CLvxOrdersFormView*>(view), nullptr) << "the orders view is registered";
+    CloseApp(app);
+}
+
+// The Layers tab's root and a layer show the folder view and the layer view, not their
+// placeholders.
+TEST(LumavexViews, TheLayersTabShowsTheFolderAndLayerViews) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    auto* layers =
+        dynamic_cast<CLayersTab*>(frame->GetProjectView()->GetTab(CProjectView::kLayersTab));
+    ASSERT_NE(layers, nullptr);
+    frame->GetProjectView()->SelectTab(CProjectView::kLayersTab);
+    CProjectDoc* document = GetActiveProjectDoc();
+    ASSERT_NE(document, nullptr);
+    AW_CMultiViewSplitter* split = frame->GetMainSplitter();
+    const CLBTreeElem* root = document->GetTreeRoot();
+    const struct {
+        const CLBTreeElem* element;
+        int viewId;
+    } items[] = {{root->GetFirstChild(), CLvxLayerDialogView::kViewId},
+                 {root, CLvxFolderDialogView::kViewId}};
+    for (const auto& item : items) {
+        layers->SelectItem(ItemOf(item.element));
+        EXPECT_TRUE(PumpUntil([&] {
+            return !layers->IsSelectionPending() &&
+                   split->GetViewId(frame->GetRightPane()) == item.viewId;
+        }));
+        if (item.viewId == CLvxLayerDialogView::kViewId) {
+            auto* view = dynamic_cast<CLvxLayerDialogView*>(frame->GetRightPane());
+            ASSERT_NE(view, nullptr) << "the layer view, not its placeholder";
+            EXPECT_NE(view->GetPicture(), nullptr);
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_layer_view");
+        } else {
+            auto* view = dynamic_cast<CLvxFolderDialogView*>(frame->GetRightPane());
+            ASSERT_NE(view, nullptr) << "the folder view, not its placeholder";
+            EXPECT_NE(view->GetPicture(), nullptr);
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_folder_view");
+        }
+    }
+    document->SetModifiedFlag(false);
     CloseApp(app);
 }
 
