@@ -482,18 +482,35 @@ void SaveOddCount(const SParamExchangeRow& row, IParamEditField* field, const st
         in.ClampCurrentSections();
 }
 
+// The collocation points typed into 1297 when that field's exchange can store them: a decimal
+// integer followed by nothing but blanks, within the parameter's range. Otherwise the stored
+// count: the field's own exchange then refuses the text, and the terms must not have followed
+// it already.
+int TypedCollocationPoints(CDataExchange* pDX, const CIntParam& points) {
+    IParamEditField* field = pDX->GetParamEdit(1297);
+    if (field == nullptr)
+        return points.GetValue();
+    const std::string t = field->GetText();
+    const char* end = nullptr;
+    const int64_t typed = ParseIntegerC(t.c_str(), &end);
+    if (end == t.c_str())
+        return points.GetValue();
+    for (const char* p = end; *p; ++p)
+        if (*p != ' ' && *p != '\t')
+            return points.GetValue();
+    try {
+        points.CheckRange(typed);
+    } catch (const CLvxException&) {
+        return points.GetValue();
+    }
+    return static_cast<int>(typed);
+}
+
 void SaveGreenTerms(CDataExchange* pDX, IParamEditField* field, const std::string& text,
                     CLvxInParams& in, IParamExchangeDocument* doc) {
     CIntParam& terms = in.GreenTerms();
     const int collocation = in.CollocationPoints().GetValue();
-    int c = collocation;
-    if (IParamEditField* points = pDX->GetParamEdit(1297)) {
-        const char* end = nullptr;
-        const std::string t = points->GetText();
-        const int64_t typed = ParseIntegerC(t.c_str(), &end);
-        if (end != t.c_str())
-            c = static_cast<int>(std::clamp<int64_t>(typed, INT32_MIN, INT32_MAX));
-    }
+    const int c = TypedCollocationPoints(pDX, in.CollocationPoints());
     const int old = terms.GetValue();
     if (c != collocation) {
         // The collocation points typed at the same time are stored after this field; the

@@ -359,6 +359,42 @@ TEST_F(ParamExchange, GreenTermsFollowTheCollocationPoints) {
     EXPECT_EQ(dx.Field(1297).spinPos, 31);
 }
 
+// A number of points that its own field refuses leaves the terms as they were: they do not
+// follow a count that is never stored.
+TEST_F(ParamExchange, RefusedCollocationPointsLeaveTheGreenTermsAlone) {
+    CLvxInParams& in = doc.in;
+    in.CalculationMode() = CALCULATION_PENETRATING;
+    struct Case {
+        const char* points;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"20000", "Value out of range"},
+        {"500 parsec", "Illegal format"},
+        {"300x", "Illegal format"},
+        {"9", nullptr}, // fewer points than terms: silently not stored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        in.CollocationPoints().SetValue(100);
+        in.GreenTerms().SetValue(50);
+        reporter.shown.clear();
+        FakeDataExchange dx(true);
+        dx.Field(1297).text = c.points;
+        dx.Field(1319).text = "50";
+        RunDataExchange(dx, [&](CDataExchange* pDX) {
+            DDX_ParamEdit(pDX, 1319, &doc);
+            ReportParamExchangeError(pDX);
+            DDX_ParamEdit(pDX, 1297, &doc);
+            ReportParamExchangeError(pDX);
+        });
+        EXPECT_EQ(Texts(),
+                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        EXPECT_EQ(in.CollocationPoints().GetValue(), 100);
+        EXPECT_EQ(in.GreenTerms().GetValue(), 50);
+    }
+}
+
 TEST_F(ParamExchange, MediaWithoutAnIndexAreRefused) {
     CLvxInParams& in = doc.in;
     struct Case {
