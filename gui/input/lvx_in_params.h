@@ -230,6 +230,15 @@ public:
     // method, "number of Green function (or its normal derivatives) terms" := min(collocation
     // points, GetMaxPropagatingOrder() + 1). Always clears the order-table-stale flag.
     void UpdateGreenTerms();
+    // The accuracy view's refresh of the Green terms: under the separating method, while the
+    // order table is stale, the table is recomputed at the mounting's incidence when its inputs
+    // moved (and the order selection takes its ranges), then "number of Green function (or its
+    // normal derivatives) terms" := min(largest |m| of the table + 1, collocation points) and
+    // the stale flag is cleared. A recomputed table leaves the cached index of layer 0 one unit
+    // off, so that the next IsOrderTableStale reports a change and the light view's picture is
+    // built from the new table. Nothing for the penetrating method, a table that is not stale
+    // or a mounting without an incidence; true when the terms were set.
+    bool UpdateGreenTermsFromOrderTable();
     // The largest |m| of the propagating reflected and transmitted orders at the mounting's
     // incidence; 0 when the incidence cannot be found.
     int GetMaxPropagatingOrder() const;

@@ -142,6 +142,31 @@ void CLvxInParams::UpdateGreenTerms() {
     m_orderTableStale = 0;
 }
 
+bool CLvxInParams::UpdateGreenTermsFromOrderTable() {
+    if (CalculationMode().GetValue() != CALCULATION_SEPARATING || m_orderTableStale == 0)
+        return false;
+    double theta = 0.0;
+    if (!GetMountingIncidence(&theta))
+        return false;
+    // The plan's default L follows this parameter: its view's edits go first.
+    CLvxEditorApp::Get().StoreScanningView();
+    const bool recompute = IsOrderTableStale(theta);
+    if (recompute) {
+        ComputeOrderTable(theta);
+        UpdateOrderSelectionRanges();
+    }
+    // An empty transmitted range (min kMaxOrder, max -kMaxOrder) adds nothing here.
+    const int largest =
+        std::max({m_reflectedMax, -m_reflectedMin, m_transmittedMax, -m_transmittedMin});
+    // This rule reads the order table; the accuracy view's Separating button counts the
+    // kernel's orders instead, and the penetrating solver takes half of N.
+    GreenTerms() = std::min(largest + 1, CollocationPoints().GetValue());
+    m_orderTableStale = 0;
+    if (recompute)
+        m_cached.topIndexRe -= 1.0;
+    return true;
+}
+
 void CLvxInParams::UpdateBeamFootprint(int) {
     double theta = 0.0; // radians
     bool found = true;
