@@ -3,7 +3,9 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_accuracy_dialog_view.h"
 #include "gui/editor/lvx_folder_dialog_view.h"
+#include "gui/editor/lvx_grating_dialog_view.h"
 #include "gui/editor/lvx_layer_dialog_view.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
@@ -49,6 +51,13 @@ SProjectAppSetup MakeLumavexSetup() {
     };
     setup.views.rightPane[CLvxFolderDialogView::kViewId] = [](wxWindow* parent) {
         return new CLvxFolderDialogView(parent);
+    };
+    // The accuracy view and the grating view of the General tab.
+    setup.views.rightPane[CLvxAccuracyDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxAccuracyDialogView(parent);
+    };
+    setup.views.rightPane[CLvxGratingDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxGratingDialogView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

@@ -5,7 +5,9 @@
 #include "gui/core/project_doc.h"
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
+#include "gui/editor/lvx_accuracy_dialog_view.h"
 #include "gui/editor/lvx_folder_dialog_view.h"
+#include "gui/editor/lvx_grating_dialog_view.h"
 #include "gui/editor/lvx_layer_dialog_view.h"
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
@@ -18,6 +20,7 @@
 #include "gui/shell/multi_view_splitter.h"
 #include "gui/shell/project_view.h"
 #include "gui/shell/tests/app_test_support.h"
+#include "gui/view3d/lvx3d_full_grating.h"
 #include <wx/listctrl.h>
 
 #include <gtest/gtest.h>
@@ -205,6 +208,39 @@ TEST(LumavexViews, TheLayersTabShowsTheFolderAndLayerViews) {
         }
     }
     document->SetModifiedFlag(false);
+    CloseApp(app);
+}
+
+// The General tab's "Solver optimizing" and "Grating working area" show the accuracy view and
+// the grating view over the program's project, not placeholders.
+TEST(LumavexViews, TheGeneralTabsSolverAndGratingItemsShowTheirViews) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    CProjectView* view = frame->GetProjectView();
+    auto* general = dynamic_cast<CGeneralTab*>(view->GetTab(CProjectView::kGeneralTab));
+    ASSERT_NE(general, nullptr);
+    view->SelectTab(CProjectView::kGeneralTab);
+    const auto select = [&](const char* text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = general->GetFirstChild(general->GetTopLevel(), cookie); c.IsOk();
+             c = general->GetNextChild(general->GetTopLevel(), cookie))
+            if (general->GetItemText(c) == text)
+                general->SelectItem(c);
+    };
+    select(CGeneralTab::kItems[0].text);
+    EXPECT_TRUE(PumpUntil([&] {
+        return dynamic_cast<CLvxAccuracyDialogView*>(frame->GetRightPane()) != nullptr;
+    })) << "the right pane shows the accuracy view";
+    select(CGeneralTab::kItems[1].text);
+    EXPECT_TRUE(PumpUntil([&] {
+        return dynamic_cast<CLvxGratingDialogView*>(frame->GetRightPane()) != nullptr;
+    })) << "the right pane shows the grating view";
+    auto* grating = dynamic_cast<CLvxGratingDialogView*>(frame->GetRightPane());
+    ASSERT_NE(grating, nullptr);
+    EXPECT_FALSE(grating->GetScene()->IsNoShape()) << "a new project's plane grating";
+    EXPECT_FALSE(GetActiveProjectDoc()->IsModified()) << "showing them changes nothing";
     CloseApp(app);
 }
 
