@@ -11,19 +11,19 @@
 
 int TermsSpinValue(int step, int L, int N, int position) {
     switch (step) {
-    case kSpinLineUp:
+    case kScrollLineUp:
         return std::min(L + 1, N);
-    case kSpinLineDown:
+    case kScrollLineDown:
         return std::max(L - 1, 0);
-    case kSpinPageUp:
+    case kScrollPageUp:
         return std::min(L + 10, N);
-    case kSpinPageDown:
+    case kScrollPageDown:
         return std::max(L - 10, 0);
-    case kSpinThumbPosition:
+    case kScrollThumbPosition:
         return std::min(position, N);
-    case kSpinTop:
+    case kScrollTop:
         return N;
-    case kSpinBottom:
+    case kScrollBottom:
         return 1;
     default:
         return L;
@@ -32,20 +32,20 @@ int TermsSpinValue(int step, int L, int N, int position) {
 
 int CollocationSpinValue(int step, int N, int position) {
     switch (step) {
-    case kSpinLineUp:
+    case kScrollLineUp:
         return std::min(N + 1, kMaxCollocationPoints);
-    case kSpinLineDown:
+    case kScrollLineDown:
         return std::max(N - 1, kMinCollocationPoints);
-    case kSpinPageUp:
+    case kScrollPageUp:
         return std::min(N + 10, kMaxCollocationPoints);
-    case kSpinPageDown:
+    case kScrollPageDown:
         return std::max(N - 10, kMinCollocationPoints);
-    case kSpinThumbPosition:
+    case kScrollThumbPosition:
         return position >= kMinCollocationPoints ? std::min(position, kMaxCollocationPoints)
                                                  : kMinCollocationPoints;
-    case kSpinTop:
+    case kScrollTop:
         return kMaxCollocationPoints;
-    case kSpinBottom:
+    case kScrollBottom:
         return kMinCollocationPoints;
     default:
         return N;
@@ -69,9 +69,9 @@ void RewriteSolverRanges(CScanParams& plan, int L, bool lastToFirst) {
         // The step is stored plus one (ScanInt_SetRangeStep): read back and given as it was,
         // so that a scan of N from 100 to 1000 by 100 keeps its ten computations.
         int step = 0;
-        const bool read = ScanInt_GetRange(&plan, SCAN_INT_COLLOCATION_POINTS, slot, nullptr,
-                                           nullptr, &step, nullptr, nullptr, nullptr, nullptr,
-                                           nullptr, nullptr);
+        const bool read =
+            ScanInt_GetRange(&plan, SCAN_INT_COLLOCATION_POINTS, slot, nullptr, nullptr, &step,
+                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         ScanInt_SetRangeN(&plan, SCAN_INT_COLLOCATION_POINTS, slot, L);
         if (read)
             ScanInt_SetRangeStep(&plan, SCAN_INT_COLLOCATION_POINTS, slot, step - 1);
@@ -93,8 +93,7 @@ bool ApplySeparatingSolver(CLvxInParams& in, CScanParams& plan) {
     in.NormalCalculationMode().SetValue(in.ResonanceCalculationMode().GetValue());
     // This rule counts the orders the kernel finds; the refresh takes the order table's, the
     // penetrating solver half of N (accuracy_view_rules.h).
-    const int L =
-        std::min(in.CollocationPoints().GetValue(), in.CountPropagatingOrders() + 1);
+    const int L = std::min(in.CollocationPoints().GetValue(), in.CountPropagatingOrders() + 1);
     in.GreenTerms().SetValue(L);
     RewriteSolverRanges(plan, L, false);
     in.CalculationMode().SetValue(CALCULATION_SEPARATING);

@@ -14,7 +14,7 @@
 //   if (ApplySeparatingSolver(in, plan)) view->UpdateData(false);
 #pragma once
 
-#include "gui/editor/spin_steps.h"
+#include "gui/editor/scroll_codes.h"
 
 class CLvxInParams;
 class CScanParams;

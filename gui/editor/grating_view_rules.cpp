@@ -67,27 +67,6 @@ void ApplyBeamShape(CLvxInParams& in, int shape) {
     in.SetControlFlag(kFlagElliptical, 1);
 }
 
-int PlaneSectionSpinValue(int step, int n, int position) {
-    switch (step) {
-    case kSpinLineUp:
-        return std::min(n + 2, kMaxPlaneSections);
-    case kSpinLineDown:
-        return std::max(n - 2, 1);
-    case kSpinPageUp:
-        return std::min(n + 8, kMaxPlaneSections);
-    case kSpinPageDown:
-        return std::max(n - 8, 1);
-    case kSpinThumbPosition:
-        return 2 * position + 1;
-    case kSpinTop:
-        return kMaxPlaneSections;
-    case kSpinBottom:
-        return 1;
-    default:
-        return n;
-    }
-}
-
 namespace {
 
 // The shape code and its radii in mm.

@@ -1,13 +1,11 @@
 // The rules of the grating view (CLvxGratingDialogView) as plain code over the project's input,
-// so that they hold without a window: what its shape and beam buttons change, where the spins
-// of the plane sections go, what the picture of the whole grating is built from and when it
-// must be built again.
+// so that they hold without a window: what its shape and beam buttons change, what the picture
+// of the whole grating is built from and when it must be built again. The plane-section spins
+// follow OddSpinCount (scroll_codes.h).
 //
 //   const SGratingPictureKey key = MakeGratingPictureKey(in);
 //   if (key != m_drawnKey) { m_drawnKey = key; rebuild the scene from ComputeGratingPicture(in); }
 #pragma once
-
-#include "gui/editor/spin_steps.h"
 
 #include <array>
 
@@ -78,14 +76,6 @@ int GratingShapeOf(const CInParams& in);
 void ApplyGratingShape(CLvxInParams& in, int shape);
 // The beam's outline (0 rectangular, 1 elliptical), both beam buttons enabled.
 void ApplyBeamShape(CLvxInParams& in, int shape);
-
-// ---- spins
-
-// The largest odd plane-section count the spins reach; positions 0 ... 49 stand for 1 ... 99.
-inline constexpr int kMaxPlaneSections = 99;
-// The new plane-section count from count n by a turn of its spin: lines of 2 and pages of 8
-// within 1 ... 99, position p gives 2p + 1, the top 99, the bottom 1; any other code keeps n.
-int PlaneSectionSpinValue(int step, int n, int position);
 
 // ---- the picture
 

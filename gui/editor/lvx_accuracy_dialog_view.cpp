@@ -72,11 +72,11 @@ SDialogTemplate AccuracyViewTemplate() {
         Push(kAccuracyEqualS, "Equal S-interval", 23, 154, 57, 15),
         Push(kAccuracyEqualX, "Equal X-interval", 94, 154, 57, 15),
         DlgParamEdit(kAccuracyCollocation,
-                     ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 15, 173, 145,
-                     12),
-        DlgParamEdit(kAccuracyTerms,
-                     ",75,25,0,0,10000,6,1, Maximal number of accountable +/- terms or orders, none",
-                     15, 190, 145, 16),
+                     ",75,25,0,10,10000,0,1,Number of collocation points  ,none", 15, 173, 145, 12),
+        DlgParamEdit(
+            kAccuracyTerms,
+            ",75,25,0,0,10000,6,1, Maximal number of accountable +/- terms or orders, none", 15,
+            190, 145, 16),
         Group("Solver options", 5, 225, 164, 50),
         // A unit further apart and ten wider than drawn: the desktop's check boxes are taller
         // and its letters wider.
@@ -354,7 +354,8 @@ void CLvxAccuracyDialogView::OnSeparating() {
     bool changed = false;
     {
         CStatusPaneBlock block;
-        RunReported([&] { changed = ApplySeparatingSolver(doc->GetInParams(), doc->GetScanParams()); });
+        RunReported(
+            [&] { changed = ApplySeparatingSolver(doc->GetInParams(), doc->GetScanParams()); });
     }
     UpdateData(false);
     // The plan's ranges of N and L have changed under the scanning view's fields, which it
@@ -482,7 +483,7 @@ void CLvxAccuracyDialogView::OnTermsSpin(wxSpinEvent& event) {
     CLvxInParams& in = doc->GetInParams();
     const int L = in.GreenTerms().GetValue();
     // The spin's turn arrives as its new position: an up-down control's thumb position.
-    const int next = TermsSpinValue(kSpinThumbPosition, L, in.CollocationPoints().GetValue(),
+    const int next = TermsSpinValue(kScrollThumbPosition, L, in.CollocationPoints().GetValue(),
                                     event.GetPosition());
     if (next == L) {
         // The field and its spin show L, never the spin's raw position above N.
@@ -505,7 +506,7 @@ void CLvxAccuracyDialogView::OnCollocationSpin(wxSpinEvent& event) {
         return;
     CLvxInParams& in = doc->GetInParams();
     const int N = in.CollocationPoints().GetValue();
-    int next = CollocationSpinValue(kSpinThumbPosition, N, event.GetPosition());
+    int next = CollocationSpinValue(kScrollThumbPosition, N, event.GetPosition());
     const bool penetrating = in.CalculationMode().GetValue() == CALCULATION_PENETRATING;
     // Fewer points than terms leave the system underdetermined: under the separating solver,
     // whose L the spin keeps, N stops at L (a typed N below L is not stored either).

@@ -5,6 +5,7 @@
 #include "common/ui_switches.h"
 #include "gui/core/project_doc.h"
 #include "gui/editor/editor_controls.h"
+#include "gui/editor/scroll_codes.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/param_exchange.h"
 #include "gui/input/report_exception.h"
@@ -64,11 +65,10 @@ constexpr int kToolCommands[CLvx3DPicture::kToolCount] = {
     CLvx3DPicture::kCommandZoom};
 
 // The nine parameter edit fields, and the buttons and group boxes beside the picture.
-constexpr int kFields[] = {kGratingGroovedWidth,       kGratingGrooveHeight,
-                           kGratingMeridionalRadius,   kGratingSagittalRadius,
-                           kGratingMeridionalSections, kGratingSagittalSections,
-                           kGratingBeamHeight,         kGratingBeamWidth,
-                           kGratingBeamTurn};
+constexpr int kFields[] = {
+    kGratingGroovedWidth,   kGratingGrooveHeight,       kGratingMeridionalRadius,
+    kGratingSagittalRadius, kGratingMeridionalSections, kGratingSagittalSections,
+    kGratingBeamHeight,     kGratingBeamWidth,          kGratingBeamTurn};
 constexpr int kButtons[] = {kGratingRectangular, kGratingElliptical, kGratingPlane,
                             kGratingCylindrical, kGratingSpherical,  kGratingAspherical};
 constexpr int kGroups[] = {kGratingBeamShapeGroup, kGratingBeamGroup, kGratingShapeGroup,
@@ -105,17 +105,14 @@ SDialogTemplate GratingViewTemplate() {
         Radio(kGratingSpherical, "Spherical", 0, 290, 106, 55, 10),
         Radio(kGratingAspherical, "Aspherical", 0, 290, 119, 55, 10),
         Group("Grating shape parameters", kGratingShapeParameters, 210, 137, 155, 81),
-        DlgParamEdit(kGratingGroovedWidth, ",45,35,15,0,0,1,0,Grooved width,mm", 220, 150, 135,
-                     11),
-        DlgParamEdit(kGratingGrooveHeight, ",45,35,15,0,0,1,0,Groove height,mm", 220, 166, 135,
-                     11),
+        DlgParamEdit(kGratingGroovedWidth, ",45,35,15,0,0,1,0,Grooved width,mm", 220, 150, 135, 11),
+        DlgParamEdit(kGratingGrooveHeight, ",45,35,15,0,0,1,0,Groove height,mm", 220, 166, 135, 11),
         DlgParamEdit(kGratingMeridionalRadius, ",45,35,15,0,0,1,0,Meridional radius,mm", 220, 182,
                      135, 11),
         DlgParamEdit(kGratingSagittalRadius, ",45,35,15,0,0,1,0,Sagittal radius,mm", 220, 198, 135,
                      11),
         Group("Number of plane sections", kGratingSectionsGroup, 210, 224, 155, 35),
-        DlgParamEdit(kGratingMeridionalSections, ",60,40,0,0,49,0,2,Meridional,", 217, 238, 62,
-                     12),
+        DlgParamEdit(kGratingMeridionalSections, ",60,40,0,0,49,0,2,Meridional,", 217, 238, 62, 12),
         DlgParamEdit(kGratingSagittalSections, ",60,40,0,0,49,0,2,Sagittal,", 290, 238, 61, 12),
     };
     return t;
@@ -179,8 +176,7 @@ CProjectDoc* CLvxGratingDialogView::Document() const {
 }
 
 CMainFrame* CLvxGratingDialogView::Frame() const {
-    return dynamic_cast<CMainFrame*>(
-        wxGetTopLevelParent(const_cast<CLvxGratingDialogView*>(this)));
+    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(const_cast<CLvxGratingDialogView*>(this)));
 }
 
 CLvxParamEdit* CLvxGratingDialogView::GetField(int id) const {
@@ -366,8 +362,7 @@ void CLvxGratingDialogView::EnableControls(bool enable) {
         const CLvxInParams& in = doc->GetInParams();
         const auto flag = [&](int f) { return enable && in.GetControlFlag(f) == 1; };
         for (int shape = kShapePlane; shape <= kShapeAspherical; ++shape)
-            if (wxRadioButton* button =
-                    GetButton(kGratingShapeButtons[static_cast<size_t>(shape)]))
+            if (wxRadioButton* button = GetButton(kGratingShapeButtons[static_cast<size_t>(shape)]))
                 button->Enable(flag(kFlagPlane + shape));
         const std::pair<int, bool> fields[] = {
             {kGratingMeridionalRadius, flag(kFlagMeridionalRadius)},
@@ -479,7 +474,7 @@ void CLvxGratingDialogView::OnSectionSpin(wxSpinEvent& event) {
                                                                    : in.SagittalSections();
     const int n = count.GetValue();
     // The spin's turn arrives as its new position (an up-down control's thumb position).
-    const int next = PlaneSectionSpinValue(kSpinThumbPosition, n, event.GetPosition());
+    const int next = OddSpinCount(kScrollThumbPosition, n, event.GetPosition());
     if (next == n) {
         // The field shows the count, never the spin's raw position.
         SetCountText(field, n);

@@ -127,25 +127,8 @@ uint32_t WavelengthUnitMask(const CLvxInParams& in) {
 }
 
 int PlaneWaveSpinCount(int code, int n, int position) {
-    switch (code) {
-    case kScrollLineUp:
-        return std::min(n + 2, kMaxPlaneWaves);
-    case kScrollLineDown:
-        return std::max(n - 2, 1);
-    case kScrollPageUp:
-        return std::min(n + 8, kMaxPlaneWaves);
-    case kScrollPageDown:
-        return std::max(n - 8, 1);
-    case kScrollThumbPosition:
-        // Positions 0 … 49: the odd counts of a fan symmetric about its central wave.
-        return 2 * std::clamp(position, 0, (kMaxPlaneWaves - 1) / 2) + 1;
-    case kScrollTop:
-        return kMaxPlaneWaves;
-    case kScrollBottom:
-        return 1;
-    default:
-        return n;
-    }
+    // The odd counts of a fan symmetric about its central wave.
+    return OddSpinCount(code, n, position);
 }
 
 int OrderSpinOrder(int code, int n, int position) {

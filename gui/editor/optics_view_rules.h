@@ -11,6 +11,8 @@
 //   field->Enable(on.IsEnabled(kOpticsWaveFrontRadius));
 #pragma once
 
+#include "gui/editor/scroll_codes.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -140,23 +142,11 @@ uint32_t WavelengthUnitMask(const CLvxInParams& in);
 
 // ---- spins
 
-// What a spin's step means, as a scroll bar's codes.
-enum EScrollCode : int {
-    kScrollLineUp = 0,
-    kScrollLineDown = 1,
-    kScrollPageUp = 2,
-    kScrollPageDown = 3,
-    kScrollThumbPosition = 4,
-    kScrollThumbTrack = 5,
-    kScrollTop = 6,
-    kScrollBottom = 7,
-    kScrollEnd = 8,
-};
-
 // The largest odd plane-wave count a spin reaches; positions 0 … 49 stand for 1 … 99.
-inline constexpr int kMaxPlaneWaves = 99;
+inline constexpr int kMaxPlaneWaves = kMaxOddSpinCount;
 // The new plane-wave count from count n: line steps of 2 and page steps of 8 within 1 … 99,
-// position p gives 2p + 1, top 99, bottom 1; any other code keeps n. Always odd for odd n.
+// position p gives 2p + 1, top 99, bottom 1; any other code keeps n. Always odd for odd n
+// (OddSpinCount).
 int PlaneWaveSpinCount(int code, int n, int position);
 // The new order of a mounting page's order spin from order n: line steps of 1, page steps of
 // 10, the (signed) position itself; any other code keeps n.

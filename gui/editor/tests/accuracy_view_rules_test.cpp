@@ -20,13 +20,20 @@ TEST(AccuracyViewRules, TheTermsSpinNeverLeavesZeroToN) {
         int step, L, N, position, expected;
     };
     const Case cases[] = {
-        {kSpinLineUp, 49, 50, 0, 50},        {kSpinLineUp, 50, 50, 0, 50},
-        {kSpinLineDown, 1, 50, 0, 0},        {kSpinLineDown, 0, 50, 0, 0},
-        {kSpinPageUp, 45, 50, 0, 50},        {kSpinPageUp, 20, 50, 0, 30},
-        {kSpinPageDown, 5, 50, 0, 0},        {kSpinPageDown, 25, 50, 0, 15},
-        {kSpinThumbPosition, 7, 50, 51, 50}, {kSpinThumbPosition, 7, 50, 12, 12},
-        {kSpinTop, 7, 50, 0, 50},            {kSpinBottom, 7, 50, 0, 1},
-        {kSpinThumbTrack, 7, 50, 30, 7},     {kSpinEndScroll, 7, 50, 30, 7},
+        {kScrollLineUp, 49, 50, 0, 50},
+        {kScrollLineUp, 50, 50, 0, 50},
+        {kScrollLineDown, 1, 50, 0, 0},
+        {kScrollLineDown, 0, 50, 0, 0},
+        {kScrollPageUp, 45, 50, 0, 50},
+        {kScrollPageUp, 20, 50, 0, 30},
+        {kScrollPageDown, 5, 50, 0, 0},
+        {kScrollPageDown, 25, 50, 0, 15},
+        {kScrollThumbPosition, 7, 50, 51, 50},
+        {kScrollThumbPosition, 7, 50, 12, 12},
+        {kScrollTop, 7, 50, 0, 50},
+        {kScrollBottom, 7, 50, 0, 1},
+        {kScrollThumbTrack, 7, 50, 30, 7},
+        {kScrollEnd, 7, 50, 30, 7},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TermsSpinValue(c.step, c.L, c.N, c.position), c.expected)
@@ -38,13 +45,20 @@ TEST(AccuracyViewRules, TheCollocationSpinStaysWithinTenToTenThousand) {
         int step, N, position, expected;
     };
     const Case cases[] = {
-        {kSpinLineUp, 9999, 0, 10000},      {kSpinLineUp, 10000, 0, 10000},
-        {kSpinLineDown, 11, 0, 10},         {kSpinLineDown, 10, 0, 10},
-        {kSpinPageUp, 9995, 0, 10000},      {kSpinPageDown, 15, 0, 10},
-        {kSpinPageDown, 100, 0, 90},        {kSpinThumbPosition, 100, 9, 10},
-        {kSpinThumbPosition, 100, 10, 10},  {kSpinThumbPosition, 100, 102, 102},
-        {kSpinThumbPosition, 100, 10001, 10000}, {kSpinTop, 100, 0, 10000},
-        {kSpinBottom, 100, 0, 10},          {kSpinThumbTrack, 100, 300, 100},
+        {kScrollLineUp, 9999, 0, 10000},
+        {kScrollLineUp, 10000, 0, 10000},
+        {kScrollLineDown, 11, 0, 10},
+        {kScrollLineDown, 10, 0, 10},
+        {kScrollPageUp, 9995, 0, 10000},
+        {kScrollPageDown, 15, 0, 10},
+        {kScrollPageDown, 100, 0, 90},
+        {kScrollThumbPosition, 100, 9, 10},
+        {kScrollThumbPosition, 100, 10, 10},
+        {kScrollThumbPosition, 100, 102, 102},
+        {kScrollThumbPosition, 100, 10001, 10000},
+        {kScrollTop, 100, 0, 10000},
+        {kScrollBottom, 100, 0, 10},
+        {kScrollThumbTrack, 100, 300, 100},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CollocationSpinValue(c.step, c.N, c.position), c.expected)
@@ -91,8 +105,7 @@ TEST(AccuracyViewRules, TheSolverRangesAreRewrittenInEveryUsedSlotPastAGap) {
     EXPECT_FALSE(plan.intTables[n].ranges[1].used) << "the free slot stays free";
     EXPECT_EQ(plan.intTables[n].ranges[1].N, 100);
     // Each term range is the one value L, one step.
-    EXPECT_EQ(RangesOf(plan, t),
-              (std::vector<SRange>{{0, 60, 60, 1, 100}, {1, 60, 60, 1, 100}}));
+    EXPECT_EQ(RangesOf(plan, t), (std::vector<SRange>{{0, 60, 60, 1, 100}, {1, 60, 60, 1, 100}}));
     EXPECT_EQ(plan.defaultL, 60);
     EXPECT_EQ(plan.intTables[t].ranges[0].L, 60);
 

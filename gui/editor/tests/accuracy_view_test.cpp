@@ -3,6 +3,7 @@
 // with the number of terms L and the scanning plan it rewrites, the conductivity with the
 // mountings it takes away, the spins of N and L, a task's busy state, the layout and bad input
 // in both fields.
+#include "common/storage.h"
 #include "gui/editor/accuracy_view_rules.h"
 #include "gui/editor/lvx_accuracy_dialog_view.h"
 #include "gui/editor/tests/scanning_view_test_support.h"
@@ -12,7 +13,6 @@
 #include "model/param_codes.h"
 #include "model/scan_int.h"
 #include "model/units.h"
-#include "common/storage.h"
 
 #include <gtest/gtest.h>
 
@@ -332,10 +332,10 @@ TEST_F(AccuracyView, TheSolverTypeRewritesTheScanRangesOfNAndLAndTheScanningView
     const std::string terms = "1d scannings/Maximal number of  +/- terms or orders/Scan range 1";
     ReplacePlan([](CScanParams& plan) {
         // With its own N and L: the plan's defaults would stand for them otherwise.
-        ASSERT_TRUE(ScanInt_InsertRange(&plan, SCAN_INT_COLLOCATION_POINTS, 100, 1000, 100, 150,
-                                        40, true, true, 18));
-        ASSERT_TRUE(ScanInt_InsertRange(&plan, SCAN_INT_TERM_COUNT, 10, 20, 2, 150, 40, false,
-                                        false, 19));
+        ASSERT_TRUE(ScanInt_InsertRange(&plan, SCAN_INT_COLLOCATION_POINTS, 100, 1000, 100, 150, 40,
+                                        true, true, 18));
+        ASSERT_TRUE(
+            ScanInt_InsertRange(&plan, SCAN_INT_TERM_COUNT, 10, 20, 2, 150, 40, false, false, 19));
     });
     ASSERT_NE(ShowTheView(), nullptr);
     ASSERT_TRUE(Select(terms));
@@ -350,8 +350,7 @@ TEST_F(AccuracyView, TheSolverTypeRewritesTheScanRangesOfNAndLAndTheScanningView
         EXPECT_EQ(end, L);
         EXPECT_EQ(l, L);
         int steps = 0;
-        ASSERT_TRUE(
-            ScanInt_GetRangeStepCount(&Plan(), SCAN_INT_TERM_COUNT, 0, &steps, nullptr));
+        ASSERT_TRUE(ScanInt_GetRangeStepCount(&Plan(), SCAN_INT_TERM_COUNT, 0, &steps, nullptr));
         EXPECT_EQ(steps, 1);
         const ScanIntRange& points = Plan().intTables[SCAN_INT_COLLOCATION_POINTS].ranges[0];
         EXPECT_EQ(points.start, 100);
@@ -387,9 +386,9 @@ TEST_F(AccuracyView, WhileATaskRunsEveryControlIsDisabled) {
     Separating();
     SetChecking(true);
     Pump(50ms);
-    for (int id : {kAccuracyPenetrating, kAccuracySeparating, kAccuracyGauss, kAccuracyFom,
-                   kAccuracyPerfect, kAccuracyFinite, kAccuracyConvergence, kAccuracyEqualS,
-                   kAccuracyEqualX})
+    for (int id :
+         {kAccuracyPenetrating, kAccuracySeparating, kAccuracyGauss, kAccuracyFom, kAccuracyPerfect,
+          kAccuracyFinite, kAccuracyConvergence, kAccuracyEqualS, kAccuracyEqualX})
         EXPECT_FALSE(Button(id)->IsEnabled()) << id;
     for (int id : {kAccuracyCache, kAccuracyParalleling, kAccuracyNearField})
         EXPECT_FALSE(view->GetCheck(id)->IsEnabled()) << id;
@@ -430,12 +429,9 @@ TEST_F(AccuracyView, BadInputInBothFieldsGetsItsMessageAndLosesNothing) {
     constexpr const char* kFormat = "Illegal format";
     constexpr const char* kRange = "Value out of range";
     const SBadInput cases[] = {
-        {kAccuracyCollocation, "abc", kFormat},
-        {kAccuracyCollocation, "500 parsec", kFormat},
-        {kAccuracyCollocation, "20000", kRange},
-        {kAccuracyTerms, "abc", kFormat},
-        {kAccuracyTerms, "5 parsec", kFormat},
-        {kAccuracyTerms, "101", kRange},
+        {kAccuracyCollocation, "abc", kFormat},  {kAccuracyCollocation, "500 parsec", kFormat},
+        {kAccuracyCollocation, "20000", kRange}, {kAccuracyTerms, "abc", kFormat},
+        {kAccuracyTerms, "5 parsec", kFormat},   {kAccuracyTerms, "101", kRange},
         {kAccuracyTerms, "-1", kRange},
     };
     for (const SBadInput& c : cases) {

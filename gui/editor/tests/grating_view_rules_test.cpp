@@ -1,7 +1,8 @@
-// The grating view's rules over a project's input, without a display: the plane-section spins
-// for every scroll code, the sizes and radii the picture is built from, and the key that says
-// when it must be built again.
+// The grating view's rules over a project's input, without a display: the odd-count spins of
+// the plane sections (and of the light view's plane waves) for every scroll code, the sizes and
+// radii the picture is built from, and the key that says when it must be built again.
 #include "gui/editor/grating_view_rules.h"
+#include "gui/editor/scroll_codes.h"
 #include "gui/input/tests/input_test_support.h"
 #include "model/param_codes.h"
 #include "model/units.h"
@@ -20,17 +21,27 @@ TEST(GratingViewRules, ThePlaneSectionSpinsGiveOddCountsFromOneToNinetyNine) {
         int step, n, position, expected;
     };
     const Case cases[] = {
-        {kSpinLineUp, 1, 0, 3},         {kSpinLineUp, 97, 0, 99},
-        {kSpinLineUp, 99, 0, 99},       {kSpinLineDown, 3, 0, 1},
-        {kSpinLineDown, 1, 0, 1},       {kSpinPageUp, 1, 0, 9},
-        {kSpinPageUp, 95, 0, 99},       {kSpinPageDown, 21, 0, 13},
-        {kSpinPageDown, 5, 0, 1},       {kSpinThumbPosition, 7, 0, 1},
-        {kSpinThumbPosition, 7, 12, 25}, {kSpinThumbPosition, 7, 49, 99},
-        {kSpinTop, 7, 0, 99},           {kSpinBottom, 7, 0, 1},
-        {kSpinThumbTrack, 7, 20, 7},    {kSpinEndScroll, 7, 20, 7},
+        {kScrollLineUp, 1, 0, 3},
+        {kScrollLineUp, 97, 0, 99},
+        {kScrollLineUp, 99, 0, 99},
+        {kScrollLineDown, 3, 0, 1},
+        {kScrollLineDown, 1, 0, 1},
+        {kScrollPageUp, 1, 0, 9},
+        {kScrollPageUp, 95, 0, 99},
+        {kScrollPageDown, 21, 0, 13},
+        {kScrollPageDown, 5, 0, 1},
+        {kScrollThumbPosition, 7, 0, 1},
+        {kScrollThumbPosition, 7, 12, 25},
+        {kScrollThumbPosition, 7, 49, 99},
+        {kScrollThumbPosition, 7, 60, 99},
+        {kScrollThumbPosition, 7, -3, 1},
+        {kScrollTop, 7, 0, 99},
+        {kScrollBottom, 7, 0, 1},
+        {kScrollThumbTrack, 7, 20, 7},
+        {kScrollEnd, 7, 20, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PlaneSectionSpinValue(c.step, c.n, c.position), c.expected)
+        EXPECT_EQ(OddSpinCount(c.step, c.n, c.position), c.expected)
             << c.step << " from " << c.n << " at " << c.position;
 }
 

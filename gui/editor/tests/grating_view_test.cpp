@@ -93,8 +93,8 @@ protected:
         field->GetEdit()->WriteText(wxString::FromUTF8(text));
     }
     void Leave() {
-        wxRadioButton* away = Button(GratingShapeOf(Params()) == kShapePlane ? kGratingPlane
-                                                                               : kGratingCylindrical);
+        wxRadioButton* away =
+            Button(GratingShapeOf(Params()) == kShapePlane ? kGratingPlane : kGratingCylindrical);
         const size_t messages = reporter.shown.size();
         away->SetFocus();
         PumpUntil([&] { return wxWindow::FindFocus() == away || reporter.shown.size() > messages; },
