@@ -10,6 +10,7 @@
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
+#include "gui/results/lvx_table_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
 #include "gui/view3d/picture/lvx3d_picture.h"
@@ -58,6 +59,10 @@ SProjectAppSetup MakeLumavexSetup() {
     };
     setup.views.rightPane[CLvxGratingDialogView::kViewId] = [](wxWindow* parent) {
         return new CLvxGratingDialogView(parent);
+    };
+    // The user table view: the table of the open result that the Results tab made current.
+    setup.views.rightPane[CLvxTableView::kViewId] = [](wxWindow* parent) {
+        return new CLvxTableView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

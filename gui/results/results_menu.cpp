@@ -8,10 +8,18 @@ std::vector<SMenuItem> MakePopups() {
     auto cmd = MenuCommand;
     auto sep = MenuSeparator;
     auto popup = MenuPopup;
+    auto check = MenuCheck;
     const SMenuItem print = cmd(57607, "&Print");
     const SMenuItem preview = cmd(57609, "Print pre&view");
     return {
-        popup("", {}), // 0 "Digits": the table views'
+        // 0: the column menu of the table views, the number format of the column.
+        popup("Digits",
+              {check(110, "Exponential"),
+               popup("Digits", {check(111, "0"), check(112, "1"), check(113, "2"), check(114, "3"),
+                                check(115, "4"), check(116, "5"), check(117, "6"), check(118, "7"),
+                                check(119, "8"), check(120, "9"), check(121, "10"),
+                                check(122, "11"), check(123, "12"), check(124, "13"),
+                                check(125, "14"), check(126, "15"), check(127, "16")})}),
         popup("Results Folder",
               {cmd(32828, "Restore &input"), cmd(32832, "Re&name"), cmd(32830, "&Copy to..."),
                cmd(32831, "&Obtain from..."), sep(), cmd(32829, "&Remove")}),
@@ -46,11 +54,32 @@ std::vector<SMenuItem> MakePopups() {
     };
 }
 
+const std::vector<SMenuItem>& MakePopupsOnce() {
+    static const std::vector<SMenuItem> popups = MakePopups();
+    return popups;
+}
+
 } // namespace
 
 const SMenuItem& ResultsMenuPopup(int index) {
-    static const std::vector<SMenuItem> popups = MakePopups();
+    const std::vector<SMenuItem>& popups = MakePopupsOnce();
+    static const SMenuItem none = MenuPopup("", {});
     if (index < kResultsMenuFirstPopup || index > kResultsMenuLastPopup)
-        return popups[0];
+        return none;
     return popups[static_cast<size_t>(index)];
+}
+
+const SMenuItem& DigitsMenuPopup() {
+    return MakePopupsOnce()[0];
+}
+
+const SMenuItem& TableMenuPopup() {
+    static const SMenuItem table = MenuPopup(
+        "Table", {MenuCommand(1230, "Add rows..."), MenuCommand(1231, "Delete row(s)"),
+                  MenuCommand(1232, "Move row(s) up"), MenuCommand(1233, "Move row(s) down"),
+                  MenuSeparator(), MenuCommand(1229, "Adjust columns..."),
+                  MenuCommand(1235, "Autosize columns"), MenuSeparator(),
+                  MenuCommand(1236, "Zoom in"), MenuCommand(1237, "Zoom out"), MenuSeparator(),
+                  MenuCommand(1234, "Export full table to XLS...")});
+    return table;
 }

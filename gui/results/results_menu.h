@@ -1,6 +1,8 @@
 // The context menu of the Results tab (menu resource 218) as data: one popup per group of item
 // kinds, each entry the command the main frame runs (CMainFrame::RunCommand). Popup 0 "Digits"
-// of the resource is the column menu of the table views, which keep it themselves.
+// of the resource is the column menu of the table views (DigitsMenuPopup), and menu resource 235
+// holds the row menu of the user table view (TableMenuPopup); the views run those commands
+// themselves.
 //
 //   popup  caption                        for the kinds (results_tab_rules.h)
 //   1      "Results Folder"               result, and a right click on an empty tree
@@ -26,3 +28,16 @@ inline constexpr int kResultsMenuLastPopup = 10;
 // The popup of that index (1 to 10; its caption is the popup's text, its entries the popup's
 // items); an empty popup for any other index.
 const SMenuItem& ResultsMenuPopup(int index);
+
+// The column menu of the table views (popup 0 of menu 218): "Exponential" (110), ticked while
+// the column's values are written with an exponent, and the submenu "Digits" with "0" to "16"
+// (111 to 127), the column's digits after the point ticked.
+inline constexpr int kDigitsExponentialCommand = 110;
+inline constexpr int kDigitsFirstCommand = 111;
+inline constexpr int kDigitsLastCommand = 127;
+const SMenuItem& DigitsMenuPopup();
+
+// The row menu of the user table view (popup 0 "Table" of menu 235): its commands are the ids of
+// the view's buttons (1230 add rows, 1231 delete, 1232 up, 1233 down, 1229 adjust columns, 1235
+// autosize, 1236 zoom in, 1237 zoom out, 1234 export).
+const SMenuItem& TableMenuPopup();

@@ -33,7 +33,10 @@ enum class EGlyph {
     Warning,
     WarningCurrent,
     Failed,
-    FailedCurrent
+    FailedCurrent,
+    // The buttons that move the chosen rows or columns of the table views up or down.
+    ArrowUp,
+    ArrowDown
 };
 
 struct SIconLook {
@@ -64,6 +67,12 @@ const SIconLook kStepLooks[] = {
     {176, EGlyph::StepCurrent, 40, 110, 160},    {178, EGlyph::Warning, 230, 160, 20},
     {231, EGlyph::WarningCurrent, 230, 160, 20}, {228, EGlyph::Failed, 200, 40, 40},
     {250, EGlyph::FailedCurrent, 230, 60, 60},
+};
+
+// The Up and Down buttons of the table views and their dialogs.
+const SIconLook kButtonLooks[] = {
+    {206, EGlyph::ArrowUp, 30, 70, 160},
+    {207, EGlyph::ArrowDown, 30, 70, 160},
 };
 
 template <size_t N> const SIconLook* FindLook(const SIconLook (&looks)[N], int iconId) {
@@ -180,6 +189,16 @@ void DrawGlyph(wxDC& dc, EGlyph glyph, const wxColour& ink) {
         DrawCurrentSquare(dc);
         DrawGlyph(dc, EGlyph::Failed, ink);
         break;
+    case EGlyph::ArrowUp:
+    case EGlyph::ArrowDown: {
+        // A broad arrow, its head towards where the rows go.
+        const wxPoint up[] = {{8, 1}, {15, 8}, {11, 8}, {11, 15}, {5, 15}, {5, 8}, {1, 8}};
+        wxPoint points[std::size(up)];
+        for (size_t i = 0; i < std::size(up); ++i)
+            points[i] = glyph == EGlyph::ArrowUp ? up[i] : wxPoint(up[i].x, 16 - up[i].y);
+        dc.DrawPolygon(static_cast<int>(std::size(points)), points);
+        break;
+    }
     case EGlyph::Scan1D:
         // The points of a one-parameter scanning: ticks along one axis.
         dc.SetPen(wxPen(dark, 2));
@@ -328,6 +347,8 @@ wxBitmap LoadLvxIcon(int iconId) {
     const SIconLook* look = FindLook(kLooks, iconId);
     if (look == nullptr)
         look = FindLook(kStepLooks, iconId);
+    if (look == nullptr)
+        look = FindLook(kButtonLooks, iconId);
     if (look == nullptr)
         return wxNullBitmap;
     // Drawn on magenta, which becomes the mask: the tree's own background shows around it.

@@ -1,7 +1,8 @@
 // The pictures of the shell drawn for this program: the 25 icons of the project trees, the
 // two of the scanning trees' roots (261 a 2D scanning, 262 "1d scannings") and the five of the
 // step tree's steps (176 the current computed step, 178 a step with a balance warning and 231
-// the same current, 228 a step not computed or failed and 250 the same current), the
+// the same current, 228 a step not computed or failed and 250 the same current), the two of the
+// table views' Up and Down buttons (206 and 207, LoadLvxIcon), the
 // program's icon, the two bitmaps of the indicator light, the five of the section navigator's
 // buttons, the drag cursor of the trees and the cursors of the border graph; and CLvxImages,
 // the trees' icon list.

@@ -14,6 +14,7 @@
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/input/tests/lb_tree_test_support.h"
+#include "gui/results/lvx_table_view.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_property_sheet.h"
 #include "gui/shell/main_frame.h"
@@ -241,6 +242,15 @@ TEST(LumavexViews, TheGeneralTabsSolverAndGratingItemsShowTheirViews) {
     ASSERT_NE(grating, nullptr);
     EXPECT_FALSE(grating->GetScene()->IsNoShape()) << "a new project's plane grating";
     EXPECT_FALSE(GetActiveProjectDoc()->IsModified()) << "showing them changes nothing";
+    CloseApp(app);
+}
+
+TEST(LumavexViews, TheUserTableViewIsViewThirteen) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxTableView::kViewId);
+    EXPECT_NE(dynamic_cast<CLvxTableView*>(view), nullptr) << "the table view is registered";
     CloseApp(app);
 }
 
