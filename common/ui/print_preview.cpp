@@ -4,6 +4,8 @@
 #include "common/ui/print_dialog.h"
 #include "common/ui/wx_text.h"
 
+#include <wx/dc.h>
+#include <wx/generic/printps.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
@@ -14,11 +16,36 @@ namespace {
 class CPreviewFrame;
 CPreviewFrame* g_open = nullptr;
 
-// The preview whose Print button goes through the program's print dialog and print job.
-class CPrintPreview : public wxPrintPreview {
+// The preview of the pages as the paper of the print data holds them, whose Print button goes
+// through the program's print dialog and print job. The printouts draw in the printer's pixels
+// (the page size and resolution they are given, MetricsOfPrintout), as on a printer's device:
+// the preview maps the page onto its picture of the page.
+class CPrintPreview : public wxPostScriptPrintPreview {
 public:
     CPrintPreview(wxPrintout* preview, wxPrintout* printing, wxPrintDialogData* data)
-        : wxPrintPreview(preview, printing, data) {}
+        : wxPostScriptPrintPreview(preview, printing, data) {}
+
+    bool RenderPageIntoDC(wxDC& dc, int page) override {
+        const wxSize size = dc.GetSize();
+        if (m_pageWidth > 0 && m_pageHeight > 0)
+            dc.SetUserScale(double(size.x) / m_pageWidth, double(size.y) / m_pageHeight);
+        if (!m_printingPrepared) {
+            // The layout first, so that the pages are counted before the first one is drawn.
+            m_printingPrepared = true;
+            m_previewPrintout->SetDC(&dc);
+            m_previewPrintout->SetPageSizePixels(m_pageWidth, m_pageHeight);
+            m_previewPrintout->OnPreparePrinting();
+            int from = 0, to = 0;
+            m_previewPrintout->GetPageInfo(&m_minPage, &m_maxPage, &from, &to);
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(m_previewFrame))
+                if (wxPreviewControlBar* bar = frame->GetControlBar())
+                    bar->SetPageInfo(m_minPage, m_maxPage);
+        }
+        // Every page of the preview counts as chosen: a footer's "Page 1 of 3".
+        m_printDialogData.SetFromPage(m_minPage);
+        m_printDialogData.SetToPage(m_maxPage);
+        return wxPostScriptPrintPreview::RenderPageIntoDC(dc, page);
+    }
 
     bool Print(bool) override {
         wxPrintout* printing = GetPrintoutForPrinting();
@@ -50,6 +77,7 @@ public:
         if (g_open == this)
             g_open = nullptr;
     }
+    wxPrintPreviewBase* GetPages() const { return m_printPreview; }
 };
 
 } // namespace
@@ -82,4 +110,9 @@ wxPreviewFrame* ShowPrintPreview(wxWindow* parent, wxPrintout* preview, wxPrinto
 
 wxPreviewFrame* GetOpenPrintPreview() {
     return g_open;
+}
+
+wxPrintPreviewBase* GetPreviewPages(wxPreviewFrame* frame) {
+    auto* own = dynamic_cast<CPreviewFrame*>(frame);
+    return own != nullptr ? own->GetPages() : nullptr;
 }

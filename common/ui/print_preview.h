@@ -16,6 +16,7 @@
 #include <string>
 
 class wxPreviewFrame;
+class wxPrintPreviewBase;
 class wxPrintData;
 class wxPrintout;
 class wxWindow;
@@ -30,3 +31,6 @@ wxPreviewFrame* ShowPrintPreview(wxWindow* parent, wxPrintout* preview, wxPrinto
 // The preview frame open at the moment (null: none), for the views that must not start another
 // print job while it is open, and for the tests.
 wxPreviewFrame* GetOpenPrintPreview();
+// The pages a frame of ShowPrintPreview shows (its current page, its page range); null for
+// another frame.
+wxPrintPreviewBase* GetPreviewPages(wxPreviewFrame* frame);

@@ -34,7 +34,7 @@ SDialogTemplate AdjustColumnsDialogTemplate() {
     SDialogTemplate t;
     t.caption = "Adjust columns";
     t.width = 330;
-    t.height = 196;
+    t.height = 200;
     t.fontFace = "MS Sans Serif";
     t.fontPoints = 8;
     t.controls = {
@@ -46,13 +46,13 @@ SDialogTemplate AdjustColumnsDialogTemplate() {
         DlgPushLikeCheck(D::kRemoveButton, ">|", 152, 90, 26, 14),
         At(DlgText("Parameters"), 183, 7, 130, 8),
         DlgWideListBox(D::kParametersList, false, 183, 18, 140, 134),
-        At(DlgText("(for order", D::kOrderLabel), 183, 158, 36, 8),
-        At(DlgEdit(D::kOrderEdit), 220, 156, 34, 13),
-        DlgSpin(D::kOrderSpin, 254, 156, 9, 13),
-        At(DlgDropDown(D::kSideList, {"reflected", "transmitted"}, kDlgSorted), 266, 156, 52, 60),
-        At(DlgText(")", D::kCloseLabel), 320, 158, 6, 8),
-        At(DlgDefButton(1, "OK"), 217, 176, 50, 14),
-        At(DlgButton(2, "Cancel"), 273, 176, 50, 14),
+        At(DlgText("(for order", D::kOrderLabel), 183, 157, 36, 8),
+        At(DlgEdit(D::kOrderEdit), 220, 155, 34, 13),
+        DlgSpin(D::kOrderSpin, 254, 155, 9, 13),
+        At(DlgDropDown(D::kSideList, {"reflected", "transmitted"}, kDlgSorted), 266, 155, 52, 60),
+        At(DlgText(")", D::kCloseLabel), 320, 157, 6, 8),
+        At(DlgDefButton(1, "OK"), 217, 180, 50, 14),
+        At(DlgButton(2, "Cancel"), 273, 180, 50, 14),
     };
     return t;
 }

@@ -87,6 +87,8 @@ bool MakePlan(CScanParams& plan, const SScanResultFixture& r) {
             out.DiffractionAngle().GetAt(-1).SetValue(-std::asin(wavelength / 1000) * 180 / M_PI);
             out.DiffractionAngle().GetAt(0).SetValue(0);
             out.EnergyBalance().SetValue(1);
+            out.EnergyBalanceTE().SetValue(1);
+            out.EnergyBalanceTM().SetValue(1);
             out.Absorption().SetValue(0);
             out.ReflectedEnergy().SetValue(minusFirst + 0.1 * rest);
             out.TransmittedEnergy().SetValue(0.9 * rest);
