@@ -87,7 +87,7 @@ wxPreviewFrame* ShowPrintPreview(wxWindow* parent, wxPrintout* preview, wxPrinto
     wxPrintDialogData data(printData);
     // The preview owns both printouts from here on, whatever becomes of it.
     auto* pages = new CPrintPreview(preview, printing, &data);
-    if (!pages->IsOk() || pages->GetMaxPage() < pages->GetMinPage()) {
+    if (!pages->IsOk()) {
         delete pages;
         ReportMessage("There was a problem previewing.\nPerhaps your current printer is not set "
                       "correctly?",

@@ -2,7 +2,11 @@
 // frame over two printouts of the same pages, one drawn for the screen and one for the printer.
 //
 // The frame opens on page 1, over the program's window (its size and place), and keeps the
-// program's other windows from input while it is open. Its Print button prints through the
+// program's window from input while it is open. A printout draws as on the printer: in the
+// pixels of the page size and resolution it is given (MetricsOfPrintout), which the preview
+// maps onto its picture of the page; its pages are counted (GetPageInfo after
+// OnPreparePrinting) before the first is drawn, and every page counts as chosen (the range
+// OnBeginDocument gets, a footer's "Page 1 of 3"). Its Print button prints through the
 // program's own print dialog (CPrintDlgGood, common/ui/print_dialog.h) over the pages the
 // preview counted, and PrintChosenPages, never through the toolkit's dialog; Close ends it.
 //
@@ -22,7 +26,8 @@ class wxPrintout;
 class wxWindow;
 
 // The frame, shown (null after the message "There was a problem previewing.\nPerhaps your
-// current printer is not set correctly?" when the preview printout has no pages to show).
+// current printer is not set correctly?" when no preview can be made of the print data's
+// paper).
 // `printData`: the paper, orientation and printer the pages are laid out for (copied).
 wxPreviewFrame* ShowPrintPreview(wxWindow* parent, wxPrintout* preview, wxPrintout* printing,
                                  const wxPrintData& printData,
