@@ -5,10 +5,14 @@
 // abstraction in memory, so the figure is the program's work without the toolkit's drawing.
 //
 // Also timed: the folder's rescan that lists the results and loads the current one (the tab's
-// refresh), with ten small results beside the large one; and the add-function dialogs of the
+// refresh), with ten small results beside the large one; the add-function dialogs of the
 // graphs on the large result: opening each (the rules of its function list and the full builds
 // of its plan trees, with the 100 steps of a wavelength range listed in the 2D dialog) and
-// building a function (a curve of 100 points, the 3D grid of 100 x 100).
+// building a function (a curve of 100 points, the 3D grid of 100 x 100); and the user table
+// view's work on a table of all 10 000 steps of the large result: the rows "Add rows" collects
+// from its step tree (each wavelength step made current and the index's steps paired with it)
+// appended to the table, the texts and colours of one screen of 40 rows at the table's end (what
+// the list asks for a repaint; the toolkit's drawing comes on top), and the export to a workbook.
 //
 // The results folder is a temporary one, stored in settings of the benchmark's own and
 // removed at the end.
@@ -16,11 +20,15 @@
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
+#include "gui/core/table.h"
 #include "gui/core/tests/results_fixture.h"
+#include "gui/editor/scan_step_tree.h"
 #include "gui/graphs/plot_dialog_rules.h"
 #include "gui/results/memory_results_tree.h"
 #include "gui/results/results_tab_rules.h"
+#include "gui/results/table_view_rules.h"
 
+#include "common/data_folders.h"
 #include "common/registry.h"
 #include "platform/tests/temp_folder.h"
 
@@ -205,6 +213,118 @@ void BM_BuildPlotDialog3DGrid100x100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildPlotDialog3DGrid100x100)->Unit(benchmark::kMillisecond);
+
+// The large result loaded, its table "Balance" current, and its step tree built.
+class CLargeTable {
+public:
+    bool Load() {
+        if (m_store.LoadAll(kLarge.name) != RESULT_OK)
+            return false;
+        m_store.SetCurrentTablePosition(m_store.FindTable(kFixtureTableName));
+        m_tree.SetResultsSource([this] { return &m_store; });
+        CScanStepTree::ForgetSelectedStep();
+        m_tree.Build();
+        return Table() != nullptr && Find({"2d scanning 1", "Wavelength", "Scan range 1"}) != 0;
+    }
+    CTable* Table() { return m_store.GetCurrentTable(); }
+    CLvxTaskParams& Store() { return m_store; }
+    // Every step of the result as "Add rows" collects it when a person makes each wavelength
+    // step current and presses "<" on the index; the number of rows.
+    size_t AddAllRows() {
+        const StepNode range = Find({"2d scanning 1", "Wavelength", "Scan range 1"});
+        const StepNode wavelength = Find({"2d scanning 1", "Wavelength"});
+        StepNode index = kNoStepNode;
+        for (StepNode parameter : m_tree.GetChildren(Find({"2d scanning 1"})))
+            if (parameter != wavelength)
+                index = parameter;
+        CPendingTableRows pending;
+        const std::vector<StepNode> steps = m_tree.GetChildren(range);
+        for (StepNode step : steps) {
+            m_tree.Select(step);
+            CollectTableRows(m_tree, index, pending);
+        }
+        CTable& table = *Table();
+        table.Rows().clear();
+        table.Rows().reserve(pending.Size());
+        for (size_t i = 0; i < pending.Size(); ++i)
+            table.Rows().push_back(STableRow{pending.First()[i], pending.Second()[i]});
+        return table.Rows().size();
+    }
+    ~CLargeTable() { CScanStepTree::ForgetSelectedStep(); }
+
+private:
+    StepNode Find(const std::vector<std::string>& labels) const {
+        StepNode at = CScanStepTree::kTop;
+        for (const std::string& label : labels) {
+            StepNode next = kNoStepNode;
+            for (StepNode child : m_tree.GetChildren(at))
+                if (m_tree.GetLabel(child) == label)
+                    next = child;
+            if (next == kNoStepNode)
+                return kNoStepNode;
+            at = next;
+        }
+        return at;
+    }
+
+    CLvxTaskParams m_store;
+    CScanStepTree m_tree;
+};
+
+void BM_TableAddAllRows100x100(benchmark::State& state) {
+    CLargeTable large;
+    if (!large.Load()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    for (auto _ : state)
+        if (large.AddAllRows() != 10000) {
+            state.SkipWithError("not every step was added");
+            break;
+        }
+}
+BENCHMARK(BM_TableAddAllRows100x100)->Unit(benchmark::kMillisecond);
+
+void BM_TableScreenOfCells100x100(benchmark::State& state) {
+    CLargeTable large;
+    if (!large.Load() || large.AddAllRows() != 10000) {
+        state.SkipWithError("the table was not made");
+        return;
+    }
+    const CTable& table = *large.Table();
+    CScanParams* plan = large.Store().GetScanParams();
+    const CInParams* in = &large.Store().GetInParams();
+    const int rows = static_cast<int>(table.Rows().size());
+    const int columns = static_cast<int>(table.Columns().size());
+    for (auto _ : state)
+        for (int r = rows - 40; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                benchmark::DoNotOptimize(TableCellText(table, r, c, plan, in));
+                benchmark::DoNotOptimize(TableCellLook(plan, table.Rows()[static_cast<size_t>(r)],
+                                                       table.Columns()[static_cast<size_t>(c)]));
+            }
+}
+BENCHMARK(BM_TableScreenOfCells100x100)->Unit(benchmark::kMillisecond);
+
+void BM_TableExport100x100(benchmark::State& state) {
+    CLargeTable large;
+    if (!large.Load() || large.AddAllRows() != 10000) {
+        state.SkipWithError("the table was not made");
+        return;
+    }
+    CScopedOpenResult open(&large.Store());
+    std::string folder;
+    GetResultsFolder(folder);
+    const std::string path = folder + "table.xlsx";
+    for (auto _ : state)
+        if (!large.Table()->ExportToSpreadsheet(large.Store().GetScanParams(),
+                                                &large.Store().GetInParams(), path)) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_TableExport100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -42,7 +42,8 @@ TEST(TableViewRules, ANameTheStoreHasIsRefusedWithItsMessage) {
     EXPECT_TRUE(reporter.shown.empty());
     EXPECT_FALSE(AcceptNewTableName(&store, "Table 1"));
     ASSERT_EQ(reporter.shown.size(), 1u);
-    EXPECT_EQ(reporter.shown[0].text, "Table \"Table 1\" already exists.\nPlease specify another name");
+    EXPECT_EQ(reporter.shown[0].text,
+              "Table \"Table 1\" already exists.\nPlease specify another name");
     EXPECT_EQ(reporter.shown[0].icon, EMessageIcon::Information);
 }
 
@@ -52,11 +53,8 @@ TEST(TableViewRules, UpAndDownNeedOneBlockOfRowsDeleteAnyRow) {
         bool deleteRows;
         bool upDown;
     } cases[] = {
-        {{}, false, false},
-        {{4}, true, true},
-        {{2, 3}, true, true},
-        {{2, 3, 5}, true, false},
-        {{0, 2}, true, false},
+        {{}, false, false},       {{4}, true, true},     {{2, 3}, true, true},
+        {{2, 3, 5}, true, false}, {{0, 2}, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.selected));
@@ -70,7 +68,8 @@ TEST(TableViewRules, BlocksMoveByOneAndRoundTheEndsKeepingBothIdsOfARow) {
     const auto rows = [](std::vector<int> order) {
         std::vector<STableRow> made;
         for (int first : order)
-            made.push_back({static_cast<TableItemId>(first), static_cast<TableItemId>(first + 100)});
+            made.push_back(
+                {static_cast<TableItemId>(first), static_cast<TableItemId>(first + 100)});
         return made;
     };
     const struct {
@@ -89,8 +88,8 @@ TEST(TableViewRules, BlocksMoveByOneAndRoundTheEndsKeepingBothIdsOfARow) {
         {false, {5, 6}, {0, 1, 2, 3, 4}, {5, 6}}, // outside the rows: nothing moves
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.up ? "up " : "down ") << c.block.first << ".."
-                                        << c.block.last);
+        SCOPED_TRACE(testing::Message()
+                     << (c.up ? "up " : "down ") << c.block.first << ".." << c.block.last);
         std::vector<STableRow> table = rows({0, 1, 2, 3, 4});
         const STableBlock moved =
             c.up ? MoveTableBlockUp(table, c.block) : MoveTableBlockDown(table, c.block);
@@ -130,9 +129,9 @@ TEST(TableViewRules, TheHeaderStepsAnAngleUnitRoundAndLeavesOtherColumns) {
     EXPECT_EQ(clicked, angle) << "three clicks bring the column back to its unit";
     EXPECT_NE(captions[0], captions[2]) << "the caption names the unit";
 
-    for (ColumnId other : {CTable::ScanStepColumn(),
-                           MakeTableQuantityColumn(OUTPUT_EFFICIENCY, 0, 1),
-                           MakeTableQuantityColumn(OUTPUT_ENERGY_BALANCE, 0, 0)}) {
+    for (ColumnId other :
+         {CTable::ScanStepColumn(), MakeTableQuantityColumn(OUTPUT_EFFICIENCY, 0, 1),
+          MakeTableQuantityColumn(OUTPUT_ENERGY_BALANCE, 0, 0)}) {
         ColumnId same = other;
         EXPECT_FALSE(CycleTableColumnUnit(same));
         EXPECT_EQ(same, other);
@@ -174,8 +173,7 @@ TEST(TableViewRules, ZoomRunsFromEightToTwentySixPointsAndScalesTheWidths) {
     sizes.clear();
     for (int click = 0; click < 11; ++click)
         sizes.push_back(size = TableZoomOut(size));
-    EXPECT_EQ(sizes,
-              (std::vector<int>{240, 220, 200, 180, 160, 140, 120, 100, 80, 80, 80}));
+    EXPECT_EQ(sizes, (std::vector<int>{240, 220, 200, 180, 160, 140, 120, 100, 80, 80, 80}));
 
     const struct {
         int width, newSize, oldSize, expected;
@@ -189,9 +187,7 @@ TEST(TableViewRules, ZoomRunsFromEightToTwentySixPointsAndScalesTheWidths) {
         {500, 100, 1, 100}, // the scan step alone
         {500, 100, 3, 200}, // the room shared
         {399, 100, 4, 100}, // 99 each: too narrow
-        {400, 100, 4, 100},
-        {700, 100, 4, 200},
-        {50, 100, 2, 100},
+        {400, 100, 4, 100}, {700, 100, 4, 200}, {50, 100, 2, 100},
     };
     for (const auto& w : widths)
         EXPECT_EQ(TableNewColumnWidth(w.client, w.scanStep, w.columns), w.expected)
@@ -411,9 +407,8 @@ TEST_F(CollectRowsTest, ATwoDimensionalRangePairsItsStepsWithTheOtherParametersF
     // The wavelengths pair with the angle the tree shows current, the wavelength first.
     tree.Select(tree.GetChildren(angles)[1]);
     pending = CPendingTableRows();
-    EXPECT_EQ(CollectTableRows(tree, Node({"2d scanning 1", "Wavelength", "Scan range 1"}),
-                               pending),
-              3);
+    EXPECT_EQ(
+        CollectTableRows(tree, Node({"2d scanning 1", "Wavelength", "Scan range 1"}), pending), 3);
     EXPECT_EQ(pending.Texts()[2], "Wavelength, Range: 1, Step: 3, Polar angle, Range: 1, Step: 2");
     EXPECT_EQ(pending.First()[2], Real(SCAN_REAL_WAVELENGTH, 0, 2));
     EXPECT_EQ(pending.Second()[2], Real(SCAN_REAL_POLAR_ANGLE, 0, 1));

@@ -59,10 +59,10 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -732,7 +732,8 @@ TEST_F(TableViewTest, ATableOfAllTenThousandStepsAddsScrollsAndExports) {
         addSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ok).count();
     });
     View()->OnAddRows();
-    const double addedSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double addedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(List()->GetItemCount(), 10000);
     ASSERT_EQ(table->Rows().size(), 10000u);
     // Every pair once: the rows of the table are the 10 000 steps.
