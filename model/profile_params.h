@@ -24,10 +24,30 @@
 #include "model/params_block.h"
 #include "model/scalar_params.h"
 
+#include <vector>
+
 // The file-name texts of the default profiles: comparing a block's file name with the first
 // tells a default from a loaded profile.
 inline constexpr const char* kDefaultProfileFileName = "no path (default profile)";
 inline constexpr const char* kAbsolutePlaneProfileFileName = "no path (absolute plane profile)";
+
+// What a polygon was before the polygonal page made its border an absolute plane border, kept
+// to give it back when the border stops being one: its points and the values of its
+// randomization record. The keeping lasts as long as the block in memory; it is no part of the
+// stored forms (a copy and a reloaded project have none).
+struct SPolyPlaneBackup {
+    std::vector<double> x, y; // the points; empty: nothing kept
+    int segmentCount = 0;     // "number of segments"
+    int randomizedPointCount = 0;
+    double shiftFromBegin = 0.0;
+    double shiftFromEnd = 0.0;
+    double rmsRoughness = 0.0;
+    int totalPointCount = 0;
+    int segmentsBeforeRandomization = 0;
+    int randomizedSectionCount = 0;
+    double randomizationStep = 0.0;
+    int maxDeviationToRms = 0;
+};
 
 // A polygon through n points, with the settings of its randomization (recorded for the
 // border-profile pages; the profile building reads only the points and the flags).
@@ -83,6 +103,9 @@ public:
     LVX_PARAM_ACCESSOR(CRealParam, RandomizationStep, m_randomizationStep)
     LVX_PARAM_ACCESSOR(CEnumParam, WasConverted, m_wasConverted)
 
+    SPolyPlaneBackup& PlaneBackup() { return m_planeBackup; }
+    const SPolyPlaneBackup& PlaneBackup() const { return m_planeBackup; }
+
 private:
     CIntParam m_segmentCount;
     CRealBufParam m_x;
@@ -102,6 +125,7 @@ private:
     CRealParam m_correlationLength;
     CRealParam m_randomizationStep;
     CEnumParam m_wasConverted;
+    SPolyPlaneBackup m_planeBackup;
 };
 
 // A closed parametric cubic spline through m nodes: x(t) and y(t) over the cumulative chord

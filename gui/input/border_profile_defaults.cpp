@@ -9,7 +9,9 @@
 #include "model/profile_params.h"
 #include "model/units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -129,4 +131,81 @@ void ResetBorderCubicSplineProfile(CLvxInParams* in, int border) {
     if (!b)
         return;
     SetDefaultCubicSplineProfile(b->SplineProfile());
+}
+
+namespace {
+
+void SetPoints(CPolyProfile& p, const std::vector<double>& x, const std::vector<double>& y) {
+    p.SegmentCount() = static_cast<int>(x.size());
+    p.X().UpdateSize();
+    p.Y().UpdateSize();
+    for (size_t k = 0; k < x.size(); ++k) {
+        p.X().GetAt(p.X().GetFirstIndex() + static_cast<int>(k)).SetValue(x[k]);
+        p.Y().GetAt(p.Y().GetFirstIndex() + static_cast<int>(k)).SetValue(y[k]);
+    }
+}
+
+} // namespace
+
+void MakeAbsolutePlanePolygon(CPolyProfile& p) {
+    SPolyPlaneBackup kept;
+    p.X().UpdateSize();
+    p.Y().UpdateSize();
+    // Every point is kept: a polygon whose wall stands at x = 1 before its last point would
+    // otherwise come back joined to whatever followed in the arrays.
+    const int n = std::min(p.X().GetCount(), p.Y().GetCount());
+    for (int k = 0; k < n; ++k) {
+        kept.x.push_back(p.X().GetAt(p.X().GetFirstIndex() + k).GetValue());
+        kept.y.push_back(p.Y().GetAt(p.Y().GetFirstIndex() + k).GetValue());
+    }
+    kept.segmentCount = p.SegmentCount().GetValue();
+    kept.randomizedPointCount = p.RandomizedPointCount().GetValue();
+    kept.shiftFromBegin = p.RandomShiftFromBegin().GetValue();
+    kept.shiftFromEnd = p.RandomShiftFromEnd().GetValue();
+    kept.rmsRoughness = p.RmsRoughness().GetValue();
+    kept.totalPointCount = p.TotalPointCount().GetValue();
+    kept.segmentsBeforeRandomization = p.SegmentsBeforeRandomization().GetValue();
+    kept.randomizedSectionCount = p.RandomizedSectionCount().GetValue();
+    kept.randomizationStep = p.RandomizationStep().GetValue();
+    kept.maxDeviationToRms = p.MaxDeviationToRms().GetValue();
+
+    SetPoints(p, {0.0, 1.0}, {0.0, 0.0});
+    p.TotalPointCount() = 0;
+    p.RandomizedPointCount() = 0;
+    p.RandomShiftFromBegin() = 0;
+    p.RandomShiftFromEnd() = 0;
+    p.RmsRoughness() = 0;
+    p.SegmentsBeforeRandomization() = 0;
+    p.RandomizedSectionCount() = 0;
+    p.RandomizationStep() = 0;
+    p.MaxDeviationToRms() = 0;
+    p.UpdateSizes();
+    p.AbsolutePlane() = 1;
+    // A second switch replaces the first one's backup: appended, the two polygons would come
+    // back as one.
+    p.PlaneBackup() = std::move(kept);
+}
+
+bool EndAbsolutePlanePolygon(CPolyProfile& p) {
+    SPolyPlaneBackup& kept = p.PlaneBackup();
+    bool restored = false;
+    if (!kept.x.empty()) {
+        SetPoints(p, kept.x, kept.y);
+        p.RandomizedPointCount() = kept.randomizedPointCount;
+        p.RandomShiftFromBegin() = kept.shiftFromBegin;
+        p.RandomShiftFromEnd() = kept.shiftFromEnd;
+        p.RmsRoughness() = kept.rmsRoughness;
+        p.TotalPointCount() = kept.totalPointCount;
+        p.SegmentsBeforeRandomization() = kept.segmentsBeforeRandomization;
+        p.RandomizedSectionCount() = kept.randomizedSectionCount;
+        p.RandomizationStep() = kept.randomizationStep;
+        p.MaxDeviationToRms() = kept.maxDeviationToRms;
+        p.UpdateSizes();
+        kept = SPolyPlaneBackup();
+        restored = true;
+    } else {
+        SetDefaultPolyProfile(p);
+    }
+    p.AbsolutePlane() = 0;
+    return restored;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 class CLvxInParams;
+class CPolyProfile;
 
 // Trapezoid: ridge = land = depth = P/4, both angles 45°; the ridge follows the others.
 void SetDefaultCommonTrapezoidProfile(CLvxInParams* in, int border);
@@ -34,3 +35,16 @@ void SetDefaultSinusoidalProfile(CLvxInParams* in, int border);
 void ResetBorderPolyProfile(CLvxInParams* in, int border);
 void ResetBorderTrigProfile(CLvxInParams* in, int border);
 void ResetBorderCubicSplineProfile(CLvxInParams* in, int border);
+
+// The "Absolute plane border" switch of the polygonal page on a border's own polygon.
+//
+// MakeAbsolutePlanePolygon keeps the polygon (every point, "number of segments" and the values of
+// its randomization record) in the block's plane backup, replacing whatever an earlier switch
+// kept there, and makes it the flat border through (0, 0) and (1, 0): "Total amount of points"
+// and the randomization values 0, "absolute plane profile" 1. The file name stays.
+// EndAbsolutePlanePolygon gives the kept polygon back and empties the backup, true; without a
+// backup (a loaded absolute plane profile) the block becomes the default polygon, false. Both
+// clear or set only the absolute-plane flag of the flags. Range errors of the parameters
+// (CLvxException) and memory failures (CMemException) reach the caller.
+void MakeAbsolutePlanePolygon(CPolyProfile& polygon);
+bool EndAbsolutePlanePolygon(CPolyProfile& polygon);

@@ -189,4 +189,95 @@ TEST(BorderProfileDefaults, ASlotWithoutABorderThrowsAndChangesNothing) {
     EXPECT_EQ(t.Nm(t.border->Depth()), depth);
 }
 
+// The absolute-plane switch of the polygonal page: a randomized polygon with a wall at x = 1
+// before its last point (all of it must come back), its record, and the flat border between.
+struct PlaneSwitch : BorderProject {
+    PlaneSwitch() {
+        CPolyProfile& p = border->PolyProfile();
+        SetPolygon({{0, 0}, {0.3, 0.2}, {1, 0.4}, {1, 0}});
+        p.RandomizedPointCount() = 7;
+        p.RandomShiftFromBegin() = 0.125;
+        p.RandomShiftFromEnd() = 0.25;
+        p.RmsRoughness() = 0.01;
+        p.TotalPointCount() = 4;
+        p.SegmentsBeforeRandomization() = 3;
+        p.RandomizedSectionCount() = 2;
+        p.RandomizationStep() = -1;
+        p.MaxDeviationToRms() = 3;
+        p.FileName().SetString("rough.ggp");
+    }
+    void SetPolygon(const std::vector<std::pair<double, double>>& nodes) {
+        CPolyProfile& p = border->PolyProfile();
+        p.SegmentCount() = static_cast<int>(nodes.size());
+        p.UpdateSizes();
+        for (size_t k = 0; k < nodes.size(); ++k) {
+            p.X().GetAt(static_cast<int>(k)).SetValue(nodes[k].first);
+            p.Y().GetAt(static_cast<int>(k)).SetValue(nodes[k].second);
+        }
+    }
+    std::vector<std::pair<double, double>> Polygon() {
+        CPolyProfile& p = border->PolyProfile();
+        std::vector<std::pair<double, double>> nodes;
+        for (int k = 0; k < p.SegmentCount().GetValue(); ++k)
+            nodes.push_back({p.X().GetAt(k).GetValue(), p.Y().GetAt(k).GetValue()});
+        return nodes;
+    }
+    // The record in the page's order, beside the points.
+    std::vector<double> Record() {
+        CPolyProfile& p = border->PolyProfile();
+        return {double(p.RandomizedPointCount().GetValue()),
+                p.RandomShiftFromBegin().GetValue(),
+                p.RandomShiftFromEnd().GetValue(),
+                p.RmsRoughness().GetValue(),
+                double(p.TotalPointCount().GetValue()),
+                double(p.SegmentsBeforeRandomization().GetValue()),
+                double(p.RandomizedSectionCount().GetValue()),
+                p.RandomizationStep().GetValue(),
+                double(p.MaxDeviationToRms().GetValue())};
+    }
+};
+
+TEST(AbsolutePlaneSwitch, TickingAndClearingGivesThePolygonAndItsRecordBack) {
+    PlaneSwitch s;
+    const auto polygon = s.Polygon();
+    const auto record = s.Record();
+    CPolyProfile& p = s.border->PolyProfile();
+    MakeAbsolutePlanePolygon(p);
+    EXPECT_EQ(s.Polygon(), (std::vector<std::pair<double, double>>{{0, 0}, {1, 0}}));
+    EXPECT_EQ(p.AbsolutePlane().GetValue(), 1);
+    EXPECT_EQ(s.Record(), std::vector<double>(record.size(), 0.0)) << "a flat border's record";
+    EXPECT_STREQ(p.FileName().GetString(), "rough.ggp");
+    EXPECT_TRUE(EndAbsolutePlanePolygon(p));
+    EXPECT_EQ(s.Polygon(), polygon) << "every point, the one after the wall at x = 1 too";
+    EXPECT_EQ(s.Record(), record);
+    EXPECT_EQ(p.AbsolutePlane().GetValue(), 0);
+    EXPECT_TRUE(p.PlaneBackup().x.empty()) << "the backup is used once";
+}
+
+// Clearing without a backup (an absolute plane profile loaded from a file) gives the default
+// polygon; a second tick before clearing keeps only what that tick found, never the two
+// polygons joined.
+TEST(AbsolutePlaneSwitch, ClearingWithoutBackupGivesTheDefaultAndASecondTickReplacesTheFirst) {
+    PlaneSwitch s;
+    CPolyProfile& p = s.border->PolyProfile();
+    s.SetPolygon({{0, 0}, {1, 0}});
+    p.AbsolutePlane() = 1;
+    EXPECT_FALSE(EndAbsolutePlanePolygon(p));
+    EXPECT_EQ(s.Polygon(), (std::vector<std::pair<double, double>>{
+                               {0, 0}, {0.375, 0.0625}, {0.625, 0.25}, {1, 0}}));
+    EXPECT_EQ(p.TotalPointCount().GetValue(), 4);
+    EXPECT_STREQ(p.FileName().GetString(), kDefaultProfileFileName);
+    EXPECT_EQ(p.AbsolutePlane().GetValue(), 0);
+
+    s.SetPolygon({{0, 0}, {0.5, 0.3}, {1, 0}});
+    MakeAbsolutePlanePolygon(p);
+    // Another polygon arrives while the first is kept (a file loaded over it), and is ticked.
+    const std::vector<std::pair<double, double>> second = {{0, 0}, {0.2, 0.1}, {0.7, 0.1}, {1, 0}};
+    s.SetPolygon(second);
+    p.AbsolutePlane() = 0;
+    MakeAbsolutePlanePolygon(p);
+    EXPECT_TRUE(EndAbsolutePlanePolygon(p));
+    EXPECT_EQ(s.Polygon(), second);
+}
+
 } // namespace
