@@ -1,7 +1,9 @@
 # The border profiles of the editor: the default profiles of a border and its profile groups,
-# and the border profile files the type and section pages save and load.
+# the absolute-plane switch, the border profile files the type and section pages save and
+# load, and the section-dependent page's lists and folder fill.
 lvx_add_test(gui_input_border_profile_tests
     SOURCES border_profile_defaults_test.cpp border_profile_files_test.cpp
+            section_profiles_test.cpp
     LIBS lvx_gui_input)
 # Run by hand, outside ctest, the program keeps its settings (the profile and library folders
 # its tests choose) in folders of its own.
