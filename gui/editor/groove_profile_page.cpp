@@ -35,24 +35,11 @@ int FieldOfSelector(std::span<const int> table, int selector) {
     return table[static_cast<size_t>(selector)];
 }
 
-SProfileActivation DecideProfileActivation(bool busy, bool hostInitialised, bool typeIsPages,
-                                           bool previewShown) {
-    SProfileActivation a;
-    if (busy) {
-        a.busyPreview = typeIsPages && !previewShown;
-        return a;
-    }
-    a.reload = true;
-    a.discardSectionProfiles = hostInitialised;
-    a.convert = hostInitialised && !typeIsPages;
-    return a;
-}
-
 CLvxGrooveProfilePage::CLvxGrooveProfilePage(wxWindow* sheet, IProfilePageHost* host,
                                              int templateId, const SDialogTemplate& page,
                                              const SFields& fields, int initialDependent)
-    : CLvxPropertyPage(sheet, templateId, page, EditorControlFactory()), m_host(host),
-      m_fields(fields), m_dependent(initialDependent) {}
+    : CLvxProfilePage(sheet, host, templateId, page, EditorControlFactory()), m_fields(fields),
+      m_dependent(initialDependent) {}
 
 CLvxGrooveProfilePage::~CLvxGrooveProfilePage() {
     if (CGraphWnd* graph = m_shownIn.get()) {
@@ -60,46 +47,6 @@ CLvxGrooveProfilePage::~CLvxGrooveProfilePage() {
             graph->ClearShape();
         graph->ForgetEditOwner(this);
     }
-}
-
-CProjectDoc* CLvxGrooveProfilePage::Document() {
-    return GetActiveProjectDoc();
-}
-
-CBorderParams* CLvxGrooveProfilePage::CurrentBorder() {
-    CProjectDoc* doc = Document();
-    if (doc == nullptr)
-        return nullptr;
-    CLvxInParams& in = doc->GetInParams();
-    if (in.GetCurrentBorder() < 0)
-        return nullptr;
-    try {
-        return in.GetBorderPool().GetBorder(in.GetCurrentBorder());
-    } catch (const CLvxException&) {
-        // A current border the pool no longer holds: nothing to show.
-        return nullptr;
-    }
-}
-
-CLvxParamEdit* CLvxGrooveProfilePage::Field(int id) const {
-    return FindParamEditField(const_cast<CLvxGrooveProfilePage*>(this), id);
-}
-
-CGraphWnd* CLvxGrooveProfilePage::Graph() const {
-    return m_host != nullptr ? m_host->GetGraphWnd() : nullptr;
-}
-
-bool CLvxGrooveProfilePage::IsBusy() const {
-    return IsFrameBusy(this);
-}
-
-void CLvxGrooveProfilePage::EnableField(int id, bool enabled, bool editable) {
-    CLvxParamEdit* field = Field(id);
-    if (field == nullptr)
-        return;
-    field->Enable(enabled);
-    if (enabled)
-        field->SetEditable(editable);
 }
 
 void CLvxGrooveProfilePage::CheckButton(const std::vector<int>& buttons, int checked) {
@@ -116,17 +63,8 @@ bool CLvxGrooveProfilePage::IsCentralMeridionalSection() const {
 void CLvxGrooveProfilePage::OnInitDialog() {
     if (!m_initialised) {
         for (int id :
-             {m_fields.ridge, m_fields.land, m_fields.depth, m_fields.left, m_fields.right}) {
-            CLvxParamEdit* field = Field(id);
-            if (field == nullptr || field->GetEdit() == nullptr)
-                continue;
-            field->GetEdit()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-                event.Skip();
-                // The focus also leaves while the page is taken down.
-                if (!IsBeingDeleted())
-                    OnEditKillFocus();
-            });
-        }
+             {m_fields.ridge, m_fields.land, m_fields.depth, m_fields.left, m_fields.right})
+            CheckFieldOnLeave(id);
         m_initialised = true;
     }
     UpdateData(false);

@@ -5,14 +5,13 @@
 // buttons, draws the groove in the border view's picture (kind 0 or 1, CGraphWnd) and takes
 // back what the user drags there.
 //
-// The page reaches the profile type page that embeds it through IProfilePageHost; "the border"
-// is the current border of the active project (GetActiveProjectDoc), P its grating period.
-// While the frame solves or checks a task (IsFrameBusy) the page changes nothing.
+// The page reaches the profile type page that embeds it through IProfilePageHost (its base
+// CLvxProfilePage); "the border" is the current border of the active project, P its grating
+// period. While the frame solves or checks a task (IsFrameBusy) the page changes nothing.
 #pragma once
 
 #include "gui/editor/graph_wnd.h"
-#include "gui/editor/profile_page_host.h"
-#include "gui/shell/lvx_property_page.h"
+#include "gui/editor/profile_page.h"
 #include "kernel/groove_shape.h"
 
 #include <wx/weakref.h>
@@ -22,10 +21,9 @@
 
 class CBorderParams;
 class CLvxInParams;
-class CLvxParamEdit;
 class CProjectDoc;
 
-class CLvxGrooveProfilePage : public CLvxPropertyPage, public IGraphEditOwner {
+class CLvxGrooveProfilePage : public CLvxProfilePage, public IGraphEditOwner {
 public:
     // The field ids of the five sizes.
     struct SFields {
@@ -41,27 +39,24 @@ public:
 
     // The first time: the fields' leave-field handling and the initial dependent field, the
     // page initialised; every time: the page shows the border.
-    virtual void OnInitDialog();
+    void OnInitDialog() override;
     // The page's tab is shown: the host's "Save profile" button is enabled, and the border is
     // taken by the activation rule (DecideProfileActivation): converted to the page's family
     // on a visit by the user, left alone while the host builds its sheet or the frame is busy.
     // True (the page may be shown).
-    virtual bool OnSetActive();
-    // Fills the preview from the border and has the picture draw it (only once initialised and
-    // for a border of the page's types; any other border leaves the picture as it was).
-    virtual void ShowPreview() = 0;
+    bool OnSetActive() override;
+    // ShowPreview fills the preview from the border and has the picture draw it (only once
+    // initialised and for a border of the page's types; any other border leaves the picture as
+    // it was).
 
     // IGraphEditOwner: whether the editor's current meridional section is the central one.
     bool IsCentralMeridionalSection() const override;
 
-    bool IsInitialised() const { return m_initialised; }
     // The dependent field (and the second of a sawtooth's pair, else 0).
     int GetDependentControl() const { return m_dependent; }
     int GetSecondDependentControl() const { return m_dependent2; }
     // The record the picture shows and edits.
     const SGrooveShape& GetPreviewRecord() const { return m_preview; }
-    // How often the picture was given a new preview (for the tests of the redraw rule).
-    int GetPreviewCount() const { return m_previewCount; }
     const SFields& GetFields() const { return m_fields; }
 
 protected:
@@ -88,28 +83,16 @@ protected:
     // preview.
     void ApplyGraphEdit() override;
 
-    // The project, its input and the current border; null when there is none.
-    static CProjectDoc* Document();
-    static CBorderParams* CurrentBorder();
-    CLvxParamEdit* Field(int id) const;
-    // A field enabled and editable, enabled and read-only (dependent), or disabled.
-    void EnableField(int id, bool enabled, bool editable);
-    // The picture, when the host has one.
-    CGraphWnd* Graph() const;
     // The preview record handed to the picture as kind `kind`, variant `variant`, or no shape.
     void HandPreview(int kind, int variant, bool exists);
-    bool IsBusy() const;
     // A subtype button checked alone (0: none).
     void CheckButton(const std::vector<int>& buttons, int checked);
 
-    IProfilePageHost* m_host;
     SFields m_fields;
     SGrooveShape m_preview;
     int m_dependent;
     int m_dependent2 = 0;
-    bool m_initialised = false;
     bool m_skipPreview = false;
-    int m_previewCount = 0;
     // The picture the record was last handed to.
     wxWeakRef<CGraphWnd> m_shownIn;
 };

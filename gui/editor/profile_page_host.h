@@ -19,16 +19,36 @@
 //           return true;
 //       }
 //   };
+//
+// The pages derive from CLvxProfilePage (profile_page.h), whose OnSetActive the host calls.
 #pragma once
 
 class CGraphWnd;
+
+// The tabs of the host's embedded sheet, in tab order, and the page that serves each profile
+// type (the border parameter "type of grating shape").
+enum EProfileTab : int {
+    PROFILE_TAB_TRAPEZOIDAL = 0,   // types 0 ... 3, CLvxTraPropertyPage
+    PROFILE_TAB_SINE_TRAPEZOIDAL,  // 4 and 5, CLvxSintraPropertyPage
+    PROFILE_TAB_POLYGONAL,         // 7, CLvxUserdefPropertyPage
+    PROFILE_TAB_TRIGONOMETRIC,     // 6, CLvxTrigPropertyPage
+    PROFILE_TAB_CUBIC_SPLINE,      // 8, CLvxCubicSplinePropertyPage
+    PROFILE_TAB_SECTION_DEPENDENT, // 9, CLvxSectPropertyPage
+    PROFILE_TAB_COUNT
+};
+// The tab of a profile type; -1 for a type outside 0 ... 9.
+int ProfileTabOfType(int type);
 
 class IProfilePageHost {
 public:
     virtual ~IProfilePageHost() = default;
     // The host's "Save profile" button becomes usable (a page is shown whose profile can be
-    // saved).
+    // saved), or not (an absolute plane profile, which is no file's profile).
     virtual void EnableSaveProfileButton() = 0;
+    virtual void DisableSaveProfileButton() = 0;
+    // Whether the host's "Load profile" button is usable: not while a task runs, when the
+    // host's buttons are off.
+    virtual bool IsLoadProfileButtonEnabled() const = 0;
     // True once the host's embedded sheet is completely built.
     virtual bool IsProfileHostInitialised() const = 0;
     // The picture the pages draw their previews in (null before the view has made it).

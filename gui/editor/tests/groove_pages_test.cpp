@@ -89,104 +89,10 @@ TEST(ProfileSelectorTest, FieldsAndSelectorsMapBothWays) {
     EXPECT_EQ(SintraSelectorToControl(4), 0);
 }
 
-class PagesTest : public lvxtest::BorderViewTest {
+class PagesTest : public lvxtest::ProfilePagesTest {
 protected:
-    void SetUp() override {
-        BorderViewTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        view = ShowBorderView();
-        ASSERT_NE(view, nullptr);
-        host = view->host;
-        ASSERT_NE(host, nullptr);
-        reporter.shown.clear();
-    }
-
     CLvxTraPropertyPage* Tra() const { return host->tra; }
     CLvxSintraPropertyPage* Sintra() const { return host->sintra; }
-    static CLvxParamEdit* Field(wxWindow* page, int id) { return FindParamEditField(page, id); }
-    static bool Enabled(wxWindow* page, int id) { return Field(page, id)->IsEnabled(); }
-    static bool Editable(wxWindow* page, int id) {
-        CLvxParamEdit* f = Field(page, id);
-        return f->IsEnabled() && f->GetEdit()->IsEditable();
-    }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> texts;
-        for (const SMessageBox& box : reporter.shown)
-            texts.push_back(box.text);
-        return texts;
-    }
-    int Type() { return Border().ShapeType().GetValue(); }
-
-    // The point of a tab of the inner sheet, as its hit test finds it.
-    bool TabPoint(int tab, wxPoint& point) const {
-        CPropertySheetGood* sheet = host->inner;
-        for (int y = 2; y < 40; y += 2)
-            for (int x = 0; x < sheet->GetSize().x; x += 2) {
-                long flags = 0;
-                if (sheet->HitTest(wxPoint(x, y), &flags) == tab) {
-                    point = wxPoint(x + 8, y + 3);
-                    return true;
-                }
-            }
-        return false;
-    }
-    // The user picks a tab of the inner sheet with the mouse.
-    void ClickTab(int tab) {
-        wxPoint point;
-        ASSERT_TRUE(TabPoint(tab, point)) << "the tab " << tab << " is shown";
-        ClickAt(host->inner, point);
-        PumpUntil([&] { return host->ActiveTab() == tab; }, 2s);
-        Pump(80ms);
-        ASSERT_EQ(host->ActiveTab(), tab);
-    }
-    // A real click in the middle of a window (a subtype button, the check box's box).
-    static void ClickWindow(wxWindow* w, wxPoint at = wxDefaultPosition) {
-        if (at == wxDefaultPosition)
-            at = wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2);
-        ClickAt(w, at);
-        Pump(60ms);
-    }
-    // A right click on a field's label.
-    static void RightClickLabel(wxWindow* page, int id) {
-        wxWindow* label = Field(page, id)->GetLabelPart();
-        ASSERT_NE(label, nullptr) << id;
-        ClickAt(label, wxPoint(label->GetClientSize().x / 2, label->GetClientSize().y / 2),
-                wxMOUSE_BTN_RIGHT);
-        Pump(60ms);
-    }
-    // Focus into a field and its text replaced, as typed; then the focus leaves to the host's
-    // "Load" button, and the field's check has run.
-    void Type(wxWindow* page, int id, const std::string& text) {
-        CLvxParamEdit* field = Field(page, id);
-        ASSERT_NE(field, nullptr) << id;
-        // A click into the field, as a person gives it the focus.
-        ClickAt(field->GetEdit(), wxPoint(4, field->GetEdit()->GetClientSize().y / 2));
-        field->GetEdit()->SetFocus();
-        ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == field->GetEdit(); }, 2s))
-            << "the field " << id << " takes the focus";
-        field->GetEdit()->SelectAll();
-        field->GetEdit()->WriteText(wxString::FromUTF8(text));
-    }
-    void Leave() {
-        wxWindow* away = host->FindWindow(1132);
-        const size_t shown = reporter.shown.size();
-        away->SetFocus();
-        // The focus moves on, or the field's check refused the text with a message.
-        PumpUntil([&] { return wxWindow::FindFocus() == away || reporter.shown.size() > shown; },
-                  2s);
-        Pump(150ms);
-    }
-    void TypeAndLeave(wxWindow* page, int id, const std::string& text) {
-        Type(page, id, text);
-        Leave();
-    }
-    static bool WholeTextSelected(wxTextCtrl* edit) {
-        long from = 0, to = 0;
-        edit->GetSelection(&from, &to);
-        return wxWindow::FindFocus() == edit && from == 0 && to == edit->GetLastPosition() &&
-               to > 0;
-    }
     // The current border as a common trapezoid: the user visits the sine page, then the
     // trapezoidal one.
     void MakeCommonTrapezoid() {
@@ -213,14 +119,6 @@ protected:
         in.MeridionalSections() = sections;
         in.MeridionalRadius().SetValueIn(radius, LENGTH_UNIT_MM);
     }
-    void AtSection(int meridional) {
-        Params().SetCurrentSections(meridional, 0);
-        view->UpdateData(false);
-        Pump(50ms);
-    }
-
-    CTestBorderView* view = nullptr;
-    CTestProfileHost* host = nullptr;
 };
 
 // The user picks the Trapezoidal (or the Sine trapezoidal) tab of a polygonal border with
@@ -631,7 +529,7 @@ TEST_F(PagesTest, BuildingTheSheetLeavesASectionDependentBorderAlone) {
     EXPECT_TRUE(Border().IsSectionKindMade(SECTION_POLYGONAL));
     built->UpdateData(false);
     Pump(50ms);
-    EXPECT_EQ(built->host->ActiveTab(), CTestProfileHost::kOtherTab);
+    EXPECT_EQ(built->host->ActiveTab(), CTestProfileHost::kSectionTab);
     EXPECT_EQ(Type(), BORDER_SECTION_DEPENDENT);
     EXPECT_TRUE(Border().IsSectionKindMade(SECTION_POLYGONAL));
     other->Destroy();
@@ -644,13 +542,14 @@ TEST_F(PagesTest, WhileATaskRunsShowingAPageChangesNothing) {
     ASSERT_NE(Border().GetSectionPolyProfile(0), nullptr);
     view->UpdateData(false);
     Pump(50ms);
-    ASSERT_EQ(host->ActiveTab(), CTestProfileHost::kOtherTab);
+    ASSERT_EQ(host->ActiveTab(), CTestProfileHost::kSectionTab);
     document->SetModifiedFlag(false);
     SetChecking(true);
     Pump(50ms);
     for (int tab : {CTestProfileHost::kTrapezoidTab, CTestProfileHost::kSineTab}) {
         SCOPED_TRACE(tab);
-        host->SelectTab(tab);
+        // The tabs are locked; the host itself may still show a page.
+        host->ShowTab(tab);
         Pump(50ms);
         EXPECT_EQ(Type(), BORDER_SECTION_DEPENDENT);
         EXPECT_TRUE(Border().IsSectionKindMade(SECTION_POLYGONAL));
