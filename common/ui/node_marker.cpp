@@ -13,6 +13,8 @@ constexpr int kBefore = 3;
 constexpr int kAfter = 4;
 constexpr int kPerInch = 144;
 
+} // namespace
+
 wxRect NodeMarkerRect(const wxPoint& point, const wxSize& pixelsPerInch) {
     const int left = point.x - MulDiv(kBefore, pixelsPerInch.x, kPerInch);
     const int top = point.y - MulDiv(kBefore, pixelsPerInch.y, kPerInch);
@@ -20,8 +22,6 @@ wxRect NodeMarkerRect(const wxPoint& point, const wxSize& pixelsPerInch) {
     const int bottom = point.y + MulDiv(kAfter, pixelsPerInch.y, kPerInch);
     return wxRect(left, top, right - left, bottom - top);
 }
-
-} // namespace
 
 void DrawNodeMarker(wxDC& dc, const wxPoint& point, const wxColour& colour) {
     DrawNodeMarker(dc, point, colour, dc.GetPPI());

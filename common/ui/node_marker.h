@@ -21,3 +21,5 @@ class wxDC;
 void DrawNodeMarker(wxDC& dc, const wxPoint& point, const wxColour& colour);
 void DrawNodeMarker(wxDC& dc, const wxPoint& point, const wxColour& colour,
                     const wxSize& pixelsPerInch);
+// The square DrawNodeMarker fills (for drawing many markers with one brush).
+wxRect NodeMarkerRect(const wxPoint& point, const wxSize& pixelsPerInch);

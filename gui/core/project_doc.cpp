@@ -44,6 +44,10 @@ CProjectDoc* GetActiveProjectDoc() {
     return g_active;
 }
 
+CFunctionSet* GetCurrentGraph() {
+    return g_active != nullptr ? g_active->GetTaskParams().GetCurrentGraph() : nullptr;
+}
+
 void SetActiveProjectDoc(CProjectDoc* document) {
     const bool wasActive = g_active != nullptr;
     g_active = document;

@@ -209,3 +209,6 @@ private:
 // link's document source is GetActiveProjectDoc() itself, an ISolverLinkDocument.
 CProjectDoc* GetActiveProjectDoc();
 void SetActiveProjectDoc(CProjectDoc* document);
+// The graph the graph windows show: the active document's current graph; null without an
+// active document or without a current graph (every graph operation then does nothing).
+CFunctionSet* GetCurrentGraph();

@@ -3,7 +3,7 @@
 #include "common/ui/toolkit_id_table.h"
 
 const CToolkitIdTable& LumavexToolkitIds() {
-    static const CToolkitIdTable ids({{121, 121}, {32771, 32914}, {57600, 59393}});
+    static const CToolkitIdTable ids({{121, 121}, {32771, 32935}, {57600, 59393}});
     return ids;
 }
 

@@ -1,9 +1,9 @@
 // Lumavex's command ids and their toolkit ids. The program's commands keep their resource
 // numbers everywhere above the window layer; menu items, tool buttons and accelerators carry
 // the toolkit ids of Lumavex's own list in the one table of command and toolkit ids
-// (common/ui/toolkit_id_table.h): the frame's commands 32771 to 32914, the document
-// framework's 57600 to 59393 (the recent files, the edit commands, the bar switches among
-// them) and 121, the Add 3D graph command.
+// (common/ui/toolkit_id_table.h): the frame's commands 32771 to 32935 (the graphs' unit commands
+// end there), the document framework's 57600 to 59393 (the recent files, the edit commands, the bar
+// switches among them) and 121, the Add 3D graph command.
 #pragma once
 
 class CToolkitIdTable;
