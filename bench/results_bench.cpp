@@ -14,15 +14,21 @@
 // appended to the table, the texts and colours of one screen of 40 rows at the table's end (what
 // the list asks for a repaint; the toolkit's drawing comes on top), and the export to a workbook.
 //
+// Under a display it also paints the 2D graph window (the screen path, into its off-screen
+// surface's size) with 100 curves of 100 points each and their markers and legend: the frame
+// time of a zoom or move step on such a graph.
+//
 // The results folder is a temporary one, stored in settings of the benchmark's own and
 // removed at the end.
 #include "gui/core/function.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
+#include "gui/core/project_doc.h"
 #include "gui/core/table.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/editor/scan_step_tree.h"
+#include "gui/graphs/functions_wnd.h"
 #include "gui/graphs/plot_dialog_rules.h"
 #include "gui/results/memory_results_tree.h"
 #include "gui/results/results_tab_rules.h"
@@ -34,10 +40,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -326,9 +340,62 @@ void BM_TableExport100x100(benchmark::State& state) {
 }
 BENCHMARK(BM_TableExport100x100)->Unit(benchmark::kMillisecond);
 
+bool g_display = false;
+
+// One frame of the 2D graph window: 100 curves of 100 points, nodes and legend on.
+void BM_PaintGraphWindow100Curves(benchmark::State& state) {
+    if (!g_display) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CProjectDoc doc;
+    doc.OnNewDocument();
+    SetActiveProjectDoc(&doc);
+    CFunctionSet graph;
+    graph.SetName("Bench graph");
+    for (int row = 0; row < 100; ++row) {
+        CFunction fn;
+        fn.firstKey = PackFunctionKeyReal(14, 1, 0, 0, row - 50, 0, -1);
+        fn.secondKey = fn.firstKey;
+        fn.xType = 0;
+        fn.zType = 0;
+        fn.AllocatePoints(100, 1, 1);
+        fn.GetPoints()->xUnit = 2;
+        for (int k = 0; k < 100; ++k) {
+            fn.GetPoints()->points[static_cast<size_t>(k)].x = 400.0 + k;
+            fn.GetPoints()->points[static_cast<size_t>(k)].y = std::sin(k * 0.1 + row * 0.05);
+        }
+        fn.SetColorIndex(row % 16);
+        graph.AddCurveFunction(fn);
+    }
+    doc.GetTaskParams().AddGraph(graph);
+    doc.GetTaskParams().SetCurrentGraphPosition(0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    auto* window =
+        new CFunctionsWnd(frame, CFunctionsWnd::kControlId, wxPoint(0, 0), wxSize(1000, 800));
+    window->Options().showLegend = true;
+    window->ResetBounds();
+    window->RecomputeBounds();
+    wxBitmap bitmap(window->GetClientSize());
+    wxMemoryDC dc(bitmap);
+    for (auto _ : state)
+        window->DrawGraph(dc, nullptr);
+    dc.SelectObject(wxNullBitmap);
+    frame->Destroy();
+    SetActiveProjectDoc(nullptr);
+}
+BENCHMARK(BM_PaintGraphWindow100Curves)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // The toolkit for the window's frame, when there is a display to draw on.
+    std::unique_ptr<wxInitializer> toolkit;
+    if (std::getenv("DISPLAY") != nullptr) {
+        wxApp::SetInstance(new wxApp());
+        toolkit = std::make_unique<wxInitializer>(argc, argv);
+        g_display = toolkit->IsOk();
+    }
     lvxtest::TempFolder temp;
     lvxtest::ScopedEnv config("XDG_CONFIG_HOME", temp.Path() + "/config");
     const std::string folder = temp.Path() + "/Results/";
