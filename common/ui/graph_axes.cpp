@@ -97,7 +97,8 @@ int ValueToPixelX(double x, const SPlotRect& plot, const SAxisRange& range, bool
 }
 
 double PixelToValueX(int px, const SPlotRect& plot, const SAxisRange& range) {
-    return (px - plot.left) / (static_cast<double>(plot.right - plot.left) / (range.v1 - range.v0)) +
+    return (px - plot.left) /
+               (static_cast<double>(plot.right - plot.left) / (range.v1 - range.v0)) +
            range.v0;
 }
 
@@ -195,8 +196,7 @@ double YAxisTickStep(const SAxisRange& range, int plotHeight, int labelHeight) {
 std::vector<double> AxisTickValues(const SAxisRange& range, double step, double minStep,
                                    double zero) {
     std::vector<double> values;
-    if (!std::isfinite(step) || step <= 0.0 || !std::isfinite(range.v0) ||
-        !std::isfinite(range.v1))
+    if (!std::isfinite(step) || step <= 0.0 || !std::isfinite(range.v0) || !std::isfinite(range.v1))
         return values;
     double v = 0.0;
     if (!FirstTick(range.v0, step, &v))
@@ -216,8 +216,7 @@ std::vector<SAxisTick> ComputeXAxisTicks(SAxisRange& range, const SPlotRect& plo
                                          bool limitStep, const FTextMeasure& measure) {
     SwapIfReversed(range);
     std::vector<SAxisTick> ticks;
-    const double step =
-        XAxisTickStep(range, plot.Width(), measure("MMMMMMM").width, limitStep);
+    const double step = XAxisTickStep(range, plot.Width(), measure("MMMMMMM").width, limitStep);
     for (double v : AxisTickValues(range, step, 1e-12, 1e-12))
         ticks.push_back({v, FormatTickValue("%.12lg", v), ValueToPixelX(v, plot, range, reversed)});
     return ticks;
@@ -372,9 +371,9 @@ void DrawYAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlot
     dc.SetPen(tickPen);
 }
 
-void DrawLogYAxisTicks(const SAxisRange& range, wxDC& dc, const wxRect& area,
-                       const SPlotRect& plot, int labelOffset, bool grid, bool printing,
-                       const SLogScale& scale, wxSize ppi) {
+void DrawLogYAxisTicks(const SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
+                       int labelOffset, bool grid, bool printing, const SLogScale& scale,
+                       wxSize ppi) {
     ppi = TargetPpi(dc, ppi);
     (void)area;
     const wxPen tickPen = dc.GetPen();

@@ -16,6 +16,8 @@
 // when the range is not finite; such a range gets no ticks.
 #pragma once
 
+#include "common/ui/print_margins.h"
+
 #include <wx/gdicmn.h>
 
 #include <functional>
@@ -24,19 +26,12 @@
 
 class wxDC;
 
-struct SPlotRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    wxRect ToWxRect() const { return wxRect(left, top, right - left, bottom - top); }
-    static SPlotRect FromWxRect(const wxRect& r) {
-        return {r.x, r.y, r.x + r.width, r.y + r.height};
-    }
-};
+// A plot rectangle by its edges, as the page arithmetic's rectangle (right and bottom are the
+// first column and row outside it).
+using SPlotRect = SPrintRect;
+inline SPlotRect PlotRectOf(const wxRect& r) {
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
 
 // The two limits of an axis range (x0 and x1, or y0 and y1).
 struct SAxisRange {
@@ -124,9 +119,9 @@ void DrawXAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlot
                     wxSize ppi = wxDefaultSize);
 void DrawYAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
                     int labelOffset, bool grid, bool printing, wxSize ppi = wxDefaultSize);
-void DrawLogYAxisTicks(const SAxisRange& range, wxDC& dc, const wxRect& area,
-                       const SPlotRect& plot, int labelOffset, bool grid, bool printing,
-                       const SLogScale& scale, wxSize ppi = wxDefaultSize);
+void DrawLogYAxisTicks(const SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
+                       int labelOffset, bool grid, bool printing, const SLogScale& scale,
+                       wxSize ppi = wxDefaultSize);
 
 // n points as horizontal (vertical) device pixels of the target.
 int PointsX(int points, const wxSize& ppi);

@@ -99,9 +99,9 @@ std::string GetFunctionListCaption(const CFunction& fn) {
     std::string prefix;
     if (first.fixedStep != -1) {
         const SFunctionKeyFields second = UnpackFunctionKey(fn.secondKey);
-        prefix = GetScanStepCaption(second.kind, second.parameterClass, second.variant,
-                                    second.range, second.orderOrStep, -1, second.item, false,
-                                    first.scanning + 50, "");
+        prefix =
+            GetScanStepCaption(second.kind, second.parameterClass, second.variant, second.range,
+                               second.orderOrStep, -1, second.item, false, first.scanning + 50, "");
     }
     return GetScanStepCaption(first.kind, first.parameterClass, first.variant, first.range,
                               first.orderOrStep, first.fixedStep, first.item, false,

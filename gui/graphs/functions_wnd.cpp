@@ -172,14 +172,14 @@ void CFunctionsWnd::DrawGraph(wxDC& dc, const wxRect* rect, wxSize ppi) {
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
 
-    const SPlotRect r = SPlotRect::FromWxRect(drawing);
+    const SPlotRect r = PlotRectOf(drawing);
     const SPlotRect p = PlotAreaOf(r, ppi);
     SetPlotArea(p);
     UpdateLogScale(*graph);
 
     dc.SetPen(wxPen(*wxBLACK, 1));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(p.ToWxRect());
+    dc.DrawRectangle(p.ToWx());
 
     const wxFont font10 = GraphFont(dc, ppi, 10);
     const wxFont font8 = GraphFont(dc, ppi, 8);
@@ -222,7 +222,7 @@ void CFunctionsWnd::DrawGraph(wxDC& dc, const wxRect* rect, wxSize ppi) {
     }
     if (m_options.showRanges)
         DrawRanges(dc, *graph, ppi);
-    SelectClipRect(dc, p.ToWxRect());
+    SelectClipRect(dc, p.ToWx());
     DrawCurves(dc, *graph, r, printing, ppi);
     if (m_options.showLegend)
         DrawLegend(dc, *graph, printing, ppi);
@@ -327,9 +327,7 @@ void CFunctionsWnd::DrawCurves(wxDC& dc, const CFunctionSet& graph, const SPlotR
         const int count = static_cast<int>(pts.size());
         const wxColour colour = ColourOf(fn);
         const bool variant0 = UnpackFunctionKey(fn.firstKey).variant == 0;
-        auto warningAt = [&](int k) {
-            return variant0 && PointWarning(fn, k);
-        };
+        auto warningAt = [&](int k) { return variant0 && PointWarning(fn, k); };
         if (flat) {
             dc.SetPen(wxPen(colour, 1));
             if (v.xMin == v.xMax) {
@@ -420,10 +418,9 @@ void CFunctionsWnd::DrawCurves(wxDC& dc, const CFunctionSet& graph, const SPlotR
     }
 }
 
-void CFunctionsWnd::DrawPointMarkers(wxDC& dc, const CFunction& fn,
-                                     const std::vector<int>& markers,
-                                     const std::function<wxPoint(int)>& at,
-                                     const wxColour& colour, const wxSize& ppi) {
+void CFunctionsWnd::DrawPointMarkers(wxDC& dc, const CFunction& fn, const std::vector<int>& markers,
+                                     const std::function<wxPoint(int)>& at, const wxColour& colour,
+                                     const wxSize& ppi) {
     // The markers of one function as DrawPointMarker draws them, by kind: one brush and pen per
     // kind instead of per marker, which a picture of thousands of points repaints at every
     // gesture step.
@@ -490,7 +487,7 @@ void CFunctionsWnd::DrawLegend(wxDC& dc, const CFunctionSet& graph, bool printin
     SetLegendArrows(wxRect(wxPoint(arrowLeft, l.top), wxPoint(l.left, l.top + row - 1)),
                     wxRect(wxPoint(arrowLeft, l.bottom - row), wxPoint(l.left, l.bottom - 1)));
     dc.DestroyClippingRegion();
-    dc.DrawRectangle(l.ToWxRect());
+    dc.DrawRectangle(l.ToWx());
     SelectClipRect(dc, wxRect(wxPoint(arrowLeft, l.top + 1), wxPoint(l.right - 1, l.bottom - 2)));
 
     const int first = printing ? 0 : m_legendFirst;
@@ -523,12 +520,12 @@ void CFunctionsWnd::DrawLegend(wxDC& dc, const CFunctionSet& graph, bool printin
             const int y2 = PointsY(2, ppi), y12 = PointsY(12, ppi);
             std::vector<wxPoint> arrow;
             if (!down)
-                arrow = {{lx + x4, by - y2},  {lx + x4, ty + y12}, {lx + x2, ty + y12},
-                         {lx + x6, ty + y2},  {lx + x10, ty + y12}, {lx + x8, ty + y12},
+                arrow = {{lx + x4, by - y2}, {lx + x4, ty + y12},  {lx + x2, ty + y12},
+                         {lx + x6, ty + y2}, {lx + x10, ty + y12}, {lx + x8, ty + y12},
                          {lx + x8, by - y2}};
             else
-                arrow = {{lx + x4, ty + y2},  {lx + x4, by - y12}, {lx + x2, by - y12},
-                         {lx + x6, by - y2},  {lx + x10, by - y12}, {lx + x8, by - y12},
+                arrow = {{lx + x4, ty + y2}, {lx + x4, by - y12},  {lx + x2, by - y12},
+                         {lx + x6, by - y2}, {lx + x10, by - y12}, {lx + x8, by - y12},
                          {lx + x8, ty + y2}};
             const bool possible = down ? m_legendFirst < m_legendLastScroll : m_legendFirst > 0;
             dc.SetPen(wxPen(kArrowOutline, 1));
@@ -667,10 +664,11 @@ void CFunctionsWnd::ShowContextMenu(const wxPoint& point) {
                 item->Check(m_host->GetControlCheck(id) == 1);
         }
     }
-    const int modeItem = m_mode == GRAPH_TOOL_NONE                                ? kCmdPictureNone
-                         : (m_mode == GRAPH_TOOL_MOVE || m_mode == GRAPH_TOOL_MOVING) ? kCmdPictureMove
-                         : m_mode == GRAPH_TOOL_ZOOM                              ? kCmdPictureZoom
-                                                                                  : 0;
+    const int modeItem = m_mode == GRAPH_TOOL_NONE ? kCmdPictureNone
+                         : (m_mode == GRAPH_TOOL_MOVE || m_mode == GRAPH_TOOL_MOVING)
+                             ? kCmdPictureMove
+                         : m_mode == GRAPH_TOOL_ZOOM ? kCmdPictureZoom
+                                                     : 0;
     if (wxMenuItem* item = modeItem != 0 ? menu->FindItem(WxIdOfResource(modeItem)) : nullptr)
         item->Check(true);
     TrackPopup(receiver, menu, point);

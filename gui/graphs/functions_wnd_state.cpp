@@ -90,8 +90,7 @@ void CFunctionsWndState::UpdateLogScale(const CFunctionSet& graph) {
 // ---- mappings
 
 int CFunctionsWndState::ValueToColumn(double x) const {
-    return ValueToPixelX(x, m_plot, {m_options.view.xMin, m_options.view.xMax},
-                         m_options.reverseX);
+    return ValueToPixelX(x, m_plot, {m_options.view.xMin, m_options.view.xMax}, m_options.reverseX);
 }
 
 double CFunctionsWndState::ColumnToValue(int column) const {
@@ -206,9 +205,7 @@ void CFunctionsWndState::MoveStep(const wxPoint& point) {
     const CFunctionSet* graph = GetCurrentGraph();
     const bool logY = graph != nullptr && graph->logY;
     SBoundsBox& v = m_options.view;
-    auto mirrored = [&](double x) {
-        return m_options.reverseX ? v.xMax + v.xMin - x : x;
-    };
+    auto mirrored = [&](double x) { return m_options.reverseX ? v.xMax + v.xMin - x : x; };
     const double dx = mirrored(ColumnToValue(point.x)) - mirrored(ColumnToValue(m_anchor.x));
     v.xMin -= dx;
     v.xMax -= dx;
@@ -471,11 +468,11 @@ void CFunctionsWndState::UpdateLists(CFunction& fn, bool byDialog) {
                 if (position >= 0 && at <= position)
                     ++position;
                 const SFunctionKeyFields k = UnpackFunctionKey(g.firstKey);
-                const bool match =
-                    byDialog || (k.orderOrStep == f.orderOrStep && k.range == f.range) ||
-                    (k.id == f.id && k.variant == f.variant &&
-                     k.parameterClass == f.parameterClass && k.kind == f.kind &&
-                     k.item == f.item && k.orderOrStep == f.orderOrStep);
+                const bool match = byDialog ||
+                                   (k.orderOrStep == f.orderOrStep && k.range == f.range) ||
+                                   (k.id == f.id && k.variant == f.variant &&
+                                    k.parameterClass == f.parameterClass && k.kind == f.kind &&
+                                    k.item == f.item && k.orderOrStep == f.orderOrStep);
                 if (match) {
                     fn.SetColor(g.GetColor());
                     fn.SetHasColor(false);

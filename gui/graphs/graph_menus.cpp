@@ -4,20 +4,34 @@
 
 const std::vector<SUnitCommand>& GraphUnitCommands() {
     static const std::vector<SUnitCommand> commands = {
-        {32865, AXIS_UNIT_A},    {32866, AXIS_UNIT_NM},    {32867, AXIS_UNIT_MKM},
-        {32868, AXIS_UNIT_MM},   {32869, AXIS_UNIT_M},     {32885, AXIS_UNIT_PER_PERIOD},
-        {32886, AXIS_UNIT_PER_WAVELENGTH},                 {32887, AXIS_UNIT_EV},
-        {32930, AXIS_UNIT_DEG},  {32932, AXIS_UNIT_GRAD},  {32931, AXIS_UNIT_RADIAN},
+        {32865, AXIS_UNIT_A},
+        {32866, AXIS_UNIT_NM},
+        {32867, AXIS_UNIT_MKM},
+        {32868, AXIS_UNIT_MM},
+        {32869, AXIS_UNIT_M},
+        {32885, AXIS_UNIT_PER_PERIOD},
+        {32886, AXIS_UNIT_PER_WAVELENGTH},
+        {32887, AXIS_UNIT_EV},
+        {32930, AXIS_UNIT_DEG},
+        {32932, AXIS_UNIT_GRAD},
+        {32931, AXIS_UNIT_RADIAN},
     };
     return commands;
 }
 
 const std::vector<SUnitCommand>& GraphZUnitCommands() {
     static const std::vector<SUnitCommand> commands = {
-        {32919, AXIS_UNIT_A},    {32920, AXIS_UNIT_NM},    {32921, AXIS_UNIT_MKM},
-        {32922, AXIS_UNIT_MM},   {32923, AXIS_UNIT_M},     {32924, AXIS_UNIT_PER_PERIOD},
-        {32925, AXIS_UNIT_PER_WAVELENGTH},                 {32926, AXIS_UNIT_EV},
-        {32928, AXIS_UNIT_DEG},  {32927, AXIS_UNIT_GRAD},  {32929, AXIS_UNIT_RADIAN},
+        {32919, AXIS_UNIT_A},
+        {32920, AXIS_UNIT_NM},
+        {32921, AXIS_UNIT_MKM},
+        {32922, AXIS_UNIT_MM},
+        {32923, AXIS_UNIT_M},
+        {32924, AXIS_UNIT_PER_PERIOD},
+        {32925, AXIS_UNIT_PER_WAVELENGTH},
+        {32926, AXIS_UNIT_EV},
+        {32928, AXIS_UNIT_DEG},
+        {32927, AXIS_UNIT_GRAD},
+        {32929, AXIS_UNIT_RADIAN},
     };
     return commands;
 }
@@ -51,14 +65,14 @@ const std::vector<SMenuItem>& GraphUnitMenu() {
 const SMenuItem& GraphContextMenu() {
     static const SMenuItem menu = MenuPopup(
         "Graph",
-        {MenuPopup("Picture", {MenuCheck(kCmdPictureNone, "Take no action"),
-                               MenuCheck(kCmdPictureMove, "Move"),
-                               MenuCheck(kCmdPictureZoom, "Zoom"), MenuSeparator(),
-                               MenuCommand(kCmdZoomExtents, "Zoom extents")}),
-         MenuPopup("Show", {MenuCheck(kCmdLogY, "Logarithmic scale of Y-axis"),
-                            MenuCheck(kCmdGrid, "Grid"), MenuCheck(kCmdNodes, "Nodes"),
-                            MenuCheck(kCmdRanges, "Ranges"), MenuCheck(kCmdLegend, "Legend"),
-                            MenuCheck(kCmdReverse, "Reverse")}),
+        {MenuPopup("Picture",
+                   {MenuCheck(kCmdPictureNone, "Take no action"),
+                    MenuCheck(kCmdPictureMove, "Move"), MenuCheck(kCmdPictureZoom, "Zoom"),
+                    MenuSeparator(), MenuCommand(kCmdZoomExtents, "Zoom extents")}),
+         MenuPopup("Show",
+                   {MenuCheck(kCmdLogY, "Logarithmic scale of Y-axis"), MenuCheck(kCmdGrid, "Grid"),
+                    MenuCheck(kCmdNodes, "Nodes"), MenuCheck(kCmdRanges, "Ranges"),
+                    MenuCheck(kCmdLegend, "Legend"), MenuCheck(kCmdReverse, "Reverse")}),
          MenuSeparator(), MenuCommand(kCmdAddFunction, "Add function..."),
          MenuCommand(kCmdChangeColor, "Change function color"),
          MenuCommand(kCmdRearrangeColors, "Rearrange colors"),
@@ -70,20 +84,20 @@ const SMenuItem& GraphContextMenu() {
 const SMenuItem& Graph3DContextMenu() {
     static const SMenuItem menu = MenuPopup(
         "3D Graph",
-        {MenuPopup("Picture", {MenuCheck(kCmdPictureNone, "Take no action"),
-                               MenuCheck(kCmdPictureMove, "Move"),
-                               MenuCheck(kCmdPictureZoom, "Zoom"),
-                               MenuCheck(kCmdPictureRotate, "Rotate"), MenuSeparator(),
-                               MenuCommand(kCmdZoomExtents, "Zoom extents")}),
+        {MenuPopup("Picture",
+                   {MenuCheck(kCmdPictureNone, "Take no action"),
+                    MenuCheck(kCmdPictureMove, "Move"), MenuCheck(kCmdPictureZoom, "Zoom"),
+                    MenuCheck(kCmdPictureRotate, "Rotate"), MenuSeparator(),
+                    MenuCommand(kCmdZoomExtents, "Zoom extents")}),
          MenuPopup("Show", {MenuCheck(1380, "Logarithmic scale of Y-axis"),
                             MenuCheck(1381, "Logarithmic scale of X-axis"),
-                            MenuCheck(1382, "Logarithmic scale of Z-axis"),
-                            MenuCheck(1377, "Grid"), MenuCheck(1378, "Nodes"),
-                            MenuCheck(32935, "Ranges"), MenuCheck(kCmdLegend, "Legend"),
-                            MenuCheck(kCmdReverse, "Reverse X"), MenuCheck(1307, "Reverse Z")}),
+                            MenuCheck(1382, "Logarithmic scale of Z-axis"), MenuCheck(1377, "Grid"),
+                            MenuCheck(1378, "Nodes"), MenuCheck(32935, "Ranges"),
+                            MenuCheck(kCmdLegend, "Legend"), MenuCheck(kCmdReverse, "Reverse X"),
+                            MenuCheck(1307, "Reverse Z")}),
          MenuSeparator(), MenuCommand(1367, "Add function..."),
          MenuCommand(1376, "Change function color"),
-         MenuCommand(kCmdRearrangeColors, "Rearrange colors"),
-         MenuCommand(1368, "Remove function"), MenuSeparator(), MenuCommand(kCmdCopy, "&Copy")});
+         MenuCommand(kCmdRearrangeColors, "Rearrange colors"), MenuCommand(1368, "Remove function"),
+         MenuSeparator(), MenuCommand(kCmdCopy, "&Copy")});
     return menu;
 }

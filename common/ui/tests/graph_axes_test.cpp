@@ -62,7 +62,7 @@ TEST(GraphAxes, XTickStepFollowsHowManyLabelsFit) {
     SAxisRange range{0.0, 1000.0};
     const auto ticks = ComputeXAxisTicks(range, kPlot, false, false, FixedWidth(40));
     EXPECT_EQ(Labels(ticks), (std::vector<std::string>{"0", "100", "200", "300", "400", "500",
-                                                        "600", "700", "800", "900", "1000"}));
+                                                       "600", "700", "800", "900", "1000"}));
     EXPECT_EQ(ticks[5].pixel, 310);
 }
 
@@ -128,11 +128,10 @@ TEST(GraphAxes, LogTicksOverTheDataDecades) {
         EXPECT_GT(t.pixel, kPlot.top);
         EXPECT_LT(t.pixel, kPlot.bottom);
     }
-    const std::vector<double> expectedMinor = {0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1,
-                                               0.2,  0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,
-                                               1,    2,    3,    4,    5,    6,    7,    8,
-                                               9,    10,   20,   30,   40,   50,   60,   70,
-                                               80,   90,   100,  200};
+    const std::vector<double> expectedMinor = {0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09, 0.1, 0.2,
+                                               0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,  1,   2,
+                                               3,    4,    5,    6,    7,    8,    9,    10,  20,
+                                               30,   40,   50,   60,   70,   80,   90,   100, 200};
     ASSERT_EQ(minor.size(), expectedMinor.size());
     for (size_t i = 0; i < minor.size(); ++i)
         EXPECT_NEAR(minor[i], expectedMinor[i], expectedMinor[i] * 1e-9) << i;
@@ -187,9 +186,9 @@ TEST(GraphAxes, TickLoopsEndWhereTheyCannotAdvance) {
     // Ranges that are not finite get no ticks.
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (SAxisRange r : {SAxisRange{0.0, inf}, SAxisRange{-inf, inf}, SAxisRange{nan, 1.0},
-                         SAxisRange{-std::numeric_limits<double>::max(),
-                                    std::numeric_limits<double>::max()}}) {
+    for (SAxisRange r :
+         {SAxisRange{0.0, inf}, SAxisRange{-inf, inf}, SAxisRange{nan, 1.0},
+          SAxisRange{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}}) {
         SAxisRange copy = r;
         EXPECT_TRUE(ComputeXAxisTicks(copy, kPlot, false, false, FixedWidth(40)).size() < 1000u);
         copy = r;

@@ -208,8 +208,7 @@ TEST(GraphWindowState, RelativeUnitOfAScannedLengthIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CFixtureOpenResult result;
-        AddRealRange(result.plan, c.scannedKind, SCAN_UNIT_NM, 400, 500, 50, 100, 20, false,
-                     false);
+        AddRealRange(result.plan, c.scannedKind, SCAN_UNIT_NM, 400, 500, 50, 100, 20, false, false);
         CreateAndStampRecords(result.plan);
         CRecordingMessageReporter reporter;
         CScopedMessageReporter scope(&reporter);
@@ -426,9 +425,9 @@ TEST(GraphWindowState, CaptionsNameTheUnitUnlessTold) {
     // Y: the unit unless the axis is Real; "@" stays.
     CActiveGraphDocument document(AXIS_TYPE_LENGTH, AXIS_TYPE_ANGLE, AXIS_UNIT_NM, AXIS_UNIT_DEG);
     EXPECT_EQ(GetYAxisCaption(document.Graph()), document.Graph().GetYCaption());
-    ASSERT_TRUE(document.Graph().AddCurveFunction(
-        MakeCurve(RealKey(16), {{400, 1}, {500, 2}}, 0, AXIS_TYPE_LENGTH, AXIS_TYPE_ANGLE,
-                  AXIS_UNIT_NM, AXIS_UNIT_DEG)));
+    ASSERT_TRUE(document.Graph().AddCurveFunction(MakeCurve(RealKey(16), {{400, 1}, {500, 2}}, 0,
+                                                            AXIS_TYPE_LENGTH, AXIS_TYPE_ANGLE,
+                                                            AXIS_UNIT_NM, AXIS_UNIT_DEG)));
     EXPECT_EQ(GetYAxisCaption(document.Graph()), document.Graph().GetYCaption() + ", deg");
 }
 
@@ -436,8 +435,8 @@ TEST(GraphWindowState, BoundsSkipPointsThatAreNotFinite) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     CActiveGraphDocument document;
-    ASSERT_TRUE(document.Graph().AddCurveFunction(MakeCurve(
-        RealKey(0), {{1, 2}, {inf, 5}, {3, nan}, {4, -inf}, {5, 7, true}, {6, 3}}, 0)));
+    ASSERT_TRUE(document.Graph().AddCurveFunction(
+        MakeCurve(RealKey(0), {{1, 2}, {inf, 5}, {3, nan}, {4, -inf}, {5, 7, true}, {6, 3}}, 0)));
     SStateOverGraph s(document);
     s.Bounds();
     const SBoundsBox& b = s.state.Options().dataBounds;

@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/dcscreen.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -84,8 +84,8 @@ protected:
                             wxSize(800, 640));
         frame->CreateStatusBar();
         panel = new CHostPanel(frame);
-        window = new CFunctionsWnd(panel, CFunctionsWnd::kControlId, wxPoint(0, 0),
-                                   wxSize(720, 540));
+        window =
+            new CFunctionsWnd(panel, CFunctionsWnd::kControlId, wxPoint(0, 0), wxSize(720, 540));
         window->SetHost(panel);
         wxBitmap probe(4, 4);
         wxMemoryDC dc(probe);
@@ -191,8 +191,7 @@ TEST_F(GraphWindowTest, StraightCurveLiesWhereTheMappingsSay) {
 
 TEST_F(GraphWindowTest, InvalidPointsAreBridgedByADashedRun) {
     CActiveGraphDocument document;
-    CFunction bridged =
-        MakeCurve(RealKey(0), {{0, 0}, {1, 0, true}, {2, 0, true}, {3, 3}}, 0);
+    CFunction bridged = MakeCurve(RealKey(0), {{0, 0}, {1, 0, true}, {2, 0, true}, {3, 3}}, 0);
     bridged.SetColor(kRedRef);
     ASSERT_TRUE(document.Graph().AddCurveFunction(bridged));
     window->Options().showNodes = false;
@@ -246,7 +245,8 @@ TEST_F(GraphWindowTest, BalanceWarningMarksAHollowDisc) {
     const wxPoint hollow = At(400, 1);
     EXPECT_TRUE(Near(PixelAt(image, hollow.x, hollow.y), *wxWHITE, 40));
     const int r = MulDiv(7, ppi, 144);
-    EXPECT_TRUE(RedNear(image, {hollow.x, hollow.y - r}) || RedNear(image, {hollow.x, hollow.y + r}));
+    EXPECT_TRUE(RedNear(image, {hollow.x, hollow.y - r}) ||
+                RedNear(image, {hollow.x, hollow.y + r}));
     EXPECT_TRUE(RedNear(image, {hollow.x - r, hollow.y}, 1));
     for (double x : {450.0, 500.0}) {
         const wxPoint filled = At(x, x == 450.0 ? 2 : 3);
@@ -332,9 +332,8 @@ TEST_F(GraphWindowTest, ShownWindowPaintsMovesAndChangesUnits) {
         std::vector<SPoint> points;
         for (int x = 0; x <= 90; x += 10)
             points.push_back({double(x), std::sin((x + 30 * k) * M_PI / 180) + 1.5});
-        ASSERT_TRUE(document.Graph().AddCurveFunction(
-            MakeCurve(RealKey(5 + k, 0, 0, 2), points, k, AXIS_TYPE_ANGLE, AXIS_TYPE_REAL,
-                      AXIS_UNIT_DEG)));
+        ASSERT_TRUE(document.Graph().AddCurveFunction(MakeCurve(
+            RealKey(5 + k, 0, 0, 2), points, k, AXIS_TYPE_ANGLE, AXIS_TYPE_REAL, AXIS_UNIT_DEG)));
     }
     window->Options().showLegend = true;
     Bounds();
@@ -491,13 +490,14 @@ TEST_F(GraphWindowTest, GraphReadWithPointsThatAreNotFiniteDraws) {
     CActiveGraphDocument document;
     CFunctionSet written;
     written.SetAxisTypes(AXIS_TYPE_LENGTH, AXIS_TYPE_REAL);
-    ASSERT_TRUE(written.AddCurveFunction(MakeCurve(RealKey(0), {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 0)));
+    ASSERT_TRUE(
+        written.AddCurveFunction(MakeCurve(RealKey(0), {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, 0)));
     CArchive out = CArchive::StoreToMemory();
     ASSERT_TRUE(written.WriteGraph(out));
     const std::vector<uint8_t> bytes = out.GetStoredBytes();
     std::string text(bytes.begin(), bytes.end());
-    for (auto [from, to] : {std::pair{"\r\n2 2 0\r\n", "\r\ninf 2 0\r\n"},
-                            {"\r\n3 3 0\r\n", "\r\n3 nan 0\r\n"}}) {
+    for (auto [from, to] :
+         {std::pair{"\r\n2 2 0\r\n", "\r\ninf 2 0\r\n"}, {"\r\n3 3 0\r\n", "\r\n3 nan 0\r\n"}}) {
         const size_t at = text.find(from);
         ASSERT_NE(at, std::string::npos) << text;
         text.replace(at, std::string(from).size(), to);
