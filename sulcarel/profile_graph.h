@@ -46,6 +46,10 @@ public:
     // Not owned; null for none. The table must outlive the graph or be replaced first.
     void SetTable(CTextTable* table) { m_table = table; }
     void SetListener(ISulcarelDocListener* listener) { m_listener = listener; }
+    // The table the operations rewrite and the listener they tell (the picture's mouse edits,
+    // profile_picture.h, write through them too).
+    CTextTable* GetTable() const { return m_table; }
+    ISulcarelDocListener* GetListener() const { return m_listener; }
 
     // ---- the profile
 
