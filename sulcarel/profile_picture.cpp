@@ -55,7 +55,8 @@ bool CProfilePicture::HasProfile() const {
 
 // ---- the mapping
 
-SGrooveMapping CProfilePicture::MappingOf(const CProfileGraph& graph, const SGroovePixelRect& rect) {
+SGrooveMapping CProfilePicture::MappingOf(const CProfileGraph& graph,
+                                          const SGroovePixelRect& rect) {
     const SProfileView& v = graph.GetCurrentView();
     SGrooveMapping mapping;
     mapping.rect = rect;
@@ -155,8 +156,8 @@ bool CProfilePicture::HitSegment(double x, double y, const SGTNode& a, const SGT
     const SGrooveMapping mapping = GetMapping();
     const double ex = std::fabs(mapping.ToWorldX(1.0)) / 1000.0;
     const double ey = std::fabs(mapping.ToWorldY(1.0)) / 1000.0;
-    if (x < std::min(a.x, b.x) - ex || x > std::max(a.x, b.x) + ex ||
-        y < std::min(a.y, b.y) - ey || y > std::max(a.y, b.y) + ey)
+    if (x < std::min(a.x, b.x) - ex || x > std::max(a.x, b.x) + ex || y < std::min(a.y, b.y) - ey ||
+        y > std::max(a.y, b.y) + ey)
         return false;
     const double dx = b.x - a.x, dy = b.y - a.y;
     if (std::fabs(dx) > 1e-8 && std::fabs(a.y + dy * (x - a.x) / dx - y) < 0.01)
@@ -174,7 +175,9 @@ int CProfilePicture::FindInsertPosition(double x, double y) const {
         return 0;
     // The edges as the picture shows them: the node heights with the PSC.
     const double psc = graph.GetScalingCoefficient();
-    const auto shown = [&](int i) { return SGTNode{polygon->nodes[i].x, polygon->nodes[i].y * psc}; };
+    const auto shown = [&](int i) {
+        return SGTNode{polygon->nodes[i].x, polygon->nodes[i].y * psc};
+    };
     if (HitSegment(x, y, {0.0, 0.0}, shown(0)))
         return 0;
     if (HitSegment(x, y, shown(n - 1), {1.0, 0.0}))
@@ -252,7 +255,8 @@ bool CProfilePicture::DeleteNodeAt(int px, int py) {
     std::vector<SGTNode> nodes = polygon->nodes;
     nodes.erase(nodes.begin() + index);
     ReplacePolygon(std::move(nodes));
-    if (CTextTable* table = graph.GetTable(); table != nullptr && index + 1 < table->GetRowCount()) {
+    if (CTextTable* table = graph.GetTable();
+        table != nullptr && index + 1 < table->GetRowCount()) {
         table->DeleteRow(index + 1);
         Renumber(index + 1);
     }
@@ -378,7 +382,8 @@ std::optional<std::string> CProfilePicture::Move(int px, int py, bool leftDown, 
     if (kind == kSulcarelTrapezoidal)
         status = inside ? PositionText(x, y, graph.GetScalingCoefficient()) : std::string();
 
-    const bool handleMode = m_mode == MODE_HORIZONTAL || m_mode == MODE_DEPTH || m_mode == MODE_NODE;
+    const bool handleMode =
+        m_mode == MODE_HORIZONTAL || m_mode == MODE_DEPTH || m_mode == MODE_NODE;
     if (handleMode && leftDown && m_activeHandle >= 2) {
         // A drag step; a refused one leaves everything as it was and the drag goes on (the
         // handle stays in hand until the release, also where the pointer runs off the outline).

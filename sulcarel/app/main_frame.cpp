@@ -29,6 +29,10 @@ namespace {
 // child frame's or the application's, or have no handler yet).
 bool IsSulcarelFrameCommand(int command) {
     switch (command) {
+    case kCmdArrow:
+    case kCmdHand:
+    case kCmdScissors:
+    case kCmdZoom:
     case kCmdInsertRow:
     case kCmdDeleteRow:
     case kCmdShowNodes:
@@ -200,6 +204,8 @@ SSulcarelCommandContext CMainFrame::GetCommandContext() const {
         context.showNodes = graph.IsShowingNodes();
         context.pictureHasFocus =
             document->GetGraphView() != nullptr && document->GetGraphView()->HasFocusWithin();
+        if (CGraphWnd* picture = document->GetGraphWnd())
+            context.pictureMode = picture->GetPicture().GetMode();
     }
     return context;
 }
@@ -243,6 +249,18 @@ void CMainFrame::OnIdleTurn(wxIdleEvent&) {
 
 bool CMainFrame::RunOwnCommand(int command) {
     switch (command) {
+    case kCmdArrow:
+        OnTool(CProfilePicture::MODE_ARROW);
+        break;
+    case kCmdHand:
+        OnTool(CProfilePicture::MODE_HAND);
+        break;
+    case kCmdScissors:
+        OnTool(CProfilePicture::MODE_SCISSORS);
+        break;
+    case kCmdZoom:
+        OnTool(CProfilePicture::MODE_ZOOM);
+        break;
     case kCmdInsertRow:
         OnInsertRow();
         break;
@@ -380,6 +398,18 @@ void CMainFrame::OnDeleteRow() {
 }
 
 // ---- the View commands: the active document's picture
+
+void CMainFrame::OnTool(int mode) {
+    CSulcarelDocument* document = GetActiveDocument();
+    if (m_openDocuments <= 0 || document == nullptr ||
+        !document->Core().GetGraph().IsProfileReady())
+        return;
+    // The scissors cut only a polygon's nodes.
+    if (mode == CProfilePicture::MODE_SCISSORS && document->Core().GetType() != kSulcarelPolygonal)
+        return;
+    if (CGraphWnd* picture = document->GetGraphWnd())
+        picture->SelectTool(mode);
+}
 
 void CMainFrame::OnShowNodes() {
     CSulcarelDocument* document = GetActiveDocument();

@@ -10,8 +10,9 @@
 //
 // The frame runs the Edit, View, table exchange, conversion and randomisation commands on the
 // active document and enables every command of its table by GetSulcarelCommandState
-// (sulcarel_commands.h); the picture's tools and printing stand in the menus and bars with
-// their rules but have no handler yet, so they stay disabled. The conversions and
+// (sulcarel_commands.h); the picture's tools set its mode, and their check marks follow it;
+// printing stands in the menus and bars with its rule but has no handler yet, so it stays
+// disabled. The conversions and
 // randomisations (main_frame_tools.cpp) keep their dialogs (177, 163, 170, 171) as members, so
 // their entries stay, and the hidden progress dialog (172) of a bulk randomisation, which runs
 // while the frame is disabled. While a document is
@@ -104,6 +105,8 @@ private:
     void OnPaste() override;
     void OnInsertRow();
     void OnDeleteRow();
+    // A tool of the picture (CProfilePicture's modes 0, 1, 7, 8).
+    void OnTool(int mode);
     void OnShowNodes();
     void OnNormalSize();
     void OnExport(bool csv);

@@ -208,7 +208,7 @@ TEST(SulcarelStart, AboutShowsTheVersionAndTheBuildDateAndOpensTheSystemInformat
 }
 
 // The main window with a document of each kind, as a person sees it: the table of the type on
-// the left, the white page of the picture on the right, the bars filled.
+// the left, the picture of its profile on the right, the bars filled.
 TEST(SulcarelStart, TheMainWindowWithADocumentOfEachKind) {
     const char* names[] = {"trapezoidal",   "lamellar",       "triangular",
                            "sawtooth",      "sine_trapezoid", "sinusoidal",
@@ -222,15 +222,14 @@ TEST(SulcarelStart, TheMainWindowWithADocumentOfEachKind) {
         lvxtest::Pump(150ms);
         const wxImage shot = lvxtest::CaptureWindow(run.Frame());
         lvxtest::SaveScreenshot(shot, std::string("sulcarel_main_") + names[item]);
-        // The table shows its rows in ink; the picture pane is a white page.
+        // The table shows its rows in ink, and the picture its profile on white paper.
         const wxImage tableShot = lvxtest::CaptureWindow(run.List());
         EXPECT_GT(
             lvxtest::CountInk(tableShot, wxRect(0, 0, tableShot.GetWidth(), tableShot.GetHeight())),
             100);
         const wxImage page = lvxtest::CaptureWindow(run.Active()->GetGraphWnd());
-        EXPECT_EQ(lvxtest::CountInk(page, wxRect(0, 0, page.GetWidth(), page.GetHeight())), 0);
-        EXPECT_EQ(lvxtest::PixelAt(page, page.GetWidth() / 2, page.GetHeight() / 2),
-                  wxColour(255, 255, 255));
+        EXPECT_GT(lvxtest::CountInk(page, wxRect(0, 0, page.GetWidth(), page.GetHeight())), 300);
+        EXPECT_EQ(lvxtest::PixelAt(page, 2, 2), wxColour(255, 255, 255));
     }
 }
 

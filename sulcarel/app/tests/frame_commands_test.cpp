@@ -44,7 +44,7 @@ void AnswerRowDialog(const std::string& text, std::string* asked = nullptr) {
 
 // The commands whose state depends on the document, enabled (E) or not (-) for: no document,
 // then the chooser's items 0 (trapezoid), 4 (sine trapezoid), 6 (series), 7 (polygon),
-// 8 (spline). The picture's tools and printing have no handler yet: always disabled.
+// 8 (spline). Printing has no handler yet: always disabled.
 TEST(SulcarelCommands, EnablingWithoutADocumentAndForEachType) {
     struct SRow {
         int command;
@@ -66,10 +66,10 @@ TEST(SulcarelCommands, EnablingWithoutADocumentAndForEachType) {
         {kCmdAppAbout, "EEEEEE"},
         {kCmdFileSave, "-EEEEE"},
         {kCmdFileClose, "-EEEEE"},
-        {kCmdArrow, "------"},
-        {kCmdHand, "------"},
-        {kCmdScissors, "------"},
-        {kCmdZoom, "------"},
+        {kCmdArrow, "-EEEEE"},
+        {kCmdHand, "-EEEEE"},
+        {kCmdScissors, "----E-"},
+        {kCmdZoom, "-EEEEE"},
         {kCmdFilePrint, "------"},
         {kCmdFilePrintPreview, "------"},
         {kCmdConvertToPolygon, "-EEEEE"},
@@ -90,8 +90,9 @@ TEST(SulcarelCommands, EnablingWithoutADocumentAndForEachType) {
             SCOPED_TRACE(row.command);
             EXPECT_EQ(run.Shown(row.command).enabled, row.states[state] == 'E');
         }
-        // No tool is checked while it cannot be chosen; Show nodes shows the polygon's flag.
-        EXPECT_FALSE(run.Shown(kCmdArrow).checked);
+        // The arrow is the tool of a new picture; no tool is checked while none can be chosen.
+        // Show nodes shows the polygon's flag.
+        EXPECT_EQ(run.Shown(kCmdArrow).checked, items[state] >= 0);
         EXPECT_FALSE(run.Shown(kCmdShowNodes).checked);
     }
 }
@@ -267,17 +268,21 @@ TEST(SulcarelMenus, EveryEnabledItemWithoutAndWithADocumentDoesSomethingAPersonS
         if (run.Active() != nullptr) {
             const SProfileView v = run.Doc().GetGraph().GetCurrentView();
             view << "view " << v.xMin << " " << v.yMin << " " << v.xMax << " " << v.yMax << "\n";
+            if (CGraphWnd* graph = run.Active()->GetGraphWnd())
+                view << "tool " << graph->GetPicture().GetMode() << "\n";
         }
         return view.str();
     };
     // A person selects a row before Copy and Paste, with a row of other numbers on the
-    // clipboard, and has zoomed in before Normal size.
-    const auto prepare = [&run](int) {
+    // clipboard, has zoomed in before Normal size and holds another tool than the one chosen.
+    const auto prepare = [&run](int command) {
         SetClipboardText("0.5\t0.5");
         if (run.Active() == nullptr)
             return;
         Select(run.List(), 1);
         run.Doc().GetGraph().SetCurrentView(SProfileView{0.2, 0.1, 0.4, 0.3});
+        if (CGraphWnd* graph = run.Active()->GetGraphWnd())
+            graph->SelectTool(command == kCmdArrow ? 1 : 0);
     };
     // Closing the document would take its window's menus away in the middle of the walk; the
     // recent file is the open document itself, whose window is in front already.
