@@ -94,8 +94,7 @@ wxImage DrawEditorCursorImage(int id) {
         return DrawCursor(hot, [id](wxDC& dc) { Hand(dc, id == kEditorHandCursor); });
     case kEditorVerticalCursor:
     case kEditorHorizontalCursor:
-        return DrawCursor(hot,
-                          [id](wxDC& dc) { DoubleArrow(dc, id == kEditorHorizontalCursor); });
+        return DrawCursor(hot, [id](wxDC& dc) { DoubleArrow(dc, id == kEditorHorizontalCursor); });
     case kEditorNodeCursor:
         // A square ring around the node, with a four-way cross: the node goes where it is
         // dragged.

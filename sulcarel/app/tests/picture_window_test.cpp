@@ -26,9 +26,9 @@ const wxSize kPicture(600, 400);
 
 // The chooser's items: 0 … 3 the trapezoids, 4 and 5 the sine trapezoids, 6 the series, 7 the
 // polygon, 8 the spline.
-constexpr const char* kItemNames[] = {"trapezoidal", "lamellar",     "triangular",
-                                      "sawtooth",    "sine_trapezoidal", "sinusoidal",
-                                      "trigonometric", "polygonal",  "cubic_spline"};
+constexpr const char* kItemNames[] = {"trapezoidal",   "lamellar",         "triangular",
+                                      "sawtooth",      "sine_trapezoidal", "sinusoidal",
+                                      "trigonometric", "polygonal",        "cubic_spline"};
 
 CGraphWnd* Graph(CRunningSulcarel& run) {
     return run.Active() != nullptr ? run.Active()->GetGraphWnd() : nullptr;
@@ -97,7 +97,8 @@ std::vector<SGTNode> OutlineOf(const CProfileGraph& graph) {
         const double wL = s->GetLeftSineWidth(), wR = s->GetRightSineWidth();
         for (int i = 0; i <= 40; ++i) {
             const double x = wL * i / 40;
-            points.push_back({x, (1 - std::cos(2 * std::numbers::pi * s->left * x)) * s->depth / 2});
+            points.push_back(
+                {x, (1 - std::cos(2 * std::numbers::pi * s->left * x)) * s->depth / 2});
         }
         for (int i = 0; i <= 40; ++i) {
             const double x = wL + s->ridge + wR * i / 40;
@@ -315,25 +316,19 @@ TEST(SulcarelPicture, EachHandleDraggedOnTheWindowSetsItsValueAndItsRows) {
     CRunningSulcarel run;
     // The initial shapes: the common trapezoid 45°, 45°, ridge, land and depth 0.25 (slopes
     // 0.25 wide); the lamellar one's wall at x = 0.5; the triangle's apex at 0.5; the
-    // sawtooth's at (cos² 15°, 1/4); the sine trapezoid's flanks 0.25 wide; the sinusoid's top at 0.5.
+    // sawtooth's at (cos² 15°, 1/4); the sine trapezoid's flanks 0.25 wide; the sinusoid's top at
+    // 0.5.
     const double sawX = std::pow(std::cos(15 * std::numbers::pi / 180), 2);
     const double sawY = 0.25;
     const double triangleY = std::tan(25 * std::numbers::pi / 180) / 2;
     const std::vector<SHandleCase> cases = {
-        {0, 2, 3, {0.25, 0.25}, {0.2, 0.25}},
-        {0, 3, 4, {0.375, 0.25}, {0.375, 0.3}},
-        {0, 4, 3, {0.5, 0.25}, {0.55, 0.25}},
-        {0, 5, 3, {0.625, 0.125}, {0.66, 0.125}},
-        {0, 6, 3, {0.75, 0.0}, {0.8, 0.0}},
-        {1, 3, 4, {0.25, 0.25}, {0.25, 0.35}},
-        {1, 5, 3, {0.5, 0.125}, {0.45, 0.125}},
-        {2, 3, 5, {0.5, triangleY}, {0.45, 0.2}},
-        {3, 3, 5, {sawX, sawY}, {0.5, 0.45}},
-        {4, 7, 3, {0.25, 0.25}, {0.2, 0.25}},
-        {4, 8, 4, {0.375, 0.25}, {0.375, 0.3}},
-        {4, 9, 3, {0.5, 0.25}, {0.55, 0.25}},
-        {4, 10, 3, {0.625, 0.125}, {0.66, 0.125}},
-        {4, 11, 3, {0.75, 0.0}, {0.8, 0.0}},
+        {0, 2, 3, {0.25, 0.25}, {0.2, 0.25}},      {0, 3, 4, {0.375, 0.25}, {0.375, 0.3}},
+        {0, 4, 3, {0.5, 0.25}, {0.55, 0.25}},      {0, 5, 3, {0.625, 0.125}, {0.66, 0.125}},
+        {0, 6, 3, {0.75, 0.0}, {0.8, 0.0}},        {1, 3, 4, {0.25, 0.25}, {0.25, 0.35}},
+        {1, 5, 3, {0.5, 0.125}, {0.45, 0.125}},    {2, 3, 5, {0.5, triangleY}, {0.45, 0.2}},
+        {3, 3, 5, {sawX, sawY}, {0.5, 0.45}},      {4, 7, 3, {0.25, 0.25}, {0.2, 0.25}},
+        {4, 8, 4, {0.375, 0.25}, {0.375, 0.3}},    {4, 9, 3, {0.5, 0.25}, {0.55, 0.25}},
+        {4, 10, 3, {0.625, 0.125}, {0.66, 0.125}}, {4, 11, 3, {0.75, 0.0}, {0.8, 0.0}},
         {5, 8, 4, {0.5, 0.25}, {0.5, 0.3}},
     };
     for (const SHandleCase& c : cases) {
@@ -375,8 +370,7 @@ TEST(SulcarelPicture, EachHandleDraggedOnTheWindowSetsItsValueAndItsRows) {
         switch (c.handle) {
         case 3:
         case 8:
-            EXPECT_NEAR(after.depth, c.item == 2 || c.item == 3 ? after.depth : c.drop.y,
-                        pixel);
+            EXPECT_NEAR(after.depth, c.item == 2 || c.item == 3 ? after.depth : c.drop.y, pixel);
             break;
         case 6:
         case 11:
