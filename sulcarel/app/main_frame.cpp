@@ -3,8 +3,12 @@
 #include "common/message_reporter.h"
 #include "common/number_text.h"
 #include "common/ui/clipboard_text.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/print_preview.h"
 #include "common/ui/toolkit_id_table.h"
+#include "common/ui/wx_text.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
+#include "editors/common/ui/editor_picture_print.h"
 #include "editors/common/ui/editor_resources.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
@@ -33,6 +37,8 @@ bool IsSulcarelFrameCommand(int command) {
     case kCmdHand:
     case kCmdScissors:
     case kCmdZoom:
+    case kCmdFilePrint:
+    case kCmdFilePrintPreview:
     case kCmdInsertRow:
     case kCmdDeleteRow:
     case kCmdShowNodes:
@@ -261,6 +267,10 @@ bool CMainFrame::RunOwnCommand(int command) {
     case kCmdZoom:
         OnTool(CProfilePicture::MODE_ZOOM);
         break;
+    case kCmdFilePrint:
+    case kCmdFilePrintPreview:
+        OnPrintPicture(command == kCmdFilePrintPreview);
+        break;
     case kCmdInsertRow:
         OnInsertRow();
         break;
@@ -409,6 +419,42 @@ void CMainFrame::OnTool(int mode) {
         return;
     if (CGraphWnd* picture = document->GetGraphWnd())
         picture->SelectTool(mode);
+}
+
+void CMainFrame::OnPrintPicture(bool preview) {
+    CSulcarelDocument* document = GetActiveDocument();
+    CGraphWnd* picture = document != nullptr ? document->GetGraphWnd() : nullptr;
+    CEditorApp* app = CEditorApp::GetEditorApp();
+    if (picture == nullptr || app == nullptr || !document->Core().GetGraph().IsProfileReady())
+        return;
+    // One preview at a time; no job while it is open.
+    if (wxWindow* open = GetOpenPrintPreview()) {
+        if (preview)
+            open->Raise();
+        return;
+    }
+    // The page draws the picture as long as its window lives (a preview may outlive the
+    // document).
+    const wxWeakRef<CGraphWnd> shown(picture);
+    const FDrawPicture draw = [shown](wxDC& dc, const wxRect& rect, const wxSize& pixelsPerInch) {
+        if (CGraphWnd* graph = shown.get())
+            graph->DrawProfile(dc, true, rect, pixelsPerInch);
+    };
+    CChildFrame* child = GetActiveChildFrame();
+    const std::string title = child != nullptr ? FromWx(child->GetTitle()) : std::string();
+    CPrintMargins& margins = app->GetPrintMargins();
+    if (preview) {
+        PreparePictureMargins(margins, CSulcarelApp::kTitle, title);
+        ShowPrintPreview(this, new CEditorPicturePrintout(margins, draw),
+                         new CEditorPicturePrintout(margins, draw), app->GetPrintData());
+        return;
+    }
+    wxPrintDialogData data(app->GetPrintData());
+    if (!AskSinglePagePrint(this, data))
+        return;
+    PreparePictureMargins(margins, CSulcarelApp::kTitle, title);
+    CEditorPicturePrintout printout(margins, draw);
+    PrintChosenPages(this, printout, data);
 }
 
 void CMainFrame::OnShowNodes() {

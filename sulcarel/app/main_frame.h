@@ -11,8 +11,8 @@
 // The frame runs the Edit, View, table exchange, conversion and randomisation commands on the
 // active document and enables every command of its table by GetSulcarelCommandState
 // (sulcarel_commands.h); the picture's tools set its mode, and their check marks follow it;
-// printing stands in the menus and bars with its rule but has no handler yet, so it stays
-// disabled. The conversions and
+// Print and Print Preview print the active picture on one page while its view has the focus.
+// The conversions and
 // randomisations (main_frame_tools.cpp) keep their dialogs (177, 163, 170, 171) as members, so
 // their entries stay, and the hidden progress dialog (172) of a bulk randomisation, which runs
 // while the frame is disabled. While a document is
@@ -107,6 +107,9 @@ private:
     void OnDeleteRow();
     // A tool of the picture (CProfilePicture's modes 0, 1, 7, 8).
     void OnTool(int mode);
+    // Print and Print Preview of the active picture: one page, the print dialog's pages 1 to 1,
+    // the header's titles "Sulcarel" and the document window's title.
+    void OnPrintPicture(bool preview);
     void OnShowNodes();
     void OnNormalSize();
     void OnExport(bool csv);

@@ -1,6 +1,7 @@
 #include "sulcarel/app/profile_graph_view.h"
 
 #include "common/mul_div.h"
+#include "common/ui/fonts.h"
 #include "common/ui/node_marker.h"
 #include "common/ui/wx_text.h"
 #include "editors/common/ui/editor_child_frame.h"
@@ -188,20 +189,26 @@ bool CGraphWnd::IsProfileInk(int px, int py) const {
     return image.GetRed(0, 0) < 40 && image.GetGreen(0, 0) < 40 && image.GetBlue(0, 0) < 40;
 }
 
-void CGraphWnd::DrawProfile(wxDC& dc, bool printing, const wxRect& rect) {
+void CGraphWnd::DrawProfile(wxDC& dc, bool printing, const wxRect& rect,
+                            const wxSize& pixelsPerInch) {
     CProfileGraph& graph = m_document.Core().GetGraph();
     const SGroovePixelRect mappingRect{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1,
                                        rect.GetBottom() + 1};
-    m_picture.SetMappingRect(mappingRect);
+    if (!printing)
+        m_picture.SetMappingRect(mappingRect);
     const SGrooveMapping mapping = CProfilePicture::MappingOf(graph, mappingRect);
-    const wxSize dpi = dc.GetPPI();
+    const wxSize dpi = pixelsPerInch.x > 0 && pixelsPerInch.y > 0 ? pixelsPerInch : dc.GetPPI();
     const auto ptX = [&](int n) { return Points(n, dpi.x); };
     const auto ptY = [&](int n) { return Points(n, dpi.y); };
     const auto X = [&](double x) { return mapping.ToPixelX(x); };
     const auto Y = [&](double y) { return mapping.ToPixelY(y); };
     const auto P = [&](double x, double y) { return wxPoint(X(x), Y(y)); };
 
-    dc.SetFont(GetFont());
+    // On paper the texts keep their size in points: the window's font and the vertical font's
+    // 14 screen pixels (10.5 points) in the device's pixels.
+    dc.SetFont(printing
+                   ? MakeDeviceFont(dc, dpi.y, "MS Sans Serif", GetFont().GetFractionalPointSize())
+                   : GetFont());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const auto fillWhite = [&] {
         dc.SetPen(*wxTRANSPARENT_PEN);
@@ -242,7 +249,8 @@ void CGraphWnd::DrawProfile(wxDC& dc, bool printing, const wxRect& rect) {
     const wxPen grey(kMarkGrey, 1, wxPENSTYLE_SOLID);
     const wxPen greyDotted(kMarkGrey, 1, wxPENSTYLE_DOT);
     const wxPen black(*wxBLACK, std::max(w, 1), wxPENSTYLE_SOLID);
-    const wxFont vertical(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS));
+    const wxFont vertical = printing ? MakeDeviceFont(dc, dpi.y, "MS Sans Serif", 10.5)
+                                     : wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
 
     // 4. The frame of the period.

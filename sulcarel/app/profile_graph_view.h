@@ -41,8 +41,11 @@ public:
 
     // The drawing routine of the screen and the page: `rect` is the mapping rectangle (the
     // client area, or the page's print rectangle while `printing`, which draws the outline
-    // MulDiv(2, dpi, 108) pixels wide).
-    void DrawProfile(wxDC& dc, bool printing, const wxRect& rect);
+    // MulDiv(2, dpi, 108) pixels wide). Distances in points use `pixelsPerInch` (the printer's
+    // while printing; the DC's when none is given). A page leaves the screen's mapping, which
+    // the pointer's tests use, as it was.
+    void DrawProfile(wxDC& dc, bool printing, const wxRect& rect,
+                     const wxSize& pixelsPerInch = wxDefaultSize);
 
     // A tool of the frame: 0 arrow, 1 hand, 7 scissors, 8 zoom.
     void SelectTool(int mode);

@@ -50,6 +50,12 @@ bool CEditorApp::InitInstance(int argc, const char* const* argv) {
         m_recentFiles.Load(settings);
         m_recentLoaded = true;
     }
+    // The margins of the printouts, as Lumavex keeps them.
+    {
+        CRegistry settings;
+        m_margins.Load(settings, nullptr);
+        m_marginsLoaded = true;
+    }
 
     // One template: the document, its window and its table view. Any file opens with it (the
     // reader decides what it holds).
@@ -111,6 +117,10 @@ int CEditorApp::ExitInstance() {
     if (m_recentLoaded) {
         platform::SettingsStore settings(CRegistry::kKeyName);
         m_recentFiles.Save(settings);
+    }
+    if (m_marginsLoaded) {
+        CRegistry settings;
+        m_margins.Save(settings);
     }
     SetMessageReporter(m_previousReporter);
     m_reporter.reset();

@@ -1,9 +1,10 @@
 // CEditorApp: what the application objects of both editors do alike: the start-up and
 // shut-down, the document framework of one template (CEditorDocManager), the main window, the
 // prompt that answers library code's folder questions (IUserPrompt, as the main window's
-// dialog), the recent-file list of the program's sub-key of the suite's settings key, and the
-// application's commands New, Open, Print Setup, About and the recent files. A program gives its
-// template, its main window, its Open dialog and its About box:
+// dialog), the recent-file list of the program's sub-key of the suite's settings key, the print
+// margins of that key, and the application's commands New, Open, Print Setup, About and the
+// recent files. A program gives its template, its main window, its Open dialog and its About
+// box:
 //
 //   class CSulcarelApp : public CEditorApp {
 //       CSulcarelApp() : CEditorApp(SEditorAppForm{"Sulcarel", "Profile", 4, "Sulcarel\\..."}) {}
@@ -19,6 +20,7 @@
 
 #include "common/recent_file_list.h"
 #include "common/ui/about_dialog.h"
+#include "common/ui/print_margins.h"
 #include "editors/common/ui/editor_file_dialogs.h"
 #include "editors/common/ui/editor_program.h"
 
@@ -66,6 +68,10 @@ public:
     wxWindow* GetMainWindow() const override;
     wxDocManager* GetDocManager() const { return m_docManager.get(); }
     wxPrintData& GetPrintData() { return m_printData; }
+    // The page set-up of the program's printouts: loaded from the settings at the start (no
+    // printer is asked: a GTK printer has no device outside a job, so every minimum is a
+    // quarter inch), stored at the exit.
+    CPrintMargins& GetPrintMargins() { return m_margins; }
 
     // ---- commands
     // New (57600): a document of the template.
@@ -106,6 +112,8 @@ private:
     CEditorMainFrame* m_frame = nullptr;
     CRecentFileList m_recentFiles;
     wxPrintData m_printData;
+    CPrintMargins m_margins;
+    bool m_marginsLoaded = false;
     std::unique_ptr<CWxMessageReporter> m_reporter;
     IMessageReporter* m_previousReporter = nullptr;
     // The prompt of the folder and file questions, while the main window lives.

@@ -2,18 +2,26 @@
 // by its pixels, the mouse sent to the real window of a new document (the handles' drags, a
 // polygon's nodes moved, inserted and cut), the tools with their check marks and cursors, the
 // status pane and the right button's menu.
+#include "common/mul_div.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/print_preview.h"
 #include "editors/common/ui/editor_cursors.h"
+#include "editors/common/ui/editor_picture_print.h"
 #include "kernel/groove_picture.h"
 #include "sulcarel/app/tests/sulcarel_test_support.h"
 #include "sulcarel/profile_cell_text.h"
 #include "sulcarel/profile_sampling.h"
 
+#include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/menu.h>
+#include <wx/printdlg.h>
 #include <wx/statusbr.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -604,6 +612,148 @@ TEST(SulcarelPicture, ARefusedDragKeepsRecordTableDepthAndTheModifiedFlag) {
     EXPECT_NEAR(doc.GetGraph().GetRecord().GetTrapezoid()->left,
                 std::atan(0.25 / m.ToWorldX(m.ToPixelX(0.2))) * 180 / std::numbers::pi, 1e-9);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(run.Close(), 0);
+}
+
+// ---- printing
+
+TEST(SulcarelPicture, ThePrintedPageHoldsHeaderFooterAndTheProfileInsideTheMargins) {
+    CEditorTestHome home;
+    CRunningSulcarel run;
+    ASSERT_NE(run.New(0), nullptr);
+    CGraphWnd& graph = *Graph(run);
+    // An A4 sheet at 150 pixels per inch standing for the page, margins of an inch.
+    constexpr int kDpi = 150;
+    const SDeviceMetrics sheet = MetricsOfSheet(kDpi, 1240, 1754);
+    CPrintMargins margins = run.app.GetPrintMargins();
+    margins.SetMargins({1000, 1000, 1000, 1000});
+    margins.SetHeader(true);
+    margins.SetFooter(true);
+    const std::string frameTitle = FromWx(run.Frame()->GetActiveChildFrame()->GetTitle());
+    PreparePictureMargins(margins, CSulcarelApp::kTitle, frameTitle);
+    EXPECT_EQ(margins.GetTitle(), "Sulcarel");
+    EXPECT_EQ(margins.GetSubtitle(), frameTitle);
+    SPrintRect rect;
+    const wxImage page = lvxtest::Render(wxSize(1240, 1754), [&](wxDC& dc) {
+        if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        rect =
+            PrintPicturePage(dc, sheet, margins, [&](wxDC& d, const wxRect& r, const wxSize& ppi) {
+                graph.DrawProfile(d, true, r, ppi);
+            });
+    });
+    lvxtest::SaveScreenshot(page, "sulcarel_printed_page");
+    // The print rectangle: an inch in from each side of the sheet, of which the page's drawing
+    // rectangle leaves out the quarter inch no printer prints on; less the header and footer.
+    const int edge = MulDiv(750, kDpi, 1000);
+    EXPECT_NEAR(rect.left, edge, 1);
+    EXPECT_NEAR(rect.right, 1240 - edge, 1);
+    const int header = rect.top - edge, footer = 1754 - edge - rect.bottom;
+    EXPECT_NEAR(header, MulDiv(30, kDpi, 72), 2);
+    EXPECT_NEAR(footer, MulDiv(14, kDpi, 72), 2);
+    // Header and footer ink in their bands, none in the margins around them.
+    EXPECT_GT(lvxtest::CountInk(page, wxRect(rect.left, edge, rect.Width(), header)), 50);
+    EXPECT_GT(lvxtest::CountInk(page, wxRect(rect.left, rect.bottom, rect.Width(), footer)), 30);
+    EXPECT_EQ(lvxtest::CountInk(page, wxRect(0, 0, edge - 2, 1754)), 0);
+    EXPECT_EQ(lvxtest::CountInk(page, wxRect(1240 - edge + 2, 0, edge - 2, 1754)), 0);
+    EXPECT_EQ(lvxtest::CountInk(page, wxRect(0, 0, 1240, edge - 2)), 0);
+    EXPECT_EQ(lvxtest::CountInk(page, wxRect(0, 1754 - edge + 2, 1240, edge - 2)), 0);
+    // The profile on the mapping of the print rectangle, its pen MulDiv(2, dpi, 108) wide.
+    const CProfileGraph& state = run.Doc().GetGraph();
+    const SGrooveMapping m =
+        CProfilePicture::MappingOf(state, {rect.left, rect.top, rect.right, rect.bottom});
+    ExpectOutlineInk(page, m, OutlineOf(state));
+    EXPECT_GT(CountColumn(page, m.ToPixelX(0.0), IsRed), 100);
+    const int width = MulDiv(2, kDpi, 108);
+    ASSERT_EQ(width, 3);
+    // Across the ridge (flat, at depth 0.25), the black rows at its middle.
+    const int ridgeX = m.ToPixelX(0.375);
+    int thick = 0;
+    for (int y = m.ToPixelY(0.25) - 4; y <= m.ToPixelY(0.25) + 4; ++y)
+        thick += IsBlack(page, ridgeX, y) ? 1 : 0;
+    EXPECT_EQ(thick, width);
+    // The screen's mapping stays for the pointer.
+    EXPECT_EQ(graph.GetPicture().GetMappingRect().left, 0);
+    for (const CGraphWnd::SLabel& label : graph.GetLabels())
+        EXPECT_TRUE(rect.ToWx().Contains(label.place)) << label.text;
+    EXPECT_EQ(run.Close(), 0);
+}
+
+TEST(SulcarelPicture, PrintAndPreviewRunWhileThePictureHasTheFocusOnOnePage) {
+    CEditorTestHome home;
+    CRunningSulcarel run;
+    ASSERT_NE(run.New(7), nullptr);
+    CGraphWnd& graph = *Graph(run);
+    // The table has the focus: nothing to print.
+    run.List()->SetFocus();
+    lvxtest::Pump(50ms);
+    EXPECT_FALSE(run.Shown(kCmdFilePrint).enabled);
+    EXPECT_FALSE(run.Shown(kCmdFilePrintPreview).enabled);
+    graph.SetFocus();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return run.Shown(kCmdFilePrint).enabled; }));
+    EXPECT_TRUE(run.Shown(kCmdFilePrintPreview).enabled);
+
+    // Print: the dialog offers page 1 only; "Print to File" writes one PostScript page.
+    const std::string ps = home.File("picture.ps", "");
+    std::filesystem::remove(ps);
+    run.app.GetPrintData().SetFilename(ToWx(ps));
+    wxPrintDialogData offered;
+    lvxtest::OnNextModal([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<CPrintDlgGood*>(d);
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->GetPrintDialogData();
+        lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "sulcarel_print_dialog");
+        lvxtest::ExpectNotCutOff(d);
+        lvxtest::FindChild<wxCheckBox>(d, kPrintToFileCheck)->SetValue(true);
+        lvxtest::ClickButton(d, wxID_OK);
+    });
+    run.Command(kCmdFilePrint);
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    EXPECT_EQ(offered.GetMinPage(), 1);
+    EXPECT_EQ(offered.GetMaxPage(), 1);
+    EXPECT_EQ(offered.GetFromPage(), 1);
+    EXPECT_EQ(offered.GetToPage(), 1);
+    ASSERT_TRUE(std::filesystem::exists(ps));
+    std::ifstream in(ps, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("%%Page: 1"), std::string::npos);
+    EXPECT_EQ(bytes.find("%%Page: 2"), std::string::npos);
+    EXPECT_NE(bytes.find("Sulcarel"), std::string::npos);
+    EXPECT_EQ(run.Texts(), std::vector<std::string>{});
+
+    // Print Preview: the page in the preview frame, not cut off at 1280 x 1024.
+    run.Frame()->SetSize(wxSize(1280, 1024));
+    graph.SetFocus();
+    lvxtest::Pump(30ms);
+    run.Command(kCmdFilePrintPreview);
+    ASSERT_TRUE(lvxtest::PumpUntil([] { return GetOpenPrintPreview() != nullptr; }));
+    wxPreviewFrame* preview = GetOpenPrintPreview();
+    ASSERT_NE(GetPreviewPages(preview), nullptr);
+    EXPECT_EQ(GetPreviewPages(preview)->GetMinPage(), 1);
+    EXPECT_EQ(GetPreviewPages(preview)->GetMaxPage(), 1);
+    lvxtest::Pump(300ms);
+    const wxImage shot = lvxtest::CaptureWindow(preview);
+    lvxtest::SaveScreenshot(shot, "sulcarel_print_preview");
+    lvxtest::ExpectNotCutOff(preview);
+    EXPECT_GT(lvxtest::CountInk(shot, wxRect(0, 0, shot.GetWidth(), shot.GetHeight())), 500);
+    preview->Close(true);
+    ASSERT_TRUE(lvxtest::PumpUntil([] { return GetOpenPrintPreview() == nullptr; }));
+    EXPECT_EQ(run.Close(), 0);
+}
+
+TEST(SulcarelPicture, TheMarginsOfOneRunAreReadByTheNext) {
+    CEditorTestHome home;
+    const SPrintRect stored{500, 600, 700, 800};
+    {
+        CRunningSulcarel run;
+        run.app.GetPrintMargins().SetMargins(stored);
+        run.app.GetPrintMargins().SetFooter(false);
+        EXPECT_EQ(run.Close(), 0);
+    }
+    CRunningSulcarel run;
+    EXPECT_EQ(run.app.GetPrintMargins().GetMargins(), stored);
+    EXPECT_FALSE(run.app.GetPrintMargins().GetFooter());
+    EXPECT_TRUE(run.app.GetPrintMargins().GetHeader());
     EXPECT_EQ(run.Close(), 0);
 }
 
