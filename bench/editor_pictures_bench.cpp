@@ -44,8 +44,8 @@ struct SPictureFixture {
         table.SetCell(0, 2, "0");
         for (int i = 0; i < kNodes; ++i) {
             const double x = (i + 1.0) / (kNodes + 1.0);
-            const double y = 0.2 * std::sin(std::numbers::pi * x) +
-                             0.002 * std::sin(80 * std::numbers::pi * x);
+            const double y =
+                0.2 * std::sin(std::numbers::pi * x) + 0.002 * std::sin(80 * std::numbers::pi * x);
             polygon->nodes.push_back({x, y});
             table.SetCell(i + 1, 0, IntegerCellText(i + 2));
             table.SetCell(i + 1, 1, DependentCellText(x));
