@@ -31,8 +31,7 @@ class wxWindow;
 
 // Draws the picture into `rect` of a device of `pixelsPerInch` (the printer's, also in the
 // preview, which maps the printer's pixels onto its page).
-using FDrawPicture =
-    std::function<void(wxDC& dc, const wxRect& rect, const wxSize& pixelsPerInch)>;
+using FDrawPicture = std::function<void(wxDC& dc, const wxRect& rect, const wxSize& pixelsPerInch)>;
 
 // The page texts of a job: the header's title and subtitle become `program` and `frameTitle`
 // while the header is switched on (CPrintMargins::SetTitles), and the footer's time is now
