@@ -111,24 +111,33 @@ BENCHMARK(BM_HoverOnThePolygon)->Unit(benchmark::kMicrosecond);
 
 void BM_DragStepOfANode(benchmark::State& state) {
     CProfilePicture& picture = g_fixture->graph->GetPicture();
-    picture.SelectTool(CProfilePicture::MODE_ARROW);
-    const int node = g_fixture->FirstNodeOfMiddleColumn();
-    const wxPoint at = g_fixture->NodePixel(node);
-    // Hovered from two pixels right, where this node is the first one in reach, on the
+    // Hovered from two pixels right of the node, where it is the first one in reach, on the
     // outline's pixel nearest to the node's row.
+    g_fixture->graph->Redraw();
+    picture.SelectTool(CProfilePicture::MODE_ARROW);
+    const int candidate = g_fixture->FirstNodeOfMiddleColumn();
+    const wxPoint at = g_fixture->NodePixel(candidate);
     const int hoverX = at.x + CProfilePicture::kNodeReach;
-    const wxImage image = g_fixture->graph->GetPictureImage();
     int hoverY = at.y;
+    const wxImage image = g_fixture->graph->GetPictureImage();
     for (const int dy : {0, -1, 1, -2, 2})
         if (image.GetRed(hoverX, at.y + dy) < 40) {
             hoverY = at.y + dy;
             break;
         }
     picture.Move(hoverX, hoverY, false, true);
-    if (picture.GetMode() != CProfilePicture::MODE_NODE || picture.GetNodeIndex() != node) {
+    const int node =
+        picture.GetMode() == CProfilePicture::MODE_NODE && picture.GetNodeIndex() == candidate
+            ? candidate
+            : -1;
+    if (node < 0) {
         state.SkipWithError("the pointer found another node");
         return;
     }
+    // Put back afterwards: the benchmark runs this function more than once, and a node left
+    // standing out of the outline has no pixel of the line beside it to be found on.
+    const SGTNode original =
+        g_fixture->document->Core().GetGraph().GetRecord().GetPolygon()->nodes[node];
     picture.Press(hoverX, hoverY);
     int step = 0;
     for (auto _ : state) {
@@ -142,6 +151,7 @@ void BM_DragStepOfANode(benchmark::State& state) {
     if (step > 0 && std::abs(g_fixture->graph->GetPicture().GetMapping().ToPixelY(moved.y) -
                              (at.y - 1 - (step % 2))) > 1)
         state.SkipWithError("the node did not follow the pointer");
+    picture.MoveNode(node, original.x, original.y);
 }
 BENCHMARK(BM_DragStepOfANode)->Unit(benchmark::kMillisecond);
 
