@@ -12,7 +12,10 @@
 // view's work on a table of all 10 000 steps of the large result: the rows "Add rows" collects
 // from its step tree (each wavelength step made current and the index's steps paired with it)
 // appended to the table, the texts and colours of one screen of 40 rows at the table's end (what
-// the list asks for a repaint; the toolkit's drawing comes on top), and the export to a workbook.
+// the list asks for a repaint; the toolkit's drawing comes on top), and the export to a workbook;
+// the "Add graph" dialogs' search of the axis types the large result offers, and its full
+// far-field report of all 10 000 steps as a text file and as a workbook (the results commands'
+// writing, under the wait cursor in the program).
 //
 // Under a display it also paints the 2D graph window (the screen path, into its off-screen
 // surface's size) with 100 curves of 100 points each and their markers and legend: the frame
@@ -25,18 +28,22 @@
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
 #include "gui/core/project_doc.h"
+#include "gui/core/spreadsheet_export.h"
 #include "gui/core/table.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/editor/scan_step_tree.h"
 #include "gui/graphs/functions_wnd.h"
+#include "gui/graphs/graph_dialog_rules.h"
 #include "gui/graphs/plot_dialog_rules.h"
 #include "gui/results/memory_results_tree.h"
+#include "gui/results/results_commands_rules.h"
 #include "gui/results/results_tab_rules.h"
 #include "gui/results/table_view_rules.h"
 
 #include "common/data_folders.h"
 #include "common/registry.h"
 #include "platform/tests/temp_folder.h"
+#include "reports/step_reports.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +57,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -385,6 +393,76 @@ void BM_PaintGraphWindow100Curves(benchmark::State& state) {
     SetActiveProjectDoc(nullptr);
 }
 BENCHMARK(BM_PaintGraphWindow100Curves)->Unit(benchmark::kMillisecond);
+
+// The large result loaded once, for the full reports.
+class CLargeResult {
+public:
+    bool Load() { return m_store.LoadAll(kLarge.name) == RESULT_OK; }
+    CLvxTaskParams& Store() { return m_store; }
+
+private:
+    CLvxTaskParams m_store;
+};
+
+void BM_GraphDialogArgumentTypes100x100(benchmark::State& state) {
+    CLargeResult large;
+    if (!large.Load()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CScanParams* plan = large.Store().GetScanParams();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(OfferedGraphArguments(plan));
+        benchmark::DoNotOptimize(OfferedGraph3DArguments(plan));
+    }
+}
+BENCHMARK(BM_GraphDialogArgumentTypes100x100)->Unit(benchmark::kMillisecond);
+
+void BM_FullFarFieldTextReport100x100(benchmark::State& state) {
+    CLargeResult large;
+    if (!large.Load()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CLvxTaskParams& store = large.Store();
+    std::string folder;
+    GetResultsFolder(folder);
+    const std::string path = folder + "far field.txt";
+    for (auto _ : state)
+        if (!WriteTextReportFile(path, [&](FILE* f) {
+                return WriteFarFieldReport(
+                    store.GetScanParams(), &store.GetInParams(), f, store.GetTaskName().c_str(),
+                    static_cast<std::time_t>(store.GetSaveTime()), store.GetCalculatingTime());
+            })) {
+            state.SkipWithError("the report was not written");
+            break;
+        }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_FullFarFieldTextReport100x100)->Unit(benchmark::kMillisecond);
+
+void BM_FullFarFieldWorkbook100x100(benchmark::State& state) {
+    CLargeResult large;
+    if (!large.Load()) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CLvxTaskParams& store = large.Store();
+    std::string folder;
+    GetResultsFolder(folder);
+    const std::string path = folder + "far field.xlsx";
+    for (auto _ : state)
+        if (!RunSpreadsheetExport(
+                path, [&](CExcelFile& xls) { return store.WriteTaskSheetHeader(&xls); },
+                [&](CExcelFile& xls) {
+                    return ExportFarFieldReportXls(store.GetScanParams(), &xls);
+                })) {
+            state.SkipWithError("the workbook was not written");
+            break;
+        }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_FullFarFieldWorkbook100x100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -59,14 +59,14 @@ public:
     virtual bool SaveGraphs() { return false; }
     virtual bool SaveGraphs3D() { return false; }
     virtual bool SaveTables() { return false; }
-    // The reports of the selected step, as text files and as workbooks; they ask for the file
-    // and report their own failures.
-    virtual void SaveFarFieldReport() {}
-    virtual void SaveNearFieldReport() {}
-    virtual void SaveInputReport() {}
-    virtual void ExportFarFieldReport() {}
-    virtual void ExportNearFieldReport() {}
-    virtual void ExportInputReport() {}
+    // The full reports of every computed step of the open result, as text files and as
+    // workbooks; they ask for the file. True also when the user cancelled.
+    virtual bool SaveFarFieldReport() { return false; }
+    virtual bool SaveNearFieldReport() { return false; }
+    virtual bool SaveInputReport() { return false; }
+    virtual bool ExportFarFieldReport() { return false; }
+    virtual bool ExportNearFieldReport() { return false; }
+    virtual bool ExportInputReport() { return false; }
     // The selected result's files copied into a folder the user chooses, and a result file
     // taken into the results folder; each tells the other instances (sync command 1). False
     // when a file could not be written (not when the user cancelled).

@@ -90,10 +90,6 @@ int ScanLBItemColumn(int kind, int scanning) {
     return scanning > 0 ? kScan2DBase + scanning : kScanLBColumnBase + kind;
 }
 
-int ScanningOfColumn(int column) {
-    return column > kScan2DBase ? column - kScan2DBase : 0;
-}
-
 std::vector<SScanLBGroup> ScanLBGroupsOf(CScanParams* plan, int kind) {
     std::vector<SScanLBGroup> groups;
     if (kind < 0 || kind >= kScanLBKinds)

@@ -75,8 +75,6 @@ std::string ScanParameterLabel(CScanParams* plan, uint32_t itemId);
 // The plan column of an item's ranges: 50 + n in 2D scanning n, the kind's own column
 // (22 + kind) in the one-dimensional scanning.
 int ScanLBItemColumn(int kind, int scanning);
-// The scanning of a column: n for column 50 + n, 0 for every one-dimensional column.
-int ScanningOfColumn(int column);
 
 // One item (a layer group or a border) of a layer/border kind, as the trees list it.
 struct SScanLBGroup {

@@ -24,15 +24,52 @@ namespace {
 // The table report view, whose spreadsheet export the context menu offers.
 constexpr int kTableReportViewId = 12;
 
-// The commands the tab runs itself, with the operation each runs. A command of the menus joins
-// here with its operation: from then on its entries and the predicates guarding it are enabled
-// by their rules (HasCommand).
+// The commands of the menus, with the operation each runs; their entries and the predicates
+// guarding them are enabled by their rules (HasCommand). What an operation returns is not told
+// here: the frame's own commands tell it.
 struct STabCommand {
     int id;
-    void (CResultsTab::*run)();
+    bool (CResultsTab::*run)();
 };
 const STabCommand kTabCommands[] = {
+    {32828, &CResultsTab::RestoreInput},
+    {32829, &CResultsTab::RemoveResult},
+    {32830, &CResultsTab::CopyResultsFilesTo},
+    {32831, &CResultsTab::ObtainResultsFile},
     {CResultsTab::kRenameCommand, &CResultsTab::RenameSelected},
+    {32834, &CResultsTab::SaveFarFieldReport},
+    {32833, &CResultsTab::SaveNearFieldReport},
+    {32835, &CResultsTab::SaveInputReport},
+    {32836, &CResultsTab::ExportFarFieldReport},
+    {32837, &CResultsTab::ExportNearFieldReport},
+    {32838, &CResultsTab::ExportInputReport},
+    {32839, &CResultsTab::LoadOrderReportSettings},
+    {32840, &CResultsTab::SaveOrderReportSettings},
+    {32841, &CResultsTab::ExportTableReport},
+    {32844, &CResultsTab::AddGraph},
+    {32856, &CResultsTab::AddGraph},
+    {32845, &CResultsTab::AddTable},
+    {32857, &CResultsTab::AddTable},
+    {32888, &CResultsTab::AddGraph3D},
+    {32913, &CResultsTab::AddGraph3D},
+    {32842, &CResultsTab::SaveGraphs},
+    {32850, &CResultsTab::SaveGraphs},
+    {32843, &CResultsTab::LoadGraphs},
+    {32851, &CResultsTab::LoadGraphs},
+    {32846, &CResultsTab::SaveTables},
+    {32853, &CResultsTab::SaveTables},
+    {32847, &CResultsTab::LoadTables},
+    {32854, &CResultsTab::LoadTables},
+    {32889, &CResultsTab::SaveGraphs3D},
+    {32908, &CResultsTab::SaveGraphs3D},
+    {32909, &CResultsTab::LoadGraphs3D},
+    {32910, &CResultsTab::LoadGraphs3D},
+    {32848, &CResultsTab::RemoveAllGraphs},
+    {32849, &CResultsTab::RemoveAllTables},
+    {32891, &CResultsTab::RemoveAllGraphs3D},
+    {32852, &CResultsTab::RemoveGraph},
+    {32855, &CResultsTab::RemoveTable},
+    {32914, &CResultsTab::RemoveGraph3D},
 };
 
 wxString ToWx(const std::string& text) {
@@ -138,6 +175,10 @@ CProjectDoc* CResultsTab::GetDocument() const {
 CLvxTaskParams* CResultsTab::GetStore() const {
     CProjectDoc* document = GetDocument();
     return document != nullptr ? &document->GetTaskParams() : nullptr;
+}
+
+IResultsTree& CResultsTab::Tree() {
+    return *m_tree;
 }
 
 CMainFrame* CResultsTab::GetFrame() const {
@@ -367,6 +408,10 @@ void CResultsTab::ReloadOrderReportItems() {
         return;
     if (store->LoadOrders(store->GetTaskName()) != 1)
         return;
+    ShowOrderItemsAgain();
+}
+
+void CResultsTab::ShowOrderItemsAgain() {
     const wxTreeItemId selected = GetSelection();
     if (!selected.IsOk())
         return;
@@ -464,7 +509,7 @@ bool CResultsTab::HasCommand(int commandId) const {
 bool CResultsTab::RunTabCommand(int commandId) {
     for (const STabCommand& command : kTabCommands)
         if (command.id == commandId) {
-            (this->*command.run)();
+            (void)(this->*command.run)();
             return true;
         }
     return false;
@@ -475,12 +520,13 @@ void CResultsTab::OnTabCommand(wxCommandEvent& event) {
         event.Skip();
 }
 
-void CResultsTab::RenameSelected() {
+bool CResultsTab::RenameSelected() {
     const wxTreeItemId selected = GetSelection();
     if (!selected.IsOk())
-        return;
+        return false;
     SetFocus();
     EditLabel(selected);
+    return true;
 }
 
 // ---- the control's hooks

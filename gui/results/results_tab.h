@@ -14,8 +14,10 @@
 // The context menu (results_menu.h) is the popup of the clicked item's kind; each entry is
 // enabled as the main frame enables it (IsCommandEnabled for the selected item, which the click
 // selected) and the chosen entry runs through the frame (CMainFrame::RunCommand), which hands
-// the commands 32828 to 32914 back here through the project view. Of those the tab runs "Re&name"
-// (32832); the others stay disabled until the tab runs their operations (HasCommand).
+// the commands 32828 to 32914 back here through the project view; the tab runs each with its
+// operation below, ignoring what it returns (the frame's own commands call the same operations
+// and tell a failure). "&Remove" of a result and "Restore &input" are the frame's own steps
+// (CMainFrame::OnDeleteResults, OnRestoreInput).
 //
 // The tab reaches the document through its source every time (default: the active document).
 // While another tab of the project pane is current the selection still opens results, and the
@@ -86,13 +88,55 @@ public:
     // The rule of the command for the selected item, for a command the tab runs.
     bool IsCommandEnabled(int commandId) const override;
 
+    // ---- the results commands (each true on success; false also when not available now)
+    // "&Add graph" / "&Add table" / "&Add 3D graph": the dialog, and on OK the new object
+    // handed to the store and its item put at the end of its folder (Cancel: true, nothing).
+    bool AddGraph() override;
+    bool AddTable() override;
+    bool AddGraph3D() override;
+    // The selected graph or table removed; the selection moves to the next item, else the
+    // previous one, else the folder.
+    bool RemoveGraph() override;
+    bool RemoveTable() override;
+    bool RemoveGraph3D() override;
+    // Every item of the folder and its object removed (false for an empty folder).
+    bool RemoveAllGraphs();
+    bool RemoveAllTables();
+    bool RemoveAllGraphs3D();
+    // The folder selected: its side file read (the store replaces the graphs of its kind, or
+    // the tables) and its items made again; one item selected: its stored version read into it.
+    bool LoadGraphs() override;
+    bool LoadGraphs3D() override;
+    bool LoadTables() override;
+    // The folder selected: the side file written; one item: that item replaced in it.
+    bool SaveGraphs() override;
+    bool SaveGraphs3D() override;
+    bool SaveTables() override;
+    bool SaveOrderReportSettings();
+    bool LoadOrderReportSettings();
+    // The table report view asked to export itself (32841).
+    bool ExportTableReport();
+    // The full reports of every computed step of the open result: a text file in the results
+    // folder, a workbook in the exports folder (Cancel: true).
+    bool SaveFarFieldReport() override;
+    bool SaveNearFieldReport() override;
+    bool SaveInputReport() override;
+    bool ExportFarFieldReport() override;
+    bool ExportNearFieldReport() override;
+    bool ExportInputReport() override;
+    bool CopyResultsFilesTo() override;
+    bool ObtainResultsFile() override;
+    // "&Remove" of the result and "Restore &input": the frame's steps.
+    bool RemoveResult();
+    bool RestoreInput();
+
     // ---- the tab's commands
     // Whether the tab runs the command of its menus itself.
     bool HasCommand(int commandId) const;
     // Runs it; false when it is not the tab's.
     bool RunTabCommand(int commandId);
     // "Re&name": the label editor on the selected item.
-    void RenameSelected();
+    bool RenameSelected();
 
     // ---- the tree
     wxTreeItemId GetOpenResultItem() const { return m_openResult; }
@@ -125,11 +169,25 @@ private:
 
     CProjectDoc* GetDocument() const;
     CMainFrame* GetFrame() const;
+    // The rules' view of this control.
+    IResultsTree& Tree();
     bool IsCurrentTab() const;
     // The items of the store's names, and its loaded result selected and opened.
     void BuildItemsFromStore(CLvxTaskParams& store);
     // Selects a folder of the open result, reads its side file and makes its items again.
     void ReloadFolder(int folderKind);
+    // The results commands over one kind of item (kinds of results_tab_rules.h).
+    bool AddToFolder(int folderKind);
+    bool RemoveSelected(int itemKind);
+    bool RemoveAllOf(int folderKind);
+    bool LoadOf(int folderKind);
+    bool SaveOf(int folderKind);
+    // The selected "Picture" or "Table report" made again under "Orders", so that its view
+    // shows the settings read; "Orders" expanded.
+    void ShowOrderItemsAgain();
+    enum class EReport { FarField, NearField, Input };
+    bool SaveTextReport(EReport report);
+    bool ExportReport(EReport report);
     void OnTabCommand(wxCommandEvent& event);
     void OnTreeSelChanged(wxTreeEvent& event);
     void OnTreeShow(wxShowEvent& event);

@@ -109,7 +109,7 @@ void CMainFrame::BindCommands() {
     on(32817, [this] { OnCopyResultsFiles(); });
     on(32818, [this] { OnObtainResultsFile(); });
     on(32882, [this] { OnSelectAll(); });
-    const std::pair<int, void (IResultsTab::*)()> reports[] = {
+    const std::pair<int, bool (IResultsTab::*)()> reports[] = {
         {32819, &IResultsTab::SaveFarFieldReport},    {32821, &IResultsTab::SaveNearFieldReport},
         {32823, &IResultsTab::SaveInputReport},       {32820, &IResultsTab::ExportFarFieldReport},
         {32822, &IResultsTab::ExportNearFieldReport}, {32824, &IResultsTab::ExportInputReport},

@@ -259,8 +259,8 @@ TEST_F(ResultsTabTest, AnEmptyFolderGivesAnEmptyTreeAndTheBlankView) {
     ShowTab(CProjectView::kResultsTab);
     EXPECT_TRUE(PumpUntil([&] { return ShownView() == CMainFrame::kEmptyViewId; }));
 
-    // A right click on the empty tree offers the results folder's popup; its entries run only
-    // what the tab runs, and nothing is open to rename.
+    // A right click on the empty tree offers the results folder's popup: with nothing open only
+    // a result can be taken in.
     wxUIActionSimulator mouse;
     mouse.MouseMove(Tab()->ClientToScreen(wxPoint(40, 40)));
     Pump(40ms);
@@ -269,7 +269,7 @@ TEST_F(ResultsTabTest, AnEmptyFolderGivesAnEmptyTreeAndTheBlankView) {
     EXPECT_EQ(menus[0].texts,
               (Names{"Restore &input", "Re&name", "&Copy to...", "&Obtain from...", "&Remove"}));
     for (const auto& [id, enabled] : menus[0].enabled)
-        EXPECT_FALSE(enabled) << id;
+        EXPECT_EQ(enabled, id == 32831) << id;
     EXPECT_TRUE(reporter.shown.empty());
 }
 
@@ -573,9 +573,10 @@ TEST_F(ResultsTabTest, ARightClickOpensThePopupAndRenameComesBackThroughTheFrame
     EXPECT_EQ(menus[0].texts,
               (Names{"&Save", "&Load", "&Print", "Print pre&view", "&Add empty graph", "&Remove"}));
     EXPECT_EQ(SelectedText(), kFixtureGraphName) << "the click selected the item first";
-    // Nothing the tab cannot run yet is offered; the right pane's placeholder prints nothing.
+    // An unmodified graph is neither saved nor loaded; the right pane's placeholder prints
+    // nothing.
     for (const auto& [id, enabled] : menus[0].enabled)
-        EXPECT_FALSE(enabled) << id;
+        EXPECT_EQ(enabled, id == 32852 || id == 32856) << id;
 
     // The open result's popup: Re&name through the frame starts the label editor on it.
     menus.clear();
@@ -593,7 +594,8 @@ TEST_F(ResultsTabTest, ARightClickOpensThePopupAndRenameComesBackThroughTheFrame
     Pump(60ms);
     // The frame asks the tab the same for its own enabling.
     EXPECT_TRUE(frame->IsCommandEnabled(CResultsTab::kRenameCommand));
-    EXPECT_FALSE(frame->IsCommandEnabled(32831)) << "obtaining is not the tab's yet";
+    EXPECT_TRUE(frame->IsCommandEnabled(32831));
+    EXPECT_FALSE(frame->IsCommandEnabled(32852)) << "no graph is selected";
     EXPECT_EQ(Told(), Names{});
 }
 

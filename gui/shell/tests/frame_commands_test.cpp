@@ -130,8 +130,8 @@ public:
     bool LoadGraphs() override { return Run("LoadGraphs"); }
     bool LoadGraphs3D() override { return Run("LoadGraphs3D"); }
     bool LoadTables() override { return Run("LoadTables"); }
-    void SaveFarFieldReport() override { Run("SaveFarFieldReport"); }
-    void ExportInputReport() override { Run("ExportInputReport"); }
+    bool SaveFarFieldReport() override { return Run("SaveFarFieldReport"); }
+    bool ExportInputReport() override { return Run("ExportInputReport"); }
     bool CopyResultsFilesTo() override { return Run("CopyResultsFilesTo"); }
     bool ObtainResultsFile() override { return Run("ObtainResultsFile"); }
     bool CanSaveGraphs() const override { return offers.count("SaveGraphs") != 0; }
