@@ -155,8 +155,16 @@ void Gemm(bool transA, bool transB, int m, int n, int k, const Cmpl& alpha, cons
     // Rows of C (rows of op(A)) in bands, one product per band: every element is the same sum
     // over the same k whatever the bands, so the product does not depend on the thread count.
     // (Bands of columns would not keep that: the BLAS treats the last columns of a product by
-    // another kernel.) The products of the solver are tall; a wide one stays on one thread.
-    ParallelForRanges(m, threads, kLeastShare, [&](int r0, int r1) {
+    // another kernel.) One band a thread, as each band packs all of op(B) again; bands start at
+    // multiples of kLeastShare rows. The products of the solver are tall; a wide one stays on
+    // one thread.
+    const int units = (m + kLeastShare - 1) / kLeastShare;
+    const int bands = std::min(threads, units);
+    ParallelFor(bands, bands, [&](int band) {
+        const int r0 = std::min(m, units * band / bands * kLeastShare);
+        const int r1 = std::min(m, units * (band + 1) / bands * kLeastShare);
+        if (r0 >= r1)
+            return;
         const Cmpl* ar = transA ? a + r0 : a + static_cast<int64_t>(r0) * la;
         SerialGemm(transA, transB, r1 - r0, n, k, alpha, ar, la, b, lb, beta,
                    c + static_cast<int64_t>(r0) * lc, lc);
