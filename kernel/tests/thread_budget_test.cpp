@@ -284,7 +284,13 @@ TEST(DenseAlgebraThreads, PanelFactorsReproduceTheMatrix) {
 TEST(DenseAlgebraThreads, TheBlasStartsNoThread) {
     EXPECT_EQ(dense::BlasThreads(), 1);
     EXPECT_EQ(dense::BlasThreading(), 1); // the pthread build
+    // The thread sanitizer's runtime keeps a thread of its own; a linked pthread build would
+    // have added one per processor less one.
+#if defined(__SANITIZE_THREAD__)
+    EXPECT_LE(ThreadsOfThisProcess(), 2);
+#else
     EXPECT_EQ(ThreadsOfThisProcess(), 1);
+#endif
 }
 
 // Products made at the same moment on many threads are each the product made alone (the

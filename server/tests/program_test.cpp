@@ -74,6 +74,14 @@ std::vector<std::string> ThreadNames(pid_t pid) {
     return names;
 }
 
+// The thread sanitizer's runtime keeps a thread of its own in each process, named as the
+// program.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRuntimeThreads = 1;
+#else
+constexpr int kRuntimeThreads = 0;
+#endif
+
 // Every thread the Solver runs is one it started and named ("lvx-..."), beside the main thread:
 // a library's threads (a threaded BLAS starts one per processor before main) would carry the
 // program's own name. A fresh Solver, and one that has solved a task, whose loops' threads are
@@ -93,11 +101,12 @@ TEST_F(SolverProgramTest, RunsNoThreadItDidNotStart) {
             else
                 EXPECT_EQ(name.rfind("lvx-", 0), 0u) << name;
         }
-        EXPECT_EQ(main, 1);
+        EXPECT_LE(main, 1 + kRuntimeThreads);
+        EXPECT_GE(main, 1);
         return names.size();
     };
     const size_t fresh = expectOwnThreads("fresh");
-    EXPECT_LE(fresh, 3u); // the main, status and tick threads
+    EXPECT_LE(fresh, 3u + kRuntimeThreads); // the main, status and tick threads
     CTestClient client;
     Submit(client, window, "solved");
     auto solved = client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s);
