@@ -81,6 +81,9 @@ TEST(ThreadBudget, ItemsOfALoopHaveNoBudget) {
 }
 
 TEST(ThreadBudget, HelpersAreKeptForTheScopesLoopsAndEndWithIt) {
+    // The thread sanitizer's runtime starts its own thread at the first thread a process makes;
+    // one made and joined first keeps that thread out of the count.
+    std::thread([] {}).join();
     const int before = ThreadsOfThisProcess();
     std::set<std::thread::id> helpers;
     {
