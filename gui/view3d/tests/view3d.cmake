@@ -1,7 +1,7 @@
 # The primitives, scenes and the recording facade: no GL library, no display.
 lvx_add_test(view3d_tests
     SOURCES recorder_test.cpp primitive_test.cpp drawing_test.cpp ray_plane_test.cpp
-            font_label_test.cpp xyz_system_test.cpp
+            font_label_test.cpp xyz_system_test.cpp surface_plot_test.cpp
     LIBS lvx_view3d lvx_view3d_test_font)
 
 # Our project and unproject against libGLU's (pure functions of the matrices passed).
