@@ -10,8 +10,14 @@
 // as a host might pass) with its groove relief, built, then rendered at 1280 x 1024 with the
 // view's three lights and turned by 10° of azimuth between frames, 36 frames for a full turn.
 //
+// The 3D graph over a 2D scan: one 200 x 200 grid function with its nodes, mesh and 3 x 3
+// stippled sub-mesh lines a cell, drawn by the surface-plot renderer between the compile and the
+// replay of a frame (as the 3D graph control draws it, immediate mode at every frame), turned as
+// the grating is.
+//
 //   bench_view3d --benchmark_filter=Diffraction
 //   bench_view3d --benchmark_filter=Grating
+//   bench_view3d --benchmark_filter=GridSurface
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,12 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "gui/core/function.h"
 #include "gui/input/diffraction_scene.h"
 #include "gui/view3d/gl_facade.h"
 #include "gui/view3d/lvx3d_diffraction.h"
 #include "gui/view3d/lvx3d_font.h"
 #include "gui/view3d/lvx3d_full_grating.h"
 #include "gui/view3d/lvx3d_picture_state.h"
+#include "gui/view3d/lvx3d_primitive.h"
+#include "gui/view3d/lvx3d_surface_plot.h"
 #include "gui/view3d/offscreen_render.h"
 #include "gui/view3d/osmesa_context.h"
 #include "gui/view3d/tests/grating_fixtures.h"
@@ -191,5 +200,66 @@ void BM_Grating200TurnFrame(benchmark::State& state) {
     state.counters["azimuth"] = picture.GetAzimuth();
 }
 BENCHMARK(BM_Grating200TurnFrame)->Iterations(kFramesPerTurn)->Unit(benchmark::kMillisecond);
+
+// The cube of the 3D graphs, with nothing in it: the frame of the grid alone.
+class CGraphCube : public CLvx3DPrimitive {
+public:
+    bool GetBoundingBox(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                        double& maxZ) override {
+        minX = minY = minZ = -2;
+        maxX = maxY = maxZ = 2;
+        return true;
+    }
+    bool GetCenter(double& x, double& y, double& z) override {
+        x = y = z = 0;
+        return true;
+    }
+};
+
+void BM_GridSurface200TurnFrame(benchmark::State& state) {
+    constexpr int kGrid = 200;
+    CFunction fn;
+    fn.AllocatePoints(kGrid * kGrid, kGrid, kGrid);
+    for (int r = 0; r < kGrid; ++r)
+        for (int c = 0; c < kGrid; ++c) {
+            SFunctionPoint& p = fn.GetPoints()->points[size_t(r * kGrid + c)];
+            p.x = 400 + c;
+            p.z = 1.3 + 0.001 * r;
+            p.y = 0.5 + 0.4 * std::sin(0.05 * c) * std::cos(0.07 * r);
+            p.secondFlags = (r + c) % 97 == 0; // a few balance warnings
+        }
+    CGraphCube cube;
+    CLvx3DPictureState picture;
+    picture.SetScene(&cube);
+    picture.SetBoxMode(true);
+    picture.SetFramePass([&] {
+        DrawGridSurface(fn, 599, 0.9, 1.499, 400, 0.1, 1.3, 0x0000C0FF, false, false, true, true,
+                        true);
+        DrawGridNodes(fn, 599, 0.9, 1.499, 400, 0.1, 1.3, 3, false, false);
+    });
+    picture.SetAngles(320, 30);
+    std::string error;
+    std::unique_ptr<CLvxOSMesaContext> context = CLvxOSMesaContext::Create(kWidth, kHeight, &error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SLvx3DFrame frame;
+    for (auto _ : state) {
+        picture.Rotate(360.0 / kFramesPerTurn, 0);
+        if (!RenderPictureFrame(*context, picture, &frame, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    context->Release();
+    size_t drawn = 0;
+    for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4)
+        drawn += (frame.rgba[i] | frame.rgba[i + 1] | frame.rgba[i + 2]) != 0;
+    state.counters["drawn_share"] =
+        frame.rgba.empty() ? 0.0 : double(drawn) * 4 / frame.rgba.size();
+    state.counters["azimuth"] = picture.GetAzimuth();
+}
+BENCHMARK(BM_GridSurface200TurnFrame)->Iterations(kFramesPerTurn)->Unit(benchmark::kMillisecond);
 
 } // namespace

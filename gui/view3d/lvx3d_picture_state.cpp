@@ -196,7 +196,12 @@ void CLvx3DPictureState::RenderFrame() {
         PrepareLights();
 
     gl.Enable(GL_NORMALIZE);
-    m_scene->CompileNormal();
+    if (m_boxMode)
+        m_scene->CompileBoxed();
+    else
+        m_scene->CompileNormal();
+    if (m_framePass)
+        m_framePass();
     m_scene->Render();
     gl.Disable(GL_NORMALIZE);
     gl.Flush();

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 struct SLvx3DFrame;
 class CLvx3DPrimitive;
@@ -73,9 +75,20 @@ public:
     // One frame with the projection already set: lighting on when a light is, smooth shading,
     // depth test, black background cleared with the depth buffer, colour material on ambient
     // and diffuse of both faces; model-view = translate(centre - camera) · rotate(elevation
-    // about x) · rotate(azimuth about y) · translate(-centre); the lights; the scene compiled
-    // into its display list and rendered with GL_NORMALIZE; glFlush. Nothing without a scene.
+    // about x) · rotate(azimuth about y) · translate(-centre); the lights; with GL_NORMALIZE
+    // on, the scene compiled into its display list (CompileBoxed in box mode, else
+    // CompileNormal), the frame pass, and the scene rendered; glFlush. Nothing without a
+    // scene.
     void RenderFrame();
+
+    // Box mode: the scene records its box-mode geometry (DrawBoxed), the frame of the 3D
+    // graphs in the cube [-2, 2]³. Off at construction.
+    void SetBoxMode(bool boxed) { m_boxMode = boxed; }
+    bool GetBoxMode() const { return m_boxMode; }
+    // What the frame draws directly between the scene's compile and its Render, in the
+    // frame's model-view, lights and GL_NORMALIZE, so that the scene's texts and translucent
+    // parts come after it (the 3D graph control's surfaces). Empty: nothing.
+    void SetFramePass(std::function<void()> pass) { m_framePass = std::move(pass); }
 
     // The model-view matrix of the frame (column-major).
     void GetModelViewMatrix(double* matrix) const;
@@ -100,6 +113,8 @@ private:
     double m_box[6] = {0, 0, 0, 0, 0, 0};
     double m_lights[kLightCount][3] = {};
     uint8_t m_lightMask = 0;
+    bool m_boxMode = false;
+    std::function<void()> m_framePass;
 };
 
 // The frame of `state` rendered into `context` (made current and left current), the

@@ -207,6 +207,7 @@ void CLvx3DPicture::ZoomExtents() {
 
 void CLvx3DPicture::Rotate(double dAzimuth, double dElevation, bool repaint) {
     m_state.Rotate(dAzimuth, dElevation);
+    Rotated();
     m_redrawNeeded = true;
     if (repaint)
         RedrawNow();
@@ -214,6 +215,7 @@ void CLvx3DPicture::Rotate(double dAzimuth, double dElevation, bool repaint) {
 
 void CLvx3DPicture::MoveCamera(double dx, double dy, double dz, bool repaint) {
     m_state.MoveCamera(dx, dy, dz);
+    CameraMoved();
     m_redrawNeeded = true;
     if (repaint)
         RedrawNow();
@@ -325,8 +327,10 @@ double CLvx3DPicture::GetGlyphAdvance(const CLvx3DFont& font, int code) {
 // ---- painting
 
 bool CLvx3DPicture::ChooseBitmap() const {
-    if (g_indirectPainting)
-        return true;
+    return g_indirectPainting || ScrolledPastParent();
+}
+
+bool CLvx3DPicture::ScrolledPastParent() const {
     if (m_scrollSize.x != 0 && m_scrollSize.y != 0 && GetParent() != nullptr) {
         const wxSize parent = GetParent()->GetClientSize();
         return parent.x < m_scrollSize.x || parent.y < m_scrollSize.y;
@@ -597,14 +601,21 @@ void CLvx3DPicture::OnMotion(wxMouseEvent& event) {
         }
     }
     m_lastPoint = point;
-    RedrawNow();
+    if (RepaintsAfterMove())
+        RedrawNow();
     event.Skip();
 }
 
 void CLvx3DPicture::OnRightUp(wxMouseEvent& event) {
-    if (InputActive())
-        SetToolMode(m_tool + 1 < kToolCount ? m_tool + 1 : kToolNone, true);
+    if (InputActive()) {
+        // The canvas reports in its own coordinates, which are the picture's (it fills it).
+        RightButtonReleased(event.GetPosition());
+    }
     event.Skip();
+}
+
+void CLvx3DPicture::RightButtonReleased(const wxPoint&) {
+    SetToolMode(m_tool + 1 < kToolCount ? m_tool + 1 : kToolNone, true);
 }
 
 void CLvx3DPicture::OnWheel(wxMouseEvent& event) {

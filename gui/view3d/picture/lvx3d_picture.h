@@ -157,6 +157,26 @@ public:
     // Every context the pictures try to make fails while this is set (tests of the message).
     static void FailContextsForTesting(bool fail);
 
+protected:
+    // The steps a derived control (the 3D graph control) changes:
+    // whether this paint goes through the buffer (not the first paint, which always does):
+    // here the indirect-painting flag or a host's scroll size larger than the parent;
+    virtual bool ChooseBitmap() const;
+    // the right button released over the picture (at `position`, client coordinates): here
+    // the next tool;
+    virtual void RightButtonReleased(const wxPoint& position);
+    // whether a mouse move repaints after its tool has acted: here yes;
+    virtual bool RepaintsAfterMove() const { return true; }
+    // the ends of Rotate and MoveCamera, after the state changed and before the repaint.
+    virtual void Rotated() {}
+    virtual void CameraMoved() {}
+
+    // The host's scroll size is set and larger than the parent's client area.
+    bool ScrolledPastParent() const;
+    // Invalidate, and paint at once.
+    void RedrawNow();
+    bool InputActive() const { return m_glReady && m_state.GetScene() != nullptr; }
+
 private:
     void Init();
     void OnPaintPicture(wxPaintEvent& event);
@@ -173,8 +193,6 @@ private:
     void RenderBitmapFrame();
     void RenderDirectFrame();
     void Invalidate();
-    void RedrawNow();
-    bool ChooseBitmap() const;
 
     void OnSize(wxSizeEvent& event);
     void OnMove(wxMoveEvent& event);
@@ -185,7 +203,6 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void UpdateCursor();
-    bool InputActive() const { return m_glReady && m_state.GetScene() != nullptr; }
     // The window depth of the centre, and two window points unprojected at it.
     bool Unproject2(const wxPoint& a, const wxPoint& b, double* x1, double* y1, double* x2,
                     double* y2);

@@ -174,6 +174,61 @@ TEST_F(PictureStateTest, FrameTurnsTheSceneAboutItsCentre) {
     }
 }
 
+// A scene that tells its two kinds of geometry apart.
+class CModeScene : public CBoxScene {
+public:
+    int boxed = 0;
+    void DrawBoxed() override {
+        ++boxed;
+        LvxGL().Begin(GL_POINTS);
+        LvxGL().End();
+    }
+};
+
+TEST_F(PictureStateTest, BoxModeAndTheFramePassStandBetweenCompileAndRender) {
+    CModeScene modes;
+    ASSERT_TRUE(state.SetScene(&modes));
+    int passes = 0;
+    GLboolean normalised = GL_FALSE;
+    state.SetFramePass([&] {
+        ++passes;
+        normalised = LvxGL().IsEnabled(GL_NORMALIZE);
+        LvxGL().Begin(GL_TRIANGLES);
+        LvxGL().End();
+    });
+    for (bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed);
+        state.SetBoxMode(boxed);
+        const int draws = modes.draws, boxedDraws = modes.boxed;
+        gl.ClearEvents();
+        state.RenderFrame();
+        EXPECT_EQ(modes.draws - draws, boxed ? 0 : 1);
+        EXPECT_EQ(modes.boxed - boxedDraws, boxed ? 1 : 0);
+        // The list ends, the pass draws outside it, and the list is called after.
+        const auto& events = gl.Events();
+        size_t endList = 0, pass = 0, call = 0;
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (events[i].call == "glEndList")
+                endList = i;
+            if (events[i].call == "glBegin" && events[i].args[0] == GL_TRIANGLES)
+                pass = i;
+            if (events[i].call == "glCallList")
+                call = i;
+        }
+        EXPECT_LT(endList, pass);
+        EXPECT_EQ(events[pass].list, 0u);
+        EXPECT_LT(pass, call);
+    }
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(normalised, GL_TRUE);
+    // Without a pass the frame is the plain one.
+    state.SetFramePass(nullptr);
+    gl.ClearEvents();
+    state.RenderFrame();
+    for (const SLvxGLEvent* batch : gl.Batches())
+        EXPECT_NE(batch->args[0], GL_TRIANGLES);
+}
+
 TEST_F(PictureStateTest, WindowTransformsRoundTripAtTheCentreDepth) {
     ASSERT_TRUE(state.SetScene(&scene));
     state.AdjustProjection(300, 200);
