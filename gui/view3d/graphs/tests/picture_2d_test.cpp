@@ -1,0 +1,790 @@
+// The 3D graph control as the view of 3D graphs uses it, in a real window on a display: the
+// computed 2D scanning of the results fixture opened in the active document with a 3D graph of
+// its own as the current graph, the view's controls as check boxes of the view's ids beside the
+// control, dialog 1542 and the message boxes answered by script. The graph pass is checked
+// through the recording facade, the pictures by their pixels.
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+#include <wx/choice.h>
+#include <wx/uiaction.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/message_reporter.h"
+#include "common/registry.h"
+#include "common/ui/tests/gui_test_support.h"
+#include "gui/core/function_set.h"
+#include "gui/core/function_units.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/project_doc.h"
+#include "gui/core/tests/results_fixture.h"
+#include "gui/editor/lvx_scanning_parameters.h"
+#include "gui/graphs/lvx_plot_dialog_3d_graph_2d_scan.h"
+#include "gui/graphs/plot_dialog_controls.h"
+#include "gui/shell/lvx_command_ids.h"
+#include "gui/view3d/gl_matrix.h"
+#include "gui/view3d/gl_recorder.h"
+#include "gui/view3d/graphs/lvx3d_picture_2d.h"
+#include "gui/view3d/lvx3d_font.h"
+#include "gui/view3d/lvx3d_graph2d_scan.h"
+#include "gui/view3d/lvx3d_primitive.h"
+#include "gui/view3d/osmesa_context.h"
+#include "model/scan_params.h"
+#include "platform/tests/temp_folder.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kLength = AXIS_TYPE_LENGTH;
+constexpr int kReal = AXIS_TYPE_REAL;
+constexpr const char* kGraphName = "Surfaces";
+const wxSize kPictureSize(480, 360);
+
+const char* const kIndexRange =
+    "2d scanning 1/Real part of refractive index/Layer group 1 (layers 1 to 1, step 1)/"
+    "Scan range 1";
+
+// The cube [-2, 2]³ and nothing else: a frame without texts, for the recording facade and for
+// pixels that only the surfaces colour.
+class CCubeScene : public CLvx3DPrimitive {
+public:
+    bool GetBoundingBox(double& minX, double& minY, double& minZ, double& maxX, double& maxY,
+                        double& maxZ) override {
+        minX = minY = minZ = -2;
+        maxX = maxY = maxZ = 2;
+        return true;
+    }
+    bool GetCenter(double& x, double& y, double& z) override {
+        x = y = z = 0;
+        return true;
+    }
+};
+
+// A grid of the graph's types (X a length in nm, Y and Z reals), keys told apart by `range`.
+CFunction Grid(int range, int nx, int ny, const std::function<void(int, int, SFunctionPoint&)>& fill) {
+    CFunction fn;
+    fn.AllocatePoints(nx * ny, nx, ny);
+    fn.GetPoints()->xUnit = AXIS_UNIT_NM;
+    fn.firstKey = PackFunctionKeyReal(23, SCAN_REAL_WAVELENGTH, 1, range, -1, 0, -1);
+    fn.secondKey = PackFunctionKeyItem(23, 1, 1, 1, range, -1, 0, -1);
+    fn.xType = kLength;
+    fn.yType = kReal;
+    fn.zType = kReal;
+    fn.quantityId = 23;
+    for (int r = 0; r < ny; ++r)
+        for (int c = 0; c < nx; ++c)
+            fill(r, c, fn.GetPoints()->points[size_t(r * nx + c)]);
+    return fn;
+}
+
+// A flat grid over x0 ... x0 + 1 (nm) and z 0 ... 1 at y = 1.
+CFunction Flat(int range, double x0) {
+    return Grid(range, 2, 2, [x0](int r, int c, SFunctionPoint& p) {
+        p.x = x0 + c;
+        p.z = r;
+        p.y = 1;
+    });
+}
+
+// The view's controls the control reaches, as check boxes of their ids.
+const std::vector<int> kViewControls = {1368, 1370, 1376, 1380, 1381, 1382, 1377,
+                                        1378, 32861, 1306, 1307, 1367, 32807};
+
+class Picture2DTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!lvxtest::GuiAvailable())
+            GTEST_SKIP() << "no display";
+        std::string why;
+        if (!CLvxOSMesaContext::IsAvailable(&why))
+            GTEST_SKIP() << why;
+        m_config.emplace("XDG_CONFIG_HOME", m_temp.Path() + "/config");
+        const std::string folder = m_temp.Path() + "/Results/";
+        std::filesystem::create_directories(folder);
+        CRegistry registry;
+        ASSERT_TRUE(registry.WritePath(CRegistry::PathResults, folder.c_str()));
+        std::string error;
+        ASSERT_TRUE(WriteScanResult(fixture, &error)) << error;
+        ASSERT_EQ(Store().LoadAll(fixture.name), RESULT_OK);
+        SetActiveProjectDoc(&document);
+        CFunctionSet graph;
+        graph.SetAxisTypes3(kLength, kReal, kReal);
+        graph.SetName(kGraphName);
+        ASSERT_EQ(Store().AddGraph3D(graph), 1);
+        Store().SetCurrentGraphPosition(Store().FindGraph(kGraphName));
+        ASSERT_NE(Graph(), nullptr);
+    }
+    void TearDown() override {
+        CLvx3DPicture2D::SetContextMenuHookForTesting({});
+        if (frame != nullptr) {
+            frame->Destroy();
+            lvxtest::Pump(50ms);
+        }
+        SetActiveProjectDoc(nullptr);
+        EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+        lvxtest::ForgetModalScript();
+    }
+
+    CLvxTaskParams& Store() { return document.GetTaskParams(); }
+    CFunctionSet* Graph() { return Store().GetCurrentGraph(); }
+
+    // The view: a frame whose panel holds the control at (0, 0) and the view's check boxes
+    // (disabled, as the view starts) below it; the control in box mode, its first frame painted.
+    CLvx3DPicture2D* Show(CLvx3DPrimitive* scene = nullptr, wxSize pictureSize = kPictureSize,
+                          wxSize frameSize = wxSize(700, 600)) {
+        frame = new wxFrame(nullptr, wxID_ANY, "3D graph", wxDefaultPosition, frameSize);
+        view = new wxPanel(frame);
+        control = new CLvx3DPicture2D(view, 1372, wxPoint(0, 0), pictureSize);
+        int x = 0;
+        for (int id : kViewControls) {
+            auto* box = new wxCheckBox(view, WxIdOfResource(id), wxString::Format("%d", id),
+                                       wxPoint(x, pictureSize.y + 4));
+            box->Disable();
+            x += 50;
+        }
+        control->SetPrimitive(scene != nullptr ? scene : &cube);
+        control->SetBoxMode(true);
+        frame->Show();
+        EXPECT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames >= 1; }));
+        return control;
+    }
+    wxCheckBox* Box(int id) {
+        return dynamic_cast<wxCheckBox*>(view->FindWindow(WxIdOfResource(id)));
+    }
+
+    // The frame recorded: the graph pass with the cube scene.
+    void Record(CLvxGLRecorder& gl) {
+        CLvxGLScope scope(gl);
+        control->GetState().AdjustProjection(kPictureSize.x, kPictureSize.y);
+        control->GetState().RenderFrame();
+    }
+    static std::vector<const SLvxGLEvent*> Surfaces(const CLvxGLRecorder& gl) {
+        std::vector<const SLvxGLEvent*> out;
+        for (const SLvxGLEvent* b : gl.Batches())
+            if (b->args[0] == GL_TRIANGLES && b->list == 0)
+                out.push_back(b);
+        return out;
+    }
+
+    // The window pixel of a cube point in the control's current view (image rows top down).
+    wxPoint Projected(double x, double y, double z, wxSize size = kPictureSize) {
+        CLvx3DPictureState& s = control->GetState();
+        double modelView[16], projection[16];
+        s.GetModelViewMatrix(modelView);
+        LvxPerspectiveMatrix(CLvx3DPictureState::kFieldOfView, double(size.x) / size.y,
+                             CLvx3DPictureState::kNearPlane, s.GetFarPlane(), projection);
+        const int viewport[4] = {0, 0, size.x, size.y};
+        double wx = 0, wy = 0, wz = 0;
+        EXPECT_TRUE(LvxProject(x, y, z, modelView, projection, viewport, &wx, &wy, &wz));
+        return wxPoint(int(std::lround(wx)), size.y - 1 - int(std::lround(wy)));
+    }
+
+    CRecordingMessageReporter reporter;
+    CScopedMessageReporter scopedReporter{&reporter};
+    SScanResultFixture fixture{"Scan 5 x 4", 5, 4};
+    CProjectDoc document;
+    CCubeScene cube;
+    wxFrame* frame = nullptr;
+    wxPanel* view = nullptr;
+    CLvx3DPicture2D* control = nullptr;
+
+private:
+    lvxtest::TempFolder m_temp;
+    std::optional<lvxtest::ScopedEnv> m_config;
+};
+
+uint32_t ColourAt(const wxImage& image, const wxPoint& p) {
+    return uint32_t(image.GetRed(p.x, p.y)) | uint32_t(image.GetGreen(p.x, p.y)) << 8 |
+           uint32_t(image.GetBlue(p.x, p.y)) << 16;
+}
+
+// ---- the dialog and the direct add
+
+void Choose(wxChoice* list, const std::string& entry) {
+    const int at = list->FindString(wxString::FromUTF8(entry));
+    ASSERT_NE(at, wxNOT_FOUND) << entry;
+    list->SetSelection(at);
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(at);
+    list->ProcessWindowEvent(chosen);
+}
+
+void Click(CLvxScanningParameters* tree, const std::string& path) {
+    ScanNode at = CScanPlanTree::kTop;
+    const CScanPlanTree& model = tree->GetModel();
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t end = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, end - from);
+        ScanNode next = kNoScanNode;
+        for (ScanNode child : model.GetChildren(at))
+            if (model.GetLabel(child).rfind(part, 0) == 0) {
+                next = child;
+                break;
+            }
+        ASSERT_NE(next, kNoScanNode) << path;
+        at = next;
+        from = end + 1;
+    }
+    tree->SelectItem(tree->ItemOf(at));
+    lvxtest::Pump(20ms);
+}
+
+// Dialog 1542 answered: the efficiency of order -1 over the wavelength and the index.
+void AnswerEfficiencyGrid() {
+    lvxtest::OnNextModal([](wxDialog* d) {
+        auto* dialog = dynamic_cast<CLvxPlotDialog3DGraph2DScan*>(d);
+        ASSERT_NE(dialog, nullptr);
+        Click(dialog->GetLeftTree(), kIndexRange);
+        Choose(dialog->GetFunctionList(), "Efficiency");
+        auto* order = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kPlotOrder));
+        ASSERT_NE(order, nullptr);
+        order->SetValue("-1");
+        lvxtest::ClickButton(dialog, wxID_OK);
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+}
+
+TEST_F(Picture2DTest, DialogAddsTheGridOnceAndTheSecondAddIsRefused) {
+    Show();
+    AnswerEfficiencyGrid();
+    control->AddFunction();
+    EXPECT_TRUE(reporter.shown.empty());
+    CFunctionSet* graph = Graph();
+    ASSERT_EQ(graph->GetFunctionCount(), 2) << "one grid under its two keys";
+    const CFunction& fn = graph->GetEntries()[0].second;
+    EXPECT_TRUE(fn.HasColor());
+    EXPECT_NE(fn.GetColor(), 0u);
+    EXPECT_EQ(fn.GetPoints()->GetCount(), 20);
+    EXPECT_EQ(graph->GetKind(), kGraphKind3D);
+    EXPECT_EQ(control->GetLastFunctionIndex(), 0);
+    for (int id : {1368, 1370, 1376})
+        EXPECT_TRUE(Box(id)->IsEnabled()) << id;
+    SLvx3DGraphEntry entry;
+    ASSERT_TRUE(control->GetArreyPoint(0, &entry));
+    EXPECT_EQ(entry.index, 0);
+    EXPECT_EQ(entry.switches[0], 1);
+    EXPECT_FALSE(control->GetArreyPoint(100, &entry));
+
+    // The same function again: refused with the message, the graph as it was.
+    const auto entries = graph->GetEntries().size();
+    const int used = graph->GetColorUse(fn.GetColorIndex());
+    AnswerEfficiencyGrid();
+    control->AddFunction();
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, "This function is already on the graph");
+    EXPECT_EQ(reporter.shown[0].icon, EMessageIcon::Information);
+    EXPECT_EQ(graph->GetEntries().size(), entries);
+    EXPECT_EQ(graph->GetColorUse(fn.GetColorIndex()), used);
+
+    // Cancel adds nothing.
+    lvxtest::AnswerNextModal(wxID_CANCEL);
+    control->AddFunction();
+    EXPECT_EQ(graph->GetEntries().size(), entries);
+}
+
+TEST_F(Picture2DTest, DirectAddRefusesWhatTheDialogWouldNotOffer) {
+    Show();
+    // A graph of discrete values offers no efficiency: FALSE at once, without a message.
+    CFunctionSet* graph = Graph();
+    graph->SetAxisTypes3(kLength, AXIS_TYPE_DISCRETE, kReal);
+    CLvxPlotDialog3DGraph2DScan probe(nullptr);
+    probe.InitForGraph(*graph);
+    ASSERT_FALSE(probe.IsFunctionAllowed(15));
+    for (int quantity : {15, 23, 21, 29, 22, 30}) {
+        EXPECT_FALSE(control->AddFunction(quantity, 1, SCAN_REAL_WAVELENGTH, 0, 0, 1, 0, 1, 0,
+                                          false))
+            << quantity;
+    }
+    EXPECT_TRUE(reporter.shown.empty());
+    EXPECT_TRUE(graph->IsEmpty());
+
+    // A family no builder knows: "Function is undefined", shown unless quiet; TRUE either way.
+    graph->SetAxisTypes3(kLength, kReal, kReal);
+    EXPECT_TRUE(control->AddFunction(0, 7, 1, 0, 0, 0, 0, 1, 0, true));
+    EXPECT_TRUE(reporter.shown.empty());
+    EXPECT_TRUE(control->AddFunction(0, 7, 1, 0, 0, 0, 0, 1, 0, false));
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, "Function is undefined");
+    EXPECT_TRUE(graph->IsEmpty());
+}
+
+TEST_F(Picture2DTest, RefusedAddsLeaveTheGraphAsItWas) {
+    Show();
+    Box(1380)->Enable();
+    CFunction first = Flat(0, 400);
+    ASSERT_FALSE(control->AddBuiltFunction(first, false));
+    CFunctionSet* graph = Graph();
+    graph->logY = true;
+    const CFunctionSet before = *graph;
+    CFunction empty;
+    CFunction again = Flat(0, 400);
+    CFunction crossed = Flat(1, 500);
+    crossed.yType = kLength; // Y not the graph's
+    crossed.GetPoints()->points[0].y = 0;
+    struct SCase {
+        CFunction* fn;
+        const char* message;
+    } cases[] = {
+        {&empty, "Function is undefined"},
+        {&again, "This function is already on the graph"},
+        {&crossed, "Types of function and its argument don't match those of the axes"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        reporter.shown.clear();
+        EXPECT_TRUE(control->AddBuiltFunction(*c.fn, false));
+        ASSERT_EQ(reporter.shown.size(), 1u);
+        EXPECT_EQ(reporter.shown[0].text, c.message);
+        ASSERT_EQ(graph->GetEntries().size(), before.GetEntries().size());
+        for (size_t i = 0; i < before.GetEntries().size(); ++i)
+            EXPECT_EQ(graph->GetEntries()[i].first, before.GetEntries()[i].first);
+        for (int k = 0; k < kFunctionPaletteSize; ++k)
+            EXPECT_EQ(graph->GetColorUse(k), before.GetColorUse(k)) << k;
+        EXPECT_TRUE(graph->logY) << "a refused zero changes no axis";
+        EXPECT_TRUE(Box(1380)->IsEnabled());
+        // Quiet: the same answer, no box.
+        reporter.shown.clear();
+        EXPECT_TRUE(control->AddBuiltFunction(*c.fn, true));
+        EXPECT_TRUE(reporter.shown.empty());
+    }
+}
+
+TEST_F(Picture2DTest, NonPositiveValuesSwitchOffTheirLogarithmicAxes) {
+    Show();
+    for (int id : {1380, 1381, 1382})
+        Box(id)->Enable();
+    CFunctionSet* graph = Graph();
+    graph->logY = true;
+    // An invalid point's zero is no value.
+    CFunction invalidZero = Grid(0, 2, 1, [](int, int c, SFunctionPoint& p) {
+        p.x = 1 + c;
+        p.z = 1;
+        p.y = c == 0 ? 0 : 2;
+        p.SetInvalid(c == 0);
+    });
+    ASSERT_FALSE(control->AddBuiltFunction(invalidZero, false));
+    EXPECT_TRUE(graph->logY);
+    EXPECT_TRUE(Box(1380)->IsEnabled());
+    CFunction zeroY = Grid(1, 2, 1, [](int, int c, SFunctionPoint& p) {
+        p.x = 1 + c;
+        p.z = 1;
+        p.y = c; // 0 at column 0
+    });
+    ASSERT_FALSE(control->AddBuiltFunction(zeroY, false));
+    EXPECT_FALSE(graph->logY);
+    EXPECT_FALSE(Box(1380)->IsEnabled());
+    EXPECT_TRUE(Box(1381)->IsEnabled());
+    EXPECT_TRUE(Box(1382)->IsEnabled());
+    CFunction negativeXZ = Grid(2, 2, 1, [](int, int c, SFunctionPoint& p) {
+        p.x = c - 1;
+        p.z = -1;
+        p.y = 1;
+    });
+    ASSERT_FALSE(control->AddBuiltFunction(negativeXZ, false));
+    EXPECT_FALSE(Box(1381)->IsEnabled());
+    EXPECT_FALSE(Box(1382)->IsEnabled());
+}
+
+// ---- the graph pass
+
+TEST_F(Picture2DTest, BoundsWidenADegenerateXAndColourlessFunctionsKeepMinusOne) {
+    Show();
+    CFunctionSet* graph = Graph();
+    // Every valid x at 5 nm: drawn over 3 ... 7, so at the cube's middle.
+    CFunction column = Grid(0, 2, 2, [](int r, int c, SFunctionPoint& p) {
+        p.x = 5;
+        p.z = r;
+        p.y = 1 + c + r;
+    });
+    ASSERT_FALSE(control->AddBuiltFunction(column, false));
+    CLvxGLRecorder gl(kPictureSize.x, kPictureSize.y);
+    Record(gl);
+    auto surfaces = Surfaces(gl);
+    ASSERT_EQ(surfaces.size(), 1u);
+    ASSERT_FALSE(surfaces[0]->vertices.empty());
+    for (const SLvxGLVertex& v : surfaces[0]->vertices)
+        EXPECT_NEAR(v.x, 0, 1e-12);
+
+    // Two functions without a colour: the bounds stay at -1 (scale 1: v maps to v - 1), and
+    // both passes run for each.
+    graph->RemoveAllFunctions();
+    for (int k = 0; k < 2; ++k) {
+        CFunction black = Flat(10 + k, 3 * k);
+        ASSERT_TRUE(graph->AddGridFunction(black));
+    }
+    control->Display().nodes = true;
+    CLvxGLRecorder again(kPictureSize.x, kPictureSize.y);
+    Record(again);
+    surfaces = Surfaces(again);
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const SLvxGLVertex& v = surfaces[size_t(k)]->vertices.at(0);
+        EXPECT_NEAR(v.x, 3 * k - 1, 1e-12);
+        EXPECT_NEAR(v.y, 0, 1e-12);
+        EXPECT_EQ(v.colour, (std::array<GLubyte, 4>{0, 0, 0, 255}));
+    }
+    EXPECT_EQ(again.Calls("glLineStipple").size(), 2u) << "the overlay of each function";
+
+    // Out of box mode the pass draws nothing.
+    control->SetBoxMode(false);
+    CLvxGLRecorder off(kPictureSize.x, kPictureSize.y);
+    Record(off);
+    EXPECT_TRUE(Surfaces(off).empty());
+}
+
+TEST_F(Picture2DTest, LogAxesChooseTheVariantAndZeroEmitsNothingNonFinite) {
+    Show();
+    CFunction fn = Grid(0, 3, 3, [](int r, int c, SFunctionPoint& p) {
+        p.x = 1 + c;
+        p.z = 1 + r;
+        p.y = (r == 1 && c == 1) ? 0 : 10.0 * (1 + r + c);
+    });
+    ASSERT_FALSE(control->AddBuiltFunction(fn, false));
+    CFunctionSet* graph = Graph();
+    graph->logX = true;
+    graph->logZ = true;
+    graph->logY = true; // switched on by hand despite the zero
+    control->Display().nodes = true;
+    control->Display().rangeY = true;
+    // Log Y over a minimum of 0: nothing of the surface maps, and nothing non-finite is drawn.
+    CLvxGLRecorder gl(kPictureSize.x, kPictureSize.y);
+    Record(gl);
+    size_t vertices = 0;
+    for (const SLvxGLEvent* b : gl.Batches())
+        for (const SLvxGLVertex& v : b->vertices) {
+            ++vertices;
+            ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+        }
+    EXPECT_GT(vertices, 0u) << "the ticks and range marks that map";
+    ASSERT_EQ(Surfaces(gl).size(), 1u);
+    EXPECT_TRUE(Surfaces(gl)[0]->vertices.empty());
+    // Log X and log Z alone: column 1 (x = 2) stands at log10(2) / log10(3) of the edge.
+    graph->logY = false;
+    CLvxGLRecorder xz(kPictureSize.x, kPictureSize.y);
+    Record(xz);
+    const auto surfaces = Surfaces(xz);
+    ASSERT_EQ(surfaces.size(), 1u);
+    ASSERT_EQ(surfaces[0]->vertices.size(), 8u * 3);
+    bool found = false;
+    for (const SLvxGLVertex& v : surfaces[0]->vertices)
+        found = found || std::fabs(v.x - (std::log10(2.0) / std::log10(3.0) * 4 - 2)) < 1e-12;
+    EXPECT_TRUE(found);
+}
+
+// ---- removing
+
+TEST_F(Picture2DTest, RemovalsTakeBothKeysAndTheLastDisablesTheControls) {
+    Show();
+    CFunctionSet* graph = Graph();
+    CFunction a = Flat(0, 400), b = Flat(1, 402);
+    ASSERT_FALSE(control->AddBuiltFunction(a, false));
+    ASSERT_FALSE(control->AddBuiltFunction(b, false));
+    EXPECT_EQ(control->GetLastFunctionIndex(), 1);
+    EXPECT_EQ(control->GetFunctionPosition(), 2);
+    graph->SetModified(false);
+    const int colourOfA = graph->FindFunction(a.firstKey)->GetColorIndex();
+    control->SetFunctionPosition(0);
+    control->DelFunction();
+    EXPECT_FALSE(graph->HasFunction(a.firstKey));
+    EXPECT_FALSE(graph->HasFunction(a.secondKey));
+    EXPECT_TRUE(graph->HasFunction(b.firstKey));
+    EXPECT_EQ(graph->GetColorUse(colourOfA), 0) << "its colour goes back";
+    EXPECT_TRUE(graph->IsModified());
+    EXPECT_TRUE(control->HasFunctions());
+    EXPECT_TRUE(Box(1368)->IsEnabled());
+    EXPECT_EQ(control->GetLastFunctionIndex(), 1);
+    EXPECT_EQ(control->GetFunctionPosition(), 1);
+
+    graph->SetModified(false);
+    control->DelFunction(); // the position beyond the last: the last
+    EXPECT_TRUE(graph->IsEmpty());
+    EXPECT_TRUE(graph->IsModified());
+    EXPECT_FALSE(control->HasFunctions());
+    for (int id : {1368, 1370, 1376})
+        EXPECT_FALSE(Box(id)->IsEnabled()) << id;
+}
+
+TEST_F(Picture2DTest, AHundredAndOneFunctionsStayWithinTheEntries) {
+    Show();
+    for (int k = 0; k < 101; ++k) {
+        CFunction fn = Flat(k, 400 + k);
+        ASSERT_FALSE(control->AddBuiltFunction(fn, true)) << k;
+    }
+    EXPECT_EQ(Graph()->GetFunctionCount(), 202);
+    SLvx3DGraphEntry entry;
+    ASSERT_TRUE(control->GetArreyPoint(99, &entry));
+    EXPECT_EQ(entry.index, 99);
+    EXPECT_FALSE(control->GetArreyPoint(100, &entry));
+    // The palette's black entry is never handed out.
+    for (const auto& e : Graph()->GetEntries())
+        EXPECT_NE(e.second.GetColor(), 0u);
+    EXPECT_GE(control->GetLastFunctionIndex(), 99);
+}
+
+// ---- units
+
+TEST_F(Picture2DTest, LengthCommandAConvertsTheXDataAndUnit) {
+    Show();
+    CFunction fn = Flat(0, 400);
+    ASSERT_FALSE(control->AddBuiltFunction(fn, false));
+    ASSERT_EQ(Graph()->GetXUnit(), AXIS_UNIT_NM);
+    wxCommandEvent command(wxEVT_MENU, WxIdOfResource(CLvx3DPicture2D::kCommandLengthA));
+    control->ProcessWindowEvent(command);
+    EXPECT_EQ(Graph()->GetXUnit(), AXIS_UNIT_A);
+    const CFunction* there = Graph()->FindFunction(fn.firstKey);
+    EXPECT_NEAR(there->GetPoints()->points[1].x, 4010, 1e-9);
+    EXPECT_EQ(there->GetPoints()->xUnit, AXIS_UNIT_A);
+    EXPECT_NEAR(there->GetPoints()->points[1].z, 0, 1e-12) << "Z stays";
+    // And on to micrometres and metres.
+    wxCommandEvent mkm(wxEVT_MENU, WxIdOfResource(CLvx3DPicture2D::kCommandLengthMkm));
+    control->ProcessWindowEvent(mkm);
+    EXPECT_NEAR(there->GetPoints()->points[1].x, 0.401, 1e-12);
+    wxCommandEvent m(wxEVT_MENU, WxIdOfResource(CLvx3DPicture2D::kCommandLengthM));
+    control->ProcessWindowEvent(m);
+    EXPECT_NEAR(there->GetPoints()->points[1].x, 4.01e-7, 1e-18);
+    EXPECT_EQ(Graph()->GetXUnit(), AXIS_UNIT_M);
+}
+
+// ---- mouse
+
+void Send(wxWindow* target, wxEventType type, wxPoint at, bool left) {
+    wxMouseEvent e(type);
+    e.m_x = at.x;
+    e.m_y = at.y;
+    e.m_leftDown = left;
+    e.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(e);
+    lvxtest::Pump(10ms);
+}
+
+wxWindow* Target(CLvx3DPicture2D* control) {
+    return control->GetCanvas() != nullptr && control->GetCanvas()->IsShown()
+               ? static_cast<wxWindow*>(control->GetCanvas())
+               : control;
+}
+
+TEST_F(Picture2DTest, RightClickMirrorsTheTwelveControlsAndMarksTheTool) {
+    Show();
+    // Ticked and enabled in a pattern of their own.
+    std::map<int, std::pair<bool, bool>> states; // id: enabled, ticked
+    int k = 0;
+    for (int id : CLvx3DPicture2D::MirroredCommands()) {
+        const bool enabled = k % 3 != 0, ticked = k % 2 == 0;
+        Box(id)->Enable(enabled);
+        Box(id)->SetValue(ticked);
+        states[id] = {enabled, ticked};
+        ++k;
+    }
+    ASSERT_EQ(states.size(), 12u);
+    control->SetToolMode(CLvx3DPicture::kToolMove, false);
+    int shown = 0;
+    CLvx3DPicture2D::SetContextMenuHookForTesting([&](wxMenu& menu, const wxPoint& at) {
+        ++shown;
+        EXPECT_EQ(at, wxPoint(30, 40));
+        for (const auto& [id, state] : states) {
+            wxMenuItem* item = menu.FindItem(WxIdOfResource(id));
+            ASSERT_NE(item, nullptr) << id;
+            EXPECT_EQ(item->IsEnabled(), state.first) << id;
+            EXPECT_EQ(item->IsChecked(), state.second) << id;
+        }
+        const std::pair<int, bool> tools[] = {{32782, false}, {32779, false}, {32780, true},
+                                              {32781, false}};
+        for (const auto& [id, checked] : tools)
+            EXPECT_EQ(menu.FindItem(WxIdOfResource(id))->IsChecked(), checked) << id;
+        // The popup "3D Graph": Picture, Show, then the five commands.
+        ASSERT_EQ(menu.GetMenuItemCount(), 7u);
+        EXPECT_EQ(menu.FindItemByPosition(0)->GetItemLabelText(), "Picture");
+        EXPECT_EQ(menu.FindItemByPosition(1)->GetItemLabelText(), "Show");
+        EXPECT_EQ(menu.FindItemByPosition(6)->GetItemLabelText(), "Copy");
+    });
+    const int tool = control->GetToolMode();
+    Send(Target(control), wxEVT_RIGHT_UP, wxPoint(30, 40), false);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(control->GetToolMode(), tool) << "no tool cycle";
+}
+
+TEST_F(Picture2DTest, DragAndWheelLandInTheGraphsSavedView) {
+    Show();
+    CFunction fn = Flat(0, 400);
+    ASSERT_FALSE(control->AddBuiltFunction(fn, false));
+    CFunctionSet* graph = Graph();
+    control->SetToolMode(CLvx3DPicture::kToolRotate, false);
+    wxWindow* target = Target(control);
+    Send(target, wxEVT_LEFT_DOWN, wxPoint(0, 100), true);
+    Send(target, wxEVT_MOTION, wxPoint(kPictureSize.x / 4, 100), true);
+    Send(target, wxEVT_LEFT_UP, wxPoint(kPictureSize.x / 4, 100), false);
+    // A quarter of the width turns by 45°: 320 + 45 - 360.
+    EXPECT_NEAR(control->GetState().GetAzimuth(), 5, 1e-9);
+    EXPECT_NEAR(graph->rotationY, 5, 1e-9);
+    EXPECT_NEAR(graph->rotationX, 10, 1e-9);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 240;
+    wheel.m_wheelDelta = 120;
+    wheel.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_NEAR(graph->rotationY, 25, 1e-9);
+    // The zoom tool's wheel moves the camera, which the graph keeps.
+    control->SetToolMode(CLvx3DPicture::kToolZoom, false);
+    const double z = control->GetState().GetCamera()[2];
+    wheel.m_wheelRotation = -120;
+    target->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_NE(control->GetState().GetCamera()[2], z);
+    EXPECT_DOUBLE_EQ(graph->cameraZ, control->GetState().GetCamera()[2]);
+    EXPECT_DOUBLE_EQ(graph->cameraX, control->GetState().GetCamera()[0]);
+}
+
+// ---- pixels
+
+TEST_F(Picture2DTest, PictureImageShowsBothSurfacesWhereTheyProject) {
+    Show();
+    CFunction left = Flat(0, 0), right = Flat(1, 2);
+    ASSERT_FALSE(control->AddBuiltFunction(left, false));
+    ASSERT_FALSE(control->AddBuiltFunction(right, false));
+    const uint32_t colourLeft = Graph()->FindFunction(left.firstKey)->GetColor();
+    const uint32_t colourRight = Graph()->FindFunction(right.firstKey)->GetColor();
+    ASSERT_NE(colourLeft, colourRight);
+    // Seen from above, so that the flat surfaces (y = 1 widened to -1 ... 3: the cube's middle
+    // plane) have an area.
+    control->GetState().SetAngles(320, 60);
+
+    // A text on the clipboard before: the image leaves it there.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("kept"));
+    wxTheClipboard->Close();
+
+    const wxImage image = control->GetPictureImage(kPictureSize.x, kPictureSize.y);
+    ASSERT_TRUE(image.IsOk());
+    lvxtest::SaveScreenshot(image, "picture_2d_two_surfaces_image");
+    // The surfaces' cells: x over [-2, -2/3] and [2/3, 2], z over [-2, 2].
+    EXPECT_EQ(ColourAt(image, Projected(-4.0 / 3, 0, 0)), colourLeft);
+    EXPECT_EQ(ColourAt(image, Projected(4.0 / 3, 0, 0)), colourRight);
+    EXPECT_EQ(ColourAt(image, Projected(0, 0, 0)), 0u) << "between them the black background";
+
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), "kept");
+
+    // Turned by 90°: the colours stand where the cells now project.
+    const wxPoint l0 = Projected(-4.0 / 3, 0, 0);
+    control->Rotate(90, 0, true);
+    EXPECT_NEAR(Graph()->rotationY, 50, 1e-9);
+    const wxImage turned = control->GetPictureImage(kPictureSize.x, kPictureSize.y);
+    const wxPoint l = Projected(-4.0 / 3, 0, 0), r = Projected(4.0 / 3, 0, 0);
+    EXPECT_GT(std::abs(l.x - l0.x) + std::abs(l.y - l0.y), 20) << "the cell moved";
+    EXPECT_EQ(ColourAt(turned, l), colourLeft);
+    EXPECT_EQ(ColourAt(turned, r), colourRight);
+    lvxtest::SaveScreenshot(turned, "picture_2d_two_surfaces_turned");
+
+    // Copied: the picture at the window's size on the clipboard.
+    ASSERT_TRUE(control->CopyToClipboard());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxBitmapDataObject bitmap;
+    const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(bitmap);
+    wxTheClipboard->Close();
+    ASSERT_TRUE(got);
+    const wxImage copied = bitmap.GetBitmap().ConvertToImage();
+    ASSERT_EQ(copied.GetSize(), kPictureSize);
+    EXPECT_EQ(ColourAt(copied, l), colourLeft);
+    EXPECT_EQ(ColourAt(copied, r), colourRight);
+
+    // Printed onto a page: the picture stretched into the rectangle (100, 300, 4500, 2600) of
+    // 1/600 inch at the device's resolution, the page around it untouched.
+    wxBitmap page(1000, 1300, 24);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    const wxRect rect = CLvx3DPicture2D::PrintRectangle(dc);
+    const double s = dc.GetPPI().x / 600.0;
+    EXPECT_EQ(rect, wxRect(int(std::lround(100 * s)), int(std::lround(300 * dc.GetPPI().y / 600.0)),
+                           int(std::lround(4500 * s)),
+                           int(std::lround(2600 * dc.GetPPI().y / 600.0))));
+    ASSERT_TRUE(control->PrintFromClipboard(dc));
+    dc.SelectObject(wxNullBitmap);
+    const wxImage printed = page.ConvertToImage();
+    auto inPage = [&](const wxPoint& p) {
+        return wxPoint(rect.x + p.x * rect.width / kPictureSize.x,
+                       rect.y + p.y * rect.height / kPictureSize.y);
+    };
+    EXPECT_EQ(ColourAt(printed, inPage(l)), colourLeft);
+    EXPECT_EQ(ColourAt(printed, inPage(r)), colourRight);
+    EXPECT_EQ(ColourAt(printed, wxPoint(rect.x - 2, rect.y - 2)), 0xFFFFFFu);
+    EXPECT_EQ(ColourAt(printed, wxPoint(rect.GetRight() + 2, rect.GetBottom() + 2)), 0xFFFFFFu);
+    EXPECT_EQ(ColourAt(printed, wxPoint(rect.x + 1, rect.y + 1)), 0u) << "the black frame";
+}
+
+int CountDiffering(const wxImage& a, const wxImage& b, int tolerance) {
+    if (a.GetSize() != b.GetSize())
+        return a.GetWidth() * a.GetHeight() + 1;
+    int differing = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i) {
+        int largest = 0;
+        for (int k = 0; k < 3; ++k)
+            largest = std::max(largest, std::abs(int(p[3 * i + k]) - int(q[3 * i + k])));
+        differing += largest > tolerance;
+    }
+    return differing;
+}
+
+TEST_F(Picture2DTest, BufferAndDirectModeShowTheSamePicture) {
+    Show();
+    CFunction left = Flat(0, 0), right = Flat(1, 2);
+    ASSERT_FALSE(control->AddBuiltFunction(left, false));
+    ASSERT_FALSE(control->AddBuiltFunction(right, false));
+    control->GetState().SetAngles(320, 45);
+    control->Display().nodes = true;
+    // The first paint went through the buffer; the next goes direct: the indirect flag of the
+    // other pictures does not hold here.
+    CLvx3DPicture::SetIndirectPainting(true);
+    const int direct = control->GetPaintCounts().directFrames;
+    control->Refresh();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().directFrames > direct; }));
+    CLvx3DPicture::SetIndirectPainting(false);
+    EXPECT_FALSE(control->IsBitmapMode());
+    lvxtest::Pump(100ms);
+    const wxImage screen = lvxtest::CaptureWindow(control);
+    const wxImage image = control->GetPictureImage(kPictureSize.x, kPictureSize.y);
+    lvxtest::SaveScreenshot(screen, "picture_2d_direct");
+    EXPECT_LT(CountDiffering(screen, image, 24), kPictureSize.x * kPictureSize.y / 100);
+    // Not blank: the surface between the sub-mesh lines (at a quarter, half and three quarters
+    // of the cell) shows its colour.
+    EXPECT_EQ(ColourAt(screen, Projected(-1.5, 0, 0.5)),
+              Graph()->FindFunction(left.firstKey)->GetColor());
+
+    // A host scrolled beyond the parent: through the buffer.
+    control->SetScrollSize(wxSize(5000, 5000));
+    const int frames = control->GetPaintCounts().bitmapFrames;
+    control->Refresh();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames > frames; }));
+    const wxImage buffer = control->GetFrameBitmap().ConvertToImage();
+    EXPECT_EQ(CountDiffering(buffer, image, 0), 0);
+}
+
+} // namespace
