@@ -132,11 +132,18 @@ constexpr double kPrintUnitsPerInch = 600.0;
 } // namespace
 
 const std::vector<int>& CLvx3DPicture2D::MirroredCommands() {
-    static const std::vector<int> commands = {
-        kCommandRearrangeColours, kCommandGrid,     kControlLogY,     kControlLogX,
-        kControlLogZ,             kCommandNodes,    kCommandLegend,   kCommandReverseX,
-        kCommandReverseZ,         kCommandAddFunction, kControlChangeColour,
-        kControlRemoveFunction};
+    static const std::vector<int> commands = {kCommandRearrangeColours,
+                                              kCommandGrid,
+                                              kControlLogY,
+                                              kControlLogX,
+                                              kControlLogZ,
+                                              kCommandNodes,
+                                              kCommandLegend,
+                                              kCommandReverseX,
+                                              kCommandReverseZ,
+                                              kCommandAddFunction,
+                                              kControlChangeColour,
+                                              kControlRemoveFunction};
     return commands;
 }
 
@@ -161,9 +168,9 @@ bool CLvx3DPicture2D::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     LVX3D_PICTURE2D_TRACE("Create(): ");
     if (!CLvx3DPicture::Create(parent, id, pos, size))
         return false;
-    for (const auto& [command, unit] :
-         {std::pair{kCommandLengthA, int(AXIS_UNIT_A)}, std::pair{kCommandLengthMkm, int(AXIS_UNIT_MKM)},
-          std::pair{kCommandLengthM, int(AXIS_UNIT_M)}}) {
+    for (const auto& [command, unit] : {std::pair{kCommandLengthA, int(AXIS_UNIT_A)},
+                                        std::pair{kCommandLengthMkm, int(AXIS_UNIT_MKM)},
+                                        std::pair{kCommandLengthM, int(AXIS_UNIT_M)}}) {
         const int u = unit;
         Bind(
             wxEVT_MENU, [this, u](wxCommandEvent&) { OnLength(u); }, WxIdOfResource(command));
@@ -280,8 +287,8 @@ void CLvx3DPicture2D::DrawGraphs() {
         DrawGridSurface(*fn, hi[0], hi[1], hi[2], lo[0], lo[1], lo[2], fn->GetColor(), d.reverseX,
                         d.reverseZ, d.rangeX, d.rangeY, d.rangeZ, axes);
         if (d.nodes)
-            DrawGridNodes(*fn, hi[0], hi[1], hi[2], lo[0], lo[1], lo[2], d.subdivisions,
-                          d.reverseX, d.reverseZ, axes);
+            DrawGridNodes(*fn, hi[0], hi[1], hi[2], lo[0], lo[1], lo[2], d.subdivisions, d.reverseX,
+                          d.reverseZ, axes);
         if (d.grid)
             DrawAxisPlaneGrids();
     }
@@ -382,15 +389,15 @@ bool CLvx3DPicture2D::AddBuiltFunction(CFunction& fn, bool quiet) {
     if (!fn.HasPoints())
         return refuse(kUndefinedMessage);
     for (const CFunction* there : GridsOf(*graph))
-        if (there->firstKey == fn.firstKey && there->secondKey == fn.secondKey &&
-            there->HasColor())
+        if (there->firstKey == fn.firstKey && there->secondKey == fn.secondKey && there->HasColor())
             return refuse(kAlreadyMessage);
 
     // A function of the same quantity over the same X parameter, or one sharing the Z
     // parameter, keeps its colour; otherwise the graph hands out the next.
     const CFunction* kin = nullptr;
     for (const CFunction* there : GridsOf(*graph))
-        if (there->firstKey == fn.firstKey || (there->secondKey == fn.secondKey && there->HasColor())) {
+        if (there->firstKey == fn.firstKey ||
+            (there->secondKey == fn.secondKey && there->HasColor())) {
             kin = there;
             break;
         }
@@ -573,8 +580,7 @@ void CLvx3DPicture2D::PrintImage(wxDC& printer, const wxImage& image) {
     const wxRect r = PrintRectangle(printer);
     if (r.width < 1 || r.height < 1)
         return;
-    printer.DrawBitmap(wxBitmap(image.Scale(r.width, r.height, wxIMAGE_QUALITY_NORMAL)), r.x,
-                       r.y);
+    printer.DrawBitmap(wxBitmap(image.Scale(r.width, r.height, wxIMAGE_QUALITY_NORMAL)), r.x, r.y);
 }
 
 bool CLvx3DPicture2D::PrintFromClipboard(wxDC& printer) {

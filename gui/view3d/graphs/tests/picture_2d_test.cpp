@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
-#include <wx/choice.h>
-#include <wx/uiaction.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,7 +36,9 @@
 #include "common/ui/tests/gui_test_support.h"
 #include "gui/core/function_set.h"
 #include "gui/core/function_units.h"
+#include "gui/core/item_ids.h"
 #include "gui/core/lvx_task_params.h"
+#include "gui/core/plot.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/editor/lvx_scanning_parameters.h"
@@ -51,6 +54,10 @@
 #include "gui/view3d/osmesa_context.h"
 #include "model/scan_params.h"
 #include "platform/tests/temp_folder.h"
+
+// After every other header: Xlib defines names (Status, None, Bool) the others use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace std::chrono_literals;
 
@@ -82,7 +89,8 @@ public:
 };
 
 // A grid of the graph's types (X a length in nm, Y and Z reals), keys told apart by `range`.
-CFunction Grid(int range, int nx, int ny, const std::function<void(int, int, SFunctionPoint&)>& fill) {
+CFunction Grid(int range, int nx, int ny,
+               const std::function<void(int, int, SFunctionPoint&)>& fill) {
     CFunction fn;
     fn.AllocatePoints(nx * ny, nx, ny);
     fn.GetPoints()->xUnit = AXIS_UNIT_NM;
@@ -108,7 +116,7 @@ CFunction Flat(int range, double x0) {
 }
 
 // The view's controls the control reaches, as check boxes of their ids.
-const std::vector<int> kViewControls = {1368, 1370, 1376, 1380, 1381, 1382, 1377,
+const std::vector<int> kViewControls = {1368, 1370,  1376, 1380, 1381, 1382, 1377,
                                         1378, 32861, 1306, 1307, 1367, 32807};
 
 class Picture2DTest : public ::testing::Test {
@@ -166,7 +174,8 @@ protected:
         control->SetPrimitive(scene != nullptr ? scene : &cube);
         control->SetBoxMode(true);
         frame->Show();
-        EXPECT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames >= 1; }));
+        EXPECT_TRUE(
+            lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames >= 1; }));
         return control;
     }
     wxCheckBox* Box(int id) {
@@ -315,8 +324,8 @@ TEST_F(Picture2DTest, DirectAddRefusesWhatTheDialogWouldNotOffer) {
     probe.InitForGraph(*graph);
     ASSERT_FALSE(probe.IsFunctionAllowed(15));
     for (int quantity : {15, 23, 21, 29, 22, 30}) {
-        EXPECT_FALSE(control->AddFunction(quantity, 1, SCAN_REAL_WAVELENGTH, 0, 0, 1, 0, 1, 0,
-                                          false))
+        EXPECT_FALSE(
+            control->AddFunction(quantity, 1, SCAN_REAL_WAVELENGTH, 0, 0, 1, 0, 1, 0, false))
             << quantity;
     }
     EXPECT_TRUE(reporter.shown.empty());
@@ -611,8 +620,8 @@ TEST_F(Picture2DTest, RightClickMirrorsTheTwelveControlsAndMarksTheTool) {
             EXPECT_EQ(item->IsEnabled(), state.first) << id;
             EXPECT_EQ(item->IsChecked(), state.second) << id;
         }
-        const std::pair<int, bool> tools[] = {{32782, false}, {32779, false}, {32780, true},
-                                              {32781, false}};
+        const std::pair<int, bool> tools[] = {
+            {32782, false}, {32779, false}, {32780, true}, {32781, false}};
         for (const auto& [id, checked] : tools)
             EXPECT_EQ(menu.FindItem(WxIdOfResource(id))->IsChecked(), checked) << id;
         // The popup "3D Graph": Picture, Show, then the five commands.
@@ -721,9 +730,9 @@ TEST_F(Picture2DTest, PictureImageShowsBothSurfacesWhereTheyProject) {
     dc.Clear();
     const wxRect rect = CLvx3DPicture2D::PrintRectangle(dc);
     const double s = dc.GetPPI().x / 600.0;
-    EXPECT_EQ(rect, wxRect(int(std::lround(100 * s)), int(std::lround(300 * dc.GetPPI().y / 600.0)),
-                           int(std::lround(4500 * s)),
-                           int(std::lround(2600 * dc.GetPPI().y / 600.0))));
+    EXPECT_EQ(rect,
+              wxRect(int(std::lround(100 * s)), int(std::lround(300 * dc.GetPPI().y / 600.0)),
+                     int(std::lround(4500 * s)), int(std::lround(2600 * dc.GetPPI().y / 600.0))));
     ASSERT_TRUE(control->PrintFromClipboard(dc));
     dc.SelectObject(wxNullBitmap);
     const wxImage printed = page.ConvertToImage();
@@ -765,7 +774,8 @@ TEST_F(Picture2DTest, BufferAndDirectModeShowTheSamePicture) {
     CLvx3DPicture::SetIndirectPainting(true);
     const int direct = control->GetPaintCounts().directFrames;
     control->Refresh();
-    ASSERT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().directFrames > direct; }));
+    ASSERT_TRUE(
+        lvxtest::PumpUntil([&] { return control->GetPaintCounts().directFrames > direct; }));
     CLvx3DPicture::SetIndirectPainting(false);
     EXPECT_FALSE(control->IsBitmapMode());
     lvxtest::Pump(100ms);
@@ -782,9 +792,233 @@ TEST_F(Picture2DTest, BufferAndDirectModeShowTheSamePicture) {
     control->SetScrollSize(wxSize(5000, 5000));
     const int frames = control->GetPaintCounts().bitmapFrames;
     control->Refresh();
-    ASSERT_TRUE(lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames > frames; }));
+    ASSERT_TRUE(
+        lvxtest::PumpUntil([&] { return control->GetPaintCounts().bitmapFrames > frames; }));
     const wxImage buffer = control->GetFrameBitmap().ConvertToImage();
     EXPECT_EQ(CountDiffering(buffer, image, 0), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The dialog's own function and the direct add of the same arguments agree.
+TEST_F(Picture2DTest, DirectAddBuildsWhatTheDialogBuilds) {
+    Show();
+    CLvxPlotDialog3DGraph2DScan dialog(view);
+    dialog.InitForGraph(*Graph());
+    AnswerEfficiencyGrid();
+    ASSERT_EQ(dialog.ShowModal(), wxID_OK);
+    const CPlot& plot = dialog.GetPlot();
+    ASSERT_TRUE(plot.HasGrid());
+    const SFunctionKeyFields first = UnpackFunctionKey(plot.firstKey);
+    const SPlotOtherParameter& other = plot.GetOtherParameter();
+    ASSERT_EQ(first.parameterClass, FUNCTION_KEY_CLASS_REAL);
+    ASSERT_EQ(other.parameterClass, FUNCTION_KEY_CLASS_ITEM);
+    // The other parameter's node: a layer parameter (type 2) of its kind.
+    const int otherNode = int(PackItemId(2, 0, uint32_t(other.kind), 0));
+    EXPECT_FALSE(control->AddFunction(first.id, 1, first.kind, first.range, other.range, other.item,
+                                      otherNode, first.scanning, 0, false));
+    EXPECT_TRUE(reporter.shown.empty());
+    const CFunction* added = Graph()->FindFunction(plot.firstKey);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->secondKey, plot.secondKey);
+    ASSERT_EQ(added->GetPoints()->GetCount(), plot.GetPoints()->GetCount());
+    for (int i = 0; i < plot.GetPoints()->GetCount(); ++i) {
+        EXPECT_DOUBLE_EQ(added->GetPoints()->points[size_t(i)].y,
+                         plot.GetPoints()->points[size_t(i)].y)
+            << i;
+    }
+    // Putting it back once more is refused: the view's saved functions come back once.
+    EXPECT_TRUE(control->AddFunction(first.id, 1, first.kind, first.range, other.range, other.item,
+                                     otherNode, first.scanning, 0, true));
+    EXPECT_TRUE(reporter.shown.empty());
+}
+
+// Lit pixels (not the black background) of `area`.
+wxRect LitBounds(const wxImage& image, const wxRect& area) {
+    int x0 = area.GetRight() + 1, y0 = area.GetBottom() + 1, x1 = area.x - 1, y1 = area.y - 1;
+    for (int y = area.y; y <= area.GetBottom(); ++y)
+        for (int x = area.x; x <= area.GetRight(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 60) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    return x1 < x0 ? wxRect() : wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+// The view's frame at 1280 x 1024 with the graph frame scene of the view: axes with tick texts
+// and titles, and the legend of the graph's functions in their colours.
+class Picture2DSceneTest : public Picture2DTest {
+protected:
+    void TearDown() override { Picture2DTest::TearDown(); }
+    void BuildScene() {
+        CFunctionSet* graph = Graph();
+        std::string names[CLvx3DGraph2DScan::kLegendRows];
+        uint32_t colours[CLvx3DGraph2DScan::kLegendRows] = {};
+        int row = 0;
+        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+        for (const auto& entry : graph->GetEntries()) {
+            if (entry.first != entry.second.firstKey)
+                continue;
+            names[row] = row == 0 ? "Efficiency, order -1" : "Efficiency, order -1 (shifted)";
+            colours[row++] = entry.second.GetColor();
+            for (const SFunctionPoint& p : entry.second.GetPoints()->points) {
+                const double v[3] = {p.x, p.y, p.z};
+                for (int a = 0; a < 3; ++a) {
+                    lo[a] = std::min(lo[a], v[a]);
+                    hi[a] = std::max(hi[a], v[a]);
+                }
+            }
+        }
+        const std::string titles[3] = {"Wavelength, nm", "Efficiency", "Index"};
+        scene.Build(true, 2.0, 3.1, &axisFont, &greekFont, &smallFont, &legendFont, names, titles,
+                    colours, hi[0], hi[1], hi[2], lo[0], lo[1], lo[2], true, true, false, false,
+                    false);
+        control->SetPrimitive(&scene);
+    }
+    void MakeFonts() {
+        axisFont.Create(control, "MS Sans Serif", 120, 129, 127);
+        greekFont.Create(control, "Symbol", 160, 1, 127);
+        smallFont.Create(control, "MS Sans Serif", 90, 385, 127);
+        legendFont.Create(control, "MS Sans Serif", 120, 257, 127);
+    }
+    // Two grids of the fixture: the dialog's, and the same values shifted along the index.
+    void AddTwoSurfaces() {
+        AnswerEfficiencyGrid();
+        control->AddFunction();
+        ASSERT_EQ(Graph()->GetFunctionCount(), 2);
+        const CFunction& fn = Graph()->GetEntries()[0].second;
+        CFunction shifted = Grid(
+            7, fn.GetGrid()->columns, fn.GetGrid()->rows, [&](int r, int c, SFunctionPoint& p) {
+                p = fn.GetPoints()->points[size_t(r * fn.GetGrid()->columns + c)];
+                p.y += 0.05;
+            });
+        shifted.GetPoints()->xUnit = fn.GetPoints()->xUnit;
+        ASSERT_FALSE(control->AddBuiltFunction(shifted, false));
+    }
+
+    CLvx3DFont axisFont, greekFont, smallFont, legendFont;
+    CLvx3DGraph2DScan scene;
+};
+
+TEST_F(Picture2DSceneTest, TwoSurfacesWithTheFrameFitTheViewAt1280x1024) {
+    const wxSize size(1000, 760);
+    Show(nullptr, size, wxSize(1280, 1024));
+    MakeFonts();
+    AddTwoSurfaces();
+    BuildScene();
+    // The view's opening angles (320°, 10°).
+    for (bool nodes : {false, true}) {
+        SCOPED_TRACE(nodes);
+        control->Display().nodes = nodes;
+        control->Display().rangeX = nodes;
+        const wxImage image = control->GetPictureImage(size.x, size.y);
+        ASSERT_TRUE(image.IsOk());
+        lvxtest::SaveScreenshot(image, nodes ? "picture_2d_nodes_and_submesh"
+                                             : "picture_2d_two_surfaces_with_frame");
+        // Everything drawn stands inside the picture, clear of its edges.
+        const wxRect all(0, 0, size.x, size.y);
+        const wxRect lit = LitBounds(image, all);
+        ASSERT_FALSE(lit.IsEmpty());
+        EXPECT_GE(lit.x, 2);
+        EXPECT_GE(lit.y, 2);
+        EXPECT_LE(lit.GetRight(), size.x - 3);
+        EXPECT_LE(lit.GetBottom(), size.y - 3);
+        // The two legend rows, each in its function's colour, at (4, 56 + 20 k) from the bottom.
+        for (int k = 0; k < 2; ++k) {
+            const wxRect row(4, size.y - 56 - 20 * k - 14, 300, 16);
+            const uint32_t colour = Graph()->GetEntries()[size_t(2 * k)].second.GetColor();
+            int inColour = 0;
+            for (int y = row.y; y <= row.GetBottom(); ++y)
+                for (int x = row.x; x <= row.GetRight(); ++x)
+                    inColour += ColourAt(image, wxPoint(x, y)) == colour;
+            EXPECT_GT(inColour, 30) << "legend row " << k;
+        }
+        // Both surface colours inside the cube.
+        for (const auto& entry : Graph()->GetEntries()) {
+            int n = 0;
+            const wxRect cube = LitBounds(image, wxRect(320, 0, size.x - 320, size.y));
+            for (int y = cube.y; y <= cube.GetBottom(); y += 2)
+                for (int x = cube.x; x <= cube.GetRight(); x += 2)
+                    n += ColourAt(image, wxPoint(x, y)) == entry.second.GetColor();
+            EXPECT_GT(n, 200);
+        }
+    }
+    // The screen shows the same.
+    control->Display().nodes = true;
+    control->Refresh();
+    lvxtest::Pump(300ms);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "picture_2d_view_1280x1024");
+}
+
+// The X server's picture of the whole screen (root window), popups included.
+wxImage GrabRootWindow(const wxSize& size) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return wxImage();
+    wxImage image;
+    if (XImage* shot = XGetImage(display, DefaultRootWindow(display), 0, 0, unsigned(size.x),
+                                 unsigned(size.y), AllPlanes, ZPixmap)) {
+        image.Create(size.x, size.y, false);
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long pixel = XGetPixel(shot, x, y);
+                image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+            }
+        XDestroyImage(shot);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
+TEST_F(Picture2DSceneTest, ContextMenuOpensWhole) {
+    Show(nullptr, wxSize(1000, 760), wxSize(1280, 1024));
+    MakeFonts();
+    AddTwoSurfaces();
+    BuildScene();
+    lvxtest::Pump(200ms);
+    const wxSize screen = wxGetDisplaySize();
+    // The toolkit's screen context misses the popup's override-redirect window: the root
+    // window's pixels straight from the X server.
+    auto grab = [&] { return GrabRootWindow(screen); };
+    const wxImage before = grab();
+    wxImage during;
+    // Near the picture's lower right corner, where a menu would be cut off if it were not
+    // moved into the screen.
+    const wxPoint click(960, 720);
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        during = grab();
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    timer.StartOnce(600);
+    // A real click, so that the toolkit has the event the popup opens on.
+    wxUIActionSimulator sim;
+    sim.MouseMove(control->ClientToScreen(click));
+    lvxtest::Pump(50ms);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    lvxtest::PumpUntil([&] { return during.IsOk(); });
+    ASSERT_TRUE(during.IsOk());
+    lvxtest::SaveScreenshot(during, "picture_2d_context_menu");
+    // The menu: what changed on the screen, wholly inside it.
+    int x0 = screen.x, y0 = screen.y, x1 = -1, y1 = -1;
+    for (int y = 0; y < screen.y; ++y)
+        for (int x = 0; x < screen.x; ++x)
+            if (before.GetRed(x, y) != during.GetRed(x, y) ||
+                before.GetGreen(x, y) != during.GetGreen(x, y)) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    ASSERT_GE(x1, x0) << "no menu on the screen";
+    EXPECT_GT(x1 - x0, 80);
+    EXPECT_GT(y1 - y0, 100) << "seven items";
+    EXPECT_LT(x1, screen.x - 1);
+    EXPECT_LT(y1, screen.y - 1);
 }
 
 } // namespace
