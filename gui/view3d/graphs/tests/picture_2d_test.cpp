@@ -28,11 +28,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "common/message_reporter.h"
 #include "common/registry.h"
+#include "common/tests/log_capture.h"
 #include "common/ui/tests/gui_test_support.h"
 #include "gui/core/function_set.h"
 #include "gui/core/function_units.h"
@@ -416,6 +418,41 @@ TEST_F(Picture2DTest, NonPositiveValuesSwitchOffTheirLogarithmicAxes) {
     ASSERT_FALSE(control->AddBuiltFunction(negativeXZ, false));
     EXPECT_FALSE(Box(1381)->IsEnabled());
     EXPECT_FALSE(Box(1382)->IsEnabled());
+}
+
+// ---- the trace
+
+TEST_F(Picture2DTest, OwnOperationsTraceWithTheControlsSourceAndThePaintDoesNot) {
+    Show();
+    lvxtest::CLogCapture log("Lumavex");
+    CFunction fn = Flat(0, 400);
+    ASSERT_FALSE(control->AddBuiltFunction(fn, false));
+    EXPECT_NE(control->GetFunctionSet(), nullptr);
+    control->ConvertAxisUnit(AXIS_UNIT_A);
+    control->Rotate(10, 0, false);
+    control->SetFunctionPosition(0);
+    control->DelFunction();
+    const std::vector<std::string> expected = {
+        "AddBuiltFunction(): ", "GetFunctionSet(): ", "ConvertAxisUnit(): ", "Rotate(): ",
+        "DelFunction(): "};
+    std::vector<std::string> traced;
+    const std::regex form("(.*\\(\\): ) +###  +Lvx3DPicture2D: [0-9]+");
+    for (const std::string& text : log.Texts()) {
+        std::smatch m;
+        if (std::regex_match(text, m, form))
+            traced.push_back(m[1]);
+    }
+    EXPECT_EQ(traced, expected);
+    // Painting writes nothing.
+    const size_t records = log.Texts().size();
+    const int frames =
+        control->GetPaintCounts().bitmapFrames + control->GetPaintCounts().directFrames;
+    control->Refresh();
+    ASSERT_TRUE(lvxtest::PumpUntil([&] {
+        const auto& c = control->GetPaintCounts();
+        return c.bitmapFrames + c.directFrames > frames;
+    }));
+    EXPECT_EQ(log.Texts().size(), records);
 }
 
 // ---- the graph pass
