@@ -20,6 +20,7 @@
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
 #include "gui/core/project_doc.h"
+#include "gui/graphs/graph_menus.h"
 #include "gui/graphs/lvx_plot_dialog_3d_graph_2d_scan.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/view3d/lvx3d_drawing.h"
@@ -69,52 +70,9 @@ constexpr int kCommandAddFunction = 1367;
 constexpr int kCommandRearrangeColours = 32807;
 constexpr int kCommandGrid = 1377;
 constexpr int kCommandNodes = 1378;
-constexpr int kCommandRanges = 32935;
 constexpr int kCommandLegend = 32861;
 constexpr int kCommandReverseX = 1306;
 constexpr int kCommandReverseZ = 1307;
-constexpr int kCommandCopy = 57634;
-
-// The toolkit refuses menu ids from 0x7fff on: a command the id table does not map yet is
-// left out of the menu.
-bool Mappable(int command) {
-    return WxIdOfResource(command) < 0x7fff;
-}
-
-void Append(wxMenu* menu, int command, const char* text, wxItemKind kind = wxITEM_CHECK) {
-    if (Mappable(command))
-        menu->Append(WxIdOfResource(command), wxString::FromUTF8(text), wxEmptyString, kind);
-}
-
-// SEAM: the popup "3D Graph" of menu 235, made here until the 2D graph window's menus 226 and
-// 235 land in the shell; then this takes the fourth popup of that menu.
-std::unique_ptr<wxMenu> MakeGraph3DPopup() {
-    auto popup = std::make_unique<wxMenu>();
-    auto* picture = new wxMenu;
-    Append(picture, CLvx3DPicture::kCommandNoTool, "Take no action");
-    Append(picture, CLvx3DPicture::kCommandMove, "Move");
-    Append(picture, CLvx3DPicture::kCommandZoom, "Zoom");
-    Append(picture, CLvx3DPicture::kCommandRotate, "Rotate");
-    Append(picture, CLvx3DPicture::kCommandZoomExtents, "Zoom extents", wxITEM_NORMAL);
-    popup->AppendSubMenu(picture, "Picture");
-    auto* show = new wxMenu;
-    Append(show, CLvx3DPicture2D::kControlLogY, "Logarithmic scale of Y-axis");
-    Append(show, CLvx3DPicture2D::kControlLogX, "Logarithmic scale of X-axis");
-    Append(show, CLvx3DPicture2D::kControlLogZ, "Logarithmic scale of Z-axis");
-    Append(show, kCommandGrid, "Grid");
-    Append(show, kCommandNodes, "Nodes");
-    Append(show, kCommandRanges, "Ranges");
-    Append(show, kCommandLegend, "Legend");
-    Append(show, kCommandReverseX, "Reverse X");
-    Append(show, kCommandReverseZ, "Reverse Z");
-    popup->AppendSubMenu(show, "Show");
-    Append(popup.get(), kCommandAddFunction, "Add function...");
-    Append(popup.get(), CLvx3DPicture2D::kControlChangeColour, "Change function color");
-    Append(popup.get(), kCommandRearrangeColours, "Rearrange colors");
-    Append(popup.get(), CLvx3DPicture2D::kControlRemoveFunction, "Remove function");
-    Append(popup.get(), kCommandCopy, "&Copy", wxITEM_NORMAL);
-    return popup;
-}
 
 // Whether a control of the view is ticked (check boxes and toggle buttons).
 bool IsTicked(wxWindow* control) {
@@ -168,6 +126,8 @@ bool CLvx3DPicture2D::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos
     LVX3D_PICTURE2D_TRACE("Create(): ");
     if (!CLvx3DPicture::Create(parent, id, pos, size))
         return false;
+    // Menu 226, the axis-unit menu; its "Length" commands reach the control.
+    m_unitMenu.reset(MakeMenu(GraphUnitMenu(), LumavexToolkitIds(), {}));
     for (const auto& [command, unit] : {std::pair{kCommandLengthA, int(AXIS_UNIT_A)},
                                         std::pair{kCommandLengthMkm, int(AXIS_UNIT_MKM)},
                                         std::pair{kCommandLengthM, int(AXIS_UNIT_M)}}) {
@@ -207,9 +167,7 @@ CFunctionSet* CLvx3DPicture2D::GetFunctionSet() {
 }
 
 CFunctionSet* CLvx3DPicture2D::CurrentGraph() {
-    // SEAM: the graph windows' GetCurrentGraph() once it lands; the same graph.
-    CProjectDoc* document = GetActiveProjectDoc();
-    return document != nullptr ? document->GetTaskParams().GetCurrentGraph() : nullptr;
+    return ::GetCurrentGraph();
 }
 
 bool CLvx3DPicture2D::GetArreyPoint(int index, SLvx3DGraphEntry* out) const {
@@ -526,7 +484,8 @@ void CLvx3DPicture2D::ShowContextMenu(const wxPoint& position) {
     wxWindow* view = GetParent();
     if (view == nullptr)
         return;
-    std::unique_ptr<wxMenu> menu = MakeGraph3DPopup();
+    // The popup "3D Graph" of menu 235.
+    std::unique_ptr<wxMenu> menu(MakeMenu(Graph3DContextMenu().popup, LumavexToolkitIds(), {}));
     for (int command : MirroredCommands()) {
         wxMenuItem* item = menu->FindItem(WxIdOfResource(command));
         // The view's controls of commands from 0x7fff on carry their toolkit ids too.
@@ -534,6 +493,7 @@ void CLvx3DPicture2D::ShowContextMenu(const wxPoint& position) {
         if (item == nullptr || control == nullptr || control == this)
             continue;
         item->Enable(control->IsEnabled());
+        // The menu's commands (add, colours, removal) carry no check mark.
         if (item->IsCheckable())
             item->Check(IsTicked(control));
     }

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ public:
     static constexpr int kControlLogY = 1380;
     static constexpr int kControlLogX = 1381;
     static constexpr int kControlLogZ = 1382;
-    // The commands of the "Length" popup of the axis-unit menu, and their unit codes.
+    // The commands of the "Length" popup of the axis-unit menu (226), unit codes 3, 6 and 4.
     static constexpr int kCommandLengthA = 32865;
     static constexpr int kCommandLengthMkm = 32867;
     static constexpr int kCommandLengthM = 32869;
@@ -142,6 +143,9 @@ public:
     static wxRect PrintRectangle(wxDC& printer);
     static void PrintImage(wxDC& printer, const wxImage& image);
 
+    // Menu 226, loaded at construction, for the view to show.
+    wxMenu* GetUnitMenu() const { return m_unitMenu.get(); }
+
     // The context menu is handed to this instead of being shown (tests), with the point in
     // the parent's client coordinates; empty: shown.
     using MenuHook = std::function<void(wxMenu& menu, const wxPoint& point)>;
@@ -171,4 +175,5 @@ private:
     int m_lastFunctionIndex = -1;
     int m_functionPosition = -1;
     SLvx3DGraphEntry m_entries[kEntryCount];
+    std::unique_ptr<wxMenu> m_unitMenu;
 };

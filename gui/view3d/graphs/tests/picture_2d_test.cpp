@@ -598,6 +598,10 @@ TEST_F(Picture2DTest, LengthCommandAConvertsTheXDataAndUnit) {
     CFunction fn = Flat(0, 400);
     ASSERT_FALSE(control->AddBuiltFunction(fn, false));
     ASSERT_EQ(Graph()->GetXUnit(), AXIS_UNIT_NM);
+    // Menu 226 holds the command.
+    ASSERT_NE(control->GetUnitMenu(), nullptr);
+    EXPECT_NE(control->GetUnitMenu()->FindItem(WxIdOfResource(CLvx3DPicture2D::kCommandLengthA)),
+              nullptr);
     wxCommandEvent command(wxEVT_MENU, WxIdOfResource(CLvx3DPicture2D::kCommandLengthA));
     control->ProcessWindowEvent(command);
     EXPECT_EQ(Graph()->GetXUnit(), AXIS_UNIT_A);
@@ -655,17 +659,23 @@ TEST_F(Picture2DTest, RightClickMirrorsTheTwelveControlsAndMarksTheTool) {
             wxMenuItem* item = menu.FindItem(WxIdOfResource(id));
             ASSERT_NE(item, nullptr) << id;
             EXPECT_EQ(item->IsEnabled(), state.first) << id;
-            EXPECT_EQ(item->IsChecked(), state.second) << id;
+            // The check items show the control's tick; the commands carry no mark.
+            if (item->IsCheckable()) {
+                EXPECT_EQ(item->IsChecked(), state.second) << id;
+            }
         }
+        for (int id : {1380, 1381, 1382, 1377, 1378, 32861, 1306, 1307})
+            EXPECT_TRUE(menu.FindItem(WxIdOfResource(id))->IsCheckable()) << id;
         const std::pair<int, bool> tools[] = {
             {32782, false}, {32779, false}, {32780, true}, {32781, false}};
         for (const auto& [id, checked] : tools)
             EXPECT_EQ(menu.FindItem(WxIdOfResource(id))->IsChecked(), checked) << id;
-        // The popup "3D Graph": Picture, Show, then the five commands.
-        ASSERT_EQ(menu.GetMenuItemCount(), 7u);
+        // The popup "3D Graph" of menu 235: Picture, Show, the four function commands, Copy.
+        ASSERT_GE(menu.GetMenuItemCount(), 7u);
         EXPECT_EQ(menu.FindItemByPosition(0)->GetItemLabelText(), "Picture");
         EXPECT_EQ(menu.FindItemByPosition(1)->GetItemLabelText(), "Show");
-        EXPECT_EQ(menu.FindItemByPosition(6)->GetItemLabelText(), "Copy");
+        EXPECT_EQ(menu.FindItemByPosition(menu.GetMenuItemCount() - 1)->GetItemLabelText(), "Copy");
+        EXPECT_NE(menu.FindItem(WxIdOfResource(32935)), nullptr) << "Ranges";
     });
     const int tool = control->GetToolMode();
     Send(Target(control), wxEVT_RIGHT_UP, wxPoint(30, 40), false);
