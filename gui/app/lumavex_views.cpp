@@ -10,6 +10,7 @@
 #include "gui/editor/lvx_optics_dialog_view.h"
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
+#include "gui/graphs/lvx_graph_form_view.h"
 #include "gui/results/lvx_table_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
@@ -63,6 +64,10 @@ SProjectAppSetup MakeLumavexSetup() {
     // The user table view: the table of the open result that the Results tab made current.
     setup.views.rightPane[CLvxTableView::kViewId] = [](wxWindow* parent) {
         return new CLvxTableView(parent);
+    };
+    // The graph view: the 2D graph of the open result that the Results tab made current.
+    setup.views.rightPane[CLvxGraphFormView::kViewId] = [](wxWindow* parent) {
+        return new CLvxGraphFormView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

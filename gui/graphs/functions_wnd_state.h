@@ -123,6 +123,7 @@ public:
     int GetLegendFirstLine() const { return m_legendFirst; }
     int GetLegendLastScroll() const { return m_legendLastScroll; }
     void SetLegendLastScroll(int last) { m_legendLastScroll = last; }
+    void SetLegendFirstLine(int first) { m_legendFirst = first; }
     void ScrollLegend(bool down);
     const wxRect& GetLegendUpArrow() const { return m_upArrow; }
     const wxRect& GetLegendDownArrow() const { return m_downArrow; }
