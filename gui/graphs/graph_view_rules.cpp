@@ -238,8 +238,7 @@ std::string GraphRangeText(const CFunctionSet* graph, CScanParams* plan, Functio
     case FUNCTION_KEY_CLASS_INT: {
         int s = 0, e = 0, d = 0, n = 0, l = 0, column = 0, number = 0;
         bool nOwn = false, lOwn = false;
-        ScanInt_GetRange(plan, k.kind, k.range, &s, &e, &d, &n, &l, &nOwn, &lOwn, &column,
-                         &number);
+        ScanInt_GetRange(plan, k.kind, k.range, &s, &e, &d, &n, &l, &nOwn, &lOwn, &column, &number);
         start = FormatInt(s);
         end = FormatInt(e);
         step = FormatInt(d);
@@ -306,8 +305,8 @@ int RangeColumn(CScanParams* plan, int family, int kind, int range) {
 
 int KindUnitGroup(CScanParams* plan, int family, int kind) {
     int unit = -1;
-    const bool known = family == 1 ? ScanReal_GetUnit(plan, kind, &unit)
-                                   : ScanInt_GetUnit(plan, kind, &unit);
+    const bool known =
+        family == 1 ? ScanReal_GetUnit(plan, kind, &unit) : ScanInt_GetUnit(plan, kind, &unit);
     return known ? Scan_GetUnitGroup(plan, unit) : -1;
 }
 
@@ -368,8 +367,8 @@ std::vector<SOrderMinusOneCandidate> Candidates(CScanParams* plan, bool reflecte
 
 } // namespace
 
-bool HasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n,
-                          int item, int scanning) {
+bool HasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n, int item,
+                          int scanning) {
     if (plan == nullptr)
         return false;
     const SOrderMinusOneQuantities q = OrderMinusOneQuantities(reflected);
@@ -399,8 +398,8 @@ bool HasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kin
     return false;
 }
 
-std::vector<SOrderMinusOneCandidate> FindOrderMinusOneCandidates(CScanParams* plan,
-                                                                 bool reflected, int xType) {
+std::vector<SOrderMinusOneCandidate> FindOrderMinusOneCandidates(CScanParams* plan, bool reflected,
+                                                                 int xType) {
     return Candidates(plan, reflected, xType, !reflected, reflected);
 }
 
@@ -455,8 +454,7 @@ bool AddOrderMinusOne(CScanParams* plan, bool reflected, const SOrderMinusOneCan
             const int n = ItemRangeCount(plan, chosen.kind, item);
             for (int r = 0; r < n; ++r) {
                 int column = -1;
-                ScanLB_GetRangeScanIndex(plan, chosen.kind, item.number, item.scanning, r,
-                                         &column);
+                ScanLB_GetRangeScanIndex(plan, chosen.kind, item.number, item.scanning, r, &column);
                 if (column < kFirstSquareScanIndex)
                     addRange(r, item.number);
             }
@@ -480,9 +478,9 @@ std::vector<SGraphChartCurve> GraphChartCurves(const CFunctionSet& graph) {
         SGraphChartCurve curve;
         curve.id = k.id;
         curve.name = GetFunctionName(k.id, k.variant, k.orderOrStep, fn.xType, fn.yType);
-        curve.caption = GetScanStepCaption(k.kind, k.parameterClass, k.variant, k.range,
-                                           k.orderOrStep, k.fixedStep, k.item, false,
-                                           k.scanning + kFirstSquareScanIndex, "");
+        curve.caption =
+            GetScanStepCaption(k.kind, k.parameterClass, k.variant, k.range, k.orderOrStep,
+                               k.fixedStep, k.item, false, k.scanning + kFirstSquareScanIndex, "");
         if (const SFunctionPoints* points = fn.GetPoints()) {
             const size_t n = points->points.size();
             curve.x.reserve(n);
@@ -497,10 +495,9 @@ std::vector<SGraphChartCurve> GraphChartCurves(const CFunctionSet& graph) {
         curve.color = fn.GetColor();
         curves.push_back(std::move(curve));
     }
-    std::stable_sort(curves.begin(), curves.end(),
-                     [](const SGraphChartCurve& a, const SGraphChartCurve& b) {
-                         return a.id < b.id;
-                     });
+    std::stable_sort(
+        curves.begin(), curves.end(),
+        [](const SGraphChartCurve& a, const SGraphChartCurve& b) { return a.id < b.id; });
     return curves;
 }
 

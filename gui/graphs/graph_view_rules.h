@@ -116,13 +116,13 @@ struct SOrderMinusOneCandidate {
 
 // Whether one of the three efficiencies of order -1 has a valid point along a range 0 .. n - 1
 // of the kind (family 1, 2 or 3; item and scanning for family 3).
-bool HasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n,
-                          int item, int scanning);
+bool HasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n, int item,
+                          int scanning);
 // The parameters of the plan whose unit group is the graph's X axis type `xType` and along
 // which an efficiency of order -1 has points, real kinds first, then integer, then layer and
 // border kinds, each by kind index.
-std::vector<SOrderMinusOneCandidate> FindOrderMinusOneCandidates(CScanParams* plan,
-                                                                 bool reflected, int xType);
+std::vector<SOrderMinusOneCandidate> FindOrderMinusOneCandidates(CScanParams* plan, bool reflected,
+                                                                 int xType);
 // Whether the "E(-1)" button of that light is enabled.
 bool CanAddOrderMinusOne(CScanParams* plan, bool reflected, int xType);
 

@@ -110,7 +110,28 @@ void SetPageTexts(CPrintMargins& margins, const CLvxTaskParams& store) {
         margins.SetDate(std::time(nullptr));
 }
 
+CLvxGraphFormView::FColourChooser& ColourChooser() {
+    static CLvxGraphFormView::FColourChooser chooser;
+    return chooser;
+}
+
+bool ChooseColour(wxWindow* parent, wxColourData& data) {
+    if (ColourChooser())
+        return ColourChooser()(parent, data);
+    wxColourDialog dialog(parent, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    data = dialog.GetColourData();
+    return true;
+}
+
 } // namespace
+
+CLvxGraphFormView::FColourChooser CLvxGraphFormView::SetColourChooser(FColourChooser chooser) {
+    FColourChooser previous = std::move(ColourChooser());
+    ColourChooser() = std::move(chooser);
+    return previous;
+}
 
 // ---- the host of the graph window: the lists as data, mirrored into the view's widgets
 
@@ -151,15 +172,15 @@ public:
     void UpdateRangeText() override { m_view.UpdateRangeText(); }
     void RedrawColorButton() override { m_view.RedrawColorButton(); }
     bool IsControlEnabled(int id) const override {
-        const wxWindow* control = m_view.FindWindow(id);
+        const wxWindow* control = m_view.GetControl(id);
         return control != nullptr && control->IsEnabled();
     }
     void EnableControl(int id, bool enable) override {
-        if (wxWindow* control = m_view.FindWindow(id))
+        if (wxWindow* control = m_view.GetControl(id))
             control->Enable(enable);
     }
     int GetControlCheck(int id) const override {
-        const auto* button = dynamic_cast<const wxToggleButton*>(m_view.FindWindow(id));
+        const auto* button = dynamic_cast<const wxToggleButton*>(m_view.GetControl(id));
         return button != nullptr && button->GetValue() ? 1 : 0;
     }
     void SetControlCheck(int id, int check) override { m_view.SetCheck(id, check == 1); }
@@ -168,6 +189,17 @@ private:
     CLvxGraphFormView& m_view;
 };
 
+namespace {
+
+// Window ids stay below 0x7fff: the commands' ids above it become their toolkit ids, which the
+// menus and toolbars of the same commands use too.
+template <class T> T Ided(T control) {
+    control.id = WxIdOfResource(control.id);
+    return control;
+}
+
+} // namespace
+
 SDialogTemplate GraphViewTemplate() {
     using V = CLvxGraphFormView;
     SDialogTemplate t;
@@ -175,29 +207,31 @@ SDialogTemplate GraphViewTemplate() {
     t.height = 187;
     t.fontFace = "Microsoft Sans Serif";
     t.fontPoints = 8;
+    // The desktop's closed drop-down lists are 21 units high where the form gave them 12: the
+    // lists sit 2 units higher and the colour row 3 units lower than drawn, inside the group.
     t.controls = {
-        GraphWindowEntry(),
-        At(DlgDropDown(V::kYList, {}), 26, 9, 128, 77),
+        Ided(GraphWindowEntry()),
+        Ided(At(DlgDropDown(V::kYList, {}), 26, 7, 128, 77)),
         // Sorted as the key table orders its rows (byte order); the view inserts each
         // entry at its place.
-        At(DlgDropDown(V::kXList, {}), 174, 9, 131, 75),
-        DlgOwnerDrawnButton(V::kColor, "&Change...", 15, 25, 34, 12),
-        At(DlgEdit(V::kRangeText, kDlgReadOnly), 56, 25, 249, 12),
-        At(DlgButton(V::kAddFunction, "&Add function..."), 313, 2, 68, 13),
-        At(DlgButton(V::kRemove, "&Remove function"), 313, 30, 68, 12),
-        At(DlgGroup("Function", -1, {}), 7, 0, 301, 42),
-        At(DlgText("Y"), 15, 11, 8, 8),
-        At(DlgText("X"), 163, 11, 8, 8),
-        DlgPushLikeCheck(V::kLogY, "", 7, 74, 17, 16),
-        DlgPushLikeCheck(V::kGrid, "", 7, 93, 17, 16),
-        DlgPushLikeCheck(V::kNodes, "", 7, 112, 17, 16),
-        DlgPushLikeCheck(V::kRanges, "", 7, 131, 17, 16),
-        DlgPushLikeCheck(V::kLegend, "", 7, 150, 17, 16),
-        At(DlgButton(V::kExport, "Export to &XLS.."), 313, 44, 68, 12),
-        DlgPushLikeCheck(V::kRearrange, "", 7, 45, 17, 16),
-        DlgPushLikeCheck(V::kReverseX, "", 7, 169, 17, 16),
-        At(DlgButton(V::kRefl, "&E(-1) refl"), 313, 16, 31, 13),
-        At(DlgButton(V::kTrans, "&E(-1) trans"), 345, 16, 36, 13),
+        Ided(At(DlgDropDown(V::kXList, {}), 174, 7, 131, 75)),
+        Ided(DlgOwnerDrawnButton(V::kColor, "&Change...", 15, 28, 34, 12)),
+        Ided(At(DlgEdit(V::kRangeText, kDlgReadOnly), 56, 28, 249, 12)),
+        Ided(At(DlgButton(V::kAddFunction, "&Add function..."), 313, 2, 68, 13)),
+        Ided(At(DlgButton(V::kRemove, "&Remove function"), 313, 30, 68, 12)),
+        Ided(At(DlgGroup("Function", V::kFunctionGroup, {}), 7, 0, 301, 42)),
+        At(DlgText("Y"), 15, 13, 8, 8),
+        At(DlgText("X"), 163, 13, 8, 8),
+        Ided(DlgPushLikeCheck(V::kLogY, "", 7, 74, 17, 16)),
+        Ided(DlgPushLikeCheck(V::kGrid, "", 7, 93, 17, 16)),
+        Ided(DlgPushLikeCheck(V::kNodes, "", 7, 112, 17, 16)),
+        Ided(DlgPushLikeCheck(V::kRanges, "", 7, 131, 17, 16)),
+        Ided(DlgPushLikeCheck(V::kLegend, "", 7, 150, 17, 16)),
+        Ided(At(DlgButton(V::kExport, "Export to &XLS.."), 313, 44, 68, 12)),
+        Ided(DlgPushLikeCheck(V::kRearrange, "", 7, 45, 17, 16)),
+        Ided(DlgPushLikeCheck(V::kReverseX, "", 7, 169, 17, 16)),
+        Ided(At(DlgButton(V::kRefl, "&E(-1) refl"), 313, 16, 31, 13)),
+        Ided(At(DlgButton(V::kTrans, "&E(-1) trans"), 345, 16, 36, 13)),
     };
     return t;
 }
@@ -219,13 +253,13 @@ const char* CLvxGraphFormView::ToolTipOf(int id) {
 CLvxGraphFormView::CLvxGraphFormView(wxWindow* parent)
     : CFormViewEx(parent, kTemplateId, GraphViewTemplate(), GraphViewControlFactory()),
       m_host(std::make_unique<CHost>(*this)) {
-    m_window = dynamic_cast<CFunctionsWnd*>(FindWindow(kGraph));
-    m_yList = dynamic_cast<wxChoice*>(FindWindow(kYList));
-    m_xList = dynamic_cast<wxChoice*>(FindWindow(kXList));
-    m_range = dynamic_cast<wxTextCtrl*>(FindWindow(kRangeText));
+    m_window = dynamic_cast<CFunctionsWnd*>(GetControl(kGraph));
+    m_yList = dynamic_cast<wxChoice*>(GetControl(kYList));
+    m_xList = dynamic_cast<wxChoice*>(GetControl(kXList));
+    m_range = dynamic_cast<wxTextCtrl*>(GetControl(kRangeText));
     if (m_window != nullptr)
         m_window->SetHost(m_host.get());
-    if (auto* colour = dynamic_cast<CLvxOwnerDrawnButton*>(FindWindow(kColor)))
+    if (auto* colour = dynamic_cast<CLvxOwnerDrawnButton*>(GetControl(kColor)))
         colour->SetDrawItem([this](wxDC& dc, const wxRect& rect, bool focused) {
             DrawColorButton(dc, rect, focused);
         });
@@ -235,9 +269,13 @@ CLvxGraphFormView::CLvxGraphFormView(wxWindow* parent)
 CLvxGraphFormView::~CLvxGraphFormView() {
     if (m_window != nullptr)
         m_window->SetHost(nullptr);
-    if (auto* colour = dynamic_cast<CLvxOwnerDrawnButton*>(FindWindow(kColor)))
+    if (auto* colour = dynamic_cast<CLvxOwnerDrawnButton*>(GetControl(kColor)))
         colour->SetDrawItem({});
     DestroyChildren();
+}
+
+wxWindow* CLvxGraphFormView::GetControl(int id) const {
+    return FindWindow(WxIdOfResource(id));
 }
 
 CGraphViewLists& CLvxGraphFormView::GetLists() {
@@ -251,12 +289,14 @@ void CLvxGraphFormView::BindCommands() {
             OnShowView();
     });
     Bind(
-        wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelchangeYList(e.GetSelection()); }, kYList);
+        wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelchangeYList(e.GetSelection()); },
+        WxIdOfResource(kYList));
     Bind(
-        wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelchangeXList(e.GetSelection()); }, kXList);
+        wxEVT_CHOICE, [this](wxCommandEvent& e) { OnSelchangeXList(e.GetSelection()); },
+        WxIdOfResource(kXList));
     const auto on = [this](int id, std::function<void()> run) {
         Bind(
-            wxEVT_BUTTON, [run](wxCommandEvent&) { run(); }, id);
+            wxEVT_BUTTON, [run](wxCommandEvent&) { run(); }, WxIdOfResource(id));
         Bind(
             wxEVT_MENU, [run](wxCommandEvent&) { run(); }, WxIdOfResource(id));
     };
@@ -272,11 +312,19 @@ void CLvxGraphFormView::BindCommands() {
         on(command, [this] { OnPrintPreview(); });
     for (int command : {kCmdPictureNone, kCmdPictureMove, kCmdPictureZoom, kCmdZoomExtents})
         on(command, [this, command] { OnToolMode(command); });
+    // The controls that bear command ids keep the states the view gives them: the frame's
+    // command rules do not reach them.
+    for (int id :
+         {int(kColor), int(kRemove), int(kExport), int(kAddFunction), int(kRefl), int(kTrans)})
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, WxIdOfResource(id));
     for (const SIconButton& b : kIconButtons) {
         const int id = b.id;
+        Bind(
+            wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, WxIdOfResource(id));
         // A click on the button flips its check itself; a menu or toolbar command does not.
         Bind(
-            wxEVT_TOGGLEBUTTON, [this, id](wxCommandEvent&) { OnToggle(id); }, id);
+            wxEVT_TOGGLEBUTTON, [this, id](wxCommandEvent&) { OnToggle(id); }, WxIdOfResource(id));
         Bind(
             wxEVT_MENU, [this, id](wxCommandEvent&) { OnToggle(id); }, WxIdOfResource(id));
     }
@@ -285,13 +333,19 @@ void CLvxGraphFormView::BindCommands() {
 void CLvxGraphFormView::OnInitialUpdateSafe() {
     CFormViewEx::OnInitialUpdateSafe();
     CLvxResizer& resizer = GetResizer();
-    resizer.AddControl(kGraph, kAnchorReference);
+    resizer.AddControl(WxIdOfResource(kGraph), kAnchorReference);
+    // The X list and the range text show captions of a 2D scanning that are longer than the
+    // form's width: they take the width the pane gives, the buttons beside them move along.
+    for (int id : {int(kXList), int(kRangeText), int(kFunctionGroup)})
+        resizer.AddControl(WxIdOfResource(id), kAnchorStretchRight);
+    for (int id : {int(kAddFunction), int(kRefl), int(kTrans), int(kRemove), int(kExport)})
+        resizer.AddControl(WxIdOfResource(id), kAnchorMoveRight);
     resizer.EnsureMinSize(GetFormSize());
     for (int id : {int(kColor), int(kRemove), int(kExport)})
-        if (wxWindow* control = FindWindow(id))
+        if (wxWindow* control = GetControl(id))
             control->Disable();
     for (const SIconButton& b : kIconButtons) {
-        wxWindow* control = FindWindow(b.id);
+        wxWindow* control = GetControl(b.id);
         if (control == nullptr)
             continue;
         control->SetToolTip(b.toolTip);
@@ -352,7 +406,7 @@ void CLvxGraphFormView::Refill() {
     if (m_window == nullptr)
         return;
     for (const SIconButton& b : kIconButtons)
-        if (auto* button = dynamic_cast<wxToggleButton*>(FindWindow(b.id)))
+        if (auto* button = dynamic_cast<wxToggleButton*>(GetControl(b.id)))
             if (!button->GetBitmap().IsOk())
                 button->SetBitmap(CProjectApp::LoadIconSized(b.icon, 16, 16));
     CFunctionSet* graph = GetCurrentGraph();
@@ -393,9 +447,9 @@ void CLvxGraphFormView::OnShowView() {
         SetCheck(kReverseX, o.reverseX);
         m_window->ZoomExtents();
         CScanParams* plan = GetOpenScanParams();
-        if (wxWindow* refl = FindWindow(kRefl))
+        if (wxWindow* refl = GetControl(kRefl))
             refl->Enable(CanAddOrderMinusOne(plan, true, graph->GetXType()));
-        if (wxWindow* trans = FindWindow(kTrans))
+        if (wxWindow* trans = GetControl(kTrans))
             trans->Enable(CanAddOrderMinusOne(plan, false, graph->GetXType()));
     }
     Refill();
@@ -427,13 +481,12 @@ void CLvxGraphFormView::UpdateRangeText() {
     const int x = m_host->GetXSelection();
     const std::string caption =
         x >= 0 && x < static_cast<int>(m_host->XList().size()) ? m_host->XList()[x] : "";
-    m_range->ChangeValue(
-        ToWx(GraphRangeText(GetCurrentGraph(), GetOpenScanParams(), m_host->GetSelectedKey(),
-                            caption)));
+    m_range->ChangeValue(ToWx(
+        GraphRangeText(GetCurrentGraph(), GetOpenScanParams(), m_host->GetSelectedKey(), caption)));
 }
 
 void CLvxGraphFormView::RedrawColorButton() {
-    if (wxWindow* colour = FindWindow(kColor))
+    if (wxWindow* colour = GetControl(kColor))
         colour->Refresh();
 }
 
@@ -450,7 +503,7 @@ void CLvxGraphFormView::MarkModified() {
 }
 
 void CLvxGraphFormView::SetCheck(int id, bool check) {
-    if (auto* button = dynamic_cast<wxToggleButton*>(FindWindow(id)))
+    if (auto* button = dynamic_cast<wxToggleButton*>(GetControl(id)))
         button->SetValue(check);
 }
 
@@ -486,10 +539,9 @@ void CLvxGraphFormView::OnChangeColor() {
     data.SetColour(ColourOf(current->GetColor()));
     for (int i = 0; i < kFunctionPaletteSize; ++i)
         data.SetCustomColour(i, ColourOf(kFunctionPalette[i]));
-    wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() == wxID_OK) {
+    if (ChooseColour(this, data)) {
         graph = GetCurrentGraph();
-        const uint32_t chosen = RefOf(dialog.GetColourData().GetColour());
+        const uint32_t chosen = RefOf(data.GetColour());
         if (graph != nullptr) {
             for (FunctionKey key : m_host->KeysOfSelectedName()) {
                 const CFunction* fn = graph->FindFunction(key);
@@ -662,15 +714,22 @@ void CLvxGraphFormView::OnExportToSpreadsheet() {
     CLvxFileDialog dialog(false, kFileKindSpreadsheet, true, proposal.c_str());
     if (dialog.DoModal() != wxID_OK)
         return;
+    ExportChart(dialog.GetPathWithDefaultExtension());
+}
+
+bool CLvxGraphFormView::ExportChart(const std::string& path) {
+    CFunctionSet* graph = GetCurrentGraph();
+    if (graph == nullptr || m_window == nullptr)
+        return false;
     wxBusyCursor wait;
     // The box zoom extents shows: the data bounds on a logarithmic Y axis.
     const SGraphDisplayOptions options = m_window->Options();
     const SBoundsBox box = graph->logY ? options.dataBounds : options.extents;
     const CFunctionSet copy = *graph;
-    RunSpreadsheetExport(dialog.GetPathWithDefaultExtension(), WriteOpenResultTaskHeader,
-                         [&copy, &options, &box](CExcelFile& xls) {
-                             return WriteGraphChart(xls, copy, options, box);
-                         });
+    return RunSpreadsheetExport(path, WriteOpenResultTaskHeader,
+                                [&copy, &options, &box](CExcelFile& xls) {
+                                    return WriteGraphChart(xls, copy, options, box);
+                                });
 }
 
 // ---- copy

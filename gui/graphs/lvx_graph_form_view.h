@@ -19,8 +19,8 @@
 // of the graph window on the clipboard as a bitmap.
 #pragma once
 
-#include "gui/graphs/graph_view_rules.h"
 #include "common/ui/print_margins.h"
+#include "gui/graphs/graph_view_rules.h"
 #include "gui/shell/form_view_ex.h"
 
 #include <wx/bitmap.h>
@@ -34,6 +34,7 @@ class CFunctionSet;
 class CLvxTaskParams;
 class CPrintMargins;
 class wxChoice;
+class wxColourData;
 class wxTextCtrl;
 
 class CLvxGraphFormView : public CFormViewEx {
@@ -58,6 +59,7 @@ public:
         kRanges = 32860,
         kLegend = 32861,
         kReverseX = 1306,
+        kFunctionGroup = 1258,
     };
 
     explicit CLvxGraphFormView(wxWindow* parent);
@@ -71,6 +73,8 @@ public:
     void OnEditCopy() override;
 
     CFunctionsWnd* GetGraphWindow() const { return m_window; }
+    // A control by its id (the commands' ids above the toolkit's bound are mapped).
+    wxWindow* GetControl(int id) const;
     CGraphViewLists& GetLists();
     wxChoice* GetYList() const { return m_yList; }
     wxChoice* GetXList() const { return m_xList; }
@@ -93,12 +97,20 @@ public:
     void OnToggle(int id);
     void OnToolMode(int command);
     void OnExportToSpreadsheet();
+    // The chart workbook written to `path`; false when it could not be (nothing is left then).
+    bool ExportChart(const std::string& path);
     void OnPrint();
     void OnPrintPreview();
     // The colour button's face: the current function's colour, grey without functions.
     void DrawColorButton(wxDC& dc, const wxRect& rect, bool focused);
     // The picture that Copy puts on the clipboard: the graph window's client size.
     wxBitmap RenderCopyPicture();
+
+    // Shows the colour dialog over `data` (the initial colour, the custom colours) and, on OK,
+    // leaves the choice in it; the desktop's dialog unless set (tests answer with their own).
+    // Returns what it replaced.
+    using FColourChooser = std::function<bool(wxWindow* parent, wxColourData& data)>;
+    static FColourChooser SetColourChooser(FColourChooser chooser);
 
     // The status text shown while the pointer is over icon button `id` ("" for another id).
     static const char* StatusTextOf(int id);

@@ -13,6 +13,7 @@
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
+#include "gui/graphs/lvx_graph_form_view.h"
 #include "gui/input/tests/lb_tree_test_support.h"
 #include "gui/results/lvx_table_view.h"
 #include "gui/shell/lvx_command_ids.h"
@@ -251,6 +252,16 @@ TEST(LumavexViews, TheUserTableViewIsViewThirteen) {
     ASSERT_TRUE(StartApp(app));
     wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxTableView::kViewId);
     EXPECT_NE(dynamic_cast<CLvxTableView*>(view), nullptr) << "the table view is registered";
+    CloseApp(app);
+}
+
+// The graph view, registered by the graphs library.
+TEST(LumavexViews, TheGraphViewIsViewEleven) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxGraphFormView::kViewId);
+    EXPECT_NE(dynamic_cast<CLvxGraphFormView*>(view), nullptr) << "the graph view is registered";
     CloseApp(app);
 }
 

@@ -4,3 +4,10 @@
 lvx_add_test(gui_graphs_graph_view_rules_tests
     SOURCES graph_view_rules_test.cpp
     LIBS lvx_gui_graphs lvx_gui_core lvx_reports lvx_reports_test_fixtures)
+# The graph view under a display in the program's own setup: the lists and buttons, colours,
+# toggles, adds, copy, print and preview, export, the order efficiency dialog, a large graph.
+lvx_add_test(gui_graphs_graph_view_window_tests
+    SOURCES graph_view_test.cpp
+    LIBS lvx_lumavex_app lvx_gui_graphs lvx_gui_results lvx_gui_core lvx_gui_shell lvx_reports
+         lvx_model lvx_gui_core_results_fixture lvx_reports_test_fixtures lvx_common_ui_testing
+    NEEDS_DISPLAY)

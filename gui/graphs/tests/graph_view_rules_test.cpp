@@ -32,10 +32,10 @@ constexpr int kAbsorption = 3;
 // A wavelength scanning of two ranges, 500..600 nm by 10 and 700..800 nm by 50.
 struct STwoRanges {
     STwoRanges() {
-        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 500, 600, 10, 100, 20,
-                     false, false);
-        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 700, 800, 50, 100, 20,
-                     false, false);
+        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 500, 600, 10, 100, 20, false,
+                     false);
+        AddRealRange(result.plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM, 700, 800, 50, 100, 20, false,
+                     false);
         CreateAndStampRecords(result.plan);
     }
     CFixtureOpenResult result;
@@ -234,29 +234,42 @@ TEST(GraphViewOrderMinusOne, AdditionsRunPerRangeWithTheWarnFlags) {
     } cases[] = {
         {"all added",
          {true, true, true, true, true, true},
-         {{23, 0, true}, {29, 0, true}, {30, 0, true}, {23, 1, true}, {29, 1, true}, {30, 1, true}}},
+         {{23, 0, true},
+          {29, 0, true},
+          {30, 0, true},
+          {23, 1, true},
+          {29, 1, true},
+          {30, 1, true}}},
         {"the first total refused",
          {false, true, true, true, true, true},
-         {{23, 0, true}, {29, 0, false}, {30, 0, false}, {23, 1, false}, {29, 1, true},
+         {{23, 0, true},
+          {29, 0, false},
+          {30, 0, false},
+          {23, 1, false},
+          {29, 1, true},
           {30, 1, true}}},
         {"TE refused",
          {true, false, true, true, true, true},
-         {{23, 0, true}, {29, 0, true}, {30, 0, false}, {23, 1, false}, {29, 1, true},
+         {{23, 0, true},
+          {29, 0, true},
+          {30, 0, false},
+          {23, 1, false},
+          {29, 1, true},
           {30, 1, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<SCall> calls;
         size_t next = 0;
-        EXPECT_TRUE(AddOrderMinusOne(
-            &result.plan, true, {1, SCAN_REAL_WAVELENGTH},
-            [&](int q, int family, int kind, int range, int item, bool warn) {
-                EXPECT_EQ(family, 1);
-                EXPECT_EQ(kind, SCAN_REAL_WAVELENGTH);
-                EXPECT_EQ(item, 0);
-                calls.emplace_back(q, range, warn);
-                return next < c.answers.size() ? bool(c.answers[next++]) : true;
-            }));
+        EXPECT_TRUE(
+            AddOrderMinusOne(&result.plan, true, {1, SCAN_REAL_WAVELENGTH},
+                             [&](int q, int family, int kind, int range, int item, bool warn) {
+                                 EXPECT_EQ(family, 1);
+                                 EXPECT_EQ(kind, SCAN_REAL_WAVELENGTH);
+                                 EXPECT_EQ(item, 0);
+                                 calls.emplace_back(q, range, warn);
+                                 return next < c.answers.size() ? bool(c.answers[next++]) : true;
+                             }));
         EXPECT_EQ(calls, c.calls);
     }
     // Transmitted light: 15, 21, 22.
