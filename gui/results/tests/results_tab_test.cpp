@@ -573,10 +573,10 @@ TEST_F(ResultsTabTest, ARightClickOpensThePopupAndRenameComesBackThroughTheFrame
     EXPECT_EQ(menus[0].texts,
               (Names{"&Save", "&Load", "&Print", "Print pre&view", "&Add empty graph", "&Remove"}));
     EXPECT_EQ(SelectedText(), kFixtureGraphName) << "the click selected the item first";
-    // An unmodified graph is neither saved nor loaded; the right pane's placeholder prints
-    // nothing.
+    // An unmodified graph is neither saved nor loaded; Print and Print preview reach the graph
+    // view the right pane shows, which prints.
     for (const auto& [id, enabled] : menus[0].enabled)
-        EXPECT_EQ(enabled, id == 32852 || id == 32856) << id;
+        EXPECT_EQ(enabled, id == 32852 || id == 32856 || id == 57607 || id == 57609) << id;
 
     // The open result's popup: Re&name through the frame starts the label editor on it.
     menus.clear();
