@@ -9,5 +9,5 @@ lvx_add_test(gui_graphs_graph_view_rules_tests
 lvx_add_test(gui_graphs_graph_view_window_tests
     SOURCES graph_view_test.cpp
     LIBS lvx_lumavex_app lvx_gui_graphs lvx_gui_results lvx_gui_core lvx_gui_shell lvx_reports
-         lvx_model lvx_gui_core_results_fixture lvx_reports_test_fixtures lvx_common_ui_testing
+         lvx_gui_input lvx_model lvx_gui_core_results_fixture lvx_reports_test_fixtures lvx_common_ui_testing
     NEEDS_DISPLAY)

@@ -1,28 +1,36 @@
 // The graph view in the program's own setup under a display, on the computed-result fixture
 // whose graph gets more functions along the index at other wavelength steps: the lists and the
 // icon buttons read whole at 1280 x 1024, the toggles, the colour dialog (OK and cancelled),
-// copy, a printed page, the preview, the chart export (and one into a folder without write
-// permission), removal down to nothing, the order efficiency dialog, and a graph of 100
-// functions of 100 points shown and exported.
+// copy, a printed page, the preview, the chart export (and one into a folder that cannot be
+// written), removal down to nothing, the order efficiency dialog and the two commands that
+// add the efficiencies of order -1, and a graph of 100 functions of 100 points shown and
+// exported.
 #include "gui/graphs/lvx_graph_form_view.h"
 
 #include "common/data_folders.h"
 #include "common/message_reporter.h"
+#include "common/task_records.h"
 #include "common/ui/print_margins.h"
 #include "common/ui/print_preview.h"
 #include "common/ui/tests/gui_test_support.h"
+#include "common/ui/toolkit_id_table.h"
 #include "gui/app/lumavex_views.h"
+#include "gui/core/function_key.h"
 #include "gui/core/function_set.h"
 #include "gui/core/item_ids.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
 #include "gui/core/project_doc.h"
+#include "gui/core/result_file_names.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
 #include "gui/graphs/draw_eff_dialog.h"
 #include "gui/graphs/functions_wnd.h"
 #include "gui/graphs/graph_menus.h"
+#include "gui/input/lvx_in_params.h"
+#include "gui/input/order_selection.h"
+#include "gui/input/orders_file.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/form_view_ex.h"
 #include "gui/shell/lvx_command_ids.h"
@@ -31,9 +39,12 @@
 #include "gui/shell/project_app.h"
 #include "gui/shell/project_view.h"
 #include "gui/shell/tests/app_test_support.h"
-#include "common/ui/toolkit_id_table.h"
+#include "model/out_params.h"
+#include "model/param_codes.h"
 #include "model/scan_lb.h"
 #include "model/scan_real.h"
+#include "model/step_out_params.h"
+#include "model/units.h"
 #include "reports/tests/workbook_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +70,7 @@ using lvxtest::PumpUntil;
 using Names = std::vector<std::string>;
 
 constexpr int kReflectedEfficiency = 23;
+constexpr const char* kLengths = "Lengths";
 
 // The fixture's result with its graph holding the -1st order along the index at `functions`
 // wavelength steps spread over the scanning.
@@ -170,8 +182,8 @@ protected:
         return button != nullptr && button->GetValue();
     }
     wxImage ColourButtonFace() {
-        auto* button = dynamic_cast<CLvxOwnerDrawnButton*>(
-            View()->GetControl(CLvxGraphFormView::kColor));
+        auto* button =
+            dynamic_cast<CLvxOwnerDrawnButton*>(View()->GetControl(CLvxGraphFormView::kColor));
         EXPECT_NE(button, nullptr);
         return lvxtest::Render(button->GetClientSize(), [&](wxDC& dc) { button->Paint(dc); });
     }
@@ -206,9 +218,8 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
                    CLvxGraphFormView::kExport, CLvxGraphFormView::kAddFunction})
         EXPECT_TRUE(view->GetControl(id)->IsEnabled()) << id;
     for (int id : {CLvxGraphFormView::kRearrange, CLvxGraphFormView::kLogY,
-                   CLvxGraphFormView::kGrid, CLvxGraphFormView::kNodes,
-                   CLvxGraphFormView::kRanges, CLvxGraphFormView::kLegend,
-                   CLvxGraphFormView::kReverseX}) {
+                   CLvxGraphFormView::kGrid, CLvxGraphFormView::kNodes, CLvxGraphFormView::kRanges,
+                   CLvxGraphFormView::kLegend, CLvxGraphFormView::kReverseX}) {
         auto* button = dynamic_cast<wxToggleButton*>(view->GetControl(id));
         ASSERT_NE(button, nullptr) << id;
         EXPECT_TRUE(button->GetBitmap().IsOk()) << "the icon of " << id;
@@ -226,8 +237,10 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     const struct {
         int id;
         bool* flag;
-    } toggles[] = {{kCmdGrid, &o.showGrid},         {kCmdNodes, &o.showNodes},
-                   {kCmdRanges, &o.showRanges},     {kCmdLegend, &o.showLegend},
+    } toggles[] = {{kCmdGrid, &o.showGrid},
+                   {kCmdNodes, &o.showNodes},
+                   {kCmdRanges, &o.showRanges},
+                   {kCmdLegend, &o.showLegend},
                    {kCmdReverse, &o.reverseX}};
     for (const auto& t : toggles) {
         SCOPED_TRACE(t.id);
@@ -346,7 +359,11 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     graph->SetModified(false);
     // (The tests may run as root, whom permissions do not stop: the "folder" is a file.)
     const std::string locked = folder + "not a folder";
-    { std::FILE* f = std::fopen(locked.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(locked.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     EXPECT_FALSE(view->ExportChart(locked + "/graph.xlsx"));
     EXPECT_TRUE(std::filesystem::is_regular_file(locked));
     EXPECT_EQ(std::filesystem::file_size(locked), 0u);
@@ -371,8 +388,8 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     EXPECT_TRUE(graph->IsEmpty());
     EXPECT_EQ(view->GetYList()->GetCount(), 0u);
     EXPECT_EQ(view->GetXList()->GetCount(), 0u);
-    for (int id : {CLvxGraphFormView::kColor, CLvxGraphFormView::kRemove,
-                   CLvxGraphFormView::kExport})
+    for (int id :
+         {CLvxGraphFormView::kColor, CLvxGraphFormView::kRemove, CLvxGraphFormView::kExport})
         EXPECT_FALSE(view->GetControl(id)->IsEnabled()) << id;
     EXPECT_FALSE(view->CanEditCopy());
     EXPECT_EQ(lvxtest::PixelAt(ColourButtonFace(), 2, 2), wxColour(190, 190, 190));
@@ -443,6 +460,112 @@ TEST_F(GraphViewTest, AGraphOfAHundredFunctionsOfAHundredPointsShowsAndExports) 
                 static_cast<long long>(ms(exported - exportStarted)));
     // Far inside the test's time-out.
     EXPECT_LT(ms(exported - exportStarted), 60000);
+}
+
+// A 1D result of three steps along the wavelength (500..520 nm) and three along the period
+// (1..1.2 um), non-polarized, whose reflected order -1 has an efficiency; its graph "Lengths"
+// holds the energy balance along the wavelength.
+bool WriteLengthsResult(std::string* error) {
+    std::string folder;
+    GetResultsFolder(folder);
+    CLvxInParams input;
+    input.Init();
+    input.Wavelength().SetValueIn(500, LENGTH_UNIT_NM);
+    input.PolarizationType() = OUT_POLARIZATION_NON_POLARIZED;
+    CScanParams plan;
+    if (!ScanReal_SetUnit(&plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM) ||
+        !ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 500, 520, 10, 100, 20, false, false,
+                              SCAN_REAL_WAVELENGTH, 1) ||
+        !ScanReal_SetUnit(&plan, SCAN_REAL_PERIOD, SCAN_UNIT_MKM) ||
+        !ScanReal_InsertRange(&plan, SCAN_REAL_PERIOD, 1, 1.2, 0.1, 100, 20, false, false,
+                              SCAN_REAL_PERIOD, 1) ||
+        !Scan_CreateStepOuts(&plan))
+        return *error = "the plan", false;
+    for (int kind : {int(SCAN_REAL_WAVELENGTH), int(SCAN_REAL_PERIOD)})
+        for (int s = 0; s < 3; ++s) {
+            CStepOutParams& step = plan.stepOuts[kind][s];
+            CTaskResult& status = step.status;
+            status.ok = 1;
+            status.category = CATEGORY_NO_ERRORS;
+            status.contextCount = 1;
+            status.group[0] = SCAN_GROUP_REAL;
+            status.parameter[0] = kind;
+            status.item[0] = -1;
+            status.step[0] = s;
+            COutParams& out = *step.outParams;
+            out.SetReflectedOrders(-1, 0, true);
+            out.Efficiency().GetAt(-1).SetValue(0.25 + 0.125 * s);
+            out.Efficiency().GetAt(0).SetValue(0.5);
+            out.EnergyBalance().SetValue(1);
+            out.Absorption().SetValue(0);
+            out.PolarizationType().SetValue(OUT_POLARIZATION_NON_POLARIZED);
+        }
+    std::error_code written;
+    if (!CLvxTaskParams::WriteTaskFile(folder + MakeTaskFileName(kLengths), input, plan, {}, 61,
+                                       &written))
+        return *error = "the task file: " + written.message(), false;
+    if (!WriteDefaultOrdersFile(folder + MakeOrdersFileName(kLengths), ORDER_POLARIZATION_NP))
+        return *error = "the orders file", false;
+    CLvxTaskParams store;
+    if (store.LoadAll(kLengths) != RESULT_OK)
+        return *error = "the task file cannot be read back", false;
+    CScopedOpenResult open(&store);
+    CPlot curve;
+    curve.BuildForRealScan(store.GetScanParams(), 0, SCAN_REAL_WAVELENGTH, 0, 0, 0, 0, 0, 0, 0, -1);
+    CFunctionSet graph;
+    graph.SetName(kFixtureGraphName);
+    graph.SetAxisTypes(curve.xType, curve.yType);
+    if (!curve.HasPoints() || !graph.AddCurveFunction(curve) || store.AddGraph(graph) != 1 ||
+        store.SaveGraphs(kLengths) != 1)
+        return *error = "the graph", false;
+    return true;
+}
+
+TEST_F(GraphViewTest, OrderMinusOneAsksOnlyWhenSeveralParametersFit) {
+    std::string error;
+    ASSERT_TRUE(WriteLengthsResult(&error)) << error;
+    Start();
+    ShowGraph(kLengths);
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetFunctionCount(), 1);
+    EXPECT_TRUE(View()->GetControl(CLvxGraphFormView::kRefl)->IsEnabled());
+    EXPECT_FALSE(View()->GetControl(CLvxGraphFormView::kTrans)->IsEnabled())
+        << "no transmitted orders";
+    // Transmitted: nothing fits, nothing changes, nothing is said.
+    graph->SetModified(false);
+    View()->OnEMinus1(false);
+    EXPECT_EQ(graph->GetFunctionCount(), 1);
+    EXPECT_FALSE(graph->IsModified());
+    // Reflected: the wavelength and the period fit, so the dialog asks; the period chosen.
+    bool asked = false;
+    lvxtest::OnNextModal([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<DrawEffDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        ASSERT_EQ(dialog->GetList()->GetCount(), 2u);
+        dialog->GetList()->SetSelection(1);
+        lvxtest::ClickButton(d, wxID_OK);
+    });
+    View()->OnEMinus1(true);
+    EXPECT_TRUE(asked);
+    // Total, TE and TM along the period's range, after the wavelength's energy balance.
+    ASSERT_EQ(graph->GetFunctionCount(), 4);
+    std::vector<int> ids;
+    for (size_t i = 1; i < graph->GetEntries().size(); ++i) {
+        const SFunctionKeyFields added = UnpackFunctionKey(graph->GetEntries()[i].second.firstKey);
+        ids.push_back(added.id);
+        EXPECT_EQ(added.kind, SCAN_REAL_PERIOD);
+        EXPECT_EQ(added.orderOrStep, -1);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{23, 29, 30}));
+    EXPECT_TRUE(graph->IsModified());
+    EXPECT_EQ(View()->GetYList()->GetCount(), 4u);
+    // Cancelled: nothing more.
+    lvxtest::OnNextModal([](wxDialog* d) { lvxtest::ClickButton(d, wxID_CANCEL); });
+    View()->OnEMinus1(true);
+    EXPECT_EQ(graph->GetFunctionCount(), 4);
+    EXPECT_TRUE(reporter.shown.empty());
 }
 
 } // namespace
