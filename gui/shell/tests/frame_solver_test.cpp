@@ -309,7 +309,7 @@ TEST_F(FrameSolverTest, StartShowsTheProgressAndFilesTheResultUnderTheNameGiven)
 
 TEST_F(FrameSolverTest, StopInTheMiddleOfALongScanEndsTheTask) {
     UseDocument();
-    ScanWavelength(1000);
+    ScanWavelength(1000, 256);
     Click(32775);
     ASSERT_TRUE(frame->IsSolving());
     // The Solver has taken the input and reports its progress.
