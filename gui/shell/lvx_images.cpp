@@ -281,42 +281,31 @@ wxBitmap DrawNavigation(ENavigation kind) {
 // The library state: a green disc with a white tick for a value within the file's table, an
 // amber triangle with a black "!" for one taken from beyond its ends. Drawn four times as large
 // and scaled down, so that the edges blend into the view's face through their alpha.
-wxBitmap DrawLibraryState(bool extrapolated) {
-    constexpr int kScale = 4, kSide = 16 * kScale;
-    wxImage big(kSide, kSide);
+// A picture drawn `scale` times larger on magenta and averaged down to `side` pixels: smooth
+// edges, and transparent where no ink fell.
+wxBitmap DrawSmooth(int side, int scale, const std::function<void(wxDC&)>& draw) {
+    const int big = side * scale;
+    wxImage large(big, big);
     {
-        wxBitmap canvas(kSide, kSide, 24);
+        wxBitmap canvas(big, big, 24);
         wxMemoryDC dc(canvas);
         dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
         dc.Clear();
         dc.SetPen(*wxTRANSPARENT_PEN);
-        if (extrapolated) {
-            const wxPoint triangle[] = {{32, 3}, {62, 60}, {2, 60}};
-            dc.SetBrush(wxBrush(wxColour(235, 170, 20)));
-            dc.DrawPolygon(3, triangle);
-            dc.SetBrush(*wxBLACK_BRUSH);
-            dc.DrawRectangle(28, 20, 8, 24);
-            dc.DrawRectangle(28, 48, 8, 7);
-        } else {
-            dc.SetBrush(wxBrush(wxColour(30, 150, 60)));
-            dc.DrawCircle(32, 32, 29);
-            dc.SetPen(wxPen(*wxWHITE, 8));
-            dc.DrawLine(17, 33, 28, 45);
-            dc.DrawLine(28, 45, 47, 20);
-        }
+        draw(dc);
         dc.SelectObject(wxNullBitmap);
-        big = canvas.ConvertToImage();
+        large = canvas.ConvertToImage();
     }
-    wxImage image(16, 16);
+    wxImage image(side, side);
     image.InitAlpha();
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             int r = 0, g = 0, b = 0, ink = 0;
-            for (int v = 0; v < kScale; ++v)
-                for (int u = 0; u < kScale; ++u) {
-                    const int px = x * kScale + u, py = y * kScale + v;
-                    const int pr = big.GetRed(px, py), pg = big.GetGreen(px, py),
-                              pb = big.GetBlue(px, py);
+            for (int v = 0; v < scale; ++v)
+                for (int u = 0; u < scale; ++u) {
+                    const int px = x * scale + u, py = y * scale + v;
+                    const int pr = large.GetRed(px, py), pg = large.GetGreen(px, py),
+                              pb = large.GetBlue(px, py);
                     if (pr == 255 && pg == 0 && pb == 255)
                         continue;
                     r += pr;
@@ -331,9 +320,76 @@ wxBitmap DrawLibraryState(bool extrapolated) {
             }
             image.SetRGB(x, y, static_cast<unsigned char>(r / ink),
                          static_cast<unsigned char>(g / ink), static_cast<unsigned char>(b / ink));
-            image.SetAlpha(x, y, static_cast<unsigned char>(255 * ink / (kScale * kScale)));
+            image.SetAlpha(x, y, static_cast<unsigned char>(255 * ink / (scale * scale)));
         }
     return wxBitmap(image);
+}
+
+wxBitmap DrawLibraryState(bool extrapolated) {
+    return DrawSmooth(16, 4, [extrapolated](wxDC& dc) {
+        if (extrapolated) {
+            const wxPoint triangle[] = {{32, 3}, {62, 60}, {2, 60}};
+            dc.SetBrush(wxBrush(wxColour(235, 170, 20)));
+            dc.DrawPolygon(3, triangle);
+            dc.SetBrush(*wxBLACK_BRUSH);
+            dc.DrawRectangle(28, 20, 8, 24);
+            dc.DrawRectangle(28, 48, 8, 7);
+        } else {
+            dc.SetBrush(wxBrush(wxColour(30, 150, 60)));
+            dc.DrawCircle(32, 32, 29);
+            dc.SetPen(wxPen(*wxWHITE, 8));
+            dc.DrawLine(17, 33, 28, 45);
+            dc.DrawLine(28, 45, 47, 20);
+        }
+    });
+}
+
+// The profile buttons of the border view, 24 by 24 (drawn at 96): a profile over a period
+// going into an open folder (load) and out onto a disk (save).
+wxBitmap DrawProfileFile(bool save) {
+    return DrawSmooth(24, 4, [save](wxDC& dc) {
+        const wxColour ink(40, 40, 40);
+        if (save) {
+            // The disk: a body with its shutter and label.
+            const wxPoint body[] = {{10, 34}, {78, 34}, {88, 44}, {88, 92}, {10, 92}};
+            dc.SetPen(wxPen(ink, 3));
+            dc.SetBrush(wxBrush(wxColour(50, 90, 170)));
+            dc.DrawPolygon(5, body);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(wxColour(200, 205, 215)));
+            dc.DrawRectangle(28, 36, 40, 20);
+            dc.SetBrush(wxBrush(wxColour(50, 90, 170)));
+            dc.DrawRectangle(54, 39, 9, 14);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(22, 64, 54, 26);
+        } else {
+            // The folder, open towards the viewer.
+            const wxPoint back[] = {{6, 40}, {30, 40}, {36, 48}, {84, 48}, {84, 92}, {6, 92}};
+            const wxPoint front[] = {{6, 92}, {18, 60}, {94, 60}, {84, 92}};
+            dc.SetPen(wxPen(ink, 3));
+            dc.SetBrush(wxBrush(wxColour(205, 160, 40)));
+            dc.DrawPolygon(6, back);
+            dc.SetBrush(wxBrush(wxColour(245, 200, 70)));
+            dc.DrawPolygon(4, front);
+        }
+        // The groove profile over one period, with the arrow of the file's way.
+        const wxPoint profile[] = {{4, 26}, {16, 26}, {26, 6}, {38, 6}, {48, 26}, {60, 26}};
+        dc.SetPen(wxPen(wxColour(200, 30, 30), 6));
+        dc.DrawLines(6, profile);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(30, 140, 60)));
+        if (save) {
+            // Up and out of the disk.
+            const wxPoint arrow[] = {{66, 30}, {74, 30}, {74, 16}, {86, 16},
+                                     {70, 0},  {54, 16}, {66, 16}};
+            dc.DrawPolygon(7, arrow);
+        } else {
+            // Down into the folder.
+            const wxPoint arrow[] = {{66, 0},  {74, 0},  {74, 30}, {86, 30},
+                                     {70, 48}, {54, 30}, {66, 30}};
+            dc.DrawPolygon(7, arrow);
+        }
+    });
 }
 
 } // namespace
@@ -384,6 +440,10 @@ wxBitmap LoadLvxBitmap(int bitmapId) {
         return DrawLibraryState(false);
     case kLibraryExtrapolatedStateBitmap:
         return DrawLibraryState(true);
+    case kLoadProfileBitmap:
+        return DrawProfileFile(false);
+    case kSaveProfileBitmap:
+        return DrawProfileFile(true);
     default:
         return wxNullBitmap;
     }

@@ -4,7 +4,8 @@
 // the same current, 228 a step not computed or failed and 250 the same current), the two of the
 // table views' Up and Down buttons (206 and 207, LoadLvxIcon), the
 // program's icon, the two bitmaps of the indicator light, the five of the section navigator's
-// buttons, the drag cursor of the trees and the cursors of the border graph; and CLvxImages,
+// buttons, the layer view's two library states, the border view's Load and Save profile buttons,
+// the drag cursor of the trees and the cursors of the border graph; and CLvxImages,
 // the trees' icon list.
 #pragma once
 
@@ -34,6 +35,11 @@ inline constexpr int kNavigationCentralBitmap = 181;
 // transparent around the ink: within the file's wavelengths, and taken from outside them.
 inline constexpr int kLibraryInTableStateBitmap = 232;
 inline constexpr int kLibraryExtrapolatedStateBitmap = 233;
+
+// The border view's Load profile and Save profile buttons, 24 by 24 and transparent around the
+// ink: a groove profile going into an open folder, and out of a disk.
+inline constexpr int kLoadProfileBitmap = 159;
+inline constexpr int kSaveProfileBitmap = 160;
 
 // The 32-by-32 icon of the dialogs (the result name prompt): the program's icon.
 inline constexpr int kLvxProgramIcon = 150;

@@ -421,6 +421,17 @@ void EnablePictureToolCommands(CMainFrame* frame) {
     frame->SelectToolNone();
 }
 
+void EnableBorderGraphCommands(CMainFrame* frame) {
+    if (frame == nullptr)
+        return;
+    // A profile over one period can be moved and zoomed but not turned.
+    for (int id : kPictureCommands)
+        frame->SetCommandState(id, id == 32779 ? 0 : 1);
+    for (int id : kGraphOnlyCommands)
+        frame->SetCommandState(id, 0);
+    frame->SelectToolNone();
+}
+
 void ShowIdleStatusText(CMainFrame* frame) {
     if (frame == nullptr || frame->GetStatusBar() == nullptr)
         return;

@@ -365,6 +365,11 @@ bool IsFrameBusy(const wxWindow* window);
 // (32815, 32816, 32860, 32861, 1306) not, and the Picture toolbar on "no action" (32782).
 // Nothing without a frame.
 void EnablePictureToolCommands(CMainFrame* frame);
+// What the border view does when it is shown: its graph takes no action (32782), move (32780),
+// zoom (32781) and zoom extents (32794); rotate (32779) and the 2D graph's switches (32815,
+// 32816, 32860, 32861, 1306) are unavailable; the Picture toolbar on "no action". Nothing
+// without a frame.
+void EnableBorderGraphCommands(CMainFrame* frame);
 
 // The idle text of the frame's status bar, which a pane shows when nothing is being told.
 inline constexpr const char* kIdleStatusText = "Ready";
