@@ -19,6 +19,13 @@ CLvxPropertyPage::CLvxPropertyPage(wxWindow* sheet)
 }
 
 bool CLvxPropertyPage::OnKillActive() {
+    // A click on another tab takes the focus first: the field's own check has just refused
+    // the text and shown the stored value again, which would pass now. The page stays, with
+    // the field, which took the focus back, in front.
+    if (m_fieldRefused) {
+        m_fieldRefused = false;
+        return false;
+    }
     const bool ok = UpdateData(true);
     UpdateData(false);
     if (!ok) {
@@ -33,6 +40,11 @@ void CLvxPropertyPage::OnEditKillFocus() {
     if (!KillFocusCheckEnabled(false, 0))
         return;
     const bool ok = UpdateData(true);
+    // The refusal counts for what the same input goes on to do (the click on a tab that took
+    // the focus); once the loop is idle again the field is checked anew when next left.
+    m_fieldRefused = !ok;
+    if (!ok)
+        CallAfter([this] { m_fieldRefused = false; });
     wxWindow* focus = wxWindow::FindFocus();
     UpdateData(false);
     if (!ok && focus && IsEditField(focus))

@@ -26,7 +26,8 @@ public:
 
     // The page is being left: stores and validates its fields, shows the stored values again,
     // and when the validation failed selects the text of the focused field. False keeps the
-    // page.
+    // page; so does a field whose check on leaving has just refused its text, in the same
+    // turn of the loop (the click on a tab that took the focus from it).
     virtual bool OnKillActive();
     // For the pages' own handlers of a field losing the focus: with the kill-focus switch on
     // (KillFocusCheckEnabled), stores and shows the fields again; a failure selects the text of
@@ -40,4 +41,6 @@ public:
 private:
     int m_templateId;
     bool m_enabled = true;
+    // A field's check on leaving refused its text in this turn of the loop.
+    bool m_fieldRefused = false;
 };
