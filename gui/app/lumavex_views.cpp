@@ -4,6 +4,7 @@
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
 #include "gui/editor/lvx_accuracy_dialog_view.h"
+#include "gui/editor/lvx_border_dialog_view.h"
 #include "gui/editor/lvx_folder_dialog_view.h"
 #include "gui/editor/lvx_grating_dialog_view.h"
 #include "gui/editor/lvx_layer_dialog_view.h"
@@ -68,6 +69,11 @@ SProjectAppSetup MakeLumavexSetup() {
     // The graph view: the 2D graph of the open result that the Results tab made current.
     setup.views.rightPane[CLvxGraphFormView::kViewId] = [](wxWindow* parent) {
         return new CLvxGraphFormView(parent);
+    };
+    // The Layers tab's view of a border: its profile picture over the profile type and the
+    // scanning modifiers pages.
+    setup.views.rightPane[CLvxBorderDialogView::kViewId] = [](wxWindow* parent) {
+        return new CLvxBorderDialogView(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

@@ -6,6 +6,8 @@
 #include "gui/editor/general_tab.h"
 #include "gui/editor/layers_tab.h"
 #include "gui/editor/lvx_accuracy_dialog_view.h"
+#include "gui/editor/lvx_border_dialog_view.h"
+#include "gui/editor/lvx_border_pages.h"
 #include "gui/editor/lvx_folder_dialog_view.h"
 #include "gui/editor/lvx_grating_dialog_view.h"
 #include "gui/editor/lvx_layer_dialog_view.h"
@@ -209,6 +211,39 @@ TEST(LumavexViews, TheLayersTabShowsTheFolderAndLayerViews) {
             lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_folder_view");
         }
     }
+    document->SetModifiedFlag(false);
+    CloseApp(app);
+}
+
+// A border of the Layers tab shows the border view with its profile picture and pages, not its
+// placeholder.
+TEST(LumavexViews, TheLayersTabShowsTheBorderView) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMainFrame* frame = app.GetMainFrame();
+    auto* layers =
+        dynamic_cast<CLayersTab*>(frame->GetProjectView()->GetTab(CProjectView::kLayersTab));
+    ASSERT_NE(layers, nullptr);
+    frame->GetProjectView()->SelectTab(CProjectView::kLayersTab);
+    CProjectDoc* document = GetActiveProjectDoc();
+    ASSERT_NE(document, nullptr);
+    const CLBTreeElem* border = document->GetTreeRoot()->GetFirstChild();
+    while (border != nullptr && border->GetType() != CLBTreeElem::kBorderType)
+        border = border->GetNextSibling();
+    ASSERT_NE(border, nullptr);
+    layers->SelectItem(ItemOf(border));
+    AW_CMultiViewSplitter* split = frame->GetMainSplitter();
+    EXPECT_TRUE(PumpUntil([&] {
+        return !layers->IsSelectionPending() &&
+               split->GetViewId(frame->GetRightPane()) == CLvxBorderDialogView::kViewId;
+    }));
+    auto* view = dynamic_cast<CLvxBorderDialogView*>(frame->GetRightPane());
+    ASSERT_NE(view, nullptr) << "the border view, not its placeholder";
+    EXPECT_NE(view->GetGraph(), nullptr);
+    ASSERT_NE(view->GetProfilePage(), nullptr);
+    EXPECT_NE(view->GetProfilePage()->GetSheet(), nullptr);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "lumavex_border_view");
     document->SetModifiedFlag(false);
     CloseApp(app);
 }
