@@ -64,12 +64,11 @@ SDialogTemplate BorderScanPageTemplate() {
     t.height = 82;
     t.fontFace = "Microsoft Sans Serif";
     t.controls = {
-        At(DlgGroup("Type of profile size change (for scanning in period)", -1, {}), 7, 7, 283,
-           52),
+        At(DlgGroup("Type of profile size change (for scanning in period)", -1, {}), 7, 7, 283, 52),
         At(DlgRadio(CLvxBrdScanPropertyPage::kWholeProfile, "Resize the whole profile", kDlgGroup),
            19, 22, 200, 10),
-        At(DlgRadio(CLvxBrdScanPropertyPage::kDependentOnly, "Affect dependent parameter only"),
-           19, 38, 200, 10),
+        At(DlgRadio(CLvxBrdScanPropertyPage::kDependentOnly, "Affect dependent parameter only"), 19,
+           38, 200, 10),
     };
     return t;
 }
@@ -390,9 +389,8 @@ void CLvxBrdProfilePropertyPage::OnSaveProfile() {
         if (dialog.DoModal() == wxID_OK) {
             const std::string path = dialog.GetPathWithDefaultExtension();
             bool saved = false;
-            if (RunReported([&] {
-                    saved = SaveBorderProfile(&doc->GetInParams(), slot, path.c_str());
-                })) {
+            if (RunReported(
+                    [&] { saved = SaveBorderProfile(&doc->GetInParams(), slot, path.c_str()); })) {
                 if (saved) {
                     ShowStatusText("Profile saved");
                 } else {
@@ -461,8 +459,8 @@ void CLvxBrdScanPropertyPage::DoDataExchange(CDataExchange* pDX) {
         if (border == nullptr)
             return;
         const bool whole = border->ResizingForScanning().GetValue() == RESIZE_WHOLE_PROFILE;
-        if (auto* radio = dynamic_cast<wxRadioButton*>(FindWindow(whole ? kWholeProfile
-                                                                        : kDependentOnly)))
+        if (auto* radio =
+                dynamic_cast<wxRadioButton*>(FindWindow(whole ? kWholeProfile : kDependentOnly)))
             radio->SetValue(true);
     });
 }

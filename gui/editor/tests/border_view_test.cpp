@@ -40,27 +40,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using lvxtest::CCountingPrompt;
 using lvxtest::Pump;
 using lvxtest::PumpUntil;
 using P = CLvxBrdProfilePropertyPage;
 using Scan = CLvxBrdScanPropertyPage;
-
-// Counts the Solver being looked for: a Start or Check that is sent asks for it.
-class CCountingPrompt : public IUserPrompt {
-public:
-    CCountingPrompt() : m_before(GetUserPrompt()) { SetUserPrompt(this); }
-    ~CCountingPrompt() override { SetUserPrompt(m_before); }
-    EFolderChoice ChooseFolder(const std::string&, const std::string&,
-                               const std::function<bool(const std::string&)>&,
-                               std::string&) override {
-        ++asked;
-        return EFolderChoice::Cancelled;
-    }
-    int asked = 0;
-
-private:
-    IUserPrompt* m_before;
-};
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -300,8 +284,8 @@ TEST_F(BorderDialogViewTest, LoadingAndSavingProfileFiles) {
     BorderAt(1).Depth().SetValue(BorderAt(1).Depth().GetValue() * 1.5);
     const double depth = BorderAt(1).Depth().GetValueIn(LENGTH_UNIT_NM);
     const std::string trapezoid = home.Path() + "/trapezoid.ggp";
-    ASSERT_TRUE(SaveBorderProfile(&Params(), BorderElements()[1]->GetBorderSlot(),
-                                  trapezoid.c_str()));
+    ASSERT_TRUE(
+        SaveBorderProfile(&Params(), BorderElements()[1]->GetBorderSlot(), trapezoid.c_str()));
 
     BorderAt(0).ShapeType() = BORDER_SINUSOIDAL;
     ASSERT_NE(SelectBorder(0), nullptr);
@@ -615,9 +599,9 @@ TEST_F(BorderDialogViewTest, EveryPageFitsThePane) {
     }
     const char* names[PROFILE_TAB_COUNT] = {"trapezoidal",   "sine_trapezoidal", "polygonal",
                                             "trigonometric", "cubic_spline",     "section"};
-    const char* captions[PROFILE_TAB_COUNT] = {"Trapezoidal",   "Sine trapezoidal",
-                                               "Polygonal",     "Trigonometric",
-                                               "Cubic spline",  "Section-dependent"};
+    const char* captions[PROFILE_TAB_COUNT] = {"Trapezoidal",  "Sine trapezoidal",
+                                               "Polygonal",    "Trigonometric",
+                                               "Cubic spline", "Section-dependent"};
     for (int tab = 0; tab < PROFILE_TAB_COUNT; ++tab) {
         SCOPED_TRACE(tab);
         EXPECT_EQ(inner->GetPageText(tab).utf8_string(), captions[tab]);

@@ -45,26 +45,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using lvxtest::CCountingPrompt;
 using lvxtest::Pump;
 using lvxtest::PumpUntil;
-
-// A folder prompt that counts its questions and gives up: the Solver link asks it for the
-// Solver's folder when it is about to send a task and finds no Solver.
-class CCountingPrompt : public IUserPrompt {
-public:
-    CCountingPrompt() : m_before(GetUserPrompt()) { SetUserPrompt(this); }
-    ~CCountingPrompt() override { SetUserPrompt(m_before); }
-    EFolderChoice ChooseFolder(const std::string&, const std::string&,
-                               const std::function<bool(const std::string&)>&,
-                               std::string&) override {
-        ++asked;
-        return EFolderChoice::Cancelled;
-    }
-    int asked = 0;
-
-private:
-    IUserPrompt* m_before;
-};
 
 class OpticsViewTest : public lvxtest::ViewsTest {
 protected:

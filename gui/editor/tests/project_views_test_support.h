@@ -28,6 +28,7 @@
 #include "common/status_pane.h"
 #include "common/ui/tests/gui_test_support.h"
 #include "common/ui_switches.h"
+#include "common/user_prompt.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/solver_link.h"
 #include "gui/editor/general_tab.h"
@@ -42,10 +43,30 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace lvxtest {
+
+// A folder prompt that counts its questions and gives up: the Solver link asks it for the
+// Solver's folder when it is about to send a task and finds no Solver, so a Start or Check
+// that a view stopped asks nothing. The prompt before it is put back at the end.
+class CCountingPrompt : public IUserPrompt {
+public:
+    CCountingPrompt() : m_before(GetUserPrompt()) { SetUserPrompt(this); }
+    ~CCountingPrompt() override { SetUserPrompt(m_before); }
+    EFolderChoice ChooseFolder(const std::string&, const std::string&,
+                               const std::function<bool(const std::string&)>&,
+                               std::string&) override {
+        ++asked;
+        return EFolderChoice::Cancelled;
+    }
+    int asked = 0;
+
+private:
+    IUserPrompt* m_before;
+};
 
 class ViewsTest : public ::testing::Test {
 protected:
