@@ -5,6 +5,7 @@
 
 #include "common/number_text.h"
 #include "common/task_records.h"
+#include "kernel/scan_step_applier.h"
 #include "model/scan_int.h"
 #include "model/scan_lb.h"
 #include "model/scan_params.h"
@@ -24,12 +25,6 @@ bool IsLayerIntervalKind(int kind) {
 }
 bool IsBorderKind(int kind) {
     return kind >= kScanFirstBorderKind && kind < kScanLBKinds;
-}
-
-// The scanning a plan column belongs to: 50 + n is two-dimensional scanning n, a lower column
-// the one-dimensional scanning 0.
-int ScanningOfColumn(int column) {
-    return column > 50 ? column - 50 : 0;
 }
 
 // The title texts of one scanned parameter.
@@ -105,7 +100,10 @@ bool DescribeParameter(const CStepOutParams& step, int i, CScanParams* plan, int
     }
     case SCAN_GROUP_LB: {
         const int item = status.item[i];
-        const int scanning = ScanningOfColumn(column);
+        // Column -1 names the scanning of the step's own context, as the text reports read
+        // it; the range lookup then takes that scanning's column.
+        const int scanning = ScanStepPlaceOf(status, column).scanning[i];
+        const int squareScanIndex = column >= 0 ? column : (scanning > 0 ? 50 + scanning : 0);
         ScanLB_GetKindName(plan, kind, name, kTextSize);
         out.name = name;
         if (IsLayerIntervalKind(kind)) {
@@ -122,7 +120,7 @@ bool DescribeParameter(const CStepOutParams& step, int i, CScanParams* plan, int
         double first = 0.0;
         double increment = 0.0;
         ScanLB_GetRange(plan, kind, item, range, &first, nullptr, &increment, nullptr, nullptr,
-                        nullptr, nullptr, column, nullptr, nullptr);
+                        nullptr, nullptr, squareScanIndex, nullptr, nullptr);
         ScanLB_GetRangeStartText(plan, kind, item, scanning, range, start, kTextSize, false);
         ScanLB_GetRangeEndText(plan, kind, item, scanning, range, end, kTextSize, false);
         ScanLB_GetRangeStepText(plan, kind, item, scanning, range, stepText, kTextSize, false);

@@ -22,7 +22,8 @@ class CStepOutParams;
 //                          two-dimensional step after one empty row; then one blank row
 //                          counted.
 // `column` is the step's plan column (SquareScanIndex: 50 + n for two-dimensional scanning n),
-// which selects the scanning of a layer or border item. False at the first cell write that
+// which selects the scanning of a layer or border item; -1 takes the scanning the step's own
+// scan context names, as the text reports do. False at the first cell write that
 // fails; nothing more is written then.
 bool WriteStepTitle(const CStepOutParams& step, CScanParams* plan, const std::string& title,
                     const std::string& stepTitle, CExcelFile* xls, int column, bool brief);

@@ -354,6 +354,39 @@ TEST_F(XlsStepTitles, TwoDimensionalStepWithBorderKind) {
     EXPECT_EQ(m_xls.GetMaxRow(), 9);
 }
 
+// Column -1 reads the scanning the step's own context names: a layer group scanned in
+// two-dimensional scanning 1 is found there, not in the one-dimensional scanning.
+TEST_F(XlsStepTitles, LayerGroupOfTheStepsOwnScanning) {
+    constexpr int kShiftKind = SCAN_LB_SHIFT;
+    ASSERT_EQ(ScanLB_AddItem(&m_plan, kShiftKind, 0, 1), 1);
+    ASSERT_TRUE(ScanLB_SetItemStart(&m_plan, kShiftKind, 1, 0, 5));
+    ASSERT_TRUE(ScanLB_SetItemEnd(&m_plan, kShiftKind, 1, 0, 7));
+    ASSERT_TRUE(ScanLB_SetItemStep(&m_plan, kShiftKind, 1, 0, 1));
+    // The range's column moves the item into scanning 1.
+    ASSERT_TRUE(
+        ScanLB_InsertRange(&m_plan, kShiftKind, 1, 40, 60, 10, 100, 50, false, false, 51, 1));
+    CStepOutParams step;
+    step.status.contextCount = 1;
+    step.status.group[0] = SCAN_GROUP_LB;
+    step.status.parameter[0] = kShiftKind;
+    step.status.item[0] = 1;
+    step.status.range[0] = 0;
+    step.status.step[0] = 1;
+    step.status.scan2D[0] = 1;
+    char name[128];
+    ScanLB_GetKindName(&m_plan, kShiftKind, name, 128);
+    char start[64];
+    ASSERT_TRUE(ScanLB_GetRangeStartText(&m_plan, kShiftKind, 1, 1, 0, start, 64, false));
+
+    ASSERT_TRUE(ExportOrdersTitleXls(step, &m_plan, &m_xls, true, -1, false));
+    EXPECT_EQ(Text(0, 0), "Reflected Order Report for scanning step");
+    EXPECT_EQ(Text(1, 0), name);
+    EXPECT_EQ(Text(2, 0), "Layer interval from 5 to 7 by 1\n");
+    EXPECT_EQ(Text(3, 0).rfind(std::string("Range number: 1 (from ") + start, 0), 0u) << Text(3, 0);
+    EXPECT_EQ(Text(4, 0).rfind(std::string("Step number: 2 (") + name + " = 50.000000", 0), 0u)
+        << Text(4, 0);
+}
+
 TEST_F(XlsStepTitles, NoScanningGivesTheTitleAndAFailedCellStops) {
     CStepOutParams step;
     m_plan.noScanning = 1;
