@@ -12,10 +12,16 @@
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/graphs/lvx_graph_form_view.h"
+#include "gui/results/lvx_rich_text_view.h"
+#include "gui/results/lvx_tab_report_view.h"
 #include "gui/results/lvx_table_view.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/indirect_painting.h"
+#include "gui/shell/main_frame.h"
+#include "platform/message.h"
+
 #include "gui/view3d/picture/lvx3d_picture.h"
+#include <wx/weakref.h>
 
 SProjectAppSetup MakeLumavexSetup() {
     SProjectAppSetup setup;
@@ -75,6 +81,14 @@ SProjectAppSetup MakeLumavexSetup() {
     setup.views.rightPane[CLvxBorderDialogView::kViewId] = [](wxWindow* parent) {
         return new CLvxBorderDialogView(parent);
     };
+    // The two report views of a computed step: its order report (the Results tab's "Table
+    // report") and its text reports (the Results tab's "Text reports").
+    setup.views.rightPane[CLvxTabReportView::kViewId] = [](wxWindow* parent) {
+        return new CLvxTabReportView(parent);
+    };
+    setup.views.rightPane[CLvxRichTextView::kViewId] = [](wxWindow* parent) {
+        return new CLvxRichTextView(parent);
+    };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;
 }
@@ -87,4 +101,20 @@ void InstallLumavexHooks() {
     hook.toggle = picture.toggle;
     hook.redrawAll = picture.redrawAll;
     SetIndirectPaintingHook(hook);
+}
+
+void InstallLumavexMessageHandler(CMainFrame& frame) {
+    constexpr uint32_t kReportFilesChanged = 32814;
+    wxWeakRef<CMainFrame> target(&frame);
+    frame.SetMessageHandler([target](const platform::Message& message) -> int64_t {
+        if (message.type != platform::MessageType::Window || message.id != kReportFilesChanged)
+            return 0;
+        // Run from the toolkit's loop: the sender waits for no answer of the views.
+        if (CMainFrame* window = target.get())
+            window->CallAfter([target] {
+                if (CMainFrame* w = target.get())
+                    w->RunCommand(kReportFilesChanged);
+            });
+        return 1;
+    });
 }

@@ -10,3 +10,7 @@
 SProjectAppSetup MakeLumavexSetup();
 // Installs in the shell what the view libraries offer it (the 3D pictures' painting switch).
 void InstallLumavexHooks();
+// Gives the main frame the handler of the window messages other instances send it: 32814
+// (a text report was saved or deleted) runs as the frame's command 32814.
+class CMainFrame;
+void InstallLumavexMessageHandler(CMainFrame& frame);

@@ -52,6 +52,8 @@ public:
         }
         if (!m_app->InitInstance(m_argc, m_argv))
             return false;
+        if (CMainFrame* frame = m_app->GetMainFrame())
+            InstallLumavexMessageHandler(*frame);
         SetTopWindow(m_app->GetMainFrame());
         LVX_LOG_MESSAGE(kLog, "Lumavex window shown");
         return true;

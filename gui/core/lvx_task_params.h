@@ -221,6 +221,9 @@ public:
     // from the store when their flag is set, and clear it.
     int ordersViewRefreshPending = 1;
     int reportViewRefreshPending = 0;
+    // The order report view's own: were it to share the orders view's, whichever of the two
+    // refreshed second would keep the step tree of the result before.
+    int tabReportViewRefreshPending = 1;
     // Set when another result was loaded: the step tree forgets the step it selects again.
     int stepSelectionResetPending = 0;
 

@@ -522,6 +522,7 @@ bool CLvxTaskParams::ReadOrdersFile(const std::string& path) {
         return false;
     m_orderSettingsModified = 0;
     ordersViewRefreshPending = 1;
+    tabReportViewRefreshPending = 1;
     return true;
 }
 
@@ -547,6 +548,7 @@ void CLvxTaskParams::TakeOrderSettings(SStagedResult& staged) {
     m_orderSelection.changed = 0;
     m_orderSettingsModified = 0;
     ordersViewRefreshPending = 1;
+    tabReportViewRefreshPending = 1;
 }
 
 // ---- side files by result name

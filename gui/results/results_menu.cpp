@@ -83,3 +83,14 @@ const SMenuItem& TableMenuPopup() {
                   MenuCommand(1234, "Export full table to XLS...")});
     return table;
 }
+
+const SMenuItem& TableReportMenuPopup() {
+    static const SMenuItem report =
+        MenuPopup("Table Report",
+                  {MenuCommand(1229, "Adjust columns..."), MenuCommand(1235, "Autosize columns"),
+                   MenuSeparator(), MenuCommand(1236, "Zoom in"), MenuCommand(1237, "Zoom out"),
+                   MenuSeparator(), MenuCommand(1212, "Export to XLS..."), MenuSeparator(),
+                   MenuCommand(1225, "Adjust orders..."), MenuCommand(1250, "Load settings"),
+                   MenuCommand(1251, "Save settings")});
+    return report;
+}

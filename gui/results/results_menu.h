@@ -41,3 +41,7 @@ const SMenuItem& DigitsMenuPopup();
 // the view's buttons (1230 add rows, 1231 delete, 1232 up, 1233 down, 1229 adjust columns, 1235
 // autosize, 1236 zoom in, 1237 zoom out, 1234 export).
 const SMenuItem& TableMenuPopup();
+// The list menu of the order report view (popup 1 "Table Report" of menu 235): the ids of the
+// view's buttons (1229 adjust columns, 1235 autosize, 1236 zoom in, 1237 zoom out, 1212 export,
+// 1225 adjust orders, 1250 load settings, 1251 save settings).
+const SMenuItem& TableReportMenuPopup();

@@ -17,6 +17,8 @@
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/graphs/lvx_graph_form_view.h"
 #include "gui/input/tests/lb_tree_test_support.h"
+#include "gui/results/lvx_rich_text_view.h"
+#include "gui/results/lvx_tab_report_view.h"
 #include "gui/results/lvx_table_view.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_property_sheet.h"
@@ -297,6 +299,19 @@ TEST(LumavexViews, TheGraphViewIsViewEleven) {
     ASSERT_TRUE(StartApp(app));
     wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxGraphFormView::kViewId);
     EXPECT_NE(dynamic_cast<CLvxGraphFormView*>(view), nullptr) << "the graph view is registered";
+    CloseApp(app);
+}
+
+// The report views of a step: the order report is view 12, the text reports view 10; the
+// frame's message handler turns another instance's 32814 into the text report's rebuild.
+TEST(LumavexViews, TheReportViewsAreViewsTwelveAndTen) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    CMultiViewSplitter* split = app.GetMainFrame()->GetMainSplitter();
+    EXPECT_NE(dynamic_cast<CLvxTabReportView*>(split->GetView(CLvxTabReportView::kViewId)),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CLvxRichTextView*>(split->GetView(CLvxRichTextView::kViewId)), nullptr);
     CloseApp(app);
 }
 
