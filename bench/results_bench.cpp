@@ -15,7 +15,9 @@
 // the list asks for a repaint; the toolkit's drawing comes on top), and the export to a workbook;
 // the "Add graph" dialogs' search of the axis types the large result offers, and its full
 // far-field report of all 10 000 steps as a text file and as a workbook (the results commands'
-// writing, under the wait cursor in the program).
+// writing, under the wait cursor in the program); the report views' first step of the large
+// result (step tree, order cells, far-field text report) and the order report of a step of
+// 2001 orders.
 //
 // Under a display it also paints the 2D graph window (the screen path, into its off-screen
 // surface's size) with 100 curves of 100 points each and their markers and legend: the frame
@@ -35,10 +37,17 @@
 #include "gui/graphs/functions_wnd.h"
 #include "gui/graphs/graph_dialog_rules.h"
 #include "gui/graphs/plot_dialog_rules.h"
+#include "gui/input/order_selection.h"
 #include "gui/results/memory_results_tree.h"
+#include "gui/results/order_report_rules.h"
 #include "gui/results/results_commands_rules.h"
 #include "gui/results/results_tab_rules.h"
 #include "gui/results/table_view_rules.h"
+#include "model/in_params.h"
+#include "model/out_params.h"
+#include "model/param_codes.h"
+#include "model/step_out_params.h"
+#include "reports/far_field_text_report.h"
 
 #include "common/data_folders.h"
 #include "common/registry.h"
@@ -463,6 +472,93 @@ void BM_FullFarFieldWorkbook100x100(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_FullFarFieldWorkbook100x100)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The two report views on opening the large result: the step tree built and its first step (a
+// pair of the 2D scanning) shown, as each view does, the order ranges taken from it, every
+// cell of its reflected line and its far-field text report written to the temporary file.
+void BM_ReportViewsFirstStep100x100(benchmark::State& state) {
+    CLvxTaskParams store;
+    if (store.LoadAll(kLarge.name) != RESULT_OK) {
+        state.SkipWithError("the result did not load");
+        return;
+    }
+    CScanStepTree tree;
+    tree.SetResultsSource([&store] { return &store; });
+    std::string folder;
+    GetResultsFolder(folder);
+    const std::string path = folder + "report1.tmp";
+    const int64_t seconds = store.GetCalculatingTime();
+    for (auto _ : state) {
+        CScanStepTree::ForgetSelectedStep();
+        tree.Build();
+        tree.ExpandFirstStep();
+        CStepOutParams* step =
+            tree.GetPartnerStep() != kNoStepNode
+                ? tree.GetStepResult2D(tree.GetCurrentStep(), tree.GetPartnerStep())
+                : tree.GetStepResult(tree.GetCurrentStep());
+        if (step == nullptr) {
+            state.SkipWithError("no step was shown");
+            break;
+        }
+        store.UpdateOrderRanges(step);
+        const SOrderReport report{&store.GetOrderSelection(), step, &store.GetInParams(), true};
+        const std::vector<int> ids = OrderReportColumns(report, 800).ids;
+        for (int order : OrderReportRows(report))
+            for (size_t k = 0; k < ids.size(); ++k)
+                benchmark::DoNotOptimize(
+                    OrderReportCellText(report, ids, order, static_cast<int>(k)));
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        const bool written =
+            WriteFarFieldReport(*step, store.GetScanParams(), &store.GetInParams(), f,
+                                store.GetTaskName().c_str(), 0, &seconds, -1, false);
+        if (f != nullptr)
+            std::fclose(f);
+        if (!written) {
+            state.SkipWithError("the report was not written");
+            break;
+        }
+    }
+    CScanStepTree::ForgetSelectedStep();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReportViewsFirstStep100x100)->Unit(benchmark::kMillisecond);
+
+// The order report of a step of 2001 reflected orders (-1000 … 1000, mixed light, every column
+// shown): its rows filled and the text of every cell, what the list asks when all of it is
+// drawn or exported.
+void BM_OrderReport2001Orders(benchmark::State& state) {
+    CStepOutParams step;
+    step.outParams = std::make_unique<COutParams>();
+    COutParams& out = *step.outParams;
+    out.Init();
+    out.SetReflectedOrders(-1000, 1000, true);
+    out.PolarizationType().SetValue(OUT_POLARIZATION_NON_POLARIZED);
+    for (int m = -1000; m <= 1000; ++m) {
+        out.Efficiency().GetAt(m).SetValue(1.0 / 2001);
+        out.OrderFlag().GetAt(m).SetValue(m % 7 == 0 ? ORDER_FLAG_RAYLEIGH
+                                                     : ORDER_FLAG_PROPAGATING);
+    }
+    CInParams in;
+    in.Init();
+    in.PolarizationType().SetValue(OUT_POLARIZATION_NON_POLARIZED);
+    CLvxOrderSelection selection;
+    selection.reflected.SetRange(-1000, 1000);
+    const SOrderReport report{&selection, &step, &in, true};
+    const std::vector<int> ids = OrderReportColumns(report, 1300).ids;
+    for (auto _ : state) {
+        const std::vector<int> rows = OrderReportRows(report);
+        if (rows.size() != 2001) {
+            state.SkipWithError("not every order was listed");
+            break;
+        }
+        for (int order : rows) {
+            benchmark::DoNotOptimize(IsOrderReportHighlighted(report, order));
+            for (size_t k = 0; k < ids.size(); ++k)
+                benchmark::DoNotOptimize(
+                    OrderReportCellText(report, ids, order, static_cast<int>(k)));
+        }
+    }
+}
+BENCHMARK(BM_OrderReport2001Orders)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

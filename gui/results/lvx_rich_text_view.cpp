@@ -134,8 +134,9 @@ CLvxRichTextView::CLvxRichTextView(wxWindow* parent, FResultsSource results)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnExportToSpreadsheet(); }, kExport);
     if (m_typeList != nullptr)
-        m_typeList->Bind(wxEVT_CHOICE,
-                         [this](wxCommandEvent&) { SetReportTypeItem(m_typeList->GetSelection()); });
+        m_typeList->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            SetReportTypeItem(m_typeList->GetSelection());
+        });
     for (int command : {kStepChangedCommand, kReportFilesChanged})
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { BuildReport(); }, WxIdOfResource(command));
@@ -347,18 +348,17 @@ void CLvxRichTextView::OnExportToSpreadsheet() {
         return;
     wxBusyCursor wait;
     CScanParams* plan = store->GetScanParams();
-    RunSpreadsheetExport(dialog.GetPathWithDefaultExtension(), WriteOpenResultTaskHeader,
-                         [&](CExcelFile& xls) {
-                             switch (m_type) {
-                             case 0:
-                                 return ExportNearFieldXls(*step, plan, &xls, -1, false);
-                             case 2:
-                                 return ExportInputXls(*step, plan, &store->GetInParams(), &xls,
-                                                       -1, false);
-                             default:
-                                 return ExportFarFieldXls(*step, plan, &xls, -1, false);
-                             }
-                         });
+    RunSpreadsheetExport(
+        dialog.GetPathWithDefaultExtension(), WriteOpenResultTaskHeader, [&](CExcelFile& xls) {
+            switch (m_type) {
+            case 0:
+                return ExportNearFieldXls(*step, plan, &xls, -1, false);
+            case 2:
+                return ExportInputXls(*step, plan, &store->GetInParams(), &xls, -1, false);
+            default:
+                return ExportFarFieldXls(*step, plan, &xls, -1, false);
+            }
+        });
 }
 
 // ---- printing
@@ -391,8 +391,8 @@ void CLvxRichTextView::InitPrintPages(wxPrintDialogData& info) {
         return;
     }
     const int lines = static_cast<int>(SplitReportLines(FromWx(m_report->GetValue())).size());
-    const int pages = static_cast<int>(
-        LayoutTextReport(dc, MetricsOfPrinterDC(dc), Margins(), lines).size());
+    const int pages =
+        static_cast<int>(LayoutTextReport(dc, MetricsOfPrinterDC(dc), Margins(), lines).size());
     info.SetMinPage(1);
     info.SetMaxPage(std::max(1, pages));
     info.SetFromPage(1);

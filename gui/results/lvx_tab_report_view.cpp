@@ -275,8 +275,8 @@ void CLvxTabReportView::DoDataExchange(CDataExchange* pDX) {
         m_tree->ExpandFirstStep();
     }
     CStepOutParams* step = m_tree != nullptr ? m_tree->GetShownStepResult() : nullptr;
-    m_list->SetReport(SOrderReport{&store->GetOrderSelection(), step, &store->GetInParams(),
-                                   m_reflected != 0});
+    m_list->SetReport(
+        SOrderReport{&store->GetOrderSelection(), step, &store->GetInParams(), m_reflected != 0});
     if (rebuild)
         m_list->BuildColumns();
     store->UpdateOrderRanges(step != nullptr && step->status.ok ? step : nullptr);
@@ -382,7 +382,7 @@ void CLvxTabReportView::OnExport() {
         ReportMessage("Nothing to export!", kCaption, EMessageIcon::Warning);
         return;
     }
-    const std::string proposal = m_tree == nullptr        ? std::string()
+    const std::string proposal = m_tree == nullptr  ? std::string()
                                  : m_reflected != 0 ? m_tree->GetReflectedOrdersExportName()
                                                     : m_tree->GetTransmittedOrdersExportName();
     CLvxFileDialog dialog(false, kFileKindSpreadsheet, true, proposal.c_str());

@@ -127,8 +127,7 @@ bool IsOrderReportHighlighted(const SOrderReport& report, int order) {
         return false;
     if (report.reflected)
         return IsInReflectedArrays(report, order) &&
-               report.step->outParams->OrderFlag().GetAt(order).GetValue() ==
-                   ORDER_FLAG_RAYLEIGH;
+               report.step->outParams->OrderFlag().GetAt(order).GetValue() == ORDER_FLAG_RAYLEIGH;
     const COutParamsForTransmittedOrders* t = report.step->transmittedOrders.get();
     return t != nullptr && t->Exists(order) == 2;
 }

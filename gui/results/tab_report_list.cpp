@@ -111,7 +111,7 @@ std::string CTabReportList::HeaderTitle(int position) const {
 
 int CTabReportList::GetItemData(int item) const {
     return item >= 0 && item < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(item)]
-                                                                : 0;
+                                                               : 0;
 }
 
 std::string CTabReportList::GetCellText(int order, int position) const {

@@ -43,8 +43,8 @@ SPrintInfo InfoOf(const SDeviceMetrics& device, int page, int pages) {
 }
 
 int LineHeight(wxDC& dc, const SDeviceMetrics& device) {
-    dc.SetFont(MakeDeviceFont(dc, device.pixelsPerInchY, kTextReportFontFace,
-                              kTextReportFontPoints));
+    dc.SetFont(
+        MakeDeviceFont(dc, device.pixelsPerInchY, kTextReportFontFace, kTextReportFontPoints));
     return std::max(1, dc.GetCharHeight());
 }
 
@@ -65,9 +65,8 @@ bool PrintTextReportPage(wxDC& dc, const SDeviceMetrics& device, const CPrintMar
     const SPrintRect rect = margins.GetPrintRect(device, info);
     const int height = LineHeight(dc, device);
     const int first = starts[static_cast<size_t>(page - 1)];
-    const int end = page < static_cast<int>(starts.size())
-                        ? starts[static_cast<size_t>(page)]
-                        : static_cast<int>(lines.size());
+    const int end = page < static_cast<int>(starts.size()) ? starts[static_cast<size_t>(page)]
+                                                           : static_cast<int>(lines.size());
     dc.SetTextForeground(*wxBLACK);
     dc.SetClippingRegion(rect.ToWx());
     int y = rect.top;

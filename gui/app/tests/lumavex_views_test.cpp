@@ -308,7 +308,7 @@ TEST(LumavexViews, TheReportViewsAreViewsTwelveAndTen) {
     AppHome home;
     CProjectApp app(MakeLumavexSetup());
     ASSERT_TRUE(StartApp(app));
-    CMultiViewSplitter* split = app.GetMainFrame()->GetMainSplitter();
+    AW_CMultiViewSplitter* split = app.GetMainFrame()->GetMainSplitter();
     EXPECT_NE(dynamic_cast<CLvxTabReportView*>(split->GetView(CLvxTabReportView::kViewId)),
               nullptr);
     EXPECT_NE(dynamic_cast<CLvxRichTextView*>(split->GetView(CLvxRichTextView::kViewId)), nullptr);

@@ -1,6 +1,6 @@
+#include "gui/core/spreadsheet_export.h"
 #include "gui/input/order_selection.h"
 #include "gui/results/order_report_rules.h"
-#include "gui/core/spreadsheet_export.h"
 #include "model/in_params.h"
 #include "model/out_params.h"
 #include "model/param_codes.h"
@@ -60,7 +60,8 @@ std::unique_ptr<CStepOutParams> MakeStep(int polarization, bool farField = true)
 }
 
 struct Report {
-    explicit Report(int polarization, bool farField = true) : step(MakeStep(polarization, farField)) {
+    explicit Report(int polarization, bool farField = true)
+        : step(MakeStep(polarization, farField)) {
         in.Init();
         in.PolarizationType().SetValue(polarization);
         in.PolarizationAngle().SetValue(90.0);
@@ -95,14 +96,22 @@ TEST(OrderReportRules, ColumnsAndCellsFollowThePolarization) {
         Texts row; // reflected order 0, all columns at 8 digits
     };
     const std::string e = "0.10000000";
-    const std::string te = "0.20000000", tm = "0.30000000", ph = "180.00000000",
-                      am = "0.50000000", an = "90.00000000", az = "45.00000000",
-                      pa = "90.00000000", pd = "30.00000000";
+    const std::string te = "0.20000000", tm = "0.30000000", ph = "180.00000000", am = "0.50000000",
+                      an = "90.00000000", az = "45.00000000", pa = "90.00000000",
+                      pd = "30.00000000";
     const Case cases[] = {
-        {0, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {"0", te, "--", ph, "--", am, "--", an, az, pa, pd, ""}},
-        {1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {"0", e, "--", tm, "--", ph, "--", am, an, az, pa, pd, ""}},
-        {2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {"0", e, te, tm, "--", "--", "--", "--", an, az, pa, pd, ""}},
-        {3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {"0", e, te, tm, "--", "--", "--", "--", an, az, pa, pd, ""}},
+        {0,
+         {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {"0", te, "--", ph, "--", am, "--", an, az, pa, pd, ""}},
+        {1,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {"0", e, "--", tm, "--", ph, "--", am, an, az, pa, pd, ""}},
+        {2,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {"0", e, te, tm, "--", "--", "--", "--", an, az, pa, pd, ""}},
+        {3,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {"0", e, te, tm, "--", "--", "--", "--", an, az, pa, pd, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.polarization);
@@ -239,8 +248,8 @@ TEST(OrderReportRules, ExportedWorkbook) {
         return ok;
     };
     ASSERT_TRUE(RunSpreadsheetExport(folder.File("orders.xls"), header, [&](CExcelFile& xls) {
-        return WriteOrderReportXls(xls, r, &plan, ids,
-                                   {kOrderNumberTitle, "Eff.", "Comment"}, rows);
+        return WriteOrderReportXls(xls, r, &plan, ids, {kOrderNumberTitle, "Eff.", "Comment"},
+                                   rows);
     }));
     const SProbeResult probe = ProbeWorkbook(python, folder.File("orders.xlsx"));
     ASSERT_TRUE(probe.ok) << probe.output;

@@ -7,8 +7,8 @@
 #include "common/ui/print_margins.h"
 #include "common/ui/print_preview.h"
 #include "common/ui/tests/gui_test_support.h"
-#include "gui/app/lumavex_views.h"
 #include "common/ui/wx_text.h"
+#include "gui/app/lumavex_views.h"
 #include "gui/core/instance_registry.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/project_doc.h"
@@ -103,7 +103,13 @@ protected:
             wxTreeItemId c = Tab()->GetFirstChild(at, cookie);
             while (c.IsOk() && Tab()->GetItemText(c).utf8_string() != text)
                 c = Tab()->GetNextChild(at, cookie);
-            ASSERT_TRUE(c.IsOk()) << text;
+            if (!c.IsOk()) {
+                std::string present;
+                for (wxTreeItemId k = Tab()->GetFirstChild(at, cookie); k.IsOk();
+                     k = Tab()->GetNextChild(at, cookie))
+                    present += " \"" + Tab()->GetItemText(k).utf8_string() + "\"";
+                FAIL() << text << " is not among" << present;
+            }
             at = c;
         }
         Tab()->SelectItem(at);
@@ -167,9 +173,9 @@ TEST_F(ReportViewsTest, OrderReportZoomsKeepsWidthsListsLinesAndSavesSettings) {
     // default columns of such a result (no phases or amplitudes of one polarization).
     EXPECT_EQ(list->GetRows(), (std::vector<int>{0, -1}));
     const Names headers = Headers(list);
-    EXPECT_EQ(headers, (Names{"Order #", "Eff.", "Eff.(TE)", "Eff.(TM)", "Diffr. angle, deg",
-                              "Az. angle, deg", "Polariz. angle, deg", "Phase diff., deg",
-                              "Comment"}));
+    EXPECT_EQ(headers,
+              (Names{"Order #", "Eff.", "Eff.(TE)", "Eff.(TM)", "Diffr. angle, deg",
+                     "Az. angle, deg", "Polariz. angle, deg", "Phase diff., deg", "Comment"}));
     ASSERT_EQ(headers.size(), 9u);
     lvxtest::ExpectNotCutOff(view);
     for (int c = 0; c < list->GetColumnCount(); ++c)
@@ -314,10 +320,76 @@ TEST_F(ReportViewsTest, TextReportPrintsWholeLinesAPage) {
         const int perPage = one[1];
         EXPECT_EQ(static_cast<int>(one.size()), (1000 + perPage - 1) / perPage);
         std::vector<std::string> lines(1000, "Efficiency 0.12345678");
-        EXPECT_TRUE(PrintTextReportPage(dc, sheet, margins, lines, one,
-                                        static_cast<int>(one.size())));
-        EXPECT_FALSE(PrintTextReportPage(dc, sheet, margins, lines, one,
-                                         static_cast<int>(one.size()) + 1));
+        EXPECT_TRUE(
+            PrintTextReportPage(dc, sheet, margins, lines, one, static_cast<int>(one.size())));
+        EXPECT_FALSE(
+            PrintTextReportPage(dc, sheet, margins, lines, one, static_cast<int>(one.size()) + 1));
     });
     EXPECT_GT(lvxtest::CountInk(probe, wxRect(0, 0, 850, 1100)), 100);
+}
+
+// A second result opened after both views showed the first: the orders view and the order
+// report each rebuild their step trees from it, whichever shows first.
+TEST_F(ReportViewsTest, BothStepViewsFollowTheNextResult) {
+    std::string error;
+    ASSERT_TRUE(WriteScanResult({"Scan", 3, 4}, &error)) << error;
+    ASSERT_TRUE(WriteScanResult({"Other", 5, 2}, &error)) << error;
+    Start();
+    const auto steps = [](CLvxScanstepTree* tree) {
+        wxTreeItemId at = tree->GetTopLevel();
+        for (const char* text : {"2d scanning 1", "Wavelength", "Scan range 1"}) {
+            wxTreeItemIdValue cookie;
+            wxTreeItemId c = tree->GetFirstChild(at, cookie);
+            while (c.IsOk() && tree->GetItemText(c).utf8_string() != text)
+                c = tree->GetNextChild(at, cookie);
+            if (!c.IsOk())
+                return -1;
+            at = c;
+        }
+        return static_cast<int>(tree->GetChildrenCount(at, false));
+    };
+    // The result written last is the one open at the start.
+    Select({"Other", "Orders", "Table report"});
+    Select({"Other", "Orders", "Picture"});
+    auto* orders = ViewOf<CLvxOrdersFormView>();
+    auto* report = ViewOf<CLvxTabReportView>();
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(steps(orders->GetStepTree()), 5);
+    EXPECT_EQ(steps(report->GetStepTree()), 5);
+    Select({"Scan"});
+    EXPECT_TRUE(Told().empty());
+    Select({"Scan", "Orders", "Picture"});
+    EXPECT_EQ(steps(orders->GetStepTree()), 3);
+    Select({"Scan", "Orders", "Table report"});
+    EXPECT_EQ(steps(report->GetStepTree()), 3);
+    ASSERT_NE(report->GetStepTree()->GetShownStepResult(), nullptr);
+    EXPECT_EQ(report->GetList()->GetRows(), (std::vector<int>{0, -1}));
+}
+
+// The 100 x 100 fixture: both views build their step trees and show a step; the order report
+// of a step of 2001 orders fills. (Their times are bench_results' cases.)
+TEST_F(ReportViewsTest, LargeResultAndAStepOf2001Orders) {
+    std::string error;
+    ASSERT_TRUE(WriteScanResult({"Scan 100 x 100", 100, 100}, &error)) << error;
+    Start();
+    Select({"Scan 100 x 100", "Text reports"});
+    auto* text = ViewOf<CLvxRichTextView>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetStepResult(), nullptr);
+    EXPECT_FALSE(text->GetReport()->IsEmpty());
+    Select({"Scan 100 x 100", "Orders", "Table report"});
+    auto* view = ViewOf<CLvxTabReportView>();
+    ASSERT_NE(view, nullptr);
+    CStepOutParams* step = view->GetStepTree()->GetShownStepResult();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(view->GetList()->GetRows().size(), 2u);
+    COutParams& out = *step->outParams;
+    out.SetReflectedOrders(-1000, 1000, true);
+    for (int m = -1000; m <= 1000; ++m)
+        out.OrderFlag().GetAt(m).SetValue(ORDER_FLAG_PROPAGATING);
+    view->UpdateData(false);
+    Pump(100ms);
+    EXPECT_EQ(view->GetList()->GetRows().size(), 2001u);
+    EXPECT_EQ(view->GetList()->GetItemText(0, 0).utf8_string(), "1000");
 }
