@@ -88,8 +88,9 @@ SCommandUpdate GetFrameCommandUpdate(int id, const SFrameCommandState& s) {
     case 32817: // Copy to...
         return Enable(selected && s.resultOpen);
     case 32818: // Obtain from...
-    case 32882: // Select All of the text report
         return Enable(results);
+    case 32882: // Select All of the text report, while it is shown: a hidden one shows nothing
+        return Enable(results && s.textReportShown);
     case 32814:
         return Enable(true);
 

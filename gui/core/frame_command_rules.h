@@ -48,6 +48,8 @@ struct SFrameCommandState {
     int runningInstances = 0;
     // Set while Restore input runs the New command.
     bool restoringInput = false;
+    // The right pane shows the text report view (view 10), whose report Select All selects.
+    bool textReportShown = false;
     SResultsTabAnswers results;
     // For the results tree's commands: the results tab's IsCommandEnabled (empty: false).
     std::function<bool(int commandId)> resultsCommandEnabled;

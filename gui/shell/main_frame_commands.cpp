@@ -192,6 +192,8 @@ SFrameCommandState CMainFrame::GetRuleState() const {
     s.checking = IsChecking();
     s.restoringInput = m_restoringInput;
     s.resultSelected = IsResultSelected();
+    s.textReportShown = m_mainSplit != nullptr && GetRightPane() != nullptr &&
+                        m_mainSplit->GetViewId(GetRightPane()) == kReportViewId;
     IResultsTab* tab = GetResultsTab();
     if (tab != nullptr && s.tab == CProjectView::kResultsTab) {
         s.resultOpen = tab->HasOpenResult();

@@ -130,7 +130,10 @@ TEST(FrameCommandRules, ResultCommands) {
         {"Copy to", 32817, Selected(), kEnabled},
         {"Obtain from without selection", 32818, State(kResults), kEnabled},
         {"Obtain from on the General tab", 32818, State(kGeneral), kDisabled},
-        {"Select All on the Results tab", 32882, State(kResults), kEnabled},
+        {"Select All of the text report shown", 32882,
+         State(kResults, [](SFrameCommandState& s) { s.textReportShown = true; }), kEnabled},
+        {"Select All on the Results tab without the text report", 32882, State(kResults),
+         kDisabled},
         {"Select All on the Layers tab", 32882, State(kLayers), kDisabled},
         {"to the report view, anywhere", 32814, State(kGeneral, kSolving), kEnabled},
     };

@@ -232,7 +232,7 @@ TEST_F(ReportViewsTest, OrderReportZoomsKeepsWidthsListsLinesAndSavesSettings) {
     EXPECT_TRUE(Enabled(view, CLvxTabReportView::kSaveSettings));
     EXPECT_TRUE(Enabled(view, CLvxTabReportView::kLoadSettings));
     view->OnSaveSettings();
-    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Told(), Names{});
     EXPECT_FALSE(Enabled(view, CLvxTabReportView::kSaveSettings));
     EXPECT_FALSE(Enabled(view, CLvxTabReportView::kLoadSettings));
 
@@ -284,7 +284,7 @@ TEST_F(ReportViewsTest, TextReportSavesDeletesSelectsAllAndKeepsWhatItCannotChan
     view->OnDelete();
     EXPECT_EQ(file->GetValue().utf8_string(), "Temporary");
     EXPECT_FALSE(std::filesystem::exists(folder + saved));
-    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Told(), Names{});
 
     // "Near field parameters", the second item, is report code 0 with code 0's names.
     view->SetReportTypeItem(1);
@@ -358,7 +358,7 @@ TEST_F(ReportViewsTest, BothStepViewsFollowTheNextResult) {
     EXPECT_EQ(steps(orders->GetStepTree()), 5);
     EXPECT_EQ(steps(report->GetStepTree()), 5);
     Select({"Scan"});
-    EXPECT_TRUE(Told().empty());
+    EXPECT_EQ(Told(), Names{});
     Select({"Scan", "Orders", "Picture"});
     EXPECT_EQ(steps(orders->GetStepTree()), 3);
     Select({"Scan", "Orders", "Table report"});
