@@ -15,6 +15,7 @@
 #include "gui/editor/lvx_scanstep_tree.h"
 #include "gui/input/order_selection.h"
 #include "gui/results/results_menu.h"
+#include "gui/results/results_tab.h"
 #include "gui/results/tab_report_list.h"
 #include "gui/results/table_view_rules.h"
 #include "gui/shell/lvx_adjust_tr_dialog.h"
@@ -76,16 +77,12 @@ wxPrintData& ProgramPrintData() {
     return app != nullptr ? app->GetPrintData() : own;
 }
 
-// ---- seam: the results tab's commands on the order-report settings. Until the results tab
-// offers LoadOrderReportSettings and SaveOrderReportSettings, the view reads and writes the
-// result's orders side file through the store, as those commands do.
-bool LoadOrderReportSettingsOf(CLvxTaskParams& store) {
-    return store.LoadOrders(store.GetTaskName()) != 0;
+// The results tab's commands on the order-report settings of the open result (its orders side
+// file); false without the program's results tab.
+CResultsTab* ResultsTabOf(wxWindow* window) {
+    CMainFrame* frame = FrameOf(window);
+    return frame != nullptr ? dynamic_cast<CResultsTab*>(frame->GetResultsTab()) : nullptr;
 }
-bool SaveOrderReportSettingsOf(CLvxTaskParams& store) {
-    return store.SaveOrders(store.GetTaskName()) != 0;
-}
-// ---- end of the seam
 
 // A printout of the preview with its own printer of the list and its own margins.
 struct SPrintoutParts {
@@ -142,8 +139,15 @@ SDialogTemplate TabReportViewTemplate() {
 
 CLvxTabReportView::CLvxTabReportView(wxWindow* parent, FResultsSource results)
     : CFormViewEx(parent, kTemplateId, TabReportViewTemplate(), TabReportFactory()),
-      m_results(std::move(results)), m_load(LoadOrderReportSettingsOf),
-      m_save(SaveOrderReportSettingsOf) {
+      m_results(std::move(results)) {
+    m_load = [this](CLvxTaskParams&) {
+        CResultsTab* tab = ResultsTabOf(this);
+        return tab != nullptr && tab->LoadOrderReportSettings();
+    };
+    m_save = [this](CLvxTaskParams&) {
+        CResultsTab* tab = ResultsTabOf(this);
+        return tab != nullptr && tab->SaveOrderReportSettings();
+    };
     if (!m_results)
         m_results = []() -> CLvxTaskParams* {
             CProjectDoc* document = GetActiveProjectDoc();
