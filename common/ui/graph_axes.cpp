@@ -223,7 +223,7 @@ std::vector<SAxisTick> ComputeXAxisTicks(SAxisRange& range, const SPlotRect& plo
 }
 
 std::vector<SAxisTick> ComputeYAxisTicks(SAxisRange& range, const SPlotRect& plot,
-                                         const FTextMeasure& measure) {
+                                         const FTextMeasure& measure, double zero) {
     SwapIfReversed(range);
     std::vector<SAxisTick> ticks;
     const double d = range.v1 - range.v0;
@@ -234,7 +234,7 @@ std::vector<SAxisTick> ComputeYAxisTicks(SAxisRange& range, const SPlotRect& plo
     // of a power of ten is one line of the same font).
     const int height = measure(FormatTickValue("%.8lg", start)).height;
     const double step = YAxisTickStep(range, plot.Height(), height);
-    for (double v : AxisTickValues(range, step, 1e-11, 1e-11))
+    for (double v : AxisTickValues(range, step, zero, zero))
         ticks.push_back(
             {v, FormatTickValue("%.12lg", v), ValueToPixelY(v, plot, range, false, 0, 0, 0.0)});
     return ticks;
@@ -352,11 +352,11 @@ void DrawXAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlot
 }
 
 void DrawYAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
-                    int labelOffset, bool grid, bool printing, wxSize ppi) {
+                    int labelOffset, bool grid, bool printing, wxSize ppi, double zero) {
     ppi = TargetPpi(dc, ppi);
     (void)area;
     const wxPen tickPen = dc.GetPen();
-    const std::vector<SAxisTick> ticks = ComputeYAxisTicks(range, plot, MeasureWith(dc));
+    const std::vector<SAxisTick> ticks = ComputeYAxisTicks(range, plot, MeasureWith(dc), zero);
     for (const SAxisTick& tick : ticks) {
         const int r = tick.pixel;
         dc.SetPen(tickPen);

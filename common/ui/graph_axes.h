@@ -84,9 +84,10 @@ std::vector<double> AxisTickValues(const SAxisRange& range, double step, double 
 // The ticks of the X axis ("%.12lg" labels; v0 and v1 swapped in `range` when v1 < v0).
 std::vector<SAxisTick> ComputeXAxisTicks(SAxisRange& range, const SPlotRect& plot, bool reversed,
                                          bool limitStep, const FTextMeasure& measure);
-// The ticks of the linear Y axis (v0 and v1 swapped in `range` when v1 < v0).
+// The ticks of the linear Y axis (v0 and v1 swapped in `range` when v1 < v0). A tick within
+// `zero` of 0 is 0, and the ticks advance by at least `zero` (Indexelle's axis: 1e-7).
 std::vector<SAxisTick> ComputeYAxisTicks(SAxisRange& range, const SPlotRect& plot,
-                                         const FTextMeasure& measure);
+                                         const FTextMeasure& measure, double zero = 1e-11);
 
 // A tick of the logarithmic Y axis over the data range: a minor tick at 2 to 9 times a decade
 // value, a major tick at a decade value 10^exponent; only those strictly inside the plot.
@@ -118,7 +119,8 @@ void DrawXAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlot
                     bool grid, bool printing, bool reversed, bool limitStep,
                     wxSize ppi = wxDefaultSize);
 void DrawYAxisTicks(SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
-                    int labelOffset, bool grid, bool printing, wxSize ppi = wxDefaultSize);
+                    int labelOffset, bool grid, bool printing, wxSize ppi = wxDefaultSize,
+                    double zero = 1e-11);
 void DrawLogYAxisTicks(const SAxisRange& range, wxDC& dc, const wxRect& area, const SPlotRect& plot,
                        int labelOffset, bool grid, bool printing, const SLogScale& scale,
                        wxSize ppi = wxDefaultSize);

@@ -76,6 +76,11 @@ wxPoint GetEditorCursorHotSpot(int id) {
         return {4, 4};
     case kEditorZoomCursor:
         return {12, 12};
+    case kIndexelleAimCursor:
+    case kIndexelleCentreCursor:
+        return {15, 15};
+    case kIndexelleZoomCursor:
+        return {11, 11};
     default:
         return {0, 0};
     }
@@ -147,6 +152,41 @@ wxImage DrawEditorCursorImage(int id) {
             dc.DrawCircle(12, 12, 9);
             dc.DrawLine(8, 12, 17, 12);
             dc.DrawLine(12, 8, 12, 17);
+        });
+    case kIndexelleAimCursor:
+        // A thin cross over the whole cursor, open at its centre so the point aimed at shows.
+        return DrawCursor(hot, [](wxDC& dc) {
+            dc.SetPen(wxPen(*wxWHITE, 3));
+            dc.DrawLine(15, 1, 15, 13);
+            dc.DrawLine(15, 18, 15, 30);
+            dc.DrawLine(1, 15, 13, 15);
+            dc.DrawLine(18, 15, 30, 15);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawLine(15, 1, 15, 13);
+            dc.DrawLine(15, 18, 15, 30);
+            dc.DrawLine(1, 15, 13, 15);
+            dc.DrawLine(18, 15, 30, 15);
+        });
+    case kIndexelleZoomCursor:
+        // A magnifying glass, the lens centre where the rectangle starts.
+        return DrawCursor(hot, [](wxDC& dc) {
+            dc.SetPen(wxPen(*wxBLACK, 5));
+            dc.DrawLine(17, 17, 28, 28);
+            dc.SetPen(wxPen(*wxBLACK, 2));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawCircle(11, 11, 8);
+        });
+    case kIndexelleCentreCursor:
+        // A ring with cross hairs: the click becomes the middle of the view.
+        return DrawCursor(hot, [](wxDC& dc) {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.SetPen(wxPen(*wxWHITE, 4));
+            dc.DrawCircle(15, 15, 9);
+            dc.SetPen(wxPen(*wxBLACK, 2));
+            dc.DrawCircle(15, 15, 9);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawLine(15, 2, 15, 29);
+            dc.DrawLine(2, 15, 29, 15);
         });
     default:
         return wxImage();

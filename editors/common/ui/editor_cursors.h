@@ -1,6 +1,7 @@
 // The cursors of the editors' pictures, drawn in code: the hand and the closed hand of the pan
 // tool, the horizontal and vertical resize arrows of a handle, the node and the insert cursors
-// of a polygon's nodes, the scissors and the zoom. Each has its hot spot where it works: the
+// of a polygon's nodes, the scissors and the zoom; and the aim cross, the magnifier of the zoom
+// rectangle and the centring ring of Indexelle's graph. Each has its hot spot where it works: the
 // centre of the hands, the arrows and the node ring, the tip of the insert cross and of the
 // scissors' blades, the middle of the zoom's lens.
 #pragma once
@@ -16,6 +17,9 @@ inline constexpr int kEditorNodeCursor = 149;
 inline constexpr int kEditorInsertCursor = 104;
 inline constexpr int kEditorScissorsCursor = 152;
 inline constexpr int kEditorZoomCursor = 162;
+inline constexpr int kIndexelleAimCursor = 133;
+inline constexpr int kIndexelleZoomCursor = 135;
+inline constexpr int kIndexelleCentreCursor = 137;
 
 // The cursor of resource `id`; the arrow for any other id.
 wxCursor LoadEditorCursor(int id);
