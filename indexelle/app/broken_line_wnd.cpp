@@ -32,14 +32,16 @@ wxRect RectOf(const SPlotRect& p) {
     return wxRect(p.left, p.top, p.right - p.left, p.bottom - p.top);
 }
 
-// Collects the visible segments of a broken line: a segment is drawn when one of its ends lies
-// inside the plot, the rest is left to the clip region; the pen always moves on.
+// Collects the visible segments of a broken line. A segment whose two ends lie beyond the same
+// edge of the plot cannot cross it and is left out; any other is drawn and the clip region cuts
+// it (a segment from the lower edge, where negative values lie, up to a point beyond the right
+// edge still crosses the plot). The pen always moves on.
 class CSegments {
 public:
     CSegments(const SPlotRect& plot, const wxPoint& start) : m_plot(plot), m_current(start) {}
     // False when the segment to p was not drawn.
     bool LineTo(const wxPoint& p) {
-        const bool drawn = BrokenLineInside(m_plot, m_current) || BrokenLineInside(m_plot, p);
+        const bool drawn = (Outcode(m_current) & Outcode(p)) == 0;
         if (drawn) {
             if (m_run.empty())
                 m_run.push_back(m_current);
@@ -62,6 +64,12 @@ public:
     }
 
 private:
+    // The edges a point lies beyond (right and bottom edges excluded from the plot).
+    int Outcode(const wxPoint& p) const {
+        return (p.x < m_plot.left ? 1 : 0) | (p.x >= m_plot.right ? 2 : 0) |
+               (p.y < m_plot.top ? 4 : 0) | (p.y >= m_plot.bottom ? 8 : 0);
+    }
+
     SPlotRect m_plot;
     wxPoint m_current;
     std::vector<wxPoint> m_run;
@@ -290,6 +298,15 @@ void CBrokenLineWnd::DrawGraph(wxDC& dc, bool printing, const wxRect& page,
         dc.DrawRectangle(
             wxRect(wxPoint(left, top), wxPoint(plot.right - 1, top + ptY(spline ? 53 : 28) - 1)));
         dc.SetTextBackground(kLegendColour);
+        // The rows' texts in one line inside the box: the 8-point font, smaller where this
+        // system's face is wider than the box allows.
+        const int room = plot.right - 2 - (left + ptX(22));
+        const char* widest = spline ? "Spline approximation (Re)" : "Data (Re)";
+        wxFont legendFont = font;
+        for (double size = 8.0; size > 5.0 && dc.GetTextExtent(widest).x > room; size -= 0.5) {
+            legendFont = MakeDeviceFont(dc, ppi.y, "MS Sans Serif", size - 0.5);
+            dc.SetFont(legendFont);
+        }
         struct SRow {
             const char* text;
             wxColour colour;

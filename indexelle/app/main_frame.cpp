@@ -2,11 +2,15 @@
 
 #include "common/message_reporter.h"
 #include "common/ui/clipboard_text.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/print_preview.h"
 #include "common/ui/toolkit_id_table.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
+#include "editors/common/ui/editor_picture_print.h"
 #include "editors/common/ui/editor_resources.h"
 #include "editors/common/ui/list_ctrl_ex.h"
 #include "editors/common/ui/row_dialogs.h"
+#include "indexelle/app/broken_line_wnd.h"
 #include "indexelle/app/child_frame.h"
 #include "indexelle/app/indexelle_app.h"
 #include "indexelle/app/indexelle_document.h"
@@ -16,6 +20,7 @@
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -36,6 +41,8 @@ bool IsIndexelleFrameCommand(int command) {
     case kCmdCenter:
     case kCmdZoomOut:
     case kCmdNormalSize:
+    case kCmdFilePrint:
+    case kCmdFilePrintPreview:
         return true;
     default:
         return CEditorMainFrame::IsStandardFrameCommand(command, kIndexelleRecentFiles);
@@ -126,8 +133,7 @@ SIndexelleCommandContext CMainFrame::GetCommandContext() const {
 SIndexelleCommandState CMainFrame::GetCommandState(int commandId) const {
     // Commands whose part of the program is not built yet stay disabled: an enabled item that
     // does nothing would pass for a failure the user cannot see.
-    for (int unserved : {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel, kCmdExportCsv,
-                         kCmdFilePrint, kCmdFilePrintPreview})
+    for (int unserved : {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel, kCmdExportCsv})
         if (commandId == unserved)
             return SIndexelleCommandState();
     SIndexelleCommandState state;
@@ -183,6 +189,10 @@ bool CMainFrame::RunOwnCommand(int command) {
         break;
     case kCmdNormalSize:
         OnNormalSize();
+        break;
+    case kCmdFilePrint:
+    case kCmdFilePrintPreview:
+        OnPrintGraph(command == kCmdFilePrintPreview);
         break;
     case kCmdHelpTopics:
     case kCmdContextHelp:
@@ -305,4 +315,44 @@ void CMainFrame::OnNormalSize() {
     document->Core().GetGraph().RestoreFullRange();
     if (CRIGraphView* view = document->GetGraphView())
         view->RedrawGraph();
+}
+
+// ---- printing: the active document's graph on one page
+
+void CMainFrame::OnPrintGraph(bool preview) {
+    CIndexelleDocument* document = GetActiveDocument();
+    CRIGraphView* view = document != nullptr ? document->GetGraphView() : nullptr;
+    CBrokenLineWnd* graph = view != nullptr ? view->GetGraphWindow() : nullptr;
+    CEditorApp* app = CEditorApp::GetEditorApp();
+    if (graph == nullptr || app == nullptr || !document->Core().HasTable() ||
+        !view->HasFocusWithin())
+        return;
+    // One preview at a time; no job while it is open.
+    if (wxWindow* open = GetOpenPrintPreview()) {
+        if (preview)
+            open->Raise();
+        return;
+    }
+    // The page draws the graph with the window's range and switches as long as the window
+    // lives (a preview may outlive the document).
+    const wxWeakRef<CBrokenLineWnd> shown(graph);
+    const FDrawPicture draw = [shown](wxDC& dc, const wxRect& rect, const wxSize& pixelsPerInch) {
+        if (CBrokenLineWnd* window = shown.get())
+            window->DrawGraph(dc, true, rect, pixelsPerInch);
+    };
+    CChildFrame* child = GetActiveChildFrame();
+    const std::string title = child != nullptr ? child->GetTitle().utf8_string() : std::string();
+    CPrintMargins& margins = app->GetPrintMargins();
+    if (preview) {
+        PreparePictureMargins(margins, CIndexelleApp::kTitle, title);
+        ShowPrintPreview(this, new CEditorPicturePrintout(margins, draw),
+                         new CEditorPicturePrintout(margins, draw), app->GetPrintData());
+        return;
+    }
+    wxPrintDialogData data(app->GetPrintData());
+    if (!AskSinglePagePrint(this, data))
+        return;
+    PreparePictureMargins(margins, CIndexelleApp::kTitle, title);
+    CEditorPicturePrintout printout(margins, draw);
+    PrintChosenPages(this, printout, data);
 }

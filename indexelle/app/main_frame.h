@@ -75,6 +75,8 @@ private:
     void SelectTool(int commandId);
     void OnZoomOut();
     void OnNormalSize();
+    // Print (the print dialog, then the job) or Print preview of the graph that has the focus.
+    void OnPrintGraph(bool preview);
 
     bool m_pendingAri = false;
 };
