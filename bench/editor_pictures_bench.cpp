@@ -2,9 +2,14 @@
 // window of 1280 x 1024, drawn into its off-screen surface (the paint of every drag step), one
 // hover test of the pointer on its outline (the pixel read back, the nodes searched), and one
 // drag step of a node (the validating move against every edge, the table row, the depth
-// measured on the nodes, the picture drawn anew).
+// measured on the nodes, the picture drawn anew). Indexelle's refractive-index graph of a table
+// of 1999 rows at 1280 x 1024: drawn whole (the broken lines, the spline at every column, the
+// axes and the legend), drawn zoomed to a tenth of the wavelengths, and printed onto an A4 page
+// of 300 dpi in a bitmap.
 //
 // Runs under a display: `xvfb-run -a build/bench/bench_editor_pictures`.
+#include "indexelle/app/broken_line_wnd.h"
+#include "indexelle/broken_line_graph.h"
 #include "sulcarel/app/profile_graph_view.h"
 #include "sulcarel/app/sulcarel_document.h"
 #include "sulcarel/profile_cell_text.h"
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -155,6 +162,68 @@ void BM_DragStepOfANode(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStepOfANode)->Unit(benchmark::kMillisecond);
 
+// Indexelle's graph of 1999 rows from 300 to 2300 nm: n falling slowly, k rising, both with
+// a ripple that the spline follows.
+constexpr int kRows = 1999;
+
+struct SRIGraphFixture {
+    wxFrame* frame = nullptr;
+    CBrokenLineGraph graph;
+    CBrokenLineWnd* window = nullptr;
+    std::vector<double> x, n, k;
+
+    SRIGraphFixture() {
+        for (int i = 0; i < kRows; ++i) {
+            const double w = 300.0 + i * 1.0005;
+            x.push_back(w);
+            n.push_back(1.8 - w / 5000.0 + 0.01 * std::sin(w / 7.0));
+            k.push_back(0.001 + w / 1000.0 + 0.02 * std::sin(w / 11.0));
+        }
+        double lo = n[0], hi = n[0];
+        for (int i = 0; i < kRows; ++i) {
+            lo = std::min({lo, n[i], k[i]});
+            hi = std::max({hi, n[i], k[i]});
+        }
+        graph.Create(kRows, x.data(), n.data(), k.data(), SRIRange{x.front(), lo, x.back(), hi});
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1280, 1024));
+        window = new CBrokenLineWnd(frame, graph);
+        window->SetSize(frame->GetClientSize());
+        frame->Show();
+        wxYield();
+        window->Redraw();
+    }
+    ~SRIGraphFixture() {
+        frame->Destroy();
+        wxYield();
+    }
+};
+
+SRIGraphFixture* g_riGraph = nullptr;
+
+void BM_DrawRIGraphOf1999Rows(benchmark::State& state) {
+    g_riGraph->graph.RestoreFullRange();
+    for (auto _ : state)
+        g_riGraph->window->Redraw();
+}
+BENCHMARK(BM_DrawRIGraphOf1999Rows)->Unit(benchmark::kMillisecond);
+
+void BM_DrawRIGraphZoomed(benchmark::State& state) {
+    const SRIRange full = g_riGraph->graph.GetFullRange();
+    g_riGraph->graph.SetCurrentRange({1000, full.y0, 1200, full.y1});
+    for (auto _ : state)
+        g_riGraph->window->Redraw();
+    g_riGraph->graph.RestoreFullRange();
+}
+BENCHMARK(BM_DrawRIGraphZoomed)->Unit(benchmark::kMillisecond);
+
+void BM_PrintRIGraphOntoAPage(benchmark::State& state) {
+    wxBitmap page(2480, 3508, 24);
+    wxMemoryDC dc(page);
+    for (auto _ : state)
+        g_riGraph->window->DrawGraph(dc, true, wxRect(150, 150, 2180, 3208), wxSize(300, 300));
+}
+BENCHMARK(BM_PrintRIGraphOntoAPage)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -176,9 +245,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     {
         SPictureFixture fixture;
+        SRIGraphFixture riGraph;
         g_fixture = &fixture;
+        g_riGraph = &riGraph;
         benchmark::RunSpecifiedBenchmarks();
         g_fixture = nullptr;
+        g_riGraph = nullptr;
     }
     benchmark::Shutdown();
     wxTheApp->OnExit();

@@ -193,10 +193,11 @@ TEST(IndexelleGraph, TheBrokenLinesAndTheSplineGoThroughTheMappedPoints) {
     // After a legend, the labels of the next drawing lie on white: no legend colour outside
     // the box.
     const wxImage again = Shown(*graph);
-    EXPECT_EQ(Count(again, wxRect(0, plot.bottom + 1, again.GetWidth(),
-                                  again.GetHeight() - plot.bottom - 1),
-                    kLegend),
-              0);
+    EXPECT_EQ(
+        Count(again,
+              wxRect(0, plot.bottom + 1, again.GetWidth(), again.GetHeight() - plot.bottom - 1),
+              kLegend),
+        0);
     EXPECT_EQ(Count(again, wxRect(0, 0, plot.left - 1, again.GetHeight()), kLegend), 0);
     EXPECT_EQ(run.Close(), 0);
 }
@@ -235,8 +236,9 @@ TEST(IndexelleGraph, TheMouseZoomsCentresAndShowsTheCoordinatesAndTheMenu) {
     // Aim: the coordinates over the plot, nothing over the margins; no range change.
     const wxPoint inside(plot.left + 40, plot.top + 30);
     mouse.Move(inside);
-    EXPECT_EQ(StatusText(run), FormatC("%lf, %lf", BrokenLinePixelToWavelength(state, plot, inside.x),
-                                       BrokenLinePixelToValue(state, plot, inside.y)));
+    EXPECT_EQ(StatusText(run),
+              FormatC("%lf, %lf", BrokenLinePixelToWavelength(state, plot, inside.x),
+                      BrokenLinePixelToValue(state, plot, inside.y)));
     mouse.Move({plot.left - 5, plot.top + 30});
     EXPECT_EQ(StatusText(run), "");
     mouse.Click(inside);
@@ -338,7 +340,8 @@ TEST(IndexelleGraph, ThePrintedPageHasThickPensTheTitleAndTheWindowsRangeAndSwit
     EXPECT_EQ(thick, MulDiv(2, kDpi, 108));
     // The spline is off in the window, so on paper too; the legend has its small size.
     EXPECT_EQ(Count(page, rect.ToWx(), wxColour(250, 0, 250)), 0);
-    EXPECT_TRUE(Is(page, plot.right - PointsX(60, wxSize(kDpi, kDpi)) + 3, plot.top + 3, kLegend, 5));
+    EXPECT_TRUE(
+        Is(page, plot.right - PointsX(60, wxSize(kDpi, kDpi)) + 3, plot.top + 3, kLegend, 5));
     // The rotated title: ink in the margin left of the tick labels, taller than wide.
     const wxRect band(rect.left, plot.top, PointsX(12, wxSize(kDpi, kDpi)), plot.bottom - plot.top);
     EXPECT_GT(lvxtest::CountInk(page, band), 40);
