@@ -43,6 +43,8 @@ bool IsIndexelleFrameCommand(int command) {
     case kCmdNormalSize:
     case kCmdFilePrint:
     case kCmdFilePrintPreview:
+    case kCmdExportExcel:
+    case kCmdExportCsv:
         return true;
     default:
         return CEditorMainFrame::IsStandardFrameCommand(command, kIndexelleRecentFiles);
@@ -133,7 +135,7 @@ SIndexelleCommandContext CMainFrame::GetCommandContext() const {
 SIndexelleCommandState CMainFrame::GetCommandState(int commandId) const {
     // Commands whose part of the program is not built yet stay disabled: an enabled item that
     // does nothing would pass for a failure the user cannot see.
-    for (int unserved : {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel, kCmdExportCsv})
+    for (int unserved : {kCmdImportExcel, kCmdImportCsv})
         if (commandId == unserved)
             return SIndexelleCommandState();
     SIndexelleCommandState state;
@@ -193,6 +195,10 @@ bool CMainFrame::RunOwnCommand(int command) {
     case kCmdFilePrint:
     case kCmdFilePrintPreview:
         OnPrintGraph(command == kCmdFilePrintPreview);
+        break;
+    case kCmdExportExcel:
+    case kCmdExportCsv:
+        OnExport(command == kCmdExportCsv);
         break;
     case kCmdHelpTopics:
     case kCmdContextHelp:

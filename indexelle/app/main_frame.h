@@ -24,6 +24,9 @@
 class CChildFrame;
 class CIndexelleDocument;
 
+// The data columns of an Indexelle table (those after "No."), `dataColumns` of them, every row.
+CTextTable IndexelleExportTable(const CTextTable& table, int dataColumns);
+
 class CMainFrame : public CEditorMainFrame {
 public:
     enum EToolBar { kMainBar = 0, kGraphBar = 1 };
@@ -77,6 +80,8 @@ private:
     void OnNormalSize();
     // Print (the print dialog, then the job) or Print preview of the graph that has the focus.
     void OnPrintGraph(bool preview);
+    // Export to CSV (the delimiter, then the file) or to a workbook (the file).
+    void OnExport(bool csv);
 
     bool m_pendingAri = false;
 };

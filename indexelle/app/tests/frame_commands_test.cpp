@@ -342,23 +342,25 @@ TEST(IndexelleCommands, ANewDocumentBeginsItsTableAtTheFirstInsertAndLosesItWith
     EXPECT_EQ(run.Frame()->GetOpenDocumentCount(), 2);
 }
 
-TEST(IndexelleCommands, TheTableExchangeAndPrintingStayDisabledUntilTheyAreBuilt) {
-    // They have no handler yet: enabled, they would seem to work and do nothing.
+TEST(IndexelleCommands, ImportsStayDisabledUntilBuiltAndPrintingNeedsTheGraphsFocus) {
+    // The imports have no handler yet: enabled, they would seem to work and do nothing.
     IndexelleHome home;
     CRunningIndexelle run({home.File("glass.ri", kTwoRows)});
-    const int unserved[] = {kCmdImportExcel, kCmdImportCsv, kCmdExportExcel,
-                            kCmdExportCsv,   kCmdFilePrint, kCmdFilePrintPreview};
     ASSERT_TRUE(FocusOn(run.List()));
-    for (int id : unserved)
+    for (int id : {kCmdImportExcel, kCmdImportCsv, kCmdFilePrint, kCmdFilePrintPreview})
         EXPECT_FALSE(run.Shown(id).enabled) << id;
-    // Next pane (F6) moves the focus into the graph, where printing would start.
+    for (int id : {kCmdExportExcel, kCmdExportCsv})
+        EXPECT_TRUE(run.Shown(id).enabled) << id;
+    // Next pane (F6) moves the focus into the graph, where printing starts.
     ASSERT_TRUE(run.Command(kCmdNextPane));
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return run.Active()->GetGraphView()->HasFocusWithin(); }, 2s));
     LetBarsUpdate();
-    for (int id : unserved)
+    for (int id : {kCmdImportExcel, kCmdImportCsv})
         EXPECT_FALSE(run.Shown(id).enabled) << id;
-    EXPECT_FALSE(ButtonEnabled(run.Frame()->GetToolBar(CMainFrame::kMainBar), kCmdFilePrint));
+    for (int id : {kCmdFilePrint, kCmdFilePrintPreview, kCmdExportCsv})
+        EXPECT_TRUE(run.Shown(id).enabled) << id;
+    EXPECT_TRUE(ButtonEnabled(run.Frame()->GetToolBar(CMainFrame::kMainBar), kCmdFilePrint));
     ASSERT_TRUE(run.Command(kCmdPreviousPane));
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return !run.Active()->GetGraphView()->HasFocusWithin(); }, 2s));
