@@ -236,11 +236,11 @@ TEST(IndexelleStart, ADocumentWindowKeepsItsTableAtAThirdOfItsWidth) {
     lvxtest::Pump(std::chrono::milliseconds(200));
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(run.Frame()), "indexelle_document");
 
-    // On the screen: the graph pane is white paper (its drawing is not there yet), the table
-    // shows its three rows, and below them nothing.
+    // On the screen: the graph pane shows the graph (axes, labels, curves), the table shows
+    // its three rows, and below them nothing.
     const wxImage graph = lvxtest::CaptureWindow(child->GetGraphPane());
     ASSERT_TRUE(graph.IsOk());
-    EXPECT_EQ(lvxtest::CountInk(graph, wxRect(graph.GetSize()), 250), 0);
+    EXPECT_GT(lvxtest::CountInk(graph, wxRect(graph.GetSize())), 200);
     CListCtrlEx* list = run.List();
     ASSERT_NE(list, nullptr);
     const wxImage table = lvxtest::CaptureWindow(list);
