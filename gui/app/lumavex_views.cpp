@@ -12,6 +12,7 @@
 #include "gui/editor/lvx_orders_form_view.h"
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/graphs/lvx_graph_form_view.h"
+#include "gui/graphs3d/lvx_graph_2d_scanning.h"
 #include "gui/results/lvx_rich_text_view.h"
 #include "gui/results/lvx_tab_report_view.h"
 #include "gui/results/lvx_table_view.h"
@@ -88,6 +89,10 @@ SProjectAppSetup MakeLumavexSetup() {
     };
     setup.views.rightPane[CLvxRichTextView::kViewId] = [](wxWindow* parent) {
         return new CLvxRichTextView(parent);
+    };
+    // The 3D graph view: the 3D graph over a 2D scanning that the Results tab made current.
+    setup.views.rightPane[CLvxGraph2DScanning::kViewId] = [](wxWindow* parent) {
+        return new CLvxGraph2DScanning(parent);
     };
     setup.makeDocument = [] { return std::make_unique<CProjectDoc>(); };
     return setup;

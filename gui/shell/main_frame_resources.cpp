@@ -443,6 +443,61 @@ const std::map<int, FPainter>& IconPainters() {
              Arrow(dc, 8, 5, 1, 5, kBlue);
              Arrow(dc, 8, 11, 15, 11, kBlue);
          }},
+        // The 3D graph view's: reverse X and Z, logarithmic X and Z, the units of X and Z.
+        // X runs across the icon, Z into it (drawn slanting up to the right).
+        {32915,
+         [](wxDC& dc) {
+             Arrow(dc, 8, 5, 1, 5, kBlue);
+             Arrow(dc, 8, 11, 15, 11, kBlue);
+             Pen(dc, kInk);
+             dc.DrawLine(1, 14, 15, 14);
+         }},
+        {32916,
+         [](wxDC& dc) {
+             Arrow(dc, 7, 9, 2, 14, kBlue);
+             Arrow(dc, 9, 7, 14, 2, kBlue);
+             Pen(dc, kInk);
+             dc.DrawLine(1, 15, 15, 15);
+         }},
+        {32917,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             dc.DrawLine(1, 13, 15, 13);
+             for (int x : {2, 6, 8, 9})
+                 dc.DrawLine(x, 11, x, 15);
+             Pen(dc, kBlue, 2);
+             dc.DrawLine(2, 10, 14, 2);
+         }},
+        {32918,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             dc.DrawLine(1, 15, 13, 3);
+             for (int t : {2, 6, 8, 9})
+                 dc.DrawLine(t, 12 - t + 2, t + 3, 12 - t + 2);
+             Pen(dc, kBlue, 2);
+             dc.DrawLine(3, 3, 9, 3);
+         }},
+        {32864,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             dc.DrawLine(1, 12, 15, 12);
+             for (int x = 1; x <= 15; x += 2)
+                 dc.DrawLine(x, x % 4 == 1 ? 8 : 10, x, 12);
+             Pen(dc, kRed, 2);
+             dc.DrawLine(3, 2, 8, 6);
+             dc.DrawLine(8, 2, 3, 6);
+         }},
+        {32888,
+         [](wxDC& dc) {
+             Pen(dc, kInk);
+             dc.DrawLine(1, 12, 15, 12);
+             for (int x = 1; x <= 15; x += 2)
+                 dc.DrawLine(x, x % 4 == 1 ? 8 : 10, x, 12);
+             Pen(dc, kRed, 2);
+             dc.DrawLine(3, 2, 8, 2);
+             dc.DrawLine(8, 2, 3, 6);
+             dc.DrawLine(3, 6, 8, 6);
+         }},
     };
     return painters;
 }

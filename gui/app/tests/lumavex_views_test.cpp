@@ -16,6 +16,7 @@
 #include "gui/editor/lvx_scanning_view.h"
 #include "gui/editor/tests/project_tabs_test_support.h"
 #include "gui/graphs/lvx_graph_form_view.h"
+#include "gui/graphs3d/lvx_graph_2d_scanning.h"
 #include "gui/input/tests/lb_tree_test_support.h"
 #include "gui/results/lvx_rich_text_view.h"
 #include "gui/results/lvx_tab_report_view.h"
@@ -312,6 +313,18 @@ TEST(LumavexViews, TheReportViewsAreViewsTwelveAndTen) {
     EXPECT_NE(dynamic_cast<CLvxTabReportView*>(split->GetView(CLvxTabReportView::kViewId)),
               nullptr);
     EXPECT_NE(dynamic_cast<CLvxRichTextView*>(split->GetView(CLvxRichTextView::kViewId)), nullptr);
+    CloseApp(app);
+}
+
+// The 3D graph view, registered by the 3D graphs library, with its 3D graph control.
+TEST(LumavexViews, TheThreeDGraphViewIsViewFourteen) {
+    AppHome home;
+    CProjectApp app(MakeLumavexSetup());
+    ASSERT_TRUE(StartApp(app));
+    wxWindow* view = app.GetMainFrame()->GetMainSplitter()->GetView(CLvxGraph2DScanning::kViewId);
+    auto* graphView = dynamic_cast<CLvxGraph2DScanning*>(view);
+    ASSERT_NE(graphView, nullptr) << "the 3D graph view is registered";
+    EXPECT_NE(graphView->GetPicture(), nullptr);
     CloseApp(app);
 }
 

@@ -1,0 +1,104 @@
+// What the 3D graph view (lvx_graph_2d_scanning.h) computes from a 3D graph, kept apart from
+// its widgets so that it runs without a display: the names of a function, the three lists that
+// pick one and the axis captions, the scanning text, the legend rows, the bounds and the
+// arguments of the scene's Build, and which logarithmic axes the values allow.
+//
+// A 3D graph files every function under both of its keys, so its entries meet each function
+// twice: positions below count entries, and the lists and the legend drop the repetition by
+// their equal texts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CFunction;
+class CFunctionSet;
+class CScanParams;
+
+// Y: the quantity; X and Z: the two parameters of the 2D scanning, from the first and the
+// second key.
+struct SGraph3DNames {
+    std::string y, x, z;
+    bool operator==(const SGraph3DNames&) const = default;
+};
+SGraph3DNames Graph3DNames(const CFunctionSet& graph, const CFunction& fn);
+
+// The selected function: the entry at `position` (a negative position gives the first, one
+// past the end the last); null for a graph without entries or when neither the position nor
+// the function count is 0 or more.
+const CFunction* Graph3DSelected(const CFunctionSet& graph, int position, int functionCount);
+
+enum class EGraph3DList { Y, X, Z };
+
+struct SGraph3DLists {
+    std::vector<std::string> y, x, z; // x and z in byte order, y in graph order
+    int ySelection = -1, xSelection = -1, zSelection = -1;
+    std::string captions[3];          // X, Y, Z axis captions
+};
+// The lists of the functions that have a colour: every Y name once; the X and Z names of the
+// functions of the selected Y name. The captions change from `captions` only for the lists that
+// hold the selected name: the graph's own, the X and Z ones with ", " and the unit's name.
+SGraph3DLists Graph3DLists(const CFunctionSet& graph, int position, int functionCount,
+                           const std::string (&captions)[3]);
+
+// The position that the lists' texts name after list `changed` changed; -1 for none.
+int Graph3DPositionByNames(const CFunctionSet& graph, EGraph3DList changed,
+                           const SGraph3DNames& texts);
+
+// The scanning text of the selected function: "No scanning" for a task computed without
+// scanning; else the X text with the range of the first key, two blanks, the Z text with the
+// range of the second key. Empty without a function or an X text.
+std::string Graph3DScanningText(const CFunctionSet& graph, CScanParams* plan,
+                                const CFunction* selected, const std::string& xText,
+                                const std::string& zText);
+
+inline constexpr int kGraph3DLegendEntries = 100;
+struct SGraph3DLegend {
+    std::string texts[kGraph3DLegendEntries];
+    uint32_t colours[kGraph3DLegendEntries] = {};
+    int rows = 0;
+};
+// The legend rows: "Y X Z" of every function with a colour, once per text and colour. The
+// colours of rows not filled keep their values.
+void FillGraph3DLegend(const CFunctionSet& graph, SGraph3DLegend& legend);
+
+// Minima and maxima of x, y and z over the valid points of the functions with a colour and a
+// grid, from the first point of the first such function; all 0 when none qualifies.
+struct SGraph3DBounds {
+    double min[3] = {0, 0, 0};
+    double max[3] = {0, 0, 0};
+};
+SGraph3DBounds Graph3DBounds(const CFunctionSet& graph);
+
+// The six bound values of CLvx3DGraph2DScan::Build: X far, Y max, Z far, X near, Y min, Z near,
+// the far and near ends swapped on a reversed axis.
+struct SGraph3DSceneBounds {
+    double xFar, yMax, zFar, xNear, yMin, zNear;
+};
+SGraph3DSceneBounds Graph3DSceneBounds(const SGraph3DBounds& b, bool reverseX, bool reverseZ);
+
+// Which logarithmic axes the values allow: a valid y <= 0 forbids Y, any x <= 0 X, any z <= 0 Z.
+struct SGraph3DLogAllowed {
+    bool y = true, x = true, z = true;
+};
+SGraph3DLogAllowed Graph3DLogAllowed(const CFunctionSet& graph);
+// The graph's logarithmic flags of the forbidden axes cleared (a button that cannot be pressed
+// must not leave its axis logarithmic). What it allows.
+SGraph3DLogAllowed ClearForbiddenLogFlags(CFunctionSet& graph);
+
+// The mesh number a text of the mesh edit gives: its leading decimal digits after leading
+// blanks, 0 without any; a run of digits too long for an int saturates.
+int Graph3DMeshNumber(const std::string& text);
+
+// The entry "&Change..." recolours: the first function with a colour whose three names are the
+// lists' texts, else the graph's last entry; -1 for a graph without functions.
+int Graph3DRecolourTarget(const CFunctionSet& graph, const SGraph3DNames& texts);
+// The colour a choice in the colour dialog gives (0x00BBGGRR): black, which the picture's
+// background would hide, becomes a very dark grey.
+inline constexpr uint32_t kGraph3DNearBlack = 0x1C1C1C;
+inline uint32_t Graph3DChosenColour(uint32_t chosen) {
+    return chosen == 0 ? kGraph3DNearBlack : chosen;
+}
+// The colour of the "&Change..." swatch: grey without functions or for a function without one.
+inline constexpr uint32_t kGraph3DNoColour = 0xBEBEBE;

@@ -1,0 +1,229 @@
+// The 3D graph view's rules over grids of the results fixture's 2D scanning (wavelength by the
+// real part of the refractive index), opened in the active document so that the functions'
+// scan captions name real ranges.
+#include "gui/graphs3d/graph3d_rules.h"
+
+#include "common/registry.h"
+#include "gui/core/function.h"
+#include "gui/core/function_key.h"
+#include "gui/core/function_set.h"
+#include "gui/core/function_units.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/project_doc.h"
+#include "gui/core/tests/results_fixture.h"
+#include "model/scan_params.h"
+#include "platform/tests/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// A grid over the wavelength (X, nm) and the index (Z) of quantity `quantity`, keys told
+// apart by `range`.
+CFunction Grid(int quantity, int range, uint32_t colour, int nx, int nz,
+               const std::function<void(int, int, SFunctionPoint&)>& fill) {
+    CFunction fn;
+    fn.AllocatePoints(nx * nz, nx, nz);
+    fn.GetPoints()->xUnit = AXIS_UNIT_NM;
+    fn.firstKey = PackFunctionKeyReal(quantity, SCAN_REAL_WAVELENGTH, 1, range, -1, 0, -1);
+    fn.secondKey = PackFunctionKeyItem(quantity, 1, 1, 1, range, -1, 0, -1);
+    fn.xType = AXIS_TYPE_LENGTH;
+    fn.yType = AXIS_TYPE_REAL;
+    fn.zType = AXIS_TYPE_REAL;
+    fn.quantityId = quantity;
+    fn.SetColor(colour);
+    fn.SetHasColor(colour != 0);
+    for (int r = 0; r < nz; ++r)
+        for (int c = 0; c < nx; ++c)
+            fill(r, c, fn.GetPoints()->points[size_t(r * nx + c)]);
+    return fn;
+}
+
+// x = 500 + 10 c (+ shift), z = 1 + r / 10, y = 0.1 (c + 1) (r + 1).
+CFunction Ramp(int quantity, int range, uint32_t colour, double shift = 0) {
+    return Grid(quantity, range, colour, 3, 4, [shift](int r, int c, SFunctionPoint& p) {
+        p.x = 500 + 10 * c + shift;
+        p.z = 1 + r / 10.0;
+        p.y = 0.1 * (c + 1) * (r + 1);
+    });
+}
+
+class Graph3DRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_config.emplace("XDG_CONFIG_HOME", m_temp.Path() + "/config");
+        const std::string folder = m_temp.Path() + "/Results/";
+        std::filesystem::create_directories(folder);
+        CRegistry registry;
+        ASSERT_TRUE(registry.WritePath(CRegistry::PathResults, folder.c_str()));
+        std::string error;
+        ASSERT_TRUE(WriteScanResult(fixture, &error)) << error;
+        ASSERT_EQ(document.GetTaskParams().LoadAll(fixture.name), RESULT_OK);
+        SetActiveProjectDoc(&document);
+        graph.SetAxisTypes3(AXIS_TYPE_LENGTH, AXIS_TYPE_REAL, AXIS_TYPE_REAL);
+        graph.SetName("Surfaces");
+    }
+    void TearDown() override { SetActiveProjectDoc(nullptr); }
+    void Add(CFunction fn) { ASSERT_TRUE(graph.AddGridFunction(fn)); }
+
+    SScanResultFixture fixture{"Scan 3 x 4", 3, 4};
+    CProjectDoc document;
+    CFunctionSet graph;
+    lvxtest::TempFolder m_temp;
+    std::optional<lvxtest::ScopedEnv> m_config;
+};
+
+TEST_F(Graph3DRulesTest, FunctionsWithoutAColourGiveEmptyListsLegendAndBounds) {
+    Add(Ramp(23, 0, 0));
+    Add(Ramp(15, 0, 0));
+    const std::string captions[3] = {"a", "b", "c"};
+    const SGraph3DLists lists = Graph3DLists(graph, 0, graph.GetFunctionCount(), captions);
+    EXPECT_TRUE(lists.y.empty());
+    EXPECT_TRUE(lists.x.empty());
+    EXPECT_TRUE(lists.z.empty());
+    // No list holds the selected names: the captions stay.
+    EXPECT_EQ(lists.captions[0], "a");
+    SGraph3DLegend legend;
+    legend.texts[0] = "old";
+    FillGraph3DLegend(graph, legend);
+    EXPECT_EQ(legend.rows, 0);
+    EXPECT_EQ(legend.texts[0], "");
+    const SGraph3DBounds b = Graph3DBounds(graph);
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(b.min[a], 0);
+        EXPECT_EQ(b.max[a], 0);
+    }
+}
+
+TEST_F(Graph3DRulesTest, ListsNameEachFunctionOnceAndCaptionsTakeTheUnit) {
+    Add(Ramp(23, 0, 0x0000FF));
+    Add(Ramp(15, 0, 0x00FF00));
+    // Each function is filed twice.
+    ASSERT_EQ(graph.GetEntries().size(), 4u);
+    const std::string none[3];
+    const SGraph3DLists lists = Graph3DLists(graph, 0, graph.GetFunctionCount(), none);
+    const SGraph3DNames first = Graph3DNames(graph, graph.GetEntries()[0].second);
+    const SGraph3DNames second = Graph3DNames(graph, graph.GetEntries()[2].second);
+    ASSERT_NE(first.y, second.y);
+    // Y in graph order, X and Z only those of the selected quantity.
+    EXPECT_EQ(lists.y, (std::vector<std::string>{first.y, second.y}));
+    EXPECT_EQ(lists.x, (std::vector<std::string>{first.x}));
+    EXPECT_EQ(lists.z, (std::vector<std::string>{first.z}));
+    EXPECT_EQ(lists.ySelection, 0);
+    EXPECT_EQ(lists.xSelection, 0);
+    EXPECT_NE(first.x.find("Range #"), std::string::npos) << first.x;
+    EXPECT_EQ(lists.captions[0], graph.GetXCaption() + ", " + GetAxisUnitName(graph.GetXUnit()));
+    EXPECT_EQ(lists.captions[1], graph.GetYCaption());
+    // Choosing the second quantity in the Y list selects its function.
+    const int at = Graph3DPositionByNames(graph, EGraph3DList::Y, {second.y, first.x, first.z});
+    ASSERT_GE(at, 1);
+    EXPECT_EQ(graph.GetEntries()[size_t(at)].second.quantityId, 15);
+    // Nothing matches: none.
+    EXPECT_EQ(Graph3DPositionByNames(graph, EGraph3DList::X, {"?", "?", "?"}), -1);
+}
+
+TEST_F(Graph3DRulesTest, TwoPiecesOfOneQuantityBothStandInTheLegend) {
+    Add(Ramp(23, 0, 0x0000FF));
+    Add(Ramp(23, 1, 0x0000FF, 100));
+    SGraph3DLegend legend;
+    FillGraph3DLegend(graph, legend);
+    ASSERT_EQ(legend.rows, 2) << legend.texts[0] << " | " << legend.texts[1];
+    EXPECT_NE(legend.texts[0], legend.texts[1]);
+    EXPECT_EQ(legend.colours[0], 0x0000FFu);
+    EXPECT_EQ(legend.colours[1], 0x0000FFu);
+    const SGraph3DNames n = Graph3DNames(graph, graph.GetEntries()[0].second);
+    EXPECT_EQ(legend.texts[0], n.y + " " + n.x + " " + n.z);
+    // The bounds over both pieces.
+    const SGraph3DBounds b = Graph3DBounds(graph);
+    EXPECT_DOUBLE_EQ(b.min[0], 500);
+    EXPECT_DOUBLE_EQ(b.max[0], 620);
+    EXPECT_DOUBLE_EQ(b.min[1], 0.1);
+    EXPECT_DOUBLE_EQ(b.max[1], 1.2);
+    EXPECT_DOUBLE_EQ(b.min[2], 1.0);
+    EXPECT_DOUBLE_EQ(b.max[2], 1.3);
+}
+
+TEST_F(Graph3DRulesTest, InvalidPointsStayOutOfTheBoundsButTheFirstPointStartsThem) {
+    Add(Grid(23, 0, 0xFF, 2, 1, [](int, int c, SFunctionPoint& p) {
+        p.x = c == 0 ? 1000 : 2;
+        p.y = c == 0 ? -5 : 3;
+        p.z = 7;
+        p.SetInvalid(c == 0);
+    }));
+    const SGraph3DBounds b = Graph3DBounds(graph);
+    // Started from the (invalid) first point, widened by the valid one.
+    EXPECT_EQ(b.max[0], 1000);
+    EXPECT_EQ(b.min[0], 2);
+    EXPECT_EQ(b.min[1], -5);
+}
+
+TEST(Graph3DSceneBounds, FarAndNearEndsSwapOnAReversedAxis) {
+    SGraph3DBounds b;
+    b.min[0] = 1, b.max[0] = 2, b.min[1] = 3, b.max[1] = 4, b.min[2] = 5, b.max[2] = 6;
+    const struct {
+        bool reverseX, reverseZ;
+        double xFar, xNear, zFar, zNear;
+    } cases[] = {{false, false, 2, 1, 6, 5},
+                 {true, false, 1, 2, 6, 5},
+                 {false, true, 2, 1, 5, 6},
+                 {true, true, 1, 2, 5, 6}};
+    for (const auto& c : cases) {
+        const SGraph3DSceneBounds s = Graph3DSceneBounds(b, c.reverseX, c.reverseZ);
+        EXPECT_EQ(s.xFar, c.xFar);
+        EXPECT_EQ(s.xNear, c.xNear);
+        EXPECT_EQ(s.zFar, c.zFar);
+        EXPECT_EQ(s.zNear, c.zNear);
+        EXPECT_EQ(s.yMax, 4);
+        EXPECT_EQ(s.yMin, 3);
+    }
+}
+
+TEST_F(Graph3DRulesTest, ValuesAtOrBelowZeroSwitchTheirLogarithmicAxisOff) {
+    const struct {
+        double x, y, z;
+        bool invalid;
+        bool allowX, allowY, allowZ;
+    } cases[] = {
+        {1, 1, 1, false, true, true, true},   {0, 1, 1, false, false, true, true},
+        {1, -1, 1, false, true, false, true}, {1, 1, -2, false, true, true, false},
+        // An invalid point has no y, but its x and z are the grid's.
+        {-1, -1, 1, true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        CFunctionSet g;
+        g.SetAxisTypes3(AXIS_TYPE_LENGTH, AXIS_TYPE_REAL, AXIS_TYPE_REAL);
+        CFunction fn = Grid(23, 0, 0xFF, 2, 1, [&](int, int col, SFunctionPoint& p) {
+            p.x = col == 0 ? c.x : 5;
+            p.y = col == 0 ? c.y : 5;
+            p.z = col == 0 ? c.z : 5;
+            p.SetInvalid(col == 0 && c.invalid);
+        });
+        ASSERT_TRUE(g.AddGridFunction(fn));
+        g.logX = g.logY = g.logZ = true;
+        const SGraph3DLogAllowed allowed = ClearForbiddenLogFlags(g);
+        EXPECT_EQ(allowed.x, c.allowX);
+        EXPECT_EQ(allowed.y, c.allowY);
+        EXPECT_EQ(allowed.z, c.allowZ);
+        // The flag of a forbidden axis is off with its button.
+        EXPECT_EQ(g.logX, c.allowX);
+        EXPECT_EQ(g.logY, c.allowY);
+        EXPECT_EQ(g.logZ, c.allowZ);
+    }
+}
+
+TEST(Graph3DMeshNumber, LeadingDigitsAfterBlanks) {
+    const struct {
+        const char* text;
+        int number;
+    } cases[] = {{"3", 3},         {" 25 ", 25},  {"", 0},       {"a1", 0},
+                 {"12000", 12000}, {"7x9", 7},    {"   ", 0},    {"99999999999999", INT_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Graph3DMeshNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
+} // namespace

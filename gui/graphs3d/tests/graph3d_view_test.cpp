@@ -1,0 +1,301 @@
+// The 3D graph view in the program's own setup under a display, on the computed-result fixture
+// whose 3D graph gets a second surface (the first one's values raised, under other keys): the
+// view shown through the Results tab, its opening view, its lists and legend, the buttons it
+// enables, the mesh number, and screenshots of the view and of its picture.
+#include "gui/graphs3d/lvx_graph_2d_scanning.h"
+
+#include "common/data_folders.h"
+#include "common/message_reporter.h"
+#include "common/ui/tests/gui_test_support.h"
+#include "gui/shell/lvx_command_ids.h"
+#include "gui/app/lumavex_views.h"
+#include "gui/core/function_key.h"
+#include "gui/core/function_set.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/project_doc.h"
+#include "gui/core/tests/results_fixture.h"
+#include "gui/results/results_tab.h"
+#include "gui/shell/lvx_controls.h"
+#include "gui/shell/main_frame.h"
+#include "gui/shell/multi_view_splitter.h"
+#include "gui/shell/project_app.h"
+#include "gui/shell/project_view.h"
+#include "gui/shell/tests/app_test_support.h"
+#include "gui/view3d/graphs/lvx3d_picture_2d.h"
+#include "gui/view3d/osmesa_context.h"
+#include "model/scan_params.h"
+
+#include <wx/choice.h>
+#include <wx/colourdata.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using lvxtest::Pump;
+using lvxtest::PumpUntil;
+using Names = std::vector<std::string>;
+using V = CLvxGraph2DScanning;
+
+// The fixture's result with its 3D graph's surface coloured and a second one 0.05 above it,
+// filed under the keys of another range.
+bool WriteTwoSurfaceResult(const SScanResultFixture& r, std::string* error) {
+    if (!WriteScanResult(r, error))
+        return false;
+    CLvxTaskParams store;
+    if (store.LoadAll(r.name) != RESULT_OK)
+        return *error = "the result cannot be read back", false;
+    store.LoadGraphs3D(r.name);
+    const std::vector<CFunctionSet>& graphs = store.GetGraphs();
+    for (size_t i = 0; i < graphs.size(); ++i)
+        if (graphs[i].GetName() == kFixtureGraph3DName)
+            store.SetCurrentGraphPosition(static_cast<int>(i));
+    CFunctionSet* graph = store.GetCurrentGraph();
+    if (graph == nullptr || graph->IsEmpty())
+        return *error = "the fixture's 3D graph", false;
+    CFunction first = graph->GetEntries()[0].second;
+    first.SetColorIndex(graph->TakeColorIndex());
+    graph->ReplaceFunction(first);
+    const SFunctionGrid& grid = *first.GetGrid();
+    CFunction raised;
+    raised.AllocatePoints(grid.columns * grid.rows, grid.columns, grid.rows);
+    for (int i = 0; i < grid.columns * grid.rows; ++i) {
+        raised.GetPoints()->points[size_t(i)] = first.GetPoints()->points[size_t(i)];
+        raised.GetPoints()->points[size_t(i)].y += 0.05;
+    }
+    raised.GetPoints()->xUnit = first.GetPoints()->xUnit;
+    raised.GetPoints()->yUnit = first.GetPoints()->yUnit;
+    raised.GetPoints()->zUnit = first.GetPoints()->zUnit;
+    const SFunctionKeyFields k = UnpackFunctionKey(first.firstKey);
+    raised.firstKey = PackFunctionKeyReal(k.id, k.kind, k.scanning, k.range + 1, k.orderOrStep,
+                                          k.variant, k.fixedStep);
+    const SFunctionKeyFields z = UnpackFunctionKey(first.secondKey);
+    raised.secondKey =
+        z.parameterClass == FUNCTION_KEY_CLASS_ITEM
+            ? PackFunctionKeyItem(z.id, z.kind, z.item, z.scanning, z.range + 1, z.orderOrStep,
+                                  z.variant, z.fixedStep)
+            : PackFunctionKeyReal(z.id, z.kind, z.scanning, z.range + 1, z.orderOrStep, z.variant,
+                                  z.fixedStep);
+    raised.xType = first.xType;
+    raised.yType = first.yType;
+    raised.zType = first.zType;
+    raised.quantityId = first.quantityId;
+    raised.SetColorIndex(graph->TakeColorIndex());
+    if (!graph->AddGridFunction(raised) || graph->GetEntries().size() != 4)
+        return *error = "the second surface", false;
+    if (store.SaveGraphs3D(r.name) != 1)
+        return *error = "the 3D graphs", false;
+    return true;
+}
+
+class Graph3DViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        if (!CLvxOSMesaContext::IsAvailable(&why))
+            GTEST_SKIP() << why;
+        GetResultsFolder(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        if (app) {
+            if (CProjectDoc* document = app->GetDocument())
+                document->SetModifiedFlag(false);
+            if (CLvxTaskParams* store = Store())
+                store->SetGraphsModified(1, 1, 0);
+            lvxtest::CloseApp(*app);
+        }
+        SetMessageReporter(nullptr);
+    }
+    void Start() {
+        app = std::make_unique<CProjectApp>(MakeLumavexSetup());
+        ASSERT_TRUE(lvxtest::StartApp(*app));
+        frame = app->GetMainFrame();
+        frame->SetSize(0, 0, 1280, 1024);
+        SetMessageReporter(&reporter);
+        Pump(150ms);
+        Project()->SelectTab(CProjectView::kResultsTab);
+        PumpUntil([&] { return !Tab()->IsSelectionPending(); });
+        Pump(60ms);
+    }
+    CProjectView* Project() const { return frame->GetProjectView(); }
+    CResultsTab* Tab() const {
+        return dynamic_cast<CResultsTab*>(Project()->GetTab(CProjectView::kResultsTab));
+    }
+    CLvxTaskParams* Store() const {
+        return app && app->GetDocument() != nullptr ? &app->GetDocument()->GetTaskParams()
+                                                    : nullptr;
+    }
+    V* View() const { return dynamic_cast<V*>(frame->GetRightPane()); }
+    wxTreeItemId Item(const Names& path) const {
+        wxTreeItemId at = Tab()->GetTopLevel();
+        for (const std::string& text : path) {
+            if (at != Tab()->GetRootItem()) {
+                Tab()->Expand(at);
+                Pump(30ms);
+            }
+            wxTreeItemIdValue cookie;
+            wxTreeItemId c = Tab()->GetFirstChild(at, cookie);
+            while (c.IsOk() && Tab()->GetItemText(c).utf8_string() != text)
+                c = Tab()->GetNextChild(at, cookie);
+            if (!c.IsOk())
+                return c;
+            at = c;
+        }
+        return at;
+    }
+    void ShowGraph(const std::string& result) {
+        const wxTreeItemId item = Item({result, "3D Graphs", kFixtureGraph3DName});
+        ASSERT_TRUE(item.IsOk());
+        Tab()->SelectItem(item);
+        PumpUntil([&] { return !Tab()->IsSelectionPending(); });
+        Pump(100ms);
+        ASSERT_EQ(frame->GetMainSplitter()->GetViewId(frame->GetRightPane()), V::kViewId);
+        ASSERT_NE(View(), nullptr) << "the 3D graph view, not a placeholder";
+    }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, WxIdOfResource(id));
+        event.SetEventObject(View());
+        View()->ProcessWindowEvent(event);
+    }
+    bool Checked(int id) const {
+        auto* button = dynamic_cast<wxToggleButton*>(View()->GetControl(id));
+        return button != nullptr && button->GetValue();
+    }
+    bool Enabled(int id) const { return View()->GetControl(id)->IsEnabled(); }
+
+    lvxtest::AppHome home;
+    std::string folder;
+    std::unique_ptr<CProjectApp> app;
+    CMainFrame* frame = nullptr;
+    CRecordingMessageReporter reporter;
+};
+
+TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult({"Surfaces", 3, 4}, &error)) << error;
+    Start();
+    ShowGraph("Surfaces");
+    V* view = View();
+    CLvx3DPicture2D* picture = view->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    // Two functions, each filed under both keys.
+    ASSERT_EQ(graph->GetEntries().size(), 4u);
+
+    // A graph never turned opens at the picture's first view, from a distance that shows the
+    // whole cube.
+    EXPECT_DOUBLE_EQ(picture->GetState().GetAzimuth(), 320.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetElevation(), 10.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[0], 0.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[1], 0.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[2], V::kFirstCameraZ);
+
+    // One quantity; its two pieces in the X list, the first selected.
+    EXPECT_EQ(view->GetList(EGraph3DList::Y)->GetCount(), 1u);
+    EXPECT_EQ(view->GetList(EGraph3DList::X)->GetCount(), 2u);
+    EXPECT_GE(view->GetList(EGraph3DList::X)->GetSelection(), 0);
+    EXPECT_FALSE(view->GetScanningText().empty());
+    EXPECT_NE(view->GetScanningText().find(" - from "), std::string::npos)
+        << view->GetScanningText();
+
+    // Every exchange to the controls (the last step of showing the view) disables colour,
+    // remove and export; the control's next frame with surfaces enables them again.
+    view->UpdateData(false);
+    for (int id : {V::kColor, V::kRemove, V::kExport})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Command(V::kGrid);
+    EXPECT_TRUE(Checked(V::kGrid));
+    EXPECT_TRUE(picture->Display().grid);
+    EXPECT_TRUE(view->GetOptions().showGrid);
+    for (int id : {V::kColor, V::kRemove, V::kExport})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // The legend lists both surfaces in their colours.
+    Command(V::kLegend);
+    EXPECT_TRUE(Checked(V::kLegend));
+    EXPECT_EQ(view->GetLegend().rows, 2);
+    EXPECT_NE(view->GetLegend().colours[0], view->GetLegend().colours[1]);
+    for (int row = 0; row < 2; ++row) {
+        bool known = false;
+        for (const auto& entry : graph->GetEntries())
+            known = known || entry.second.GetColor() == view->GetLegend().colours[row];
+        EXPECT_TRUE(known) << row;
+    }
+    // The bounds the scene was built with enclose the values.
+    EXPECT_LT(view->GetOptions().dataBounds.yMin, view->GetOptions().dataBounds.yMax);
+
+    // The view fits the screen; the picture shows both surfaces' colours.
+    lvxtest::ExpectNotCutOff(view);
+    Pump(300ms);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "graph3d_view_two_surfaces");
+    const wxSize size = picture->GetClientSize();
+    const wxImage image = picture->GetPictureImage(size.x, size.y);
+    ASSERT_TRUE(image.IsOk());
+    lvxtest::SaveScreenshot(image, "graph3d_view_picture");
+    for (const auto& entry : graph->GetEntries()) {
+        const uint32_t c = entry.second.GetColor();
+        int n = 0;
+        for (int y = 0; y < image.GetHeight(); y += 2)
+            for (int x = 0; x < image.GetWidth(); x += 2)
+                n += image.GetRed(x, y) == (c & 0xFF) && image.GetGreen(x, y) == ((c >> 8) & 0xFF) &&
+                     image.GetBlue(x, y) == ((c >> 16) & 0xFF);
+        EXPECT_GT(n, 50) << "colour " << std::hex << c;
+    }
+    // Black from the colour dialog becomes a dark grey the background does not hide; the
+    // legend follows.
+    const auto previous = V::SetColourChooser([](wxWindow*, wxColourData& data) {
+        data.SetColour(*wxBLACK);
+        return true;
+    });
+    Command(V::kColor);
+    V::SetColourChooser(previous);
+    int dark = 0;
+    for (const auto& entry : graph->GetEntries())
+        dark += entry.second.GetColor() == kGraph3DNearBlack;
+    EXPECT_EQ(dark, 2) << "one function, under both keys";
+    EXPECT_TRUE(view->GetLegend().colours[0] == kGraph3DNearBlack ||
+                view->GetLegend().colours[1] == kGraph3DNearBlack);
+    // Copy is offered for a graph with functions.
+    EXPECT_TRUE(view->CanEditCopy());
+
+}
+
+TEST_F(Graph3DViewTest, TheMeshNumberWarnsOnceAboveItsLimit) {
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult({"Mesh", 3, 4}, &error)) << error;
+    Start();
+    ShowGraph("Mesh");
+    wxTextCtrl* mesh = EditTextOf(View()->GetControl(V::kMesh));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetValue(), "3");
+    const struct {
+        const char* text;
+        int number;
+        size_t messages;
+    } cases[] = {{"12000", 10000, 1}, {" 25 ", 25, 0}, {"", 0, 0}, {"a1", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        reporter.shown.clear();
+        mesh->SetValue(c.text);
+        Pump(30ms);
+        EXPECT_EQ(View()->GetMeshNumber(), c.number);
+        EXPECT_EQ(reporter.shown.size(), c.messages);
+        if (c.messages == 1) {
+            EXPECT_EQ(reporter.shown[0].text, " warning \n too many lines");
+            EXPECT_EQ(mesh->GetValue(), "10000");
+        }
+    }
+}
+
+} // namespace
