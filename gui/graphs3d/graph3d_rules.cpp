@@ -84,14 +84,14 @@ SGraph3DLists Graph3DLists(const CFunctionSet& graph, int position, int function
     lists.xSelection = IndexOf(lists.x, chosen.x);
     if (lists.xSelection >= 0)
         lists.captions[0] = FormatArgumentCaption(graph.GetXCaption(), graph.GetXType(),
-                                                 graph.GetXUnit(), !graph.IsEmpty());
+                                                  graph.GetXUnit(), !graph.IsEmpty());
     lists.ySelection = IndexOf(lists.y, chosen.y);
     if (lists.ySelection >= 0)
         lists.captions[1] = graph.GetYCaption();
     lists.zSelection = IndexOf(lists.z, chosen.z);
     if (lists.zSelection >= 0)
         lists.captions[2] = FormatArgumentCaption(graph.GetZCaption(), graph.GetZType(),
-                                                 graph.GetZUnit(), !graph.IsEmpty());
+                                                  graph.GetZUnit(), !graph.IsEmpty());
     return lists;
 }
 
@@ -250,4 +250,43 @@ int Graph3DRecolourTarget(const CFunctionSet& graph, const SGraph3DNames& texts)
         if (entries[i].second.GetColor() != 0 && Graph3DNames(graph, entries[i].second) == texts)
             return static_cast<int>(i);
     return static_cast<int>(entries.size()) - 1;
+}
+
+namespace {
+
+bool SameQuantityKey(FunctionKey a, FunctionKey b) {
+    const SFunctionKeyFields x = UnpackFunctionKey(a), y = UnpackFunctionKey(b);
+    return x.id == y.id && x.variant == y.variant && x.parameterClass == y.parameterClass &&
+           x.kind == y.kind && x.item == y.item && x.orderOrStep == y.orderOrStep;
+}
+
+} // namespace
+
+void RearrangeGraph3DColours(CFunctionSet& graph, const std::function<int()>& random) {
+    graph.ResetColorUse();
+    std::vector<CFunction> copies;
+    for (const auto& entry : graph.GetEntries())
+        copies.push_back(entry.second);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        CFunction& fn = copies[i];
+        int kindred = -1;
+        for (size_t j = 0; j < i && kindred < 0; ++j)
+            if (SameQuantityKey(copies[j].firstKey, fn.firstKey) &&
+                SameQuantityKey(copies[j].secondKey, fn.secondKey))
+                kindred = copies[j].GetColorIndex();
+        int e = random() % 14 + graph.TakeColorIndex();
+        if (e > 14)
+            e = (e - 15) % 14 + 1;
+        if (kindred >= 0) {
+            fn.SetColorIndex(kindred);
+        } else {
+            int index = fn.GetColor() == kFunctionPalette[e] ? e + 1 : e;
+            if (index < kFunctionPaletteSize && kFunctionPalette[index] == 0)
+                ++index;
+            if (index >= kFunctionPaletteSize)
+                index = 0;
+            fn.SetColorIndex(index);
+        }
+        graph.ReplaceFunction(fn);
+    }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ enum class EGraph3DList { Y, X, Z };
 struct SGraph3DLists {
     std::vector<std::string> y, x, z; // x and z in byte order, y in graph order
     int ySelection = -1, xSelection = -1, zSelection = -1;
-    std::string captions[3];          // X, Y, Z axis captions
+    std::string captions[3]; // X, Y, Z axis captions
 };
 // The lists of the functions that have a colour: every Y name once; the X and Z names of the
 // functions of the selected Y name. The captions change from `captions` only for the lists that
@@ -102,3 +103,10 @@ inline uint32_t Graph3DChosenColour(uint32_t chosen) {
 }
 // The colour of the "&Change..." swatch: grey without functions or for a function without one.
 inline constexpr uint32_t kGraph3DNoColour = 0xBEBEBE;
+
+// "Rearrange colors": the colour-use counters cleared, then every entry in order takes the
+// colour index of the first earlier one whose two keys name the same quantity, variant, class,
+// kind, item and order or step (the two pieces of one quantity, and the two entries of one
+// function), else a new index from `random` and the graph's next colour use; black (entry 15)
+// is passed over, and an index past it wraps to 0.
+void RearrangeGraph3DColours(CFunctionSet& graph, const std::function<int()>& random);

@@ -3,10 +3,12 @@
 #include "common/log_session.h"
 #include "common/message_reporter.h"
 #include "common/ui/wx_text.h"
-#include "gui/core/function_set.h"
-#include "gui/core/lvx_task_params.h"
-#include "gui/core/project_doc.h"
 #include "gui/core/function.h"
+#include "gui/core/function_set.h"
+#include "gui/core/function_units.h"
+#include "gui/core/lvx_task_params.h"
+#include "gui/core/open_result.h"
+#include "gui/core/project_doc.h"
 #include "gui/editor/editor_controls.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
 #include "gui/input/data_exchange.h"
@@ -16,15 +18,19 @@
 #include "gui/shell/project_app.h"
 #include "gui/view3d/graphs/lvx3d_picture_2d.h"
 #include "gui/view3d/picture/picture_controls.h"
+#include "model/scan_real.h"
 
 #include <wx/choice.h>
 #include <wx/colordlg.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
-#include <wx/utils.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -114,7 +120,38 @@ bool ChooseColour(wxWindow* parent, wxColourData& data) {
     return true;
 }
 
+CLvxGraph2DScanning::FMenuHook& UnitMenuHook() {
+    static CLvxGraph2DScanning::FMenuHook hook;
+    return hook;
+}
+
+// The unit commands of menu 226: the command, the unit code, the axis (0 X, 1 Z).
+struct SUnitCommand {
+    int command, unit, axis;
+};
+const SUnitCommand kUnitCommands[] = {
+    {32865, 3, 0},  {32866, 2, 0},  {32867, 6, 0},  {32868, 5, 0},  {32869, 4, 0},  {32885, 8, 0},
+    {32886, 9, 0},  {32887, 13, 0}, {32930, 10, 0}, {32932, 12, 0}, {32931, 11, 0}, {32919, 3, 1},
+    {32920, 2, 1},  {32921, 6, 1},  {32922, 5, 1},  {32923, 4, 1},  {32924, 8, 1},  {32925, 9, 1},
+    {32926, 13, 1}, {32928, 10, 1}, {32927, 12, 1}, {32929, 11, 1},
+};
+
+// The real scan kinds of the period and of the wavelength.
+constexpr int kScanKindPeriod = 8;
+constexpr int kScanKindWavelength = 1;
+
+bool PlanScans(int kind) {
+    CLvxTaskParams* store = Store();
+    int count = 0;
+    return store != nullptr && ScanReal_GetRangeCount(store->GetScanParams(), kind, &count) &&
+           count > 0;
+}
+
 } // namespace
+
+void CLvxGraph2DScanning::SetUnitMenuHookForTesting(FMenuHook hook) {
+    UnitMenuHook() = std::move(hook);
+}
 
 CLvxGraph2DScanning::FColourChooser CLvxGraph2DScanning::SetColourChooser(FColourChooser chooser) {
     FColourChooser previous = std::move(ColourChooser());
@@ -251,16 +288,22 @@ void CLvxGraph2DScanning::BindCommands() {
     on(kAddFunction, [this] { OnAddFunction(); });
     on(kRemove, [this] { OnRemoveFunction(); });
     on(kColor, [this] { OnChangeColor(); });
-    for (int command : {CLvx3DPicture::kCommandNoTool, CLvx3DPicture::kCommandRotate,
-                        CLvx3DPicture::kCommandMove, CLvx3DPicture::kCommandZoom,
-                        CLvx3DPicture::kCommandZoomExtents})
+    for (const SUnitCommand& u : kUnitCommands) {
+        const int unit = u.unit, axis = u.axis;
+        Bind(
+            wxEVT_MENU, [this, unit, axis](wxCommandEvent&) { ChangeAxisUnit(unit, axis); },
+            WxIdOfResource(u.command));
+    }
+    for (int command :
+         {CLvx3DPicture::kCommandNoTool, CLvx3DPicture::kCommandRotate, CLvx3DPicture::kCommandMove,
+          CLvx3DPicture::kCommandZoom, CLvx3DPicture::kCommandZoomExtents})
         on(command, [this, command] { OnToolMode(command); });
     // The scanning-plan and computed-step trees announce a selection with this command.
     on(32813, [this] { UpdateData(false); });
     // The controls keep the states the view gives them: the frame's command rules do not
     // reach them.
-    for (int id : {int(kColor), int(kRemove), int(kExport), int(kAddFunction), int(kRefl),
-                   int(kTrans)})
+    for (int id :
+         {int(kColor), int(kRemove), int(kExport), int(kAddFunction), int(kRefl), int(kTrans)})
         Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {}, WxIdOfResource(id));
     for (const SIconButton& b : kIconButtons) {
@@ -305,10 +348,30 @@ void CLvxGraph2DScanning::OnInitialUpdateSafe() {
     CLvxResizer& resizer = GetResizer();
     resizer.AddControl(WxIdOfResource(kPicture), kAnchorReference);
     resizer.AddControl(WxIdOfResource(kColor), 0);
-    for (int id : {int(kAddFunction), int(kRefl), int(kTrans), int(kRemove), int(kExport),
-                   int(kGrid), int(kNodes), int(kReverseX), int(kReverseZ), int(kRangesX),
-                   int(kRangesZ), int(kRangesY), int(kLegend), int(kRearrange), int(kLogY),
-                   int(kLogX), int(kLogZ), int(kUnitX), int(kUnitZ), 1348, 1383, 1384, 1349, 1385,
+    for (int id : {int(kAddFunction),
+                   int(kRefl),
+                   int(kTrans),
+                   int(kRemove),
+                   int(kExport),
+                   int(kGrid),
+                   int(kNodes),
+                   int(kReverseX),
+                   int(kReverseZ),
+                   int(kRangesX),
+                   int(kRangesZ),
+                   int(kRangesY),
+                   int(kLegend),
+                   int(kRearrange),
+                   int(kLogY),
+                   int(kLogX),
+                   int(kLogZ),
+                   int(kUnitX),
+                   int(kUnitZ),
+                   1348,
+                   1383,
+                   1384,
+                   1349,
+                   1385,
                    int(kMesh)})
         resizer.AddControl(WxIdOfResource(id), kAnchorMoveRight);
     resizer.EnsureMinSize(GetFormSize());
@@ -325,7 +388,7 @@ void CLvxGraph2DScanning::OnInitialUpdateSafe() {
             if (n > kMeshLimit) {
                 n = kMeshLimit;
                 ReportMessage(" warning \n too many lines", "Lumavex information",
-                          EMessageIcon::Information);
+                              EMessageIcon::Information);
                 mesh->ChangeValue(wxString::Format("%d", kMeshLimit));
             }
             m_picture->Display().subdivisions = n;
@@ -375,8 +438,11 @@ void CLvxGraph2DScanning::DoDataExchange(CDataExchange* pDX) {
             EnableControl(id, false);
     }
     if (GetLogLevel("Lumavex") != 0)
-        CLogLine("Lumavex") << "DoDataExchange() : " << "122" << "  ###  "
-                            << "LvxGraph2DScanning" << ": " << 122 << logend;
+        CLogLine("Lumavex") << "DoDataExchange() : "
+                            << "122"
+                            << "  ###  "
+                            << "LvxGraph2DScanning"
+                            << ": " << 122 << logend;
 }
 
 // ---- showing and hiding
@@ -401,8 +467,7 @@ void CLvxGraph2DScanning::OnShowView(bool shown) {
             m_picture->Refresh();
             m_picture->GetState().SetAngles(graph->rotationY, graph->rotationX);
             m_picture->GetState().SetCamera(graph->cameraX, graph->cameraY,
-                                            graph->cameraZ == 1.0 ? kFirstCameraZ
-                                                                  : graph->cameraZ);
+                                            graph->cameraZ == 1.0 ? kFirstCameraZ : graph->cameraZ);
             SetCheck(kLogY, graph->logY);
             SetCheck(kLogX, graph->logX);
             SetCheck(kLogZ, graph->logZ);
@@ -505,8 +570,8 @@ void CLvxGraph2DScanning::UpdateLogButtons() {
         return;
     // A button that cannot be pressed leaves its axis linear: values <= 0 have no logarithm.
     const SGraph3DLogAllowed allowed = ClearForbiddenLogFlags(*graph);
-    const std::pair<int, bool> buttons[] = {{kLogY, allowed.y}, {kLogX, allowed.x},
-                                            {kLogZ, allowed.z}};
+    const std::pair<int, bool> buttons[] = {
+        {kLogY, allowed.y}, {kLogX, allowed.x}, {kLogZ, allowed.z}};
     for (const auto& [id, ok] : buttons) {
         EnableControl(id, ok);
         if (!ok)
@@ -642,10 +707,15 @@ void CLvxGraph2DScanning::OnToggle(int id) {
         SetCheck(id, o.showLegend);
         RebuildLegend();
         break;
-    default:
-        // The colour rearrangement and the unit menus are not offered yet: the button stays
-        // up.
+    case kRearrange:
         SetCheck(id, false);
+        OnRearrangeColors();
+        break;
+    case kUnitX:
+    case kUnitZ:
+        OnUnitMenu(id == kUnitX ? 0 : 1);
+        break;
+    default:
         break;
     }
 }
@@ -748,6 +818,90 @@ void CLvxGraph2DScanning::DrawColorButton(wxDC& dc, const wxRect& rect, bool foc
                                  {rect.x + 1, rect.y + 1}};
         dc.DrawLines(5, frame);
     }
+}
+
+void CLvxGraph2DScanning::OnRearrangeColors() {
+    CFunctionSet* graph = GetCurrentGraph();
+    if (graph == nullptr)
+        return;
+    // Seeded from the clock before each function: functions of one second draw one number and
+    // differ by the graph's colour use.
+    RearrangeGraph3DColours(*graph, [] {
+        std::srand(static_cast<unsigned>(std::time(nullptr)));
+        return std::rand();
+    });
+    RebuildLegend();
+    RefreshPicture();
+    RedrawView();
+    MarkModified();
+}
+
+void CLvxGraph2DScanning::OnUnitMenu(int axis) {
+    CFunctionSet* graph = GetCurrentGraph();
+    const int button = axis == 0 ? kUnitX : kUnitZ;
+    if (graph == nullptr)
+        return;
+    wxMenu* menu = m_picture != nullptr ? m_picture->GetUnitMenu() : nullptr;
+    const int type = axis == 0 ? graph->GetXType() : graph->GetZType();
+    int popup = -1;
+    if (type == AXIS_TYPE_LENGTH)
+        popup = axis == 0 ? 0 : 2;
+    else if (type == 1 || type == 5)
+        popup = axis == 0 ? 1 : 3;
+    if (!graph->IsEmpty() && menu != nullptr && popup >= 0 &&
+        popup < static_cast<int>(menu->GetMenuItemCount())) {
+        wxMenu* sub = menu->FindItemByPosition(size_t(popup))->GetSubMenu();
+        if (sub != nullptr) {
+            if (popup == 0 || popup == 2) {
+                const int first = popup == 0 ? 32885 : 32924;
+                const bool period = PlanScans(kScanKindPeriod);
+                const bool wavelength = PlanScans(kScanKindWavelength);
+                sub->Enable(WxIdOfResource(first), !period);
+                sub->Enable(WxIdOfResource(first + 1), !wavelength);
+                sub->Enable(WxIdOfResource(first + 2), wavelength);
+            }
+            if (UnitMenuHook())
+                UnitMenuHook()(*sub);
+            else
+                PopupMenu(sub);
+        }
+    }
+    SetCheck(button, false);
+}
+
+void CLvxGraph2DScanning::ChangeAxisUnit(int unit, int axis) {
+    CFunctionSet* graph = GetCurrentGraph();
+    if (graph == nullptr)
+        return;
+    graph->SetPeriodAndWavelength(GetOpenPeriodMicrometres(), GetOpenWavelengthMicrometres());
+    if ((unit == 8 && PlanScans(kScanKindPeriod)) ||
+        (unit == 9 && PlanScans(kScanKindWavelength))) {
+        ReportMessage(kUnitRelativeError, "Lumavex", EMessageIcon::None);
+        return;
+    }
+    // A relative unit needs the quantity it is relative to; the axis type's units only.
+    if (!IsUnitValidForAxisType(unit, axis == 0 ? graph->GetXType() : graph->GetZType()))
+        return;
+    std::vector<FunctionKey> keys;
+    for (const auto& entry : graph->GetEntries())
+        keys.push_back(entry.first);
+    for (FunctionKey key : keys) {
+        CFunction* fn = graph->FindFunction(key);
+        if (fn == nullptr || fn->GetPoints() == nullptr)
+            continue;
+        if (axis == 0)
+            fn->GetPoints()->ConvertArgUnit(unit, graph->GetPeriod(), graph->GetWavelength());
+        else
+            fn->GetPoints()->ConvertZUnit(unit, graph->GetPeriod(), graph->GetWavelength());
+    }
+    if (axis == 0)
+        graph->SetAxisUnits3(unit, graph->GetYUnit(), graph->GetZUnit());
+    else
+        graph->SetAxisUnits3(graph->GetXUnit(), graph->GetYUnit(), unit);
+    FillFunctionLists();
+    RebuildScene();
+    RefreshPicture();
+    RedrawView();
 }
 
 bool CLvxGraph2DScanning::CanEditCopy() const {

@@ -29,6 +29,7 @@ class CLvx3DPicture2D;
 class wxChoice;
 class wxColourData;
 class wxDC;
+class wxMenu;
 class wxTextCtrl;
 
 class CLvxGraph2DScanning : public CFormViewEx {
@@ -101,6 +102,17 @@ public:
     void OnLogScale(int id);
     void OnToolMode(int command);
     void OnChangeColor();
+    void OnRearrangeColors();
+    // The unit menu of the X (axis 0) or Z (axis 1) axis; the popup shown (or handed to the
+    // hook).
+    void OnUnitMenu(int axis);
+    // A unit command of menu 226: the X (0) or Z (1) values converted to `unit`.
+    void ChangeAxisUnit(int unit, int axis);
+    // The unit popups are handed to this instead of being shown (tests); empty: shown.
+    using FMenuHook = std::function<void(wxMenu& menu)>;
+    static void SetUnitMenuHookForTesting(FMenuHook hook);
+    static constexpr const char* kUnitRelativeError =
+        "Error: can't change measure unit to \"relative to period\"";
     // The "&Change..." swatch: the selected function's colour.
     void DrawColorButton(wxDC& dc, const wxRect& rect, bool focused);
 

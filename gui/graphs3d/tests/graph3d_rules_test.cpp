@@ -19,6 +19,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace {
@@ -189,8 +190,10 @@ TEST_F(Graph3DRulesTest, ValuesAtOrBelowZeroSwitchTheirLogarithmicAxisOff) {
         bool invalid;
         bool allowX, allowY, allowZ;
     } cases[] = {
-        {1, 1, 1, false, true, true, true},   {0, 1, 1, false, false, true, true},
-        {1, -1, 1, false, true, false, true}, {1, 1, -2, false, true, true, false},
+        {1, 1, 1, false, true, true, true},
+        {0, 1, 1, false, false, true, true},
+        {1, -1, 1, false, true, false, true},
+        {1, 1, -2, false, true, true, false},
         // An invalid point has no y, but its x and z are the grid's.
         {-1, -1, 1, true, false, true, true},
     };
@@ -216,12 +219,34 @@ TEST_F(Graph3DRulesTest, ValuesAtOrBelowZeroSwitchTheirLogarithmicAxisOff) {
     }
 }
 
+TEST_F(Graph3DRulesTest, RearrangedPiecesOfOneQuantityShareAColourThatIsNeverBlack) {
+    Add(Ramp(23, 0, 0x0000FF));
+    Add(Ramp(23, 1, 0x00FF00, 100));
+    Add(Ramp(15, 0, 0xFF0000));
+    // Every draw of the generator, including those that would land on black.
+    for (int r = 0; r < 14; ++r) {
+        SCOPED_TRACE(r);
+        RearrangeGraph3DColours(graph, [r] { return r; });
+        std::map<int, uint32_t> byQuantity;
+        for (const auto& entry : graph.GetEntries()) {
+            const CFunction& fn = entry.second;
+            EXPECT_NE(fn.GetColor(), 0u);
+            EXPECT_GE(fn.GetColorIndex(), 0);
+            EXPECT_LT(fn.GetColorIndex(), 15);
+            const auto known = byQuantity.emplace(fn.quantityId, fn.GetColor());
+            EXPECT_EQ(known.first->second, fn.GetColor()) << "quantity " << fn.quantityId;
+        }
+        EXPECT_EQ(byQuantity.size(), 2u);
+        EXPECT_NE(byQuantity[23], byQuantity[15]);
+    }
+}
+
 TEST(Graph3DMeshNumber, LeadingDigitsAfterBlanks) {
     const struct {
         const char* text;
         int number;
-    } cases[] = {{"3", 3},         {" 25 ", 25},  {"", 0},       {"a1", 0},
-                 {"12000", 12000}, {"7x9", 7},    {"   ", 0},    {"99999999999999", INT_MAX}};
+    } cases[] = {{"3", 3},         {" 25 ", 25}, {"", 0},    {"a1", 0},
+                 {"12000", 12000}, {"7x9", 7},   {"   ", 0}, {"99999999999999", INT_MAX}};
     for (const auto& c : cases)
         EXPECT_EQ(Graph3DMeshNumber(c.text), c.number) << '"' << c.text << '"';
 }

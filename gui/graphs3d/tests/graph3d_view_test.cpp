@@ -7,14 +7,15 @@
 #include "common/data_folders.h"
 #include "common/message_reporter.h"
 #include "common/ui/tests/gui_test_support.h"
-#include "gui/shell/lvx_command_ids.h"
 #include "gui/app/lumavex_views.h"
 #include "gui/core/function_key.h"
 #include "gui/core/function_set.h"
+#include "gui/core/function_units.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/results/results_tab.h"
+#include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/multi_view_splitter.h"
@@ -27,6 +28,7 @@
 
 #include <wx/choice.h>
 #include <wx/colourdata.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -79,12 +81,11 @@ bool WriteTwoSurfaceResult(const SScanResultFixture& r, std::string* error) {
     raised.firstKey = PackFunctionKeyReal(k.id, k.kind, k.scanning, k.range + 1, k.orderOrStep,
                                           k.variant, k.fixedStep);
     const SFunctionKeyFields z = UnpackFunctionKey(first.secondKey);
-    raised.secondKey =
-        z.parameterClass == FUNCTION_KEY_CLASS_ITEM
-            ? PackFunctionKeyItem(z.id, z.kind, z.item, z.scanning, z.range + 1, z.orderOrStep,
-                                  z.variant, z.fixedStep)
-            : PackFunctionKeyReal(z.id, z.kind, z.scanning, z.range + 1, z.orderOrStep, z.variant,
-                                  z.fixedStep);
+    raised.secondKey = z.parameterClass == FUNCTION_KEY_CLASS_ITEM
+                           ? PackFunctionKeyItem(z.id, z.kind, z.item, z.scanning, z.range + 1,
+                                                 z.orderOrStep, z.variant, z.fixedStep)
+                           : PackFunctionKeyReal(z.id, z.kind, z.scanning, z.range + 1,
+                                                 z.orderOrStep, z.variant, z.fixedStep);
     raised.xType = first.xType;
     raised.yType = first.yType;
     raised.zType = first.zType;
@@ -248,7 +249,8 @@ TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
         int n = 0;
         for (int y = 0; y < image.GetHeight(); y += 2)
             for (int x = 0; x < image.GetWidth(); x += 2)
-                n += image.GetRed(x, y) == (c & 0xFF) && image.GetGreen(x, y) == ((c >> 8) & 0xFF) &&
+                n += image.GetRed(x, y) == (c & 0xFF) &&
+                     image.GetGreen(x, y) == ((c >> 8) & 0xFF) &&
                      image.GetBlue(x, y) == ((c >> 16) & 0xFF);
         EXPECT_GT(n, 50) << "colour " << std::hex << c;
     }
@@ -268,7 +270,52 @@ TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
                 view->GetLegend().colours[1] == kGraph3DNearBlack);
     // Copy is offered for a graph with functions.
     EXPECT_TRUE(view->CanEditCopy());
+}
 
+TEST_F(Graph3DViewTest, UnitMenusFollowTheScanningAndRefuseRelativeUnits) {
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult({"Units", 3, 4}, &error)) << error;
+    Start();
+    ShowGraph("Units");
+    V* view = View();
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetXType(), AXIS_TYPE_LENGTH);
+    std::vector<std::pair<std::string, bool>> items;
+    V::SetUnitMenuHookForTesting([&](wxMenu& menu) {
+        for (wxMenuItem* item : menu.GetMenuItems())
+            items.emplace_back(item->GetItemLabelText().utf8_string(), item->IsEnabled());
+    });
+    // The wavelength is scanned: "1/wavelength" grayed, "eV" offered, "1/period" offered.
+    Command(V::kUnitX);
+    const std::vector<std::pair<std::string, bool>> length = {
+        {"A", true}, {"nm", true},       {"mkm", true},           {"mm", true},
+        {"m", true}, {"1/period", true}, {"1/wavelength", false}, {"eV", true}};
+    EXPECT_EQ(items, length);
+    EXPECT_FALSE(Checked(V::kUnitX));
+    // The index axis has no units: no menu, the button up again.
+    items.clear();
+    ASSERT_NE(graph->GetZType(), AXIS_TYPE_LENGTH);
+    Command(V::kUnitZ);
+    EXPECT_TRUE(items.empty());
+    EXPECT_FALSE(Checked(V::kUnitZ));
+    V::SetUnitMenuHookForTesting({});
+
+    // "1/wavelength" while the wavelength is scanned: refused, unit and values kept.
+    const int unit = graph->GetXUnit();
+    const double x0 = graph->GetEntries()[0].second.GetPoints()->points[0].x;
+    reporter.shown.clear();
+    view->ChangeAxisUnit(9, 0);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, V::kUnitRelativeError);
+    EXPECT_EQ(graph->GetXUnit(), unit);
+    EXPECT_EQ(graph->GetEntries()[0].second.GetPoints()->points[0].x, x0);
+    // Micrometres: every point in the new unit, the caption with it.
+    Command(32867);
+    EXPECT_EQ(graph->GetXUnit(), AXIS_UNIT_MKM);
+    EXPECT_NEAR(graph->GetEntries()[0].second.GetPoints()->points[0].x, x0 / 1000, 1e-12);
+    EXPECT_NE(view->GetAxisCaptions()[0].find(GetAxisUnitName(AXIS_UNIT_MKM)), std::string::npos)
+        << view->GetAxisCaptions()[0];
 }
 
 TEST_F(Graph3DViewTest, TheMeshNumberWarnsOnceAboveItsLimit) {
