@@ -2,6 +2,9 @@
 
 #include "common/log_session.h"
 #include "common/message_reporter.h"
+#include "common/ui/print_dialog.h"
+#include "common/ui/print_preview.h"
+#include "common/ui/single_page_print.h"
 #include "common/ui/wx_text.h"
 #include "gui/core/function.h"
 #include "gui/core/function_set.h"
@@ -29,6 +32,7 @@
 #include <wx/utils.h>
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -288,6 +292,10 @@ void CLvxGraph2DScanning::BindCommands() {
     on(kAddFunction, [this] { OnAddFunction(); });
     on(kRemove, [this] { OnRemoveFunction(); });
     on(kColor, [this] { OnChangeColor(); });
+    for (int command : {57607, 32911})
+        on(command, [this] { OnPrint(); });
+    for (int command : {57609, 32912})
+        on(command, [this] { OnPrintPreview(); });
     for (const SUnitCommand& u : kUnitCommands) {
         const int unit = u.unit, axis = u.axis;
         Bind(
@@ -902,6 +910,113 @@ void CLvxGraph2DScanning::ChangeAxisUnit(int unit, int axis) {
     RebuildScene();
     RefreshPicture();
     RedrawView();
+}
+
+CPrintMargins& CLvxGraph2DScanning::Margins() {
+    if (CProjectApp* app = CProjectApp::GetApp())
+        return app->GetPrintMargins();
+    if (m_ownMargins == nullptr)
+        m_ownMargins = std::make_unique<CPrintMargins>();
+    return *m_ownMargins;
+}
+
+void CLvxGraph2DScanning::InitPrintPages(wxPrintDialogData& info) {
+    SetSinglePagePrintJob(info);
+}
+
+namespace {
+
+wxPrintData& ProgramPrintData() {
+    static wxPrintData own;
+    CProjectApp* app = CProjectApp::GetApp();
+    return app != nullptr ? app->GetPrintData() : own;
+}
+
+// The page header's titles and the footer's date of a print job that starts now.
+void SetPageTexts(CPrintMargins& margins, const CLvxTaskParams& store) {
+    if (margins.GetHeader()) {
+        const STaskPrintTitles titles = store.GetPrintTitles();
+        margins.SetTitles(titles.title.c_str(), titles.subtitle.c_str());
+    }
+    if (margins.GetFooter())
+        margins.SetDate(std::time(nullptr));
+}
+
+} // namespace
+
+// The picture goes to the page directly, not through the clipboard: what the user last copied
+// stays there.
+void CLvxGraph2DScanning::OnPrint() {
+    CLvxTaskParams* store = Store();
+    if (store == nullptr || GetCurrentGraph() == nullptr || m_picture == nullptr ||
+        GetOpenPrintPreview() != nullptr)
+        return;
+    if (!CheckPrinterAvailable())
+        return;
+    const wxSize size = m_picture->GetClientSize();
+    const wxImage picture = m_picture->GetPictureImage(size.x, size.y);
+    CPrintMargins& margins = Margins();
+    SetPageTexts(margins, *store);
+    wxPrintDialogData info(ProgramPrintData());
+    if (!PreparePrintingWithDialog(info))
+        return;
+    CGraph3DPrintout printout(picture, margins);
+    PrintChosenPages(this, printout, info);
+}
+
+void CLvxGraph2DScanning::OnPrintPreview() {
+    CLvxTaskParams* store = Store();
+    if (store == nullptr || GetCurrentGraph() == nullptr || m_picture == nullptr)
+        return;
+    if (wxWindow* open = GetOpenPrintPreview()) {
+        open->Raise();
+        return;
+    }
+    if (!CheckPrinterAvailable())
+        return;
+    const wxSize size = m_picture->GetClientSize();
+    const wxImage picture = m_picture->GetPictureImage(size.x, size.y);
+    CPrintMargins& margins = Margins();
+    SetPageTexts(margins, *store);
+    ShowPrintPreview(this, new CGraph3DPrintout(picture, margins),
+                     new CGraph3DPrintout(picture, margins), ProgramPrintData());
+}
+
+CGraph3DPrintout::CGraph3DPrintout(const wxImage& picture, const CPrintMargins& margins)
+    : wxPrintout("Lumavex 3D graph"), m_picture(picture), m_margins(margins) {}
+
+void CGraph3DPrintout::GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) {
+    *minPage = *maxPage = *fromPage = *toPage = 1;
+}
+
+bool CGraph3DPrintout::OnPrintPage(int page) {
+    wxDC* dc = GetDC();
+    if (dc == nullptr || page != 1)
+        return false;
+    const SDeviceMetrics device = MetricsOfPrintout(*this);
+    SPrintInfo info;
+    info.drawRect = DrawRectOf(device);
+    PrintGraph3DPage(*dc, device, m_picture, m_margins, info);
+    return true;
+}
+
+void PrintGraph3DPage(wxDC& dc, const SDeviceMetrics& device, const wxImage& picture,
+                      const CPrintMargins& margins, const SPrintInfo& info) {
+    if (margins.GetHeader())
+        margins.PrintHeader(dc, device, info);
+    if (margins.GetFooter())
+        margins.PrintFooter(dc, device, info);
+    if (!picture.IsOk() || picture.GetWidth() <= 0 || picture.GetHeight() <= 0)
+        return;
+    // Inside the margins' print rectangle, as wide as it allows with the picture's proportions,
+    // at its top: the control's own fixed place on the sheet lies over the page header.
+    const SPrintRect content = margins.GetPrintRect(device, info);
+    const double scale = std::min(double(content.right - content.left) / picture.GetWidth(),
+                                  double(content.bottom - content.top) / picture.GetHeight());
+    const int width = std::max(1, static_cast<int>(picture.GetWidth() * scale));
+    const int height = std::max(1, static_cast<int>(picture.GetHeight() * scale));
+    dc.DrawBitmap(wxBitmap(picture.Scale(width, height, wxIMAGE_QUALITY_HIGH)), content.left,
+                  content.top);
 }
 
 bool CLvxGraph2DScanning::CanEditCopy() const {

@@ -15,13 +15,18 @@
 // GetCurrentGraph() gives and does nothing without one.
 #pragma once
 
+#include "common/ui/print_margins.h"
 #include "gui/core/graph_display.h"
 #include "gui/graphs3d/graph3d_rules.h"
 #include "gui/shell/form_view_ex.h"
 #include "gui/view3d/lvx3d_font.h"
 #include "gui/view3d/lvx3d_graph2d_scan.h"
 
+#include <wx/image.h>
+#include <wx/print.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 class CFunctionSet;
@@ -74,6 +79,7 @@ public:
     void OnInitialUpdateSafe() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool CanPrint() const override { return true; }
+    void InitPrintPages(wxPrintDialogData& info) override;
     bool CanEditCopy() const override;
     void OnEditCopy() override;
 
@@ -103,6 +109,10 @@ public:
     void OnToolMode(int command);
     void OnChangeColor();
     void OnRearrangeColors();
+    // 57607 and 32911, 57609 and 32912: the picture on one page under the page header titled
+    // with the task.
+    void OnPrint();
+    void OnPrintPreview();
     // The unit menu of the X (axis 0) or Z (axis 1) axis; the popup shown (or handed to the
     // hook).
     void OnUnitMenu(int axis);
@@ -135,6 +145,8 @@ private:
     // The names the three lists show selected.
     SGraph3DNames SelectedTexts() const;
 
+    CPrintMargins& Margins();
+
     CLvx3DPicture2D* m_picture = nullptr;
     wxChoice* m_lists[3] = {nullptr, nullptr, nullptr};
     wxTextCtrl* m_scanningText = nullptr;
@@ -145,6 +157,26 @@ private:
     // The graph window's switches and bounds, kept without a window: what the export reads.
     SGraphDisplayOptions m_options;
     int m_mesh = 3;
+    std::unique_ptr<CPrintMargins> m_ownMargins;
+};
+
+// One printed page of the 3D graph: the header and footer the margins switch on, and the
+// picture in the print rectangle between them.
+void PrintGraph3DPage(wxDC& dc, const SDeviceMetrics& device, const wxImage& picture,
+                      const CPrintMargins& margins, const SPrintInfo& info);
+
+// The print job of the 3D graph: one page, the picture as it was when the job started
+// (PrintGraph3DPage).
+class CGraph3DPrintout : public wxPrintout {
+public:
+    CGraph3DPrintout(const wxImage& picture, const CPrintMargins& margins);
+    void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override;
+    bool HasPage(int page) override { return page == 1; }
+    bool OnPrintPage(int page) override;
+
+private:
+    wxImage m_picture;
+    CPrintMargins m_margins;
 };
 
 // The template of the view, for its factory and the tests.

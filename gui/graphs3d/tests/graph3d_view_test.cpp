@@ -6,6 +6,8 @@
 
 #include "common/data_folders.h"
 #include "common/message_reporter.h"
+#include "common/ui/print_margins.h"
+#include "common/ui/print_preview.h"
 #include "common/ui/tests/gui_test_support.h"
 #include "gui/app/lumavex_views.h"
 #include "gui/core/function_key.h"
@@ -15,6 +17,7 @@
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
 #include "gui/results/results_tab.h"
+#include "gui/shell/form_view_ex.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_controls.h"
 #include "gui/shell/main_frame.h"
@@ -27,7 +30,9 @@
 #include "model/scan_params.h"
 
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/colourdata.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
@@ -106,8 +111,13 @@ protected:
             GTEST_SKIP() << why;
         GetResultsFolder(folder);
         std::filesystem::create_directories(folder);
+        m_probe = SetPrinterProbe([] { return true; });
     }
     void TearDown() override {
+        if (wxPreviewFrame* preview = GetOpenPrintPreview()) {
+            preview->Close(true);
+            Pump(100ms);
+        }
         if (app) {
             if (CProjectDoc* document = app->GetDocument())
                 document->SetModifiedFlag(false);
@@ -116,6 +126,7 @@ protected:
             lvxtest::CloseApp(*app);
         }
         SetMessageReporter(nullptr);
+        SetPrinterProbe(m_probe);
     }
     void Start() {
         app = std::make_unique<CProjectApp>(MakeLumavexSetup());
@@ -179,6 +190,7 @@ protected:
     std::unique_ptr<CProjectApp> app;
     CMainFrame* frame = nullptr;
     CRecordingMessageReporter reporter;
+    FPrinterProbe m_probe;
 };
 
 TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
@@ -270,6 +282,45 @@ TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
                 view->GetLegend().colours[1] == kGraph3DNearBlack);
     // Copy is offered for a graph with functions.
     EXPECT_TRUE(view->CanEditCopy());
+
+    // A printed page: the header's titles and the picture; one page; the preview opens and
+    // leaves on the clipboard what the user put there.
+    wxPrintDialogData range;
+    view->InitPrintPages(range);
+    EXPECT_EQ(range.GetMinPage(), 1);
+    EXPECT_EQ(range.GetMaxPage(), 1);
+    const SDeviceMetrics sheet = MetricsOfSheet(100, 850, 1100);
+    CPrintMargins margins;
+    margins.SetMargins(SPrintRect{500, 500, 500, 500});
+    const SPrintInfo info{DrawRectOf(sheet), 1, 1, 1};
+    const auto page = [&](const STaskPrintTitles& titles, const wxImage& picture) {
+        margins.SetTitles(titles.title.c_str(), titles.subtitle.c_str());
+        return lvxtest::Render(wxSize(850, 1100), [&](wxDC& dc) {
+            PrintGraph3DPage(dc, sheet, picture, margins, info);
+        });
+    };
+    const wxImage printed = page(Store()->GetPrintTitles(), image);
+    const wxImage untitled = page({}, image);
+    const wxImage blank = page(Store()->GetPrintTitles(), wxImage());
+    lvxtest::SaveScreenshot(printed, "graph3d_view_printed_page");
+    const wxRect all(0, 0, 850, 1100);
+    EXPECT_GT(lvxtest::CountInk(printed, all), lvxtest::CountInk(untitled, all) + 50)
+        << "the titles";
+    EXPECT_GT(lvxtest::CountInk(printed, all), lvxtest::CountInk(blank, all) + 5000)
+        << "the picture";
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("kept"));
+    wxTheClipboard->Close();
+    view->OnPrintPreview();
+    ASSERT_TRUE(PumpUntil([] { return GetOpenPrintPreview() != nullptr; }));
+    Pump(200ms);
+    GetOpenPrintPreview()->Close(true);
+    ASSERT_TRUE(PumpUntil([] { return GetOpenPrintPreview() == nullptr; }));
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_EQ(text.GetText(), "kept");
 }
 
 TEST_F(Graph3DViewTest, UnitMenusFollowTheScanningAndRefuseRelativeUnits) {
