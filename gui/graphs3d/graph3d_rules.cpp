@@ -7,10 +7,12 @@
 #include "gui/core/plottable_function.h"
 #include "gui/graphs/graph_view_rules.h"
 #include "model/scan_params.h"
+#include "reports/excel_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -289,4 +291,87 @@ void RearrangeGraph3DColours(CFunctionSet& graph, const std::function<int()>& ra
         }
         graph.ReplaceFunction(fn);
     }
+}
+
+namespace {
+
+std::string ChartStepCaption(FunctionKey key, int fixedStep) {
+    const SFunctionKeyFields k = UnpackFunctionKey(key);
+    return GetScanStepCaption(k.kind, k.parameterClass, k.variant, k.range, k.orderOrStep,
+                              fixedStep, k.item, false, k.scanning + kSquareScanBase, "");
+}
+
+} // namespace
+
+std::vector<SGraph3DChartGrid> Graph3DChartGrids(const CFunctionSet& graph,
+                                                 const SGraphDisplayOptions& options) {
+    std::vector<const CFunction*> sorted;
+    for (const auto& entry : graph.GetEntries())
+        sorted.push_back(&entry.second);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const CFunction* a, const CFunction* b) {
+        return UnpackFunctionKey(a->firstKey).id < UnpackFunctionKey(b->firstKey).id;
+    });
+    std::vector<SGraph3DChartGrid> grids;
+    for (size_t g = 0; g < sorted.size(); ++g) {
+        const CFunction& fn = *sorted[g];
+        bool known = false;
+        for (const SGraph3DChartGrid& done : grids)
+            known = known || done.colour == fn.GetColor();
+        if (known || !HasGridPoints(fn))
+            continue;
+        const SFunctionGrid& grid = *fn.GetGrid();
+        const auto& points = fn.GetPoints()->points;
+        const int c = grid.columns, r = grid.rows;
+        if (c <= 0 || r <= 0 || static_cast<size_t>(c) * static_cast<size_t>(r) > points.size())
+            continue;
+        SGraph3DChartGrid out;
+        const SFunctionKeyFields first = UnpackFunctionKey(fn.firstKey);
+        out.yName = GetFunctionName(first.id, first.variant, first.orderOrStep, fn.xType, fn.yType);
+        out.xName = ChartStepCaption(fn.firstKey, first.fixedStep);
+        out.zName = ChartStepCaption(fn.secondKey, first.fixedStep);
+        out.legend = out.yName + " " + ChartStepCaption(fn.firstKey, -1) + " " +
+                     ChartStepCaption(fn.secondKey, -1);
+        out.columns = c;
+        out.rows = r;
+        out.colour = fn.GetColor();
+        out.table = static_cast<int>(g);
+        for (int i = 0; i < c; ++i)
+            out.x.push_back(graph.logX ? std::log10(points[size_t(i)].x) : points[size_t(i)].x);
+        for (int j = 0; j < r; ++j) {
+            const double z = points[size_t(j) * size_t(c)].z;
+            out.z.push_back(graph.logZ ? std::log10(z) : z);
+        }
+        for (int a = 0; a < c; ++a) {
+            const int i = options.reverseX ? c - 1 - a : a;
+            for (int b = 0; b < r; ++b) {
+                const int j = options.reverseZ ? r - 1 - b : b;
+                const SFunctionPoint& p = points[size_t(c) * size_t(j) + size_t(i)];
+                out.y.push_back(p.y);
+                out.invalid.push_back(p.flags);
+            }
+        }
+        grids.push_back(std::move(out));
+    }
+    return grids;
+}
+
+bool WriteGraph3DChart(CExcelFile& xls, const CFunctionSet& graph,
+                       const SGraphDisplayOptions& options, bool pictureNodes) {
+    // SaveCharts3D reads a count of 0 as the tables' old fixed size: at least one entry.
+    const int n = std::max(1, static_cast<int>(graph.GetEntries().size()));
+    std::vector<int> columnCounts(size_t(n), -1), rowCounts(size_t(n), 0);
+    std::vector<int32_t> colours(size_t(n), 0);
+    std::vector<std::string> legends(static_cast<size_t>(n));
+    for (const SGraph3DChartGrid& g : Graph3DChartGrids(graph, options)) {
+        columnCounts[size_t(g.table)] = g.columns;
+        rowCounts[size_t(g.table)] = g.rows;
+        colours[size_t(g.table)] = static_cast<int32_t>(g.colour);
+        legends[size_t(g.table)] = g.legend;
+        xls.AddChart3D(g.yName, g.xName, g.zName, g.rows, g.columns, g.x.data(), g.y.data(),
+                       g.z.data(), g.invalid.data());
+    }
+    return xls.SaveCharts3D(legends, GetXAxisCaption(graph), GetYAxisCaption(graph),
+                            GetZAxisCaption(graph), options.showGrid, options.showLegend,
+                            graph.logY, options.showNodes, options.reverseX, pictureNodes,
+                            columnCounts, n, rowCounts, colours) != 0;
 }

@@ -16,6 +16,8 @@
 class CFunction;
 class CFunctionSet;
 class CScanParams;
+class CExcelFile;
+struct SGraphDisplayOptions;
 
 // Y: the quantity; X and Z: the two parameters of the 2D scanning, from the first and the
 // second key.
@@ -110,3 +112,26 @@ inline constexpr uint32_t kGraph3DNoColour = 0xBEBEBE;
 // function), else a new index from `random` and the graph's next colour use; black (entry 15)
 // is passed over, and an index past it wraps to 0.
 void RearrangeGraph3DColours(CFunctionSet& graph, const std::function<int()>& random);
+
+// ---- the 3D chart export
+// One grid as AddChart3D takes it: x of the first row and z of the first column in ascending
+// order (decimal logarithms on a logarithmic axis), y and the invalid flag bytes with the
+// columns as the outer loop, each run in the order the reverse switches show it.
+struct SGraph3DChartGrid {
+    std::string yName, xName, zName; // the chart's names (the first key's fixed step)
+    std::string legend;              // the legend's text
+    int columns = 0, rows = 0;
+    std::vector<double> x, y, z;
+    std::vector<uint8_t> invalid;
+    uint32_t colour = 0;
+    int table = 0; // its entry in the per-function tables
+};
+// The grids the export writes: the graph's entries sorted by quantity id (equal ids in
+// iteration order), each colour once (the other entry of a function, and the other pieces of
+// one quantity, are left out).
+std::vector<SGraph3DChartGrid> Graph3DChartGrids(const CFunctionSet& graph,
+                                                 const SGraphDisplayOptions& options);
+// The grids queued and the charts saved with the graph's captions and switches; the
+// per-function tables hold one entry per entry of the graph. What SaveCharts3D answered.
+bool WriteGraph3DChart(CExcelFile& xls, const CFunctionSet& graph,
+                       const SGraphDisplayOptions& options, bool pictureNodes);

@@ -12,11 +12,14 @@
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
 #include "gui/core/project_doc.h"
+#include "gui/core/result_file_names.h"
+#include "gui/core/spreadsheet_export.h"
 #include "gui/editor/editor_controls.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
 #include "gui/input/data_exchange.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_controls.h"
+#include "gui/shell/lvx_file_dialog.h"
 #include "gui/shell/main_frame.h"
 #include "gui/shell/project_app.h"
 #include "gui/view3d/graphs/lvx3d_picture_2d.h"
@@ -292,6 +295,7 @@ void CLvxGraph2DScanning::BindCommands() {
     on(kAddFunction, [this] { OnAddFunction(); });
     on(kRemove, [this] { OnRemoveFunction(); });
     on(kColor, [this] { OnChangeColor(); });
+    on(kExport, [this] { OnExportToSpreadsheet(); });
     for (int command : {57607, 32911})
         on(command, [this] { OnPrint(); });
     for (int command : {57609, 32912})
@@ -910,6 +914,33 @@ void CLvxGraph2DScanning::ChangeAxisUnit(int unit, int axis) {
     RebuildScene();
     RefreshPicture();
     RedrawView();
+}
+
+void CLvxGraph2DScanning::OnExportToSpreadsheet() {
+    CFunctionSet* graph = GetCurrentGraph();
+    CLvxTaskParams* store = Store();
+    if (graph == nullptr || store == nullptr)
+        return;
+    const std::string proposal =
+        MakeResultFileName(store->GetTaskName(), "Graph '" + graph->GetName() + "'", "");
+    CLvxFileDialog dialog(false, kFileKindSpreadsheet, true, proposal.c_str());
+    if (dialog.DoModal() != wxID_OK)
+        return;
+    ExportChart(dialog.GetPathWithDefaultExtension());
+}
+
+bool CLvxGraph2DScanning::ExportChart(const std::string& path) {
+    CFunctionSet* graph = GetCurrentGraph();
+    if (graph == nullptr || m_picture == nullptr)
+        return false;
+    wxBusyCursor wait;
+    const CFunctionSet copy = *graph;
+    const SGraphDisplayOptions options = m_options;
+    const bool nodes = m_picture->Display().nodes;
+    return RunSpreadsheetExport(
+        path, WriteOpenResultTaskHeader,
+        [&](CExcelFile& xls) { return WriteGraph3DChart(xls, copy, options, nodes); },
+        ESpreadsheetExport::Chart3D);
 }
 
 CPrintMargins& CLvxGraph2DScanning::Margins() {

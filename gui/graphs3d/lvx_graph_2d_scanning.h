@@ -109,6 +109,9 @@ public:
     void OnToolMode(int command);
     void OnChangeColor();
     void OnRearrangeColors();
+    void OnExportToSpreadsheet();
+    // The chart workbook written to `path`; false when it could not be.
+    bool ExportChart(const std::string& path);
     // 57607 and 32911, 57609 and 32912: the picture on one page under the page header titled
     // with the task.
     void OnPrint();

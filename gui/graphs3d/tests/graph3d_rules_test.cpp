@@ -8,6 +8,7 @@
 #include "gui/core/function_key.h"
 #include "gui/core/function_set.h"
 #include "gui/core/function_units.h"
+#include "gui/core/graph_display.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -239,6 +241,62 @@ TEST_F(Graph3DRulesTest, RearrangedPiecesOfOneQuantityShareAColourThatIsNeverBla
         EXPECT_EQ(byQuantity.size(), 2u);
         EXPECT_NE(byQuantity[23], byQuantity[15]);
     }
+}
+
+TEST_F(Graph3DRulesTest, TheExportWritesColumnsOuterInTheReversedOrderAndEachColourOnce) {
+    // y = 10 c + r: a value names its cell.
+    const auto cell = [](int r, int c, SFunctionPoint& p) {
+        p.x = 500 + 10 * c;
+        p.z = 1 + r / 10.0;
+        p.y = 10 * c + r;
+    };
+    Add(Grid(23, 0, 0x0000FF, 3, 4, cell));
+    // Another piece of the same quantity in the same colour, and another quantity sorted first.
+    Add(Grid(23, 1, 0x0000FF, 3, 4, cell));
+    Add(Grid(15, 0, 0x00FF00, 3, 4, cell));
+    const struct {
+        bool reverseX, reverseZ;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.reverseX) + std::to_string(c.reverseZ));
+        SGraphDisplayOptions options;
+        options.reverseX = c.reverseX;
+        options.reverseZ = c.reverseZ;
+        const std::vector<SGraph3DChartGrid> grids = Graph3DChartGrids(graph, options);
+        ASSERT_EQ(grids.size(), 2u) << "one grid a colour";
+        EXPECT_EQ(grids[0].colour, 0x00FF00u) << "quantity 15 first";
+        EXPECT_EQ(grids[1].colour, 0x0000FFu);
+        for (const SGraph3DChartGrid& g : grids) {
+            ASSERT_EQ(g.columns, 3);
+            ASSERT_EQ(g.rows, 4);
+            EXPECT_EQ(g.x, (std::vector<double>{500, 510, 520}));
+            ASSERT_EQ(g.z.size(), 4u);
+            EXPECT_DOUBLE_EQ(g.z[0], 1.0);
+            ASSERT_EQ(g.y.size(), 12u);
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 4; ++b) {
+                    const int col = c.reverseX ? 2 - a : a;
+                    const int row = c.reverseZ ? 3 - b : b;
+                    EXPECT_EQ(g.y[size_t(a * 4 + b)], 10 * col + row) << a << "," << b;
+                }
+        }
+    }
+}
+
+TEST_F(Graph3DRulesTest, AfterANonPositiveXTheExportHoldsOnlyFiniteNumbers) {
+    Add(Grid(23, 0, 0x0000FF, 3, 2, [](int r, int c, SFunctionPoint& p) {
+        p.x = c - 1.0; // -1, 0, 1
+        p.z = 1 + r;
+        p.y = 0.5;
+    }));
+    graph.logX = graph.logY = graph.logZ = true;
+    ClearForbiddenLogFlags(graph);
+    EXPECT_FALSE(graph.logX);
+    const std::vector<SGraph3DChartGrid> grids = Graph3DChartGrids(graph, SGraphDisplayOptions());
+    ASSERT_EQ(grids.size(), 1u);
+    for (const auto* values : {&grids[0].x, &grids[0].y, &grids[0].z})
+        for (double v : *values)
+            EXPECT_TRUE(std::isfinite(v)) << v;
 }
 
 TEST(Graph3DMeshNumber, LeadingDigitsAfterBlanks) {

@@ -6,9 +6,9 @@ lvx_add_test(gui_graphs3d_rules_tests
     LIBS lvx_gui_graphs3d lvx_gui_core lvx_gui_core_results_fixture)
 # The 3D graph view under a display in the program's own setup: shown for the fixture's 3D
 # graph through the Results tab's store, its opening view, lists, legend, toggles and the
-# mesh number, with screenshots in the test's build folder.
+# mesh number, the unit menus, the export, the printed page and the preview, with screenshots in the test's build folder.
 lvx_add_test(gui_graphs3d_view_window_tests
     SOURCES graph3d_view_test.cpp
     LIBS lvx_lumavex_app lvx_gui_graphs3d lvx_gui_core lvx_gui_shell lvx_gui_core_results_fixture
-         lvx_common_ui_testing
+         lvx_reports_test_fixtures lvx_common_ui_testing
     NEEDS_DISPLAY)

@@ -28,6 +28,7 @@
 #include "gui/view3d/graphs/lvx3d_picture_2d.h"
 #include "gui/view3d/osmesa_context.h"
 #include "model/scan_params.h"
+#include "reports/tests/workbook_fixtures.h"
 
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
@@ -280,6 +281,19 @@ TEST_F(Graph3DViewTest, TwoSurfacesShowWithTheirListsLegendAndOpeningView) {
     EXPECT_EQ(dark, 2) << "one function, under both keys";
     EXPECT_TRUE(view->GetLegend().colours[0] == kGraph3DNearBlack ||
                 view->GetLegend().colours[1] == kGraph3DNearBlack);
+    // The export through the file dialog: the task header and the grids.
+    const std::string path = folder + "surfaces.xlsx";
+    lvxtest::AnswerNextFileDialog(path);
+    view->OnExportToSpreadsheet();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const std::string python = FindOpenpyxlPython();
+    if (!python.empty()) {
+        const SProbeResult probe = ProbeWorkbook(python, path);
+        ASSERT_TRUE(probe.ok) << probe.output;
+        EXPECT_NE(probe.Find(probe.sheets.front(), 0, 0), nullptr) << "the task header";
+        EXPECT_EQ(probe.charts.size(), 2u) << "a chart a grid";
+    }
+
     // Copy is offered for a graph with functions.
     EXPECT_TRUE(view->CanEditCopy());
 
