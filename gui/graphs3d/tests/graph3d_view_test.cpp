@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -381,6 +382,38 @@ TEST_F(Graph3DViewTest, UnitMenusFollowTheScanningAndRefuseRelativeUnits) {
     EXPECT_NEAR(graph->GetEntries()[0].second.GetPoints()->points[0].x, x0 / 1000, 1e-12);
     EXPECT_NE(view->GetAxisCaptions()[0].find(GetAxisUnitName(AXIS_UNIT_MKM)), std::string::npos)
         << view->GetAxisCaptions()[0];
+}
+
+// Two surfaces of 100 x 100 points: shown, turned and exported without a hang; the times are
+// printed for the record (a user accepts some 2 s to show, 0.2 s a turn, 30 s the export).
+TEST_F(Graph3DViewTest, ALargeGraphShowsTurnsAndExports) {
+    using Clock = std::chrono::steady_clock;
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult({"Large", 100, 100}, &error)) << error;
+    Start();
+    const auto t0 = Clock::now();
+    ShowGraph("Large");
+    CLvx3DPicture2D* picture = View()->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    const auto frames = [picture] {
+        return picture->GetPaintCounts().bitmapFrames + picture->GetPaintCounts().directFrames;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return frames() >= 1; }));
+    const double show = std::chrono::duration<double>(Clock::now() - t0).count();
+    const auto t1 = Clock::now();
+    const int before = frames();
+    picture->Rotate(15, 0, true);
+    ASSERT_TRUE(PumpUntil([&] { return frames() > before; }));
+    const double turn = std::chrono::duration<double>(Clock::now() - t1).count();
+    EXPECT_DOUBLE_EQ(GetCurrentGraph()->rotationY, picture->GetState().GetAzimuth());
+    const auto t2 = Clock::now();
+    EXPECT_TRUE(View()->ExportChart(folder + "large.xlsx"));
+    const double exported = std::chrono::duration<double>(Clock::now() - t2).count();
+    std::printf("100 x 100, two surfaces: shown in %.2f s, a turn %.3f s, exported in %.2f s\n",
+                show, turn, exported);
+    EXPECT_LT(show, 20.0);
+    EXPECT_LT(turn, 5.0);
+    EXPECT_LT(exported, 120.0);
 }
 
 TEST_F(Graph3DViewTest, TheMeshNumberWarnsOnceAboveItsLimit) {
