@@ -51,10 +51,6 @@ constexpr int kToolCommands[CLvx3DPicture::kToolCount] = {
     CLvx3DPicture::kCommandNoTool, CLvx3DPicture::kCommandRotate, CLvx3DPicture::kCommandMove,
     CLvx3DPicture::kCommandZoom};
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 } // namespace
 
 SDialogTemplate OrdersViewTemplate() {
@@ -214,7 +210,7 @@ void CLvxOrdersFormView::OnShow(wxShowEvent& event) {
     if (!IsInitialised())
         return;
     if (event.IsShown()) {
-        EnablePictureToolCommands(FrameOf(this));
+        EnablePictureToolCommands(MainFrameOf(this));
         if (m_picture != nullptr)
             m_picture->SetToolMode(CLvx3DPicture::kToolNone, false);
         UpdateData(false);
@@ -223,7 +219,7 @@ void CLvxOrdersFormView::OnShow(wxShowEvent& event) {
 }
 
 void CLvxOrdersFormView::OnTool(int tool) {
-    if (CMainFrame* frame = FrameOf(this)) {
+    if (CMainFrame* frame = MainFrameOf(this)) {
         switch (tool) {
         case CLvx3DPicture::kToolRotate:
             frame->SelectToolRotate();

@@ -76,10 +76,6 @@ FCustomControlFactory GraphViewControlFactory() {
     };
 }
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 CLvxTaskParams* Store() {
     CProjectDoc* document = GetActiveProjectDoc();
     return document != nullptr ? &document->GetTaskParams() : nullptr;
@@ -349,16 +345,7 @@ void CLvxGraphFormView::OnInitialUpdateSafe() {
         if (control == nullptr)
             continue;
         control->SetToolTip(b.toolTip);
-        const char* status = b.status;
-        control->Bind(wxEVT_ENTER_WINDOW, [this, status](wxMouseEvent& event) {
-            event.Skip();
-            if (CMainFrame* frame = FrameOf(this); frame != nullptr && frame->GetStatusBar())
-                frame->SetStatusText(status, 0);
-        });
-        control->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-            event.Skip();
-            ShowIdleStatusText(FrameOf(this));
-        });
+        ShowStatusPromptOnHover(control, b.status);
     }
     const wxSize size = GetClientSize();
     resizer.Resize(size.x, size.y, true);
@@ -429,7 +416,7 @@ void CLvxGraphFormView::Refill() {
 }
 
 void CLvxGraphFormView::OnShowView() {
-    if (CMainFrame* frame = FrameOf(this)) {
+    if (CMainFrame* frame = MainFrameOf(this)) {
         for (int id : {kCmdPictureNone, kCmdPictureMove, kCmdPictureZoom, kCmdZoomExtents,
                        int(kGrid), int(kNodes), int(kRanges), int(kLegend), int(kReverseX)})
             frame->SetCommandState(id, 1);
@@ -678,7 +665,7 @@ void CLvxGraphFormView::OnToggle(int id) {
 void CLvxGraphFormView::OnToolMode(int command) {
     if (m_window == nullptr)
         return;
-    CMainFrame* frame = FrameOf(this);
+    CMainFrame* frame = MainFrameOf(this);
     switch (command) {
     case kCmdPictureNone:
         if (frame != nullptr)

@@ -76,10 +76,6 @@ const SIconButton kIconButtons[] = {
 constexpr const char* kMeshCreation = ",75,25,0,10,10000,6,0,the number of mesh  ,";
 constexpr int kMeshLimit = 10000;
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 CLvxTaskParams* Store() {
     CProjectDoc* document = GetActiveProjectDoc();
     return document != nullptr ? &document->GetTaskParams() : nullptr;
@@ -419,16 +415,7 @@ void CLvxGraph2DScanning::OnInitialUpdateSafe() {
         if (control == nullptr)
             continue;
         control->SetToolTip(b.toolTip);
-        const char* status = b.status;
-        control->Bind(wxEVT_ENTER_WINDOW, [this, status](wxMouseEvent& event) {
-            event.Skip();
-            if (CMainFrame* frame = FrameOf(this); frame != nullptr && frame->GetStatusBar())
-                frame->SetStatusText(status, 0);
-        });
-        control->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
-            event.Skip();
-            ShowIdleStatusText(FrameOf(this));
-        });
+        ShowStatusPromptOnHover(control, b.status);
     }
     const wxSize size = GetClientSize();
     resizer.Resize(size.x, size.y, true);
@@ -465,7 +452,7 @@ void CLvxGraph2DScanning::OnShowView(bool shown) {
     CLvx3DPicture2D::SDisplay& display = m_picture->Display();
     if (shown) {
         m_picture->SetBoxMode(true);
-        EnablePictureToolCommands(FrameOf(this));
+        EnablePictureToolCommands(MainFrameOf(this));
         SetCheck(kReverseX, m_options.reverseX);
         SetCheck(kReverseZ, m_options.reverseZ);
         SetCheck(kLegend, m_options.showLegend);
@@ -748,7 +735,7 @@ void CLvxGraph2DScanning::OnLogScale(int id) {
 void CLvxGraph2DScanning::OnToolMode(int command) {
     if (m_picture == nullptr)
         return;
-    CMainFrame* frame = FrameOf(this);
+    CMainFrame* frame = MainFrameOf(this);
     switch (command) {
     case CLvx3DPicture::kCommandNoTool:
         if (frame != nullptr)

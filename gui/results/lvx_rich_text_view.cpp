@@ -68,10 +68,6 @@ wxWindow* MakeRichTextControl(wxWindow* parent, const SDialogControl& c, const w
     return nullptr;
 }
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 wxPrintData& ProgramPrintData() {
     static wxPrintData own;
     CProjectApp* app = CProjectApp::GetApp();
@@ -183,7 +179,7 @@ void CLvxRichTextView::OnShow(wxShowEvent& event) {
     event.Skip();
     if (!IsInitialised() || !event.IsShown())
         return;
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = MainFrameOf(this))
         frame->DisablePictureCommands();
     UpdateData(false);
 }

@@ -67,10 +67,6 @@ FCustomControlFactory TabReportFactory() {
     return ChainControlFactories({MakeReportControl, EditorControlFactory()});
 }
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 wxPrintData& ProgramPrintData() {
     static wxPrintData own;
     CProjectApp* app = CProjectApp::GetApp();
@@ -80,7 +76,7 @@ wxPrintData& ProgramPrintData() {
 // The results tab's commands on the order-report settings of the open result (its orders side
 // file); false without the program's results tab.
 CResultsTab* ResultsTabOf(wxWindow* window) {
-    CMainFrame* frame = FrameOf(window);
+    CMainFrame* frame = MainFrameOf(window);
     return frame != nullptr ? dynamic_cast<CResultsTab*>(frame->GetResultsTab()) : nullptr;
 }
 
@@ -249,7 +245,7 @@ void CLvxTabReportView::OnShow(wxShowEvent& event) {
     event.Skip();
     if (!IsInitialised() || !event.IsShown())
         return;
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = MainFrameOf(this))
         frame->DisablePictureCommands();
     UpdateData(false);
 }

@@ -62,10 +62,6 @@ wxWindow* MakeTableViewControl(wxWindow* parent, const SDialogControl& c, const 
     return nullptr;
 }
 
-CMainFrame* FrameOf(wxWindow* window) {
-    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
-}
-
 // The printer settings of a view without the program.
 wxPrintData& OwnPrintData() {
     static wxPrintData data;
@@ -269,7 +265,7 @@ void CLvxTableView::OnShow(wxShowEvent& event) {
 void CLvxTableView::Rebuild() {
     if (!IsInitialised() || m_list == nullptr)
         return;
-    if (CMainFrame* frame = FrameOf(this))
+    if (CMainFrame* frame = MainFrameOf(this))
         frame->DisablePictureCommands();
     CTable* table = GetTable();
     if (table == nullptr)

@@ -438,6 +438,22 @@ void ShowIdleStatusText(CMainFrame* frame) {
     frame->SetStatusText(kIdleStatusText, 0);
 }
 
+CMainFrame* MainFrameOf(wxWindow* window) {
+    return dynamic_cast<CMainFrame*>(wxGetTopLevelParent(window));
+}
+
+void ShowStatusPromptOnHover(wxWindow* control, const char* prompt) {
+    control->Bind(wxEVT_ENTER_WINDOW, [control, prompt](wxMouseEvent& event) {
+        event.Skip();
+        if (CMainFrame* frame = MainFrameOf(control); frame != nullptr && frame->GetStatusBar())
+            frame->SetStatusText(prompt, 0);
+    });
+    control->Bind(wxEVT_LEAVE_WINDOW, [control](wxMouseEvent& event) {
+        event.Skip();
+        ShowIdleStatusText(MainFrameOf(control));
+    });
+}
+
 void CMainFrame::EnableTreeCommands(int value) {
     for (int id : CProjectView::kTreeCommands)
         m_commandStates[id] = value;

@@ -377,3 +377,8 @@ inline constexpr const char* kIdleStatusText = "Ready";
 // the pointer leaves a button that put its prompt there, and when a good step is selected after
 // a bad one. Nothing without a frame or a status bar.
 void ShowIdleStatusText(CMainFrame* frame);
+// The main frame a view's control lies in; null when it lies in another window (a test's).
+CMainFrame* MainFrameOf(wxWindow* window);
+// While the pointer is over the control, pane 0 of its frame's status bar shows the prompt; when
+// it leaves, the idle text. The pointer's events still reach the control.
+void ShowStatusPromptOnHover(wxWindow* control, const char* prompt);

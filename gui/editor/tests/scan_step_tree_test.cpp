@@ -370,7 +370,7 @@ TEST_F(StepTreeTest, StepImagesFollowTheOkFlagAndTheBalanceWarning) {
     EXPECT_EQ(images(), (std::vector<int>{6, 5, 7, 4}));
 }
 
-class PartnerTest : public StepTreeTest {
+class PairedParameterTest : public StepTreeTest {
 protected:
     // Scanning 1: the wavelength (3 steps) by the polar angle (2 steps); scanning 2: the
     // azimuth (2 steps) by the polarization angle (2 steps).
@@ -397,7 +397,7 @@ protected:
     }
 };
 
-TEST_F(PartnerTest, TheOtherParameterOfAPairBecomesThePartner) {
+TEST_F(PairedParameterTest, TheOtherParameterOfAPairIsPickedWithIt) {
     const StepNode wavelength0 = Step(1, "Wavelength", 0);
     const StepNode wavelength2 = Step(1, "Wavelength", 2);
     const StepNode polar1 = Step(1, "Polar angle", 1);
@@ -432,7 +432,7 @@ TEST_F(PartnerTest, TheOtherParameterOfAPairBecomesThePartner) {
     EXPECT_EQ(tree.GetImage(polar1), kStepImageComputed) << "the old pair shows plain again";
 }
 
-TEST_F(PartnerTest, ThePairsOfTheChosenStepMarkTheOtherParametersSteps) {
+TEST_F(PairedParameterTest, ThePairsOfTheChosenStepMarkTheOtherParametersSteps) {
     // Of the pairs with the wavelength's second step, the one with the polar angle's first
     // step carries a balance warning and the one with its second step failed.
     Computed(Plan().stepOuts[Column2D(1)][1 * 2 + 0], 1.5);
