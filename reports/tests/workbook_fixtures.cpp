@@ -1,6 +1,7 @@
 #include "reports/tests/workbook_fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -385,6 +386,16 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> values;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        values.push_back(word == "-" ? std::nan("") : std::strtod(word.c_str(), nullptr));
+    }
+    return values;
+}
+
 } // namespace
 
 const SProbeCell* SProbeResult::Find(const std::string& sheet, int row, int column) const {
@@ -394,6 +405,13 @@ const SProbeCell* SProbeResult::Find(const std::string& sheet, int row, int colu
         }
     }
     return nullptr;
+}
+
+std::string ProbeColourOfColorRef(uint32_t colorRef) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", colorRef & 0xFFu, (colorRef >> 8) & 0xFFu,
+                  (colorRef >> 16) & 0xFFu);
+    return text;
 }
 
 SProbeResult ProbeWorkbook(const std::string& python, const std::string& path) {
@@ -408,7 +426,13 @@ SProbeResult ProbeWorkbook(const std::string& python, const std::string& path) {
         } else if (f[0] == "cell" && f.size() == 6) {
             result.cells.push_back({f[1], std::stoi(f[2]), std::stoi(f[3]), f[4], Unescape(f[5])});
         } else if (f[0] == "chart" && f.size() == 4) {
-            result.charts.push_back({f[1], f[2], std::stoi(f[3])});
+            result.charts.push_back({f[1], f[2], std::stoi(f[3]), {}});
+        } else if (f[0] == "series" && f.size() == 7) {
+            // The probe prints a chart's series right after the chart.
+            if (!result.charts.empty() && result.charts.back().sheet == f[1]) {
+                result.charts.back().seriesRead.push_back(
+                    {Unescape(f[3]), f[4], Numbers(f[5]), Numbers(f[6])});
+            }
         }
     }
     return result;

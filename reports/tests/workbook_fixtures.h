@@ -60,10 +60,19 @@ struct SProbeCell {
     std::string kind; // text, number, integer, duration, bool, error
     std::string value;
 };
+// One series of a chart: its title, its line colour ("RRGGBB", "" when it has none) and the
+// values its references point at (NaN for an empty cell).
+struct SProbeSeries {
+    std::string title;
+    std::string colour;
+    std::vector<double> x;
+    std::vector<double> y;
+};
 struct SProbeChart {
     std::string sheet;
     std::string kind;
     int series = 0;
+    std::vector<SProbeSeries> seriesRead;
 };
 struct SProbeResult {
     bool ok = false;
@@ -74,6 +83,9 @@ struct SProbeResult {
 
     const SProbeCell* Find(const std::string& sheet, int row, int column) const;
 };
+
+// A colour of the programs (0x00BBGGRR) as the probe prints a series' colour: "RRGGBB".
+std::string ProbeColourOfColorRef(uint32_t colorRef);
 
 // Runs the probe's "dump" over the workbook.
 SProbeResult ProbeWorkbook(const std::string& python, const std::string& path);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -361,7 +362,8 @@ TEST(GraphViewExport, TheWorkbookHoldsTheHeaderAndOneSeriesPerCurve) {
     STwoRanges plan;
     CActiveGraphDocument document;
     CFunctionSet& graph = document.Graph();
-    graph.ReplaceCurveFunction(MakeCurve(RealKey(29, 0, -1), {{500, 0.1}, {510, 0.2}}, 3));
+    graph.ReplaceCurveFunction(
+        MakeCurve(RealKey(29, 0, -1), {{500, 0.1}, {510, 0.2, true}, {520, 0.25}}, 3));
     graph.ReplaceCurveFunction(MakeCurve(RealKey(23, 0, -1), {{500, 0.3}, {510, 0.35}}, 5));
     SGraphDisplayOptions options;
     options.RecomputeBounds(graph);
@@ -379,12 +381,26 @@ TEST(GraphViewExport, TheWorkbookHoldsTheHeaderAndOneSeriesPerCurve) {
     ASSERT_TRUE(probe.ok) << probe.output;
     ASSERT_EQ(probe.charts.size(), 1u) << probe.output;
     EXPECT_EQ(probe.charts[0].series, 2);
-    // The data sheet: two columns a curve in the sorted order, 23 first.
-    bool found23First = false;
-    for (const SProbeCell& cell : probe.cells)
-        if (cell.sheet == "Chart data" && cell.kind == "number" && cell.value == "0.3")
-            found23First = cell.column <= 1;
-    EXPECT_TRUE(found23First) << probe.output;
+    // One series a curve in the sorted order, 23 first, each with its function's colour and
+    // the curve's values; an invalid point leaves its y empty.
+    const std::vector<SProbeSeries>& series = probe.charts[0].seriesRead;
+    ASSERT_EQ(series.size(), 2u) << probe.output;
+    const struct {
+        int palette;
+        std::vector<double> x, y;
+    } expected[] = {{5, {500, 510}, {0.3, 0.35}}, {3, {500, 510, 520}, {0.1, NAN, 0.25}}};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(series[k].colour, ProbeColourOfColorRef(kFunctionPalette[expected[k].palette]));
+        EXPECT_EQ(series[k].x, expected[k].x);
+        ASSERT_EQ(series[k].y.size(), expected[k].y.size());
+        for (size_t i = 0; i < series[k].y.size(); ++i)
+            if (std::isnan(expected[k].y[i]))
+                EXPECT_TRUE(std::isnan(series[k].y[i])) << i;
+            else
+                EXPECT_EQ(series[k].y[i], expected[k].y[i]) << i;
+    }
+    EXPECT_NE(series[0].title, series[1].title);
     EXPECT_NE(probe.Find(probe.sheets.front(), 0, 0), nullptr) << "the header stays";
 }
 
