@@ -1,10 +1,12 @@
 // The graph view in the program's own setup under a display, on the computed-result fixture
 // whose graph gets more functions along the index at other wavelength steps: the lists and the
 // icon buttons read whole at 1280 x 1024, the toggles, the colour dialog (OK and cancelled),
-// copy, a printed page, the preview, the chart export (and one into a folder that cannot be
-// written), removal down to nothing, the order efficiency dialog and the two commands that
-// add the efficiencies of order -1, and a graph of 100 functions of 100 points shown and
-// exported.
+// a function added through "&Add function..." and drawn at the pixels of its values, copy, a
+// printed page, the preview, the chart export read back series by series (and one into a
+// folder that cannot be written), removal down to nothing, the order efficiency dialog and the
+// two commands that add the efficiencies of order -1 (on 1D results of the tests' own, one
+// reflecting, one transmitting through a thin phase grating), and a graph of 100 functions of
+// 100 points shown and exported.
 #include "gui/graphs/lvx_graph_form_view.h"
 
 #include "common/data_folders.h"
@@ -28,6 +30,9 @@
 #include "gui/graphs/draw_eff_dialog.h"
 #include "gui/graphs/functions_wnd.h"
 #include "gui/graphs/graph_menus.h"
+#include "gui/graphs/lvx_plot_dialog.h"
+#include "gui/graphs/plot_dialog_controls.h"
+#include "gui/graphs/tests/plot_dialog_driving.h"
 #include "gui/input/lvx_in_params.h"
 #include "gui/input/order_selection.h"
 #include "gui/input/orders_file.h"
@@ -40,6 +45,7 @@
 #include "gui/shell/project_view.h"
 #include "gui/shell/tests/app_test_support.h"
 #include "model/out_params.h"
+#include "model/out_params_for_transmitted_orders.h"
 #include "model/param_codes.h"
 #include "model/scan_lb.h"
 #include "model/scan_real.h"
@@ -52,12 +58,16 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/colordlg.h>
+#include <wx/listctrl.h>
 #include <wx/print.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,9 +78,18 @@ using namespace std::chrono_literals;
 using lvxtest::Pump;
 using lvxtest::PumpUntil;
 using Names = std::vector<std::string>;
+using plotdialogtest::Choose;
+using plotdialogtest::Click;
+using plotdialogtest::ClickRow;
+using plotdialogtest::Type;
 
 constexpr int kReflectedEfficiency = 23;
 constexpr const char* kLengths = "Lengths";
+const char* const kWavelengthRange = "2d scanning 1/Wavelength/Scan range 1";
+
+wxColour ColourOfRef(uint32_t ref) {
+    return wxColour(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF);
+}
 
 // The fixture's result with its graph holding the -1st order along the index at `functions`
 // wavelength steps spread over the scanning.
@@ -265,10 +284,7 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     std::vector<uint32_t> colours;
     for (const auto& [key, fn] : graph->GetEntries())
         colours.push_back(fn.GetColor());
-    const auto palette = [](int i) {
-        return wxColour(kFunctionPalette[i] & 0xFF, (kFunctionPalette[i] >> 8) & 0xFF,
-                        (kFunctionPalette[i] >> 16) & 0xFF);
-    };
+    const auto palette = [](int i) { return ColourOfRef(kFunctionPalette[i]); };
     wxColour custom3;
     lvxtest::AnswerNextModal(wxID_CANCEL, [&](wxDialog* d) {
         auto* dialog = dynamic_cast<wxColourDialog*>(d);
@@ -293,9 +309,7 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     view->OnChangeColor();
     CLvxGraphFormView::SetColourChooser(kept);
     const uint32_t currentColour = colours.back();
-    EXPECT_EQ(initial, wxColour(currentColour & 0xFF, (currentColour >> 8) & 0xFF,
-                                (currentColour >> 16) & 0xFF))
-        << "the current function's colour first";
+    EXPECT_EQ(initial, ColourOfRef(currentColour)) << "the current function's colour first";
     for (const auto& [key, fn] : graph->GetEntries()) {
         EXPECT_EQ(fn.GetColor(), chosenRef);
         EXPECT_FALSE(fn.HasColor());
@@ -396,6 +410,131 @@ TEST_F(GraphViewTest, AGraphOfThreeFunctionsShowsTogglesRecoloursCopiesPrintsAnd
     EXPECT_TRUE(reporter.shown.empty());
 }
 
+// A picture's pixel near `at` (within `radius`, inside the picture) that has the colour.
+bool ColourNear(const wxImage& image, const wxPoint& at, const wxColour& colour, int radius = 2) {
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int x = at.x + dx, y = at.y + dy;
+            if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+                continue;
+            const wxColour c = lvxtest::PixelAt(image, x, y);
+            if (std::abs(c.Red() - colour.Red()) <= 8 &&
+                std::abs(c.Green() - colour.Green()) <= 8 &&
+                std::abs(c.Blue() - colour.Blue()) <= 8)
+                return true;
+        }
+    return false;
+}
+
+// The pixel of a point of the graph in the window's picture; a point on the plot's edge is
+// drawn on its last row or column inside.
+wxPoint PixelOf(const CFunctionsWnd& window, double x, double y) {
+    const SPlotRect& p = window.GetPlotArea();
+    return {std::clamp(window.ValueToColumn(x), p.left, p.right - 1),
+            std::clamp(window.ValueToRow(y), p.top, p.bottom - 1)};
+}
+
+TEST_F(GraphViewTest, AFunctionAddedThroughTheDialogIsDrawnAtItsValuesAndExported) {
+    const SScanResultFixture fixture{"Added", 6, 8};
+    std::string error;
+    ASSERT_TRUE(WriteGraphResult(fixture, 3, &error)) << error;
+    Start();
+    ShowGraph(fixture.name);
+    CLvxGraphFormView* view = View();
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetFunctionCount(), 3) << "wavelength steps 0, 2 and 4";
+    CFunctionsWnd* window = view->GetGraphWindow();
+    graph->SetModified(false);
+    // The -1st reflected order along the index at wavelength step 3, between two curves of the
+    // graph, so that the bounds stay and the picture before the add can be compared pixel for
+    // pixel: chosen in the dialog as a person chooses it.
+    const int step = 3;
+    const auto valueAt = [&](int i) { return FixtureEfficiency(step, i, fixture); };
+    const auto indexAt = [](int i) { return 1.3 + 0.01 * i; };
+    window->RedrawNow();
+    Pump(100ms);
+    const wxImage before = window->GetPictureImage();
+    std::vector<wxPoint> pixels;
+    for (int i = 0; i < fixture.indexSteps; ++i)
+        pixels.push_back(PixelOf(*window, indexAt(i), valueAt(i)));
+    lvxtest::OnNextModal([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<CLvxPlotDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        Choose(dialog->GetFunctionList(), "Efficiency");
+        Type(d, kPlotOrder, "-1");
+        Click(dialog->GetTree(), kWavelengthRange);
+        ASSERT_EQ(dialog->GetStepList()->GetItemCount(), fixture.wavelengthSteps);
+        ClickRow(dialog->GetStepList(), step);
+        lvxtest::ClickButton(d, wxID_OK);
+    });
+    ASSERT_TRUE(lvxtest::ClickButton(view, WxIdOfResource(CLvxGraphFormView::kAddFunction)));
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    ASSERT_EQ(graph->GetFunctionCount(), 4);
+    EXPECT_TRUE(graph->IsModified());
+    EXPECT_TRUE(reporter.shown.empty());
+    // The new function is the current one: its caption in the X list, its range described.
+    const CFunction* added = graph->FindFunction(view->GetLists().GetSelectedKey());
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(view->GetYList()->GetCount(), 1u);
+    EXPECT_EQ(view->GetXList()->GetCount(), 4u);
+    const std::string caption = view->GetXList()->GetStringSelection().utf8_string();
+    EXPECT_EQ(view->GetRangeText().rfind(caption, 0), 0u) << view->GetRangeText();
+    const std::vector<SFunctionPoint>& points = added->GetPoints()->points;
+    ASSERT_EQ(points.size(), static_cast<size_t>(fixture.indexSteps));
+    for (int i = 0; i < fixture.indexSteps; ++i) {
+        EXPECT_NEAR(points[i].x, indexAt(i), 1e-9) << i;
+        EXPECT_NEAR(points[i].y, valueAt(i), 1e-12) << i;
+    }
+
+    // Drawn in its name's colour at the pixels of its known values, where nothing of that
+    // colour was before.
+    window->RedrawNow();
+    Pump(100ms);
+    const wxImage image = window->GetPictureImage();
+    lvxtest::SaveScreenshot(image, "graph_view_added_function");
+    const wxColour colour = ColourOfRef(added->GetColor());
+    for (int i = 0; i < fixture.indexSteps; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(PixelOf(*window, indexAt(i), valueAt(i)), pixels[i]) << "the bounds stayed";
+        EXPECT_FALSE(ColourNear(before, pixels[i], colour));
+        EXPECT_TRUE(ColourNear(image, pixels[i], colour));
+    }
+
+    // The chart: one series a function in the graph's order (one quantity: the sort keeps it),
+    // each with its function's colour and values.
+    const std::string python = FindOpenpyxlPython();
+    if (python.empty())
+        GTEST_SKIP() << "no openpyxl to read the chart back";
+    const std::string path = folder + "added.xlsx";
+    lvxtest::AnswerNextFileDialog(path);
+    ASSERT_TRUE(lvxtest::ClickButton(view, WxIdOfResource(CLvxGraphFormView::kExport)));
+    const SProbeResult probe = ProbeWorkbook(python, path);
+    ASSERT_TRUE(probe.ok) << probe.output;
+    ASSERT_EQ(probe.charts.size(), 1u) << probe.output;
+    const std::vector<SProbeSeries>& series = probe.charts[0].seriesRead;
+    ASSERT_EQ(series.size(), 4u) << probe.output;
+    int ofTheAdded = -1;
+    for (size_t k = 0; k < series.size(); ++k) {
+        SCOPED_TRACE(k);
+        const CFunction& fn = graph->GetEntries()[k].second;
+        EXPECT_EQ(series[k].colour, ProbeColourOfColorRef(fn.GetColor()));
+        ASSERT_EQ(series[k].x.size(), fn.GetPoints()->points.size());
+        ASSERT_EQ(series[k].y.size(), fn.GetPoints()->points.size());
+        // (The workbook keeps 16 significant digits.)
+        for (size_t i = 0; i < series[k].y.size(); ++i) {
+            EXPECT_DOUBLE_EQ(series[k].x[i], fn.GetPoints()->points[i].x);
+            EXPECT_DOUBLE_EQ(series[k].y[i], fn.GetPoints()->points[i].y);
+        }
+        if (&fn == added)
+            ofTheAdded = static_cast<int>(k);
+    }
+    ASSERT_GE(ofTheAdded, 0);
+    for (int i = 0; i < fixture.indexSteps; ++i)
+        EXPECT_NEAR(series[ofTheAdded].y[i], valueAt(i), 1e-12);
+    EXPECT_NE(probe.Find(probe.sheets.front(), 0, 0), nullptr) << "the task header";
+}
+
 TEST_F(GraphViewTest, TheOrderEfficiencyDialogListsTheMarkedKindsInOrder) {
     Start();
     CScanParams plan;
@@ -462,16 +601,71 @@ TEST_F(GraphViewTest, AGraphOfAHundredFunctionsOfAHundredPointsShowsAndExports) 
     EXPECT_LT(ms(exported - exportStarted), 60000);
 }
 
-// A 1D result of three steps along the wavelength (500..520 nm) and three along the period
-// (1..1.2 um), non-polarized, whose reflected order -1 has an efficiency; its graph "Lengths"
-// holds the energy balance along the wavelength.
-bool WriteLengthsResult(std::string* error) {
+// Range `range` of real kind `kind` in its own column, every step computed: the record
+// stamped as the Solver stamps it, non-polarized, energy balances 1 (no balance warning),
+// absorption 0, and the rest filled by `fill` (the step's index within its range).
+bool ComputeRange(CScanParams& plan, int kind, int range,
+                  const std::function<bool(COutParams&, CStepOutParams&, int)>& fill) {
+    int steps = 0;
+    if (!ScanReal_GetRangeStepCount(&plan, kind, range, &steps, nullptr) || steps < 1)
+        return false;
+    for (int s = 0; s < steps; ++s) {
+        CStepOutParams* step = ScanReal_FindStepOut(&plan, kind, range, s);
+        if (step == nullptr)
+            return false;
+        CTaskResult& status = step->status;
+        status.ok = 1;
+        status.category = CATEGORY_NO_ERRORS;
+        status.contextCount = 1;
+        status.group[0] = SCAN_GROUP_REAL;
+        status.parameter[0] = kind;
+        status.item[0] = -1;
+        COutParams& out = *step->outParams;
+        out.EnergyBalance().SetValue(1);
+        out.EnergyBalanceTE().SetValue(1);
+        out.EnergyBalanceTM().SetValue(1);
+        out.Absorption().SetValue(0);
+        out.PolarizationType().SetValue(OUT_POLARIZATION_NON_POLARIZED);
+        if (!fill(out, *step, s))
+            return false;
+    }
+    return true;
+}
+
+// Writes the result `name` of a computed one-dimensional plan as the program keeps one: the
+// task file (non-polarized light at 500 nm), the default orders and the graph
+// kFixtureGraphName of the energy balance along the wavelength's first range.
+bool WriteOneDimensionalResult(const char* name, CScanParams& plan, std::string* error) {
     std::string folder;
     GetResultsFolder(folder);
     CLvxInParams input;
     input.Init();
     input.Wavelength().SetValueIn(500, LENGTH_UNIT_NM);
     input.PolarizationType() = OUT_POLARIZATION_NON_POLARIZED;
+    std::error_code written;
+    if (!CLvxTaskParams::WriteTaskFile(folder + MakeTaskFileName(name), input, plan, {}, 61,
+                                       &written))
+        return *error = "the task file: " + written.message(), false;
+    if (!WriteDefaultOrdersFile(folder + MakeOrdersFileName(name), ORDER_POLARIZATION_NP))
+        return *error = "the orders file", false;
+    CLvxTaskParams store;
+    if (store.LoadAll(name) != RESULT_OK)
+        return *error = "the task file cannot be read back", false;
+    CScopedOpenResult open(&store);
+    CPlot curve;
+    curve.BuildForRealScan(store.GetScanParams(), 0, SCAN_REAL_WAVELENGTH, 0, 0, 0, 0, 0, 0, 0, -1);
+    CFunctionSet graph;
+    graph.SetName(kFixtureGraphName);
+    graph.SetAxisTypes(curve.xType, curve.yType);
+    if (!curve.HasPoints() || !graph.AddCurveFunction(curve) || store.AddGraph(graph) != 1 ||
+        store.SaveGraphs(name) != 1)
+        return *error = "the graph", false;
+    return true;
+}
+
+// A 1D result of three steps along the wavelength (500..520 nm) and three along the period
+// (1..1.2 um), whose reflected order -1 has an efficiency; no order is transmitted.
+bool WriteLengthsResult(std::string* error) {
     CScanParams plan;
     if (!ScanReal_SetUnit(&plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM) ||
         !ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 500, 520, 10, 100, 20, false, false,
@@ -482,43 +676,77 @@ bool WriteLengthsResult(std::string* error) {
         !Scan_CreateStepOuts(&plan))
         return *error = "the plan", false;
     for (int kind : {int(SCAN_REAL_WAVELENGTH), int(SCAN_REAL_PERIOD)})
-        for (int s = 0; s < 3; ++s) {
-            CStepOutParams& step = plan.stepOuts[kind][s];
-            CTaskResult& status = step.status;
-            status.ok = 1;
-            status.category = CATEGORY_NO_ERRORS;
-            status.contextCount = 1;
-            status.group[0] = SCAN_GROUP_REAL;
-            status.parameter[0] = kind;
-            status.item[0] = -1;
-            status.step[0] = s;
-            COutParams& out = *step.outParams;
-            out.SetReflectedOrders(-1, 0, true);
-            out.Efficiency().GetAt(-1).SetValue(0.25 + 0.125 * s);
-            out.Efficiency().GetAt(0).SetValue(0.5);
-            out.EnergyBalance().SetValue(1);
-            out.Absorption().SetValue(0);
-            out.PolarizationType().SetValue(OUT_POLARIZATION_NON_POLARIZED);
-        }
-    std::error_code written;
-    if (!CLvxTaskParams::WriteTaskFile(folder + MakeTaskFileName(kLengths), input, plan, {}, 61,
-                                       &written))
-        return *error = "the task file: " + written.message(), false;
-    if (!WriteDefaultOrdersFile(folder + MakeOrdersFileName(kLengths), ORDER_POLARIZATION_NP))
-        return *error = "the orders file", false;
-    CLvxTaskParams store;
-    if (store.LoadAll(kLengths) != RESULT_OK)
-        return *error = "the task file cannot be read back", false;
-    CScopedOpenResult open(&store);
-    CPlot curve;
-    curve.BuildForRealScan(store.GetScanParams(), 0, SCAN_REAL_WAVELENGTH, 0, 0, 0, 0, 0, 0, 0, -1);
-    CFunctionSet graph;
-    graph.SetName(kFixtureGraphName);
-    graph.SetAxisTypes(curve.xType, curve.yType);
-    if (!curve.HasPoints() || !graph.AddCurveFunction(curve) || store.AddGraph(graph) != 1 ||
-        store.SaveGraphs(kLengths) != 1)
-        return *error = "the graph", false;
-    return true;
+        if (!ComputeRange(plan, kind, 0, [](COutParams& out, CStepOutParams&, int s) {
+                out.SetReflectedOrders(-1, 0, true);
+                out.Efficiency().GetAt(-1).SetValue(0.25 + 0.125 * s);
+                out.Efficiency().GetAt(0).SetValue(0.5);
+                return true;
+            }))
+            return *error = "the steps", false;
+    return WriteOneDimensionalResult(kLengths, plan, error);
+}
+
+// A grating that transmits: a thin sinusoidal phase grating, whose order m takes J_m(phi)^2 of
+// the light at the phase depth phi = 2 pi a / wavelength (the Raman-Nath regime), a the
+// amplitude of the optical path. The amplitude differs for TE and TM so that the two curves
+// stand apart; non-polarized light takes their mean.
+constexpr const char* kTransmitting = "Transmitting";
+constexpr double kPathTE = 150; // nm
+constexpr double kPathTM = 90;  // nm
+constexpr int kTransmittedEfficiency = 15, kTransmittedEfficiencyTE = 21,
+              kTransmittedEfficiencyTM = 22;
+
+double ThinGratingEfficiency(int order, double pathNm, double wavelengthNm) {
+    const double j = std::cyl_bessel_j(std::abs(order), 2 * M_PI * pathNm / wavelengthNm);
+    return j * j;
+}
+
+// The efficiency of transmitted order -1 that quantity `id` (15 total, 21 TE, 22 TM) plots.
+double TransmittedMinusOne(int id, double wavelengthNm) {
+    const double te = ThinGratingEfficiency(-1, kPathTE, wavelengthNm);
+    const double tm = ThinGratingEfficiency(-1, kPathTM, wavelengthNm);
+    return id == kTransmittedEfficiencyTE   ? te
+           : id == kTransmittedEfficiencyTM ? tm
+                                            : (te + tm) / 2;
+}
+
+// Two ranges of the wavelength in its own column, 500..560 and 600..640 nm by 20, over the
+// grating above: the transmitted orders -1..1 computed, of the reflected ones only the zeroth.
+const double kTransmittingRanges[2][3] = {{500, 560, 20}, {600, 640, 20}};
+
+bool WriteTransmittingResult(std::string* error) {
+    CScanParams plan;
+    if (!ScanReal_SetUnit(&plan, SCAN_REAL_WAVELENGTH, SCAN_UNIT_NM))
+        return *error = "the unit", false;
+    for (int range : {0, 1}) {
+        const double* r = kTransmittingRanges[range];
+        if (!ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, r[0], r[1], r[2], 100, 20, false,
+                                  false, SCAN_REAL_WAVELENGTH, range + 1))
+            return *error = "a range", false;
+    }
+    if (!Scan_CreateStepOuts(&plan))
+        return *error = "the plan", false;
+    for (int range : {0, 1})
+        if (!ComputeRange(plan, SCAN_REAL_WAVELENGTH, range,
+                          [range](COutParams& out, CStepOutParams& step, int s) {
+                              const double wavelength =
+                                  kTransmittingRanges[range][0] + kTransmittingRanges[range][2] * s;
+                              out.SetReflectedOrders(0, 0, true);
+                              out.Efficiency().GetAt(0).SetValue(0);
+                              COutParamsForTransmittedOrders& t = *step.transmittedOrders;
+                              if (!t.Allocate(-1, 1, true))
+                                  return false;
+                              for (int m = -1; m <= 1; ++m) {
+                                  const double te = ThinGratingEfficiency(m, kPathTE, wavelength);
+                                  const double tm = ThinGratingEfficiency(m, kPathTM, wavelength);
+                                  t.SetEfficiencyTE(m, te);
+                                  t.SetEfficiencyTM(m, tm);
+                                  t.SetEfficiency(m, (te + tm) / 2);
+                              }
+                              return true;
+                          }))
+            return *error = "the steps", false;
+    return WriteOneDimensionalResult(kTransmitting, plan, error);
 }
 
 TEST_F(GraphViewTest, OrderMinusOneAsksOnlyWhenSeveralParametersFit) {
@@ -566,6 +794,75 @@ TEST_F(GraphViewTest, OrderMinusOneAsksOnlyWhenSeveralParametersFit) {
     View()->OnEMinus1(true);
     EXPECT_EQ(graph->GetFunctionCount(), 4);
     EXPECT_TRUE(reporter.shown.empty());
+}
+
+TEST_F(GraphViewTest, TransmittedOrderMinusOneAddsTotalTeAndTmPerRangeWithoutAsking) {
+    std::string error;
+    ASSERT_TRUE(WriteTransmittingResult(&error)) << error;
+    Start();
+    ShowGraph(kTransmitting);
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->GetFunctionCount(), 1);
+    EXPECT_FALSE(View()->GetControl(CLvxGraphFormView::kRefl)->IsEnabled())
+        << "no reflected order -1";
+    EXPECT_TRUE(View()->GetControl(CLvxGraphFormView::kTrans)->IsEnabled());
+    graph->SetModified(false);
+    View()->OnEMinus1(true);
+    EXPECT_EQ(graph->GetFunctionCount(), 1);
+    EXPECT_FALSE(graph->IsModified());
+    // The wavelength alone fits: added at once (a dialog nobody scripted fails the test).
+    ASSERT_TRUE(lvxtest::ClickButton(View(), WxIdOfResource(CLvxGraphFormView::kTrans)));
+    EXPECT_EQ(graph->GetFunctionCount(), 7);
+    EXPECT_TRUE(graph->IsModified());
+    EXPECT_TRUE(reporter.shown.empty());
+    EXPECT_EQ(View()->GetYList()->GetCount(), 4u) << "the balance, total, TE and TM";
+
+    // Total, TE and TM along each range, with the grating's efficiencies, each drawn in its
+    // colour at the pixels of those values.
+    CFunctionsWnd* window = View()->GetGraphWindow();
+    window->RedrawNow();
+    Pump(150ms);
+    const wxImage image = window->GetPictureImage();
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "graph_view_transmitted_order");
+    std::vector<std::pair<int, int>> added; // range, quantity
+    for (const auto& [key, fn] : graph->GetEntries()) {
+        const SFunctionKeyFields k = UnpackFunctionKey(fn.firstKey);
+        if (k.id == 0)
+            continue; // the graph's energy balance
+        SCOPED_TRACE(testing::Message() << "range " << k.range << ", quantity " << k.id);
+        added.emplace_back(k.range, k.id);
+        EXPECT_EQ(k.orderOrStep, -1);
+        EXPECT_EQ(k.kind, SCAN_REAL_WAVELENGTH);
+        ASSERT_TRUE(k.range == 0 || k.range == 1);
+        const double* r = kTransmittingRanges[k.range];
+        const std::vector<SFunctionPoint>& points = fn.GetPoints()->points;
+        ASSERT_EQ(points.size(), static_cast<size_t>(std::lround((r[1] - r[0]) / r[2])) + 1);
+        const wxColour colour = ColourOfRef(fn.GetColor());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const double wavelength = r[0] + r[2] * static_cast<double>(i);
+            const double efficiency = TransmittedMinusOne(k.id, wavelength);
+            EXPECT_NEAR(points[i].x, wavelength, 1e-9) << i;
+            EXPECT_NEAR(points[i].y, efficiency, 1e-12) << i;
+            EXPECT_TRUE(ColourNear(image, PixelOf(*window, wavelength, efficiency), colour)) << i;
+        }
+    }
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (std::vector<std::pair<int, int>>{{0, kTransmittedEfficiency},
+                                                       {0, kTransmittedEfficiencyTE},
+                                                       {0, kTransmittedEfficiencyTM},
+                                                       {1, kTransmittedEfficiency},
+                                                       {1, kTransmittedEfficiencyTE},
+                                                       {1, kTransmittedEfficiencyTM}}));
+    // Again: every function is on the graph already, nothing is added. The warn flags let
+    // one refusal of each range speak: range 0's total, then (its additions having been
+    // silent, which counts as done) range 1's TE.
+    reporter.shown.clear();
+    View()->OnEMinus1(false);
+    EXPECT_EQ(graph->GetFunctionCount(), 7);
+    ASSERT_EQ(reporter.shown.size(), 2u);
+    for (const SMessageBox& box : reporter.shown)
+        EXPECT_EQ(box.text, "This function is already on the graph");
 }
 
 } // namespace

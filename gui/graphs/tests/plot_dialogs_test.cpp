@@ -17,6 +17,7 @@
 #include "gui/editor/lvx_scanning_parameters.h"
 #include "gui/editor/tests/scan_plan_test_support.h"
 #include "gui/graphs/plot_dialog_controls.h"
+#include "gui/graphs/tests/plot_dialog_driving.h"
 #include "gui/shell/view_help.h"
 #include "platform/tests/temp_folder.h"
 
@@ -38,6 +39,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using plotdialogtest::Choose;
+using plotdialogtest::Click;
+using plotdialogtest::ClickRow;
+using plotdialogtest::Type;
 
 // Axis types.
 constexpr int kLength = 0;
@@ -66,57 +71,12 @@ std::vector<std::string> Entries(const wxChoice* list) {
     return entries;
 }
 
-// The entry chosen as a person chooses it: the selection and its notification.
-void Choose(wxChoice* list, const std::string& entry) {
-    const int at = list->FindString(wxString::FromUTF8(entry));
-    ASSERT_NE(at, wxNOT_FOUND) << entry;
-    list->SetSelection(at);
-    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
-    chosen.SetEventObject(list);
-    chosen.SetInt(at);
-    list->ProcessWindowEvent(chosen);
-}
-
-// The tree item at the path ("a/b/c", labels beginning so) clicked.
-void Click(CLvxScanningParameters* tree, const std::string& path) {
-    ScanNode at = CScanPlanTree::kTop;
-    const CScanPlanTree& model = tree->GetModel();
-    size_t from = 0;
-    while (from <= path.size()) {
-        const size_t end = std::min(path.find('/', from), path.size());
-        const std::string part = path.substr(from, end - from);
-        ScanNode next = kNoScanNode;
-        for (ScanNode child : model.GetChildren(at))
-            if (model.GetLabel(child).rfind(part, 0) == 0) {
-                next = child;
-                break;
-            }
-        ASSERT_NE(next, kNoScanNode) << path << " in\n" << scantest::Dump(model);
-        at = next;
-        from = end + 1;
-    }
-    tree->SelectItem(tree->ItemOf(at));
-    lvxtest::Pump(20ms);
-}
-
 std::string SelectedPath(const CLvxScanningParameters* tree) {
     return scantest::PathOf(tree->GetModel(), tree->GetModel().GetSelection());
 }
 
 std::string DropHighlightedPath(const CLvxScanningParameters* tree) {
     return scantest::PathOf(tree->GetModel(), tree->GetModel().GetDropHighlight());
-}
-
-void ClickRow(wxListCtrl* list, int row) {
-    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    lvxtest::Pump(20ms);
-}
-
-void Type(wxWindow* dialog, int id, const std::string& text) {
-    auto* edit = lvxtest::FindChild<wxTextCtrl>(dialog, id);
-    ASSERT_NE(edit, nullptr);
-    edit->SetValue(wxString::FromUTF8(text));
 }
 
 bool IsOkEnabled(wxWindow* dialog) {
