@@ -26,6 +26,7 @@
 // The results folder is a temporary one, stored in settings of the benchmark's own and
 // removed at the end.
 #include "gui/core/function.h"
+#include "gui/core/item_ids.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
@@ -36,6 +37,7 @@
 #include "gui/editor/scan_step_tree.h"
 #include "gui/graphs/functions_wnd.h"
 #include "gui/graphs/graph_dialog_rules.h"
+#include "gui/graphs/lvx_graph_form_view.h"
 #include "gui/graphs/plot_dialog_rules.h"
 #include "gui/input/order_selection.h"
 #include "gui/results/memory_results_tree.h"
@@ -46,6 +48,8 @@
 #include "model/in_params.h"
 #include "model/out_params.h"
 #include "model/param_codes.h"
+#include "model/scan_lb.h"
+#include "model/scan_real.h"
 #include "model/step_out_params.h"
 #include "reports/far_field_text_report.h"
 
@@ -57,9 +61,11 @@
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -559,6 +565,122 @@ void BM_OrderReport2001Orders(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OrderReport2001Orders)->Unit(benchmark::kMillisecond);
+
+// ---- the graph view on a graph of 100 functions
+//
+// The graph view (view 11) over the large result's graph refilled with 100 functions of 100
+// points (the -1st reflected order along the index at every wavelength step), run under a
+// display: showing the view (its lists and key table filled, the bounds, the zoom extents and
+// the graph window painted at once, as its show handler does) and its chart export (100 series
+// of 100 points on the task header, written into a workbook).
+
+// The project document made active over the large result, its graph holding 100 functions.
+class CLargeGraphDocument {
+public:
+    CLargeGraphDocument() {
+        m_doc.OnNewDocument();
+        SetActiveProjectDoc(&m_doc);
+        CLvxTaskParams& store = m_doc.GetTaskParams();
+        if (store.LoadAll(kLarge.name) != RESULT_OK || store.LoadGraphs(kLarge.name) != 1)
+            return;
+        m_open = std::make_unique<CScopedOpenResult>(&store);
+        const int at = store.FindGraph(kFixtureGraphName);
+        if (at == CLvxTaskParams::kNoItem)
+            return;
+        store.SetCurrentGraphPosition(at);
+        CFunctionSet* graph = store.GetCurrentGraph();
+        graph->RemoveAllFunctions();
+        const int indexNode = static_cast<int>(
+            PackItemId(kItemTypeLayer, 0, static_cast<uint32_t>(SCAN_LB_INDEX_RE), 0));
+        for (int step = 0; step < kLarge.wavelengthSteps; ++step) {
+            CPlot curve;
+            curve.BuildForRealScan(store.GetScanParams(), 23, SCAN_REAL_WAVELENGTH, 0, 0, 1,
+                                   indexNode, -1, 0, 1, step);
+            curve.SetColorIndex(graph->TakeColorIndex());
+            if (!curve.HasPoints() || !graph->AddCurveFunction(curve))
+                return;
+        }
+        m_ready = graph->GetFunctionCount() == kLarge.wavelengthSteps;
+    }
+    ~CLargeGraphDocument() {
+        m_open.reset();
+        SetActiveProjectDoc(nullptr);
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    CProjectDoc m_doc;
+    std::unique_ptr<CScopedOpenResult> m_open;
+    bool m_ready = false;
+};
+
+// The view in a frame of 1000 x 900 pixels (about the right pane of a maximised window at
+// 1280 x 1024), shown and initialised as the main frame initialises its views; the graph
+// window has painted once when it is made.
+class CGraphViewFrame {
+public:
+    CGraphViewFrame() {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1000, 900));
+        view = new CLvxGraphFormView(m_frame);
+        m_frame->Show();
+        view->OnInitialUpdate();
+        // Until the desktop has mapped the frame and the graph window painted once.
+        for (int i = 0; i < 300 && !view->GetGraphWindow()->GetPictureImage().IsOk(); ++i) {
+            view->GetGraphWindow()->Refresh(false);
+            wxYield();
+            wxMilliSleep(10);
+        }
+    }
+    ~CGraphViewFrame() { m_frame->Destroy(); }
+
+    CLvxGraphFormView* view = nullptr;
+
+private:
+    wxFrame* m_frame = nullptr;
+};
+
+// False, the case skipped with the reason, without a display or the graph.
+bool LargeGraphViewReady(benchmark::State& state, const CLargeGraphDocument& document) {
+    if (!g_display)
+        state.SkipWithError("no display");
+    else if (!document.Ready())
+        state.SkipWithError("the graph of 100 functions was not made");
+    return g_display && document.Ready();
+}
+
+void BM_ShowGraphView100Functions(benchmark::State& state) {
+    CLargeGraphDocument document;
+    if (!LargeGraphViewReady(state, document))
+        return;
+    CGraphViewFrame frame;
+    if (!frame.view->GetGraphWindow()->GetPictureImage().IsOk()) {
+        state.SkipWithError("the graph window is not painted");
+        return;
+    }
+    for (auto _ : state)
+        frame.view->OnShowView();
+    if (frame.view->GetXList()->GetCount() != 100)
+        state.SkipWithError("the X list does not hold the 100 functions");
+}
+BENCHMARK(BM_ShowGraphView100Functions)->Unit(benchmark::kMillisecond);
+
+void BM_ExportGraphChart100Functions(benchmark::State& state) {
+    CLargeGraphDocument document;
+    if (!LargeGraphViewReady(state, document))
+        return;
+    CGraphViewFrame frame;
+    frame.view->OnShowView();
+    std::string folder;
+    GetResultsFolder(folder);
+    const std::string path = folder + "graph chart.xlsx";
+    for (auto _ : state)
+        if (!frame.view->ExportChart(path)) {
+            state.SkipWithError("the chart was not written");
+            break;
+        }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ExportGraphChart100Functions)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
