@@ -46,6 +46,7 @@
 #include "gui/editor/lvx_scanning_parameters.h"
 #include "gui/graphs/lvx_plot_dialog_3d_graph_2d_scan.h"
 #include "gui/graphs/plot_dialog_controls.h"
+#include "gui/graphs/tests/plot_dialog_driving.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/view3d/gl_matrix.h"
 #include "gui/view3d/gl_recorder.h"
@@ -232,36 +233,8 @@ uint32_t ColourAt(const wxImage& image, const wxPoint& p) {
 
 // ---- the dialog and the direct add
 
-void Choose(wxChoice* list, const std::string& entry) {
-    const int at = list->FindString(wxString::FromUTF8(entry));
-    ASSERT_NE(at, wxNOT_FOUND) << entry;
-    list->SetSelection(at);
-    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
-    chosen.SetEventObject(list);
-    chosen.SetInt(at);
-    list->ProcessWindowEvent(chosen);
-}
-
-void Click(CLvxScanningParameters* tree, const std::string& path) {
-    ScanNode at = CScanPlanTree::kTop;
-    const CScanPlanTree& model = tree->GetModel();
-    size_t from = 0;
-    while (from <= path.size()) {
-        const size_t end = std::min(path.find('/', from), path.size());
-        const std::string part = path.substr(from, end - from);
-        ScanNode next = kNoScanNode;
-        for (ScanNode child : model.GetChildren(at))
-            if (model.GetLabel(child).rfind(part, 0) == 0) {
-                next = child;
-                break;
-            }
-        ASSERT_NE(next, kNoScanNode) << path;
-        at = next;
-        from = end + 1;
-    }
-    tree->SelectItem(tree->ItemOf(at));
-    lvxtest::Pump(20ms);
-}
+using plotdialogtest::Choose;
+using plotdialogtest::Click;
 
 // Dialog 1542 answered: the efficiency of order -1 over the wavelength and the index.
 void AnswerEfficiencyGrid() {
