@@ -20,6 +20,7 @@
 #include "gui/core/open_result.h"
 #include "gui/core/plot.h"
 #include "gui/core/project_doc.h"
+#include "gui/graphs/functions_wnd_state.h"
 #include "gui/graphs/graph_menus.h"
 #include "gui/graphs/lvx_plot_dialog_3d_graph_2d_scan.h"
 #include "gui/shell/lvx_command_ids.h"
@@ -374,6 +375,15 @@ bool CLvx3DPicture2D::AddBuiltFunction(CFunction& fn, bool quiet) {
         }
         fn.SetColorIndex(takenIndex);
     }
+
+    // The graph's axis captions name the quantity and the two parameters from these fields, as
+    // the 2D graph window's adds fill them: the X ones from the first key, the Z kind from the
+    // second key by the same rule.
+    SetPlotXScanFields(fn, fn.firstKey, graph->GetXType());
+    CFunction z;
+    z.xScanKind = fn.zScanKind;
+    SetPlotXScanFields(z, fn.secondKey, graph->GetZType());
+    fn.zScanKind = z.xScanKind;
 
     // Values a logarithmic axis cannot show (valid points only: an invalid point is never
     // drawn and carries no value).

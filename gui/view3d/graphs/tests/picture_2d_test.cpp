@@ -264,6 +264,11 @@ TEST_F(Picture2DTest, DialogAddsTheGridOnceAndTheSecondAddIsRefused) {
     EXPECT_NE(fn.GetColor(), 0u);
     EXPECT_EQ(fn.GetPoints()->GetCount(), 20);
     EXPECT_EQ(graph->GetKind(), kGraphKind3D);
+    // The axis captions name the quantity and the scanning's two parameters.
+    EXPECT_EQ(fn.quantityId, 23);
+    EXPECT_EQ(graph->GetYCaption(), "Efficiency of refl. order");
+    EXPECT_EQ(graph->GetXCaption(), "Wavelength");
+    EXPECT_EQ(graph->GetZCaption(), "Real part of refractive index");
     EXPECT_EQ(control->GetLastFunctionIndex(), 0);
     for (int id : {1368, 1370, 1376})
         EXPECT_TRUE(Box(id)->IsEnabled()) << id;
