@@ -4,15 +4,22 @@
 #include "gui/core/function_key.h"
 #include "gui/core/function_set.h"
 #include "gui/core/graph_display.h"
+#include "gui/core/item_ids.h"
+#include "gui/core/plot.h"
 #include "gui/core/plottable_function.h"
 #include "gui/graphs/graph_view_rules.h"
+#include "model/scan_int.h"
+#include "model/scan_lb.h"
 #include "model/scan_params.h"
+#include "model/scan_real.h"
+#include "model/step_out_params.h"
 #include "reports/excel_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -374,4 +381,360 @@ bool WriteGraph3DChart(CExcelFile& xls, const CFunctionSet& graph,
                             GetZAxisCaption(graph), options.showGrid, options.showLegend,
                             graph.logY, options.showNodes, options.reverseX, pictureNodes,
                             columnCounts, n, rowCounts, colours) != 0;
+}
+
+// ---- efficiencies of order -1 over a 2D scanning
+
+namespace {
+
+constexpr int kRealKinds = 15;
+constexpr int kIntKinds = 7;
+constexpr int kItemKinds = 16;
+// The columns of the 2D scannings: 50 + n for scanning n = 1 ... 49.
+constexpr int kFirstScanningColumn = kSquareScanBase + 1;
+
+// The rows of the shell's scannable-parameter table (GetScanParamItemId) by family and kind.
+constexpr int kIntParameterRows[kIntKinds] = {5, 6, 17, 18, 19, 7, 8};
+constexpr int kRealParameterRows[kRealKinds] = {9,  11, 12, 13, 14, 15, 3, 4,
+                                                28, 29, 16, 0,  1,  2,  10};
+constexpr int kItemParameterRows[kItemKinds] = {20, 21, 22, 23, 24, 25, 26, 27,
+                                                30, 32, 33, 34, 35, 36, 37, 31};
+
+// One range of a parameter; a layer or border range also by its item (number and scanning).
+struct SRangeSlot {
+    int number = 0;
+    int itemScanning = 0;
+    int range = 0;
+    bool operator==(const SRangeSlot&) const = default;
+};
+
+// Every range of the parameter in plan order: a layer or border kind's items from the first,
+// each with the ranges it has in its scanning.
+std::vector<SRangeSlot> RangesOf(CScanParams* plan, int family, int kind) {
+    std::vector<SRangeSlot> slots;
+    int n = 0;
+    if (family == 1 || family == 2) {
+        if (family == 1)
+            ScanReal_GetRangeCount(plan, kind, &n);
+        else
+            ScanInt_GetRangeCount(plan, kind, &n);
+        for (int r = 0; r < n; ++r)
+            slots.push_back({0, 0, r});
+        return slots;
+    }
+    if (family != 3)
+        return slots;
+    int number = -1, scanning = 0;
+    bool found = ScanLB_GetFirstItem(plan, kind, &number, &scanning);
+    // An item list cannot be longer than the kind allows; the bound keeps a damaged one finite.
+    for (int guard = 0; found && guard < 10000; ++guard) {
+        n = 0;
+        ScanLB_GetRangeCount(plan, kind, number, scanning, &n);
+        for (int r = 0; r < n; ++r)
+            slots.push_back({number, scanning, r});
+        int next = -1;
+        found = ScanLB_GetNextItem(plan, kind, number, &next, &scanning);
+        number = next;
+    }
+    return slots;
+}
+
+int ScanIndexOf(CScanParams* plan, int family, int kind, const SRangeSlot& slot) {
+    int s = -1;
+    if (family == 1)
+        ScanReal_GetRangeScanIndex(plan, kind, slot.range, &s);
+    else if (family == 2)
+        ScanInt_GetRangeScanIndex(plan, kind, slot.range, &s);
+    else if (family == 3)
+        ScanLB_GetRangeScanIndex(plan, kind, slot.number, slot.itemScanning, slot.range, &s);
+    return s;
+}
+
+// The two parameters named by the record of step 0 of the range when that record is a step of
+// a 2D scanning (column s).
+std::optional<SGraph3DScanningStep> ScanningStepOf(CScanParams* plan, int family, int kind,
+                                                   const SRangeSlot& slot, int s) {
+    if (s < kFirstScanningColumn)
+        return std::nullopt;
+    const CStepOutParams* record = nullptr;
+    if (family == 1)
+        record = ScanReal_FindStepOut(plan, kind, slot.range, 0);
+    else if (family == 2)
+        record = ScanInt_FindStepOut(plan, kind, slot.range, 0);
+    else if (family == 3)
+        record = ScanLB_FindStepOut(plan, kind, slot.number, slot.range, 0, s);
+    if (record == nullptr || record->status.contextCount != 2)
+        return std::nullopt;
+    const CTaskResult& st = record->status;
+    SGraph3DScanningStep step;
+    step.first = {st.group[0], st.parameter[0], st.item[0], st.range[0]};
+    step.second = {st.group[1], st.parameter[1], st.item[1], st.range[1]};
+    return step;
+}
+
+bool SameParameter(const SGraph3DStepParameter& p, int family, int kind) {
+    return p.family == family && p.kind == kind;
+}
+
+// A parameter's item as the builders take it: the layer or border number, else 0.
+int ItemOf(const SGraph3DStepParameter& p) {
+    return p.family == 3 ? p.item : 0;
+}
+
+int UnitGroupOf(CScanParams* plan, int family, int kind, int number, int scanning) {
+    int unit = -1;
+    bool known = false;
+    if (family == 1)
+        known = ScanReal_GetUnit(plan, kind, &unit);
+    else if (family == 2)
+        known = ScanInt_GetUnit(plan, kind, &unit);
+    else
+        known = ScanLB_GetUnit(plan, kind, number, scanning, &unit);
+    return known ? Scan_GetUnitGroup(plan, unit) : SCAN_UNIT_GROUP_UNKNOWN;
+}
+
+} // namespace
+
+uint32_t Graph3DParameterNode(int family, int kind) {
+    int row = -1;
+    if (family == 1 && kind >= 0 && kind < kRealKinds)
+        row = kRealParameterRows[kind];
+    else if (family == 2 && kind >= 0 && kind < kIntKinds)
+        row = kIntParameterRows[kind];
+    else if (family == 3 && kind >= 0 && kind < kItemKinds)
+        row = kItemParameterRows[kind];
+    return row < 0 ? 0 : GetScanParamItemId(row);
+}
+
+bool Graph3DPlotHasValidPoints(CScanParams* plan, const SGraph3DPlotArgs& a) {
+    if (plan == nullptr)
+        return false;
+    constexpr int kOrder = -1, kVariant = 0, kFixedStep = -1;
+    CPlot plot;
+    switch (a.family) {
+    case 1:
+        plot.BuildForRealScan(plan, a.quantity, a.kind, a.range, a.otherRange, a.otherItem,
+                              a.otherNode, kOrder, kVariant, a.scanning, kFixedStep);
+        break;
+    case 2:
+        plot.BuildForIntScan(plan, a.quantity, a.kind, a.range, a.otherRange, a.otherItem,
+                             a.otherNode, kOrder, kVariant, a.scanning, kFixedStep);
+        break;
+    case 3:
+        plot.BuildForItemScan(plan, a.quantity, a.kind, a.item, a.range, a.otherRange, a.otherItem,
+                              a.otherNode, kOrder, kVariant, a.scanning, kFixedStep);
+        break;
+    default:
+        return false;
+    }
+    return plot.HasValidPoints();
+}
+
+bool Graph3DHasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n,
+                                 int item, int itemScanIndex, const FGraph3DPlotProbe& probe) {
+    if (plan == nullptr)
+        return false;
+    const SOrderMinusOneQuantities q = OrderMinusOneQuantities(reflected);
+    const int itemScanning = itemScanIndex > kSquareScanBase ? itemScanIndex - kSquareScanBase : 0;
+    for (int i = 0; i < n; ++i) {
+        const SRangeSlot slot{item, itemScanning, i};
+        const int s = ScanIndexOf(plan, family, kind, slot);
+        const std::optional<SGraph3DScanningStep> step =
+            ScanningStepOf(plan, family, kind, slot, s);
+        // Over a scanning of which it is the second parameter, its grids are the first one's.
+        if (!step || SameParameter(step->second, family, kind))
+            continue;
+        for (int id : {q.total, q.te, q.tm}) {
+            SGraph3DPlotArgs args;
+            args.quantity = id;
+            args.family = family;
+            args.kind = kind;
+            args.item = family == 3 ? item : 0;
+            args.range = i;
+            args.otherRange = step->second.range;
+            args.otherItem = ItemOf(step->second);
+            args.otherNode =
+                static_cast<int>(Graph3DParameterNode(step->second.family, step->second.kind));
+            args.scanning = s - kSquareScanBase;
+            if (probe ? probe(args) : Graph3DPlotHasValidPoints(plan, args))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<SOrderMinusOneCandidate>
+Graph3DOrderMinusOneCandidates(CScanParams* plan, bool reflected, int xType, int zType,
+                               const FGraph3DPlotProbe& probe) {
+    std::vector<SOrderMinusOneCandidate> found;
+    if (plan == nullptr)
+        return found;
+    const auto fits = [&](int group) { return group == xType || group == zType; };
+    for (int family : {1, 2}) {
+        const int kinds = family == 1 ? kRealKinds : kIntKinds;
+        for (int kind = 0; kind < kinds; ++kind) {
+            const int n = static_cast<int>(RangesOf(plan, family, kind).size());
+            if (n > 0 && fits(UnitGroupOf(plan, family, kind, 0, 0)) &&
+                Graph3DHasOrderMinusOnePlot(plan, reflected, family, kind, n, -1, 0, probe))
+                found.push_back({family, kind});
+        }
+    }
+    for (int kind = 0; kind < kItemKinds; ++kind) {
+        int number = -1, scanning = 0;
+        if (!ScanLB_GetFirstItem(plan, kind, &number, &scanning))
+            continue;
+        int n = 0;
+        ScanLB_GetRangeCount(plan, kind, number, scanning, &n);
+        if (n > 0 && fits(UnitGroupOf(plan, 3, kind, number, scanning)) &&
+            Graph3DHasOrderMinusOnePlot(plan, reflected, 3, kind, n, number,
+                                        scanning + kSquareScanBase, probe))
+            found.push_back({3, kind});
+    }
+    return found;
+}
+
+bool Graph3DCanAddOrderMinusOne(CScanParams* plan, bool reflected, int xType, int zType,
+                                const FGraph3DPlotProbe& probe) {
+    for (const SOrderMinusOneCandidate& c :
+         Graph3DOrderMinusOneCandidates(plan, reflected, xType, zType, probe)) {
+        if (c.family != 3) {
+            for (const SRangeSlot& slot : RangesOf(plan, c.family, c.kind))
+                if (ScanIndexOf(plan, c.family, c.kind, slot) > kSquareScanBase)
+                    return true;
+            continue;
+        }
+        // An item with ranges in the scanning of the kind's first item.
+        int number = -1, itemScanning = 0;
+        bool found = ScanLB_GetFirstItem(plan, c.kind, &number, &itemScanning);
+        const int scanning = itemScanning;
+        for (int guard = 0; found && guard < 10000; ++guard) {
+            int n = 0;
+            ScanLB_CountScanningRanges(plan, c.kind, number, scanning, &n);
+            if (n > 0)
+                return true;
+            int next = -1;
+            found = ScanLB_GetNextItem(plan, c.kind, number, &next, &itemScanning);
+            number = next;
+        }
+    }
+    return false;
+}
+
+bool ChooseGraph3DOrderMinusOne(const std::vector<SOrderMinusOneCandidate>& candidates,
+                                const FAskOrderMinusOne& ask, SOrderMinusOneCandidate& chosen) {
+    if (candidates.empty())
+        return false;
+    if (candidates.size() <= 2) {
+        chosen = candidates.back();
+        return true;
+    }
+    if (!ask)
+        return false;
+    const SOrderMinusOneCandidate answer = ask(candidates);
+    if (answer.family == -1)
+        return false;
+    chosen = answer;
+    return true;
+}
+
+SGraph3DScanningStep FindFirstStepOfScanning(CScanParams* plan, const SGraph3DScanningStep& record,
+                                             int s) {
+    const SGraph3DStepParameter& first = record.first;
+    for (const SRangeSlot& slot : RangesOf(plan, first.family, first.kind)) {
+        if (ScanIndexOf(plan, first.family, first.kind, slot) != s)
+            continue;
+        std::optional<SGraph3DScanningStep> step =
+            ScanningStepOf(plan, first.family, first.kind, slot, s);
+        if (!step)
+            break;
+        // The range and item the record was looked up by: the lookups write them into the
+        // record's first place whichever parameter they serve.
+        step->first.range = slot.range;
+        if (first.family == 3)
+            step->first.item = slot.number;
+        return *step;
+    }
+    return record;
+}
+
+void AddGraph3DOrderMinusOne(CScanParams* plan, bool reflected,
+                             const SOrderMinusOneCandidate& chosen, const FGraph3DAdd& add) {
+    if (plan == nullptr || !add)
+        return;
+    const SOrderMinusOneQuantities q = OrderMinusOneQuantities(reflected);
+    // The first message of a command is shown; after a refusal the rest of its triple and the
+    // next triple's total stay quiet.
+    bool quietTotal = false;
+    const auto addScanning = [&](const SGraph3DScanningStep& step, int s) {
+        const SGraph3DStepParameter& a = step.first;
+        const SGraph3DStepParameter& b = step.second;
+        std::vector<std::pair<int, int>> others; // range and item of the second parameter
+        for (const SRangeSlot& slot : RangesOf(plan, b.family, b.kind)) {
+            if (b.family == 3 ? slot.itemScanning == s - kSquareScanBase
+                              : ScanIndexOf(plan, b.family, b.kind, slot) == s)
+                others.emplace_back(slot.range, b.family == 3 ? slot.number : 0);
+        }
+        SGraph3DPlotArgs args;
+        args.family = a.family;
+        args.kind = a.kind;
+        args.item = ItemOf(a);
+        args.range = a.range;
+        args.otherNode = static_cast<int>(Graph3DParameterNode(b.family, b.kind));
+        args.scanning = s - kSquareScanBase;
+        for (const auto& [range, item] : others) {
+            args.otherRange = range;
+            args.otherItem = item;
+            args.quantity = q.total;
+            const bool total = add(args, quietTotal);
+            args.quantity = q.te;
+            const bool te = add(args, total);
+            args.quantity = q.tm;
+            quietTotal = total || te;
+            add(args, quietTotal);
+        }
+    };
+
+    int family = chosen.family, kind = chosen.kind;
+    std::vector<SRangeSlot> slots = RangesOf(plan, family, kind);
+    // The ranges met, by parameter: each is visited once, so a visit that moves from one
+    // parameter to another and back ends.
+    std::vector<std::pair<SOrderMinusOneCandidate, SRangeSlot>> seen;
+    const auto meet = [&](int f, int k, const SRangeSlot& slot) {
+        for (const auto& [p, r] : seen)
+            if (p == SOrderMinusOneCandidate{f, k} && r == slot)
+                return false;
+        seen.push_back({{f, k}, slot});
+        return true;
+    };
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const SRangeSlot slot = slots[i];
+        if (!meet(family, kind, slot))
+            continue;
+        const int s = ScanIndexOf(plan, family, kind, slot);
+        std::optional<SGraph3DScanningStep> step = ScanningStepOf(plan, family, kind, slot, s);
+        if (!step)
+            continue;
+        if (!SameParameter(step->first, family, kind)) {
+            // The chosen parameter is the scanning's second: the grids run along the first,
+            // whose own family builds them, and the visit goes on over its ranges from the one
+            // of this scanning.
+            const SGraph3DScanningStep firstStep = FindFirstStepOfScanning(plan, *step, s);
+            const SGraph3DStepParameter& a = firstStep.first;
+            const SRangeSlot own{a.family == 3 ? a.item : 0,
+                                 a.family == 3 ? s - kSquareScanBase : 0, a.range};
+            std::vector<SRangeSlot> next = RangesOf(plan, a.family, a.kind);
+            const auto at = std::find(next.begin(), next.end(), own);
+            // A plan whose first parameter has no range in the scanning names no grid.
+            if (at == next.end() || ScanIndexOf(plan, a.family, a.kind, own) != s)
+                continue;
+            family = a.family;
+            kind = a.kind;
+            slots = std::move(next);
+            i = static_cast<size_t>(at - slots.begin());
+            if (!meet(family, kind, own))
+                continue;
+            step = firstStep;
+        }
+        addScanning(*step, s);
+    }
 }

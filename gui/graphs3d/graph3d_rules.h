@@ -8,6 +8,8 @@
 // their equal texts.
 #pragma once
 
+#include "gui/graphs/graph_view_rules.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -135,3 +137,67 @@ std::vector<SGraph3DChartGrid> Graph3DChartGrids(const CFunctionSet& graph,
 // per-function tables hold one entry per entry of the graph. What SaveCharts3D answered.
 bool WriteGraph3DChart(CExcelFile& xls, const CFunctionSet& graph,
                        const SGraphDisplayOptions& options, bool pictureNodes);
+
+// ---- efficiencies of order -1 over a 2D scanning
+// The parameter a function runs along, as the picture's direct add takes it: quantity 0 ... 44;
+// family 1 real, 2 integer, 3 layer or border, its kind, item (0 but for the layer and border
+// family) and range; the scanning's other parameter by its range, item and scanning-plan tree
+// node; the 2D scanning's number.
+struct SGraph3DPlotArgs {
+    int quantity = 0;
+    int family = 0, kind = 0, item = 0, range = 0;
+    int otherRange = 0, otherItem = 0, otherNode = 0;
+    int scanning = 0;
+    bool operator==(const SGraph3DPlotArgs&) const = default;
+};
+// Whether a function of these arguments would have a valid point.
+using FGraph3DPlotProbe = std::function<bool(const SGraph3DPlotArgs&)>;
+// The probe that builds the grid from the plan (CPlot's builders, order -1, variant 0).
+bool Graph3DPlotHasValidPoints(CScanParams* plan, const SGraph3DPlotArgs& args);
+
+// The scanning-plan tree node of a scan parameter (family 1, 2 or 3 and its kind); 0 for none.
+uint32_t Graph3DParameterNode(int family, int kind);
+
+// Whether one of the side's three efficiencies of order -1 has a valid point over one of the
+// first n ranges of the parameter (family 3: of `item`, whose scanning is itemScanIndex - 50)
+// where it is the first parameter of a 2D scanning. An empty probe builds the grids.
+bool Graph3DHasOrderMinusOnePlot(CScanParams* plan, bool reflected, int family, int kind, int n,
+                                 int item, int itemScanIndex, const FGraph3DPlotProbe& probe = {});
+// The parameters along which the side's efficiencies can be added: real kinds, then integer,
+// then layer and border kinds (each by its first item), each by kind index, whose unit group
+// is the graph's X or Z axis type.
+std::vector<SOrderMinusOneCandidate>
+Graph3DOrderMinusOneCandidates(CScanParams* plan, bool reflected, int xType, int zType,
+                               const FGraph3DPlotProbe& probe = {});
+// Whether "&E(-1) refl" (reflected) or "&E(-1) trans" is enabled: a candidate with a range in
+// a 2D scanning.
+bool Graph3DCanAddOrderMinusOne(CScanParams* plan, bool reflected, int xType, int zType,
+                                const FGraph3DPlotProbe& probe = {});
+// The parameter the command adds along: none without candidates; the last one of one or two;
+// of three or more the one `ask` answers (a family of -1 or no answer: none).
+using FAskOrderMinusOne =
+    std::function<SOrderMinusOneCandidate(const std::vector<SOrderMinusOneCandidate>& candidates)>;
+bool ChooseGraph3DOrderMinusOne(const std::vector<SOrderMinusOneCandidate>& candidates,
+                                const FAskOrderMinusOne& ask, SOrderMinusOneCandidate& chosen);
+
+// The two parameters a step of a 2D scanning names: the first one (X), then the second (Z).
+struct SGraph3DStepParameter {
+    int family = 0, kind = 0, item = 0, range = 0;
+};
+struct SGraph3DScanningStep {
+    SGraph3DStepParameter first, second;
+};
+// The step 0 of the first range of the record's first parameter that lies in the 2D scanning
+// of square-scan index s (a layer or border parameter's items walked from the first); the
+// record itself when no range does.
+SGraph3DScanningStep FindFirstStepOfScanning(CScanParams* plan, const SGraph3DScanningStep& record,
+                                             int s);
+
+// Adds a function of these arguments (CLvx3DPicture2D::AddFunction); true when it was refused
+// with a message, shown unless `quiet`.
+using FGraph3DAdd = std::function<bool(const SGraph3DPlotArgs& args, bool quiet)>;
+// The side's three efficiencies over every 2D scanning of the chosen parameter, always along
+// the scanning's first parameter (X) and for every range of its second (Z): the same functions
+// whichever of the two was chosen. One message a run of refusals.
+void AddGraph3DOrderMinusOne(CScanParams* plan, bool reflected,
+                             const SOrderMinusOneCandidate& chosen, const FGraph3DAdd& add);

@@ -16,6 +16,7 @@
 #include "gui/core/spreadsheet_export.h"
 #include "gui/editor/editor_controls.h"
 #include "gui/editor/lvx_owner_drawn_button.h"
+#include "gui/graphs/draw_eff_dialog.h"
 #include "gui/input/data_exchange.h"
 #include "gui/shell/lvx_command_ids.h"
 #include "gui/shell/lvx_controls.h"
@@ -292,6 +293,8 @@ void CLvxGraph2DScanning::BindCommands() {
     on(kRemove, [this] { OnRemoveFunction(); });
     on(kColor, [this] { OnChangeColor(); });
     on(kExport, [this] { OnExportToSpreadsheet(); });
+    on(kRefl, [this] { OnEMinus1Refl(); });
+    on(kTrans, [this] { OnEMinus1Trans(); });
     for (int command : {57607, 32911})
         on(command, [this] { OnPrint(); });
     for (int command : {57609, 32912})
@@ -458,9 +461,12 @@ void CLvxGraph2DScanning::OnShowView(bool shown) {
         SetCheck(kLegend, m_options.showLegend);
         display.hostByte = m_options.showLegend ? 1 : 0;
         if (CFunctionSet* graph = GetCurrentGraph()) {
-            // The order -1 additions over a 2D scanning are not offered yet.
-            EnableControl(kRefl, false);
-            EnableControl(kTrans, false);
+            CLvxTaskParams* store = Store();
+            CScanParams* plan = store != nullptr ? store->GetScanParams() : nullptr;
+            EnableControl(kRefl, Graph3DCanAddOrderMinusOne(plan, true, graph->GetXType(),
+                                                            graph->GetZType()));
+            EnableControl(kTrans, Graph3DCanAddOrderMinusOne(plan, false, graph->GetXType(),
+                                                             graph->GetZType()));
             m_picture->SetToolMode(0, false);
             m_picture->SetFunctionPosition(0);
             m_picture->Refresh();
@@ -641,6 +647,51 @@ void CLvxGraph2DScanning::OnRemoveFunction() {
     RebuildLegend();
     UpdateLogButtons();
     RefreshPicture();
+}
+
+void CLvxGraph2DScanning::OnEMinus1Refl() {
+    OnEMinus1(true);
+}
+
+void CLvxGraph2DScanning::OnEMinus1Trans() {
+    OnEMinus1(false);
+}
+
+void CLvxGraph2DScanning::OnEMinus1(bool reflected) {
+    CFunctionSet* graph = GetCurrentGraph();
+    CLvxTaskParams* store = Store();
+    CScanParams* plan = store != nullptr ? store->GetScanParams() : nullptr;
+    if (graph == nullptr || plan == nullptr || m_picture == nullptr)
+        return;
+    const std::vector<SOrderMinusOneCandidate> candidates =
+        Graph3DOrderMinusOneCandidates(plan, reflected, graph->GetXType(), graph->GetZType());
+    SOrderMinusOneCandidate chosen;
+    const bool any = ChooseGraph3DOrderMinusOne(
+        candidates,
+        [this, plan](const std::vector<SOrderMinusOneCandidate>& offered) {
+            DrawEffDialog dialog(plan, this);
+            for (const SOrderMinusOneCandidate& c : offered)
+                if (c.family > 0 && c.family < SDrawEffChoices::kClasses && c.kind >= 0 &&
+                    c.kind < SDrawEffChoices::kKinds)
+                    dialog.candidates[c.family][c.kind] = 1;
+            if (dialog.ShowModal() != wxID_OK || dialog.chosenClass == -1)
+                return SOrderMinusOneCandidate{-1, 0};
+            return SOrderMinusOneCandidate{dialog.chosenClass, dialog.chosenKind};
+        },
+        chosen);
+    if (!any)
+        return;
+    CLvx3DPicture2D* picture = m_picture;
+    AddGraph3DOrderMinusOne(
+        plan, reflected, chosen, [picture](const SGraph3DPlotArgs& a, bool quiet) {
+            return picture->AddFunction(a.quantity, a.family, a.kind, a.range, a.otherRange,
+                                        a.otherItem, a.otherNode, a.scanning, a.item, quiet);
+        });
+    MarkModified();
+    FillFunctionLists();
+    UpdateRangeText();
+    RebuildLegend();
+    UpdateLogButtons();
 }
 
 void CLvxGraph2DScanning::OnToggle(int id) {

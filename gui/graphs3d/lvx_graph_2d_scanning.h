@@ -110,6 +110,11 @@ public:
     void OnChangeColor();
     void OnRearrangeColors();
     void OnExportToSpreadsheet();
+    // "&E(-1) refl" and "&E(-1) trans": the efficiencies of order -1 of reflected or transmitted
+    // light over the 2D scannings of a scanned parameter, which the order -1 dialog picks when
+    // three or more could serve.
+    virtual void OnEMinus1Refl();
+    void OnEMinus1Trans();
     // The chart workbook written to `path`; false when it could not be.
     bool ExportChart(const std::string& path);
     // 57607 and 32911, 57609 and 32912: the picture on one page under the page header titled
@@ -145,6 +150,7 @@ private:
     bool GetCheck(int id) const;
     void EnableControl(int id, bool enable);
     void MarkModified();
+    void OnEMinus1(bool reflected);
     // The names the three lists show selected.
     SGraph3DNames SelectedTexts() const;
 

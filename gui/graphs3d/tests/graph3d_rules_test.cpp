@@ -9,10 +9,13 @@
 #include "gui/core/function_set.h"
 #include "gui/core/function_units.h"
 #include "gui/core/graph_display.h"
+#include "gui/core/item_ids.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
 #include "model/scan_params.h"
+#include "model/scan_real.h"
+#include "model/step_out_params.h"
 #include "platform/tests/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,18 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
+
+// Failures name the arguments of a plot.
+void PrintTo(const SGraph3DPlotArgs& a, std::ostream* os) {
+    *os << "{q " << a.quantity << ", family " << a.family << ", kind " << a.kind << ", item "
+        << a.item << ", range " << a.range << ", other range " << a.otherRange << ", other item "
+        << a.otherItem << ", node " << std::hex << a.otherNode << std::dec << ", scanning "
+        << a.scanning << "}";
+}
+void PrintTo(const SOrderMinusOneCandidate& c, std::ostream* os) {
+    *os << "{" << c.family << ", " << c.kind << "}";
+}
 
 namespace {
 
@@ -307,6 +322,193 @@ TEST(Graph3DMeshNumber, LeadingDigitsAfterBlanks) {
                  {"12000", 12000}, {"7x9", 7},   {"   ", 0}, {"99999999999999", INT_MAX}};
     for (const auto& c : cases)
         EXPECT_EQ(Graph3DMeshNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
+// ---- efficiencies of order -1
+
+// The fixture's scanning: the wavelength (range 0) is its first parameter, the index of layer
+// group 1 (range 0), a layer parameter of tree node type 2, subtype 2, its second.
+SGraph3DPlotArgs FixtureArgs(int quantity) {
+    return {
+        quantity, 1, SCAN_REAL_WAVELENGTH, 0, 0, 0, 1, int(PackItemId(2, 2, SCAN_LB_INDEX_RE, 0)),
+        1};
+}
+
+TEST_F(Graph3DRulesTest, OrderMinusOneIsSoughtWithTheSidesQuantitiesAlongTheFirstParameter) {
+    CScanParams* plan = document.GetTaskParams().GetScanParams();
+    const struct {
+        bool reflected;
+        int total, te, tm;
+    } sides[] = {{true, 23, 29, 30}, {false, 15, 21, 22}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.reflected ? "reflected" : "transmitted");
+        std::vector<SGraph3DPlotArgs> probed;
+        const auto none = [&](const SGraph3DPlotArgs& a) {
+            probed.push_back(a);
+            return false;
+        };
+        EXPECT_TRUE(Graph3DOrderMinusOneCandidates(plan, side.reflected, AXIS_TYPE_LENGTH,
+                                                   AXIS_TYPE_REAL, none)
+                        .empty());
+        // Total, TE, TM along the wavelength; the index, the scanning's second parameter, is
+        // not probed although its unit fits the Z axis.
+        EXPECT_EQ(probed,
+                  (std::vector<SGraph3DPlotArgs>{FixtureArgs(side.total), FixtureArgs(side.te),
+                                                 FixtureArgs(side.tm)}));
+        // Built from the computed steps: the fixture has both sides' efficiencies.
+        EXPECT_EQ(
+            Graph3DOrderMinusOneCandidates(plan, side.reflected, AXIS_TYPE_LENGTH, AXIS_TYPE_REAL),
+            (std::vector<SOrderMinusOneCandidate>{{1, SCAN_REAL_WAVELENGTH}}));
+        EXPECT_TRUE(
+            Graph3DCanAddOrderMinusOne(plan, side.reflected, AXIS_TYPE_LENGTH, AXIS_TYPE_REAL));
+        // Axes that neither parameter's unit fits.
+        EXPECT_FALSE(
+            Graph3DCanAddOrderMinusOne(plan, side.reflected, AXIS_TYPE_ANGLE, AXIS_TYPE_DISCRETE));
+    }
+    // A plan that scans the wavelength alone offers nothing, whatever its steps hold.
+    CScanParams flat;
+    ASSERT_TRUE(ScanReal_InsertRange(&flat, SCAN_REAL_WAVELENGTH, 400, 500, 50, 100, 20, false,
+                                     false, SCAN_REAL_WAVELENGTH, 1));
+    ASSERT_TRUE(Scan_CreateStepOuts(&flat));
+    EXPECT_FALSE(Graph3DCanAddOrderMinusOne(&flat, true, AXIS_TYPE_LENGTH, AXIS_TYPE_REAL,
+                                            [](const SGraph3DPlotArgs&) { return true; }));
+}
+
+// Wavelength 400, 500 nm by polar angle 0, 10 and 20, 30 deg (two ranges) in 2D scanning 1, the
+// records stamped as the Solver stamps them (the wavelength first).
+struct STwoRangeScanning {
+    CScanParams plan;
+    STwoRangeScanning() {
+        EXPECT_TRUE(ScanReal_InsertRange(&plan, SCAN_REAL_WAVELENGTH, 400, 500, 100, 100, 20, false,
+                                         false, kScan2DBase + 1, 1));
+        EXPECT_TRUE(ScanReal_InsertRange(&plan, SCAN_REAL_POLAR_ANGLE, 0, 10, 10, 100, 20, false,
+                                         false, kScan2DBase + 1, 1));
+        EXPECT_TRUE(ScanReal_InsertRange(&plan, SCAN_REAL_POLAR_ANGLE, 20, 30, 10, 100, 20, false,
+                                         false, kScan2DBase + 1, 2));
+        EXPECT_TRUE(Scan_CreateStepOuts(&plan));
+        const int column = kScan2DBase + 1;
+        EXPECT_EQ(plan.stepCounts[column], 8);
+        for (int i = 0; i < plan.stepCounts[column]; ++i) {
+            CTaskResult& st = plan.stepOuts[column][i].status;
+            st.contextCount = 2;
+            st.group[0] = st.group[1] = SCAN_GROUP_REAL;
+            st.parameter[0] = SCAN_REAL_WAVELENGTH;
+            st.parameter[1] = SCAN_REAL_POLAR_ANGLE;
+            st.range[0] = 0;
+            st.step[0] = i / 4;
+            st.range[1] = (i % 4) / 2;
+            st.step[1] = i % 2;
+            st.scan2D[0] = st.scan2D[1] = 1;
+        }
+    }
+    // The wavelength's grid over polar range `range`.
+    static SGraph3DPlotArgs Args(int quantity, int range) {
+        // The polar angle's tree node: a global real parameter (type 1, subtype 4) of its kind.
+        return {quantity,
+                1,
+                SCAN_REAL_WAVELENGTH,
+                0,
+                0,
+                range,
+                0,
+                int(PackItemId(1, 4, SCAN_REAL_POLAR_ANGLE, 0)),
+                1};
+    }
+};
+
+struct SAdded {
+    SGraph3DPlotArgs args;
+    bool quiet;
+    bool operator==(const SAdded&) const = default;
+};
+void PrintTo(const SAdded& a, std::ostream* os) {
+    ::PrintTo(a.args, os);
+    *os << (a.quiet ? " quiet" : "");
+}
+
+std::vector<SAdded> Additions(CScanParams* plan, bool reflected, SOrderMinusOneCandidate chosen,
+                              std::vector<bool> refusals = {}) {
+    std::vector<SAdded> added;
+    AddGraph3DOrderMinusOne(plan, reflected, chosen, [&](const SGraph3DPlotArgs& a, bool quiet) {
+        const size_t n = added.size();
+        added.push_back({a, quiet});
+        return n < refusals.size() && refusals[n];
+    });
+    return added;
+}
+
+TEST_F(Graph3DRulesTest, EitherParameterOfTheScanningAddsTheSameGridsAlongTheFirst) {
+    // The fixture: the index and the wavelength have one kind number in their two families.
+    CScanParams* plan = document.GetTaskParams().GetScanParams();
+    const std::vector<SAdded> expected = {
+        {FixtureArgs(15), false}, {FixtureArgs(21), false}, {FixtureArgs(22), false}};
+    EXPECT_EQ(Additions(plan, false, {1, SCAN_REAL_WAVELENGTH}), expected);
+    EXPECT_EQ(Additions(plan, false, {3, SCAN_LB_INDEX_RE}), expected);
+
+    // One family, the second parameter in two ranges: a grid for each, once.
+    STwoRangeScanning two;
+    std::vector<SAdded> both;
+    for (int range : {0, 1})
+        for (int q : {23, 29, 30})
+            both.push_back({STwoRangeScanning::Args(q, range), false});
+    EXPECT_EQ(Additions(&two.plan, true, {1, SCAN_REAL_WAVELENGTH}), both);
+    EXPECT_EQ(Additions(&two.plan, true, {1, SCAN_REAL_POLAR_ANGLE}), both);
+    // A parameter the plan does not scan adds nothing.
+    EXPECT_TRUE(Additions(&two.plan, true, {1, SCAN_REAL_PERIOD}).empty());
+}
+
+TEST_F(Graph3DRulesTest, ARefusalSilencesTheRestOfItsTripleAndTheNextTotal) {
+    STwoRangeScanning two;
+    const bool T = true, F = false;
+    const struct {
+        std::vector<bool> refusals, quiet;
+    } cases[] = {
+        {{F, F, F, F, F, F}, {F, F, F, F, F, F}}, {{T, F, F, F, F, F}, {F, T, T, T, F, F}},
+        {{F, T, F, F, F, F}, {F, F, T, T, F, F}}, {{F, F, T, F, F, F}, {F, F, F, F, F, F}},
+        {{T, T, T, T, T, T}, {F, T, T, T, T, T}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<SAdded> added =
+            Additions(&two.plan, true, {1, SCAN_REAL_WAVELENGTH}, c.refusals);
+        std::vector<bool> quiet;
+        for (const SAdded& a : added)
+            quiet.push_back(a.quiet);
+        EXPECT_EQ(quiet, c.quiet) << ::testing::PrintToString(c.refusals);
+    }
+}
+
+TEST_F(Graph3DRulesTest, TheDialogAsksOnlyBetweenThreeOrMoreParameters) {
+    using C = SOrderMinusOneCandidate;
+    const C a{1, 1}, b{2, 0}, c{3, 1};
+    const struct {
+        std::vector<C> offered;
+        C answer;
+        bool chosen, asked;
+        C result;
+    } cases[] = {
+        {{}, a, false, false, {}},
+        {{a}, c, true, false, a},
+        {{a, b}, c, true, false, b},
+        {{a, b, c}, a, true, true, a},
+        {{a, b, c}, {-1, 0}, false, true, {}},
+    };
+    for (const auto& k : cases) {
+        bool asked = false;
+        C result;
+        const bool chosen = ChooseGraph3DOrderMinusOne(
+            k.offered,
+            [&](const std::vector<C>& offered) {
+                asked = true;
+                EXPECT_EQ(offered, k.offered);
+                return k.answer;
+            },
+            result);
+        EXPECT_EQ(chosen, k.chosen) << k.offered.size();
+        EXPECT_EQ(asked, k.asked) << k.offered.size();
+        if (k.chosen) {
+            EXPECT_EQ(result, k.result) << k.offered.size();
+        }
+    }
 }
 
 } // namespace

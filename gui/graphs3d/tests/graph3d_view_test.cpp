@@ -16,6 +16,9 @@
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/project_doc.h"
 #include "gui/core/tests/results_fixture.h"
+#include "gui/editor/lvx_scanning_parameters.h"
+#include "gui/graphs/lvx_plot_dialog_3d_graph_2d_scan.h"
+#include "gui/graphs/plot_dialog_controls.h"
 #include "gui/results/results_tab.h"
 #include "gui/shell/form_view_ex.h"
 #include "gui/shell/lvx_command_ids.h"
@@ -28,6 +31,7 @@
 #include "gui/view3d/graphs/lvx3d_picture_2d.h"
 #include "gui/view3d/osmesa_context.h"
 #include "model/scan_params.h"
+#include "model/scan_real.h"
 #include "reports/tests/workbook_fixtures.h"
 
 #include <wx/choice.h>
@@ -40,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -382,6 +387,249 @@ TEST_F(Graph3DViewTest, UnitMenusFollowTheScanningAndRefuseRelativeUnits) {
     EXPECT_NEAR(graph->GetEntries()[0].second.GetPoints()->points[0].x, x0 / 1000, 1e-12);
     EXPECT_NE(view->GetAxisCaptions()[0].find(GetAxisUnitName(AXIS_UNIT_MKM)), std::string::npos)
         << view->GetAxisCaptions()[0];
+
+    // The period scanned as well: "1/period" grayed too, and refused with the same message.
+    ASSERT_TRUE(ScanReal_InsertRange(Store()->GetScanParams(), SCAN_REAL_PERIOD, 1000, 1200, 100,
+                                     100, 20, false, false, SCAN_REAL_PERIOD, 1));
+    items.clear();
+    V::SetUnitMenuHookForTesting([&](wxMenu& menu) {
+        for (wxMenuItem* item : menu.GetMenuItems())
+            items.emplace_back(item->GetItemLabelText().utf8_string(), item->IsEnabled());
+    });
+    Command(V::kUnitX);
+    V::SetUnitMenuHookForTesting({});
+    std::vector<std::pair<std::string, bool>> both = length;
+    both[5].second = false;
+    EXPECT_EQ(items, both);
+    const double x1 = graph->GetEntries()[0].second.GetPoints()->points[0].x;
+    reporter.shown.clear();
+    view->ChangeAxisUnit(8, 0);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, V::kUnitRelativeError);
+    EXPECT_EQ(graph->GetXUnit(), AXIS_UNIT_MKM);
+    EXPECT_EQ(graph->GetEntries()[0].second.GetPoints()->points[0].x, x1);
+}
+
+// Both sides' efficiencies of order -1 over the fixture's scanning (the wavelength by the index,
+// one range each); the transmitted grid saved in the 3D side file and read back.
+TEST_F(Graph3DViewTest, OrderMinusOneAddsTheScanningsGridsThatTheSideFileKeeps) {
+    const SScanResultFixture fixture{"Orders", 3, 4};
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult(fixture, &error)) << error;
+    Start();
+    ShowGraph("Orders");
+    V* view = View();
+    CFunctionSet* graph = GetCurrentGraph();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_TRUE(Enabled(V::kRefl));
+    EXPECT_TRUE(Enabled(V::kTrans));
+    const size_t before = graph->GetEntries().size();
+
+    reporter.shown.clear();
+    Command(V::kTrans);
+    EXPECT_TRUE(reporter.shown.empty());
+    const CFunction* trans = nullptr;
+    for (const auto& entry : graph->GetEntries())
+        if (UnpackFunctionKey(entry.second.firstKey).id == 15)
+            trans = &entry.second;
+    ASSERT_NE(trans, nullptr) << "the transmitted efficiency";
+    const SFunctionKeyFields x = UnpackFunctionKey(trans->firstKey);
+    const SFunctionKeyFields z = UnpackFunctionKey(trans->secondKey);
+    EXPECT_EQ(x.parameterClass, FUNCTION_KEY_CLASS_REAL);
+    EXPECT_EQ(x.kind, SCAN_REAL_WAVELENGTH);
+    EXPECT_EQ(x.orderOrStep, -1);
+    EXPECT_EQ(z.parameterClass, FUNCTION_KEY_CLASS_ITEM);
+    EXPECT_EQ(z.kind, SCAN_LB_INDEX_RE);
+    // What the axis captions are made of: the quantity, the real X and the layer Z parameter.
+    EXPECT_EQ(trans->quantityId, 15);
+    EXPECT_EQ(trans->xScanKind, 2);
+    EXPECT_EQ(trans->xScanIndex, SCAN_REAL_WAVELENGTH);
+    EXPECT_EQ(trans->zScanKind, 3);
+    ASSERT_NE(trans->GetGrid(), nullptr);
+    ASSERT_EQ(trans->GetGrid()->columns, 3);
+    ASSERT_EQ(trans->GetGrid()->rows, 4);
+    // Each transmitted order takes 0.3 of what the -1st reflected one leaves.
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(trans->GetPoints()->points[size_t(3 * j + i)].y,
+                        0.3 * (1 - FixtureEfficiency(i, j, fixture)), 1e-12)
+                << i << ", " << j;
+    // Total, TE and TM (the unpolarized light has both), each under its two keys.
+    EXPECT_EQ(graph->GetEntries().size(), before + 6);
+    EXPECT_EQ(view->GetList(EGraph3DList::Y)->GetCount(), 4u);
+    EXPECT_NE(Store()->AreGraphsModified(), 0);
+
+    // The reflected total is the fixture's own grid: refused with the one message of the
+    // command; TE and TM are added quietly.
+    reporter.shown.clear();
+    Command(V::kRefl);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_EQ(reporter.shown[0].text, CLvx3DPicture2D::kAlreadyMessage);
+    EXPECT_EQ(graph->GetEntries().size(), before + 10);
+    EXPECT_EQ(view->GetList(EGraph3DList::Y)->GetCount(), 6u);
+
+    Command(V::kLegend);
+    EXPECT_EQ(view->GetLegend().rows, 7);
+    Pump(300ms);
+    lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "graph3d_view_order_minus_one");
+
+    // The side file: every grid again under both of its keys, with its values.
+    ASSERT_EQ(Store()->SaveGraphs3D(fixture.name), 1);
+    CLvxTaskParams reread;
+    ASSERT_EQ(reread.LoadAll(fixture.name), RESULT_OK);
+    reread.LoadGraphs3D(fixture.name);
+    const CFunctionSet* saved = nullptr;
+    for (const CFunctionSet& g : reread.GetGraphs())
+        if (g.GetName() == kFixtureGraph3DName)
+            saved = &g;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetEntries().size(), graph->GetEntries().size());
+    for (FunctionKey key : {trans->firstKey, trans->secondKey}) {
+        const CFunction* back = saved->FindFunction(key);
+        ASSERT_NE(back, nullptr) << std::hex << key;
+        ASSERT_NE(back->GetGrid(), nullptr);
+        EXPECT_EQ(back->GetGrid()->columns, 3);
+        EXPECT_EQ(back->GetGrid()->rows, 4);
+        ASSERT_EQ(back->GetPoints()->GetCount(), 12);
+        for (int i = 0; i < 12; ++i)
+            EXPECT_DOUBLE_EQ(back->GetPoints()->points[size_t(i)].y,
+                             trans->GetPoints()->points[size_t(i)].y);
+        EXPECT_EQ(back->GetColor(), trans->GetColor());
+    }
+}
+
+// Hidden by another item's view and shown again: the legend is back, and the view the graph
+// holds (here one set while it was shown) is where the picture opens.
+TEST_F(Graph3DViewTest, TheLegendAndTheGraphsViewComeBackWhenShownAgain) {
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult({"Again", 3, 4}, &error)) << error;
+    Start();
+    ShowGraph("Again");
+    V* view = View();
+    CLvx3DPicture2D* picture = view->GetPicture();
+    Command(V::kLegend);
+    ASSERT_TRUE(Checked(V::kLegend));
+    ASSERT_EQ(view->GetLegend().rows, 2);
+    CFunctionSet* graph = GetCurrentGraph();
+    graph->rotationY = 200;
+    graph->rotationX = 30;
+    graph->cameraX = 0.5;
+    graph->cameraY = -0.25;
+    graph->cameraZ = 6.5;
+
+    const wxTreeItemId other = Item({"Again", "Graphs", kFixtureGraphName});
+    ASSERT_TRUE(other.IsOk());
+    Tab()->SelectItem(other);
+    PumpUntil([&] { return !Tab()->IsSelectionPending(); });
+    Pump(100ms);
+    ASSERT_NE(frame->GetRightPane(), view);
+    EXPECT_FALSE(view->IsShownOnScreen());
+    EXPECT_EQ(picture->Display().hostByte, 0);
+    EXPECT_FALSE(dynamic_cast<wxToggleButton*>(view->GetControl(V::kLegend))->GetValue());
+
+    ShowGraph("Again");
+    ASSERT_EQ(View(), view);
+    EXPECT_TRUE(Checked(V::kLegend));
+    EXPECT_EQ(picture->Display().hostByte, 1);
+    EXPECT_TRUE(view->GetOptions().showLegend);
+    EXPECT_EQ(view->GetLegend().rows, 2);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetAzimuth(), 200.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetElevation(), 30.0);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[0], 0.5);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[1], -0.25);
+    EXPECT_DOUBLE_EQ(picture->GetState().GetCamera()[2], 6.5) << "a stored camera Z is kept";
+}
+
+void Choose(wxChoice* list, const std::string& entry) {
+    const int at = list->FindString(wxString::FromUTF8(entry));
+    ASSERT_NE(at, wxNOT_FOUND) << entry;
+    list->SetSelection(at);
+    wxCommandEvent chosen(wxEVT_CHOICE, list->GetId());
+    chosen.SetEventObject(list);
+    chosen.SetInt(at);
+    list->ProcessWindowEvent(chosen);
+}
+
+// The node of the plan tree at a path of label beginnings ("a/b/c") selected.
+void Click(CLvxScanningParameters* tree, const std::string& path) {
+    ScanNode at = CScanPlanTree::kTop;
+    const CScanPlanTree& model = tree->GetModel();
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t end = std::min(path.find('/', from), path.size());
+        const std::string part = path.substr(from, end - from);
+        ScanNode next = kNoScanNode;
+        for (ScanNode child : model.GetChildren(at))
+            if (model.GetLabel(child).rfind(part, 0) == 0) {
+                next = child;
+                break;
+            }
+        ASSERT_NE(next, kNoScanNode) << path;
+        at = next;
+        from = end + 1;
+    }
+    tree->SelectItem(tree->ItemOf(at));
+    Pump(20ms);
+}
+
+// "Add function" answered in its dialog: the zeroth reflected order's efficiency over the
+// scanning, a grid the graph does not have yet.
+TEST_F(Graph3DViewTest, AFunctionAddedThroughTheDialogIsListedAndDrawn) {
+    const SScanResultFixture fixture{"Added", 3, 4};
+    std::string error;
+    ASSERT_TRUE(WriteTwoSurfaceResult(fixture, &error)) << error;
+    Start();
+    ShowGraph("Added");
+    V* view = View();
+    CFunctionSet* graph = GetCurrentGraph();
+    const size_t before = graph->GetEntries().size();
+    bool shown = false;
+    lvxtest::OnNextModal([&](wxDialog* d) {
+        auto* dialog = dynamic_cast<CLvxPlotDialog3DGraph2DScan*>(d);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        Click(dialog->GetLeftTree(), "2d scanning 1/Real part of refractive index/Layer group 1 "
+                                     "(layers 1 to 1, step 1)/Scan range 1");
+        Choose(dialog->GetFunctionList(), "Efficiency");
+        auto* order = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(kPlotOrder));
+        ASSERT_NE(order, nullptr);
+        order->SetValue("0");
+        lvxtest::ClickButton(dialog, wxID_OK);
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+    reporter.shown.clear();
+    Command(V::kAddFunction);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.shown.front().text;
+    ASSERT_EQ(graph->GetEntries().size(), before + 2) << "one grid under both keys";
+    const CFunction* added = nullptr;
+    for (const auto& entry : graph->GetEntries())
+        if (UnpackFunctionKey(entry.second.firstKey).orderOrStep == 0)
+            added = &entry.second;
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->GetPoints()->GetCount(), 12);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(added->GetPoints()->points[size_t(3 * j + i)].y,
+                        0.1 * (1 - FixtureEfficiency(i, j, fixture)), 1e-12);
+    // Listed, selectable, removable; the log Y button follows the graph.
+    EXPECT_EQ(view->GetList(EGraph3DList::Y)->GetCount(), 2u);
+    for (int id : {V::kColor, V::kRemove, V::kExport})
+        EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_EQ(Checked(V::kLogY), graph->logY);
+    // Drawn in its colour.
+    const wxSize size = view->GetPicture()->GetClientSize();
+    const wxImage image = view->GetPicture()->GetPictureImage(size.x, size.y);
+    ASSERT_TRUE(image.IsOk());
+    lvxtest::SaveScreenshot(image, "graph3d_view_added_through_dialog");
+    const uint32_t c = added->GetColor();
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); y += 2)
+        for (int x = 0; x < image.GetWidth(); x += 2)
+            n += image.GetRed(x, y) == (c & 0xFF) && image.GetGreen(x, y) == ((c >> 8) & 0xFF) &&
+                 image.GetBlue(x, y) == ((c >> 16) & 0xFF);
+    EXPECT_GT(n, 50) << "colour " << std::hex << c;
 }
 
 // Two surfaces of 100 x 100 points: shown, turned and exported without a hang; the times are
