@@ -26,6 +26,9 @@
 // The results folder is a temporary one, stored in settings of the benchmark's own and
 // removed at the end.
 #include "gui/core/function.h"
+#include "gui/core/function_key.h"
+#include "gui/core/function_set.h"
+#include "gui/core/graph_display.h"
 #include "gui/core/item_ids.h"
 #include "gui/core/lvx_task_params.h"
 #include "gui/core/open_result.h"
@@ -39,12 +42,16 @@
 #include "gui/graphs/graph_dialog_rules.h"
 #include "gui/graphs/lvx_graph_form_view.h"
 #include "gui/graphs/plot_dialog_rules.h"
+#include "gui/graphs3d/graph3d_rules.h"
+#include "gui/graphs3d/lvx_graph_2d_scanning.h"
 #include "gui/input/order_selection.h"
 #include "gui/results/memory_results_tree.h"
 #include "gui/results/order_report_rules.h"
 #include "gui/results/results_commands_rules.h"
 #include "gui/results/results_tab_rules.h"
 #include "gui/results/table_view_rules.h"
+#include "gui/view3d/graphs/lvx3d_picture_2d.h"
+#include "gui/view3d/osmesa_context.h"
 #include "model/in_params.h"
 #include "model/out_params.h"
 #include "model/param_codes.h"
@@ -681,6 +688,173 @@ void BM_ExportGraphChart100Functions(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ExportGraphChart100Functions)->Unit(benchmark::kMillisecond);
+
+// ---- the 3D graph view (CLvxGraph2DScanning) over the large result's 3D graph, with a second
+// surface 0.05 above the first (under the keys of another range): two grids of 100 x 100.
+
+// The large result open in a document whose current graph is its 3D graph with two surfaces.
+class CLargeGraph3D {
+public:
+    bool Open() {
+        CLvxTaskParams& store = m_document.GetTaskParams();
+        if (store.LoadAll(kLarge.name) != RESULT_OK || store.LoadGraphs3D(kLarge.name) != 1)
+            return false;
+        const std::vector<CFunctionSet>& graphs = store.GetGraphs();
+        for (size_t i = 0; i < graphs.size(); ++i)
+            if (graphs[i].GetName() == kFixtureGraph3DName)
+                store.SetCurrentGraphPosition(static_cast<int>(i));
+        CFunctionSet* graph = store.GetCurrentGraph();
+        if (graph == nullptr || graph->IsEmpty())
+            return false;
+        CFunction first = graph->GetEntries()[0].second;
+        first.SetColorIndex(graph->TakeColorIndex());
+        graph->ReplaceFunction(first);
+        // Points of its own: copies of a function share theirs.
+        const SFunctionGrid& grid = *first.GetGrid();
+        CFunction raised;
+        raised.AllocatePoints(grid.columns * grid.rows, grid.columns, grid.rows);
+        raised.GetPoints()->points = first.GetPoints()->points;
+        for (SFunctionPoint& p : raised.GetPoints()->points)
+            p.y += 0.05;
+        raised.GetPoints()->xUnit = first.GetPoints()->xUnit;
+        raised.GetPoints()->yUnit = first.GetPoints()->yUnit;
+        raised.GetPoints()->zUnit = first.GetPoints()->zUnit;
+        raised.xType = first.xType;
+        raised.yType = first.yType;
+        raised.zType = first.zType;
+        raised.quantityId = first.quantityId;
+        const SFunctionKeyFields x = UnpackFunctionKey(first.firstKey);
+        const SFunctionKeyFields z = UnpackFunctionKey(first.secondKey);
+        raised.firstKey = PackFunctionKeyReal(x.id, x.kind, x.scanning, x.range + 1, x.orderOrStep,
+                                              x.variant, x.fixedStep);
+        raised.secondKey = PackFunctionKeyItem(z.id, z.kind, z.item, z.scanning, z.range + 1,
+                                               z.orderOrStep, z.variant, z.fixedStep);
+        raised.SetColorIndex(graph->TakeColorIndex());
+        if (!graph->AddGridFunction(raised) || graph->GetEntries().size() != 4)
+            return false;
+        SetActiveProjectDoc(&m_document);
+        return true;
+    }
+    ~CLargeGraph3D() { SetActiveProjectDoc(nullptr); }
+    CFunctionSet* Graph() { return m_document.GetTaskParams().GetCurrentGraph(); }
+
+private:
+    CProjectDoc m_document;
+};
+
+// The view in a frame of 1280 x 1024, initialised as the main frame initialises its views.
+class CGraph3DViewFrame {
+public:
+    CGraph3DViewFrame() {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1280, 1024));
+        m_view = new CLvxGraph2DScanning(m_frame);
+        m_view->SetSize(m_frame->GetClientSize());
+        m_view->OnInitialUpdate();
+    }
+    ~CGraph3DViewFrame() { m_frame->Destroy(); }
+    CLvxGraph2DScanning& View() { return *m_view; }
+    // One frame of the picture at its size, off screen.
+    bool Frame() {
+        const wxSize size = m_view->GetPicture()->GetClientSize();
+        m_image = m_view->GetPicture()->GetPictureImage(size.x, size.y);
+        benchmark::DoNotOptimize(m_image.GetData());
+        return m_image.IsOk();
+    }
+    // The pixels of the last frame in colour `c` (0x00BBGGRR): that the surfaces were drawn.
+    int PixelsOf(uint32_t c) const {
+        int n = 0;
+        for (int y = 0; y < m_image.GetHeight(); ++y)
+            for (int x = 0; x < m_image.GetWidth(); ++x)
+                n += m_image.GetRed(x, y) == (c & 0xFF) &&
+                     m_image.GetGreen(x, y) == ((c >> 8) & 0xFF) &&
+                     m_image.GetBlue(x, y) == ((c >> 16) & 0xFF);
+        return n;
+    }
+
+private:
+    wxFrame* m_frame = nullptr;
+    CLvxGraph2DScanning* m_view = nullptr;
+    wxImage m_image;
+};
+
+// Whether the view can be drawn here (a display, off-screen rendering) and the graph opened.
+bool CanDrawGraph3D(benchmark::State& state, CLargeGraph3D& large) {
+    if (!g_display || !CLvxOSMesaContext::IsAvailable()) {
+        state.SkipWithError("no display or no off-screen rendering");
+        return false;
+    }
+    if (!large.Open()) {
+        state.SkipWithError("the result's 3D graph did not open");
+        return false;
+    }
+    return true;
+}
+
+// Showing the view for the graph (lists, legend, bounds, scene) and its first frame.
+void BM_Graph3DViewShow100x100(benchmark::State& state) {
+    CLargeGraph3D large;
+    if (!CanDrawGraph3D(state, large))
+        return;
+    CGraph3DViewFrame frame;
+    for (auto _ : state) {
+        frame.View().OnShowView(true);
+        if (!frame.Frame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+        state.PauseTiming();
+        frame.View().OnShowView(false);
+        state.ResumeTiming();
+    }
+    for (const auto& entry : large.Graph()->GetEntries())
+        if (frame.PixelsOf(entry.second.GetColor()) < 100)
+            state.SkipWithError("a surface was not drawn");
+}
+BENCHMARK(BM_Graph3DViewShow100x100)->Unit(benchmark::kMillisecond);
+
+// A turn of 15 degrees and the frame it draws.
+void BM_Graph3DViewTurn100x100(benchmark::State& state) {
+    CLargeGraph3D large;
+    if (!CanDrawGraph3D(state, large))
+        return;
+    CGraph3DViewFrame frame;
+    frame.View().OnShowView(true);
+    frame.Frame();
+    for (auto _ : state) {
+        frame.View().GetPicture()->Rotate(15, 0, false);
+        if (!frame.Frame()) {
+            state.SkipWithError("no frame was drawn");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_Graph3DViewTurn100x100)->Unit(benchmark::kMillisecond);
+
+// "Export to XLS": the task header, both grids and their chart written to a workbook.
+void BM_Graph3DExport100x100(benchmark::State& state) {
+    CLargeGraph3D large;
+    if (!large.Open()) {
+        state.SkipWithError("the result's 3D graph did not open");
+        return;
+    }
+    CScopedOpenResult open(&GetActiveProjectDoc()->GetTaskParams());
+    const std::string path = std::filesystem::temp_directory_path().string() + "/bench_graph3d_" +
+                             std::to_string(std::time(nullptr)) + ".xlsx";
+    const CFunctionSet graph = *large.Graph();
+    SGraphDisplayOptions options;
+    for (auto _ : state) {
+        const bool written = RunSpreadsheetExport(
+            path, WriteOpenResultTaskHeader,
+            [&](CExcelFile& xls) { return WriteGraph3DChart(xls, graph, options, false); },
+            ESpreadsheetExport::Chart3D);
+        if (!written) {
+            state.SkipWithError("the workbook was not written");
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Graph3DExport100x100)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
