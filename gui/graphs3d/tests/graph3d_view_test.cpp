@@ -1,7 +1,8 @@
 // The 3D graph view in the program's own setup under a display, on the computed-result fixture
 // whose 3D graph gets a second surface (the first one's values raised, under other keys): the
 // view shown through the Results tab, its opening view, its lists and legend, the buttons it
-// enables, the mesh number, and screenshots of the view and of its picture.
+// enables, the mesh number, the unit menus, the order -1 additions and the 3D side file, hiding
+// and showing again, an add through the dialog, and screenshots of the view and of its picture.
 #include "gui/graphs3d/lvx_graph_2d_scanning.h"
 
 #include "common/data_folders.h"
@@ -473,7 +474,10 @@ TEST_F(Graph3DViewTest, OrderMinusOneAddsTheScanningsGridsThatTheSideFileKeeps) 
     Pump(300ms);
     lvxtest::SaveScreenshot(lvxtest::CaptureWindow(frame), "graph3d_view_order_minus_one");
 
-    // The side file: every grid again under both of its keys, with its values.
+    // The side file: every grid again under both of its keys, with its values; of the graph's
+    // view state only the logarithmic Y flag.
+    graph->logY = true;
+    graph->cameraZ = 6.5;
     ASSERT_EQ(Store()->SaveGraphs3D(fixture.name), 1);
     CLvxTaskParams reread;
     ASSERT_EQ(reread.LoadAll(fixture.name), RESULT_OK);
@@ -484,6 +488,8 @@ TEST_F(Graph3DViewTest, OrderMinusOneAddsTheScanningsGridsThatTheSideFileKeeps) 
             saved = &g;
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetEntries().size(), graph->GetEntries().size());
+    EXPECT_TRUE(saved->logY);
+    EXPECT_EQ(saved->cameraZ, 1.0);
     for (FunctionKey key : {trans->firstKey, trans->secondKey}) {
         const CFunction* back = saved->FindFunction(key);
         ASSERT_NE(back, nullptr) << std::hex << key;
