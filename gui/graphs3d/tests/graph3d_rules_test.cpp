@@ -180,6 +180,19 @@ TEST_F(Graph3DRulesTest, InvalidPointsStayOutOfTheBoundsButTheFirstPointStartsTh
     EXPECT_EQ(b.min[1], -5);
 }
 
+TEST_F(Graph3DRulesTest, ATaskComputedWithoutScanningShowsNoScanning) {
+    Add(Ramp(23, 0, 0x0000FF));
+    const CFunction* selected = Graph3DSelected(graph, 0, graph.GetFunctionCount());
+    CScanParams unscanned;
+    Scan_TestAndSetNoScanning(&unscanned);
+    EXPECT_EQ(Graph3DScanningText(graph, &unscanned, selected, "", ""), "No scanning");
+    // Scanned: the X text with its range, two blanks, the Z text with its range.
+    const std::string text =
+        Graph3DScanningText(graph, document.GetTaskParams().GetScanParams(), selected, "X", "Z");
+    EXPECT_EQ(text.rfind("X - from 400 nm to ", 0), 0u) << text;
+    EXPECT_NE(text.find("  Z - from 1.3 "), std::string::npos) << text;
+}
+
 TEST(Graph3DSceneBounds, FarAndNearEndsSwapOnAReversedAxis) {
     SGraph3DBounds b;
     b.min[0] = 1, b.max[0] = 2, b.min[1] = 3, b.max[1] = 4, b.min[2] = 5, b.max[2] = 6;

@@ -371,6 +371,15 @@ TEST_F(Graph3DViewTest, UnitMenusFollowTheScanningAndRefuseRelativeUnits) {
     Command(V::kUnitZ);
     EXPECT_TRUE(items.empty());
     EXPECT_FALSE(Checked(V::kUnitZ));
+    // A length on Z: its own popup, grayed and offered as the X one.
+    const int zType = graph->GetZType();
+    graph->SetAxisTypes3(graph->GetXType(), graph->GetYType(), AXIS_TYPE_LENGTH);
+    Command(V::kUnitZ);
+    graph->SetAxisTypes3(graph->GetXType(), graph->GetYType(), zType);
+    std::vector<std::pair<std::string, bool>> lengthZ = length;
+    lengthZ.back().first = "eVz";
+    EXPECT_EQ(items, lengthZ);
+    EXPECT_FALSE(Checked(V::kUnitZ));
     V::SetUnitMenuHookForTesting({});
 
     // "1/wavelength" while the wavelength is scanned: refused, unit and values kept.
