@@ -17,6 +17,7 @@
 #include "indexelle/app/indexelle_view.h"
 #include "indexelle/app/main_frame_resources.h"
 #include "indexelle/app/ri_graph_view.h"
+#include "indexelle/ri_table_import.h"
 
 #include <wx/aui/auibar.h>
 #include <wx/menu.h>
@@ -45,6 +46,8 @@ bool IsIndexelleFrameCommand(int command) {
     case kCmdFilePrintPreview:
     case kCmdExportExcel:
     case kCmdExportCsv:
+    case kCmdImportExcel:
+    case kCmdImportCsv:
         return true;
     default:
         return CEditorMainFrame::IsStandardFrameCommand(command, kIndexelleRecentFiles);
@@ -60,7 +63,8 @@ SEditorFrameForm IndexelleFrameForm() {
 
 } // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager) : CEditorMainFrame(manager, IndexelleFrameForm()) {}
+CMainFrame::CMainFrame(wxDocManager* manager)
+    : CEditorMainFrame(manager, IndexelleFrameForm()), m_wavelengthUnit(kUnitNanometers) {}
 
 bool CMainFrame::CreateBars() {
     m_panes.SetManagedWindow(this);
@@ -133,15 +137,14 @@ SIndexelleCommandContext CMainFrame::GetCommandContext() const {
 }
 
 SIndexelleCommandState CMainFrame::GetCommandState(int commandId) const {
-    // Commands whose part of the program is not built yet stay disabled: an enabled item that
-    // does nothing would pass for a failure the user cannot see.
-    for (int unserved : {kCmdImportExcel, kCmdImportCsv})
-        if (commandId == unserved)
-            return SIndexelleCommandState();
     SIndexelleCommandState state;
     if (!GetIndexelleCommandState(commandId, GetCommandContext(), state))
         state = GetFrameCommandState(commandId);
     return state;
+}
+
+double CMainFrame::ConvertWavelengthToNm(double value) const {
+    return ::ConvertWavelengthToNm(value, m_wavelengthUnit);
 }
 
 bool CMainFrame::CommitTable() {
@@ -199,6 +202,10 @@ bool CMainFrame::RunOwnCommand(int command) {
     case kCmdExportExcel:
     case kCmdExportCsv:
         OnExport(command == kCmdExportCsv);
+        break;
+    case kCmdImportExcel:
+    case kCmdImportCsv:
+        OnImport(command == kCmdImportCsv);
         break;
     case kCmdHelpTopics:
     case kCmdContextHelp:

@@ -5,7 +5,8 @@
 // brings 129), the main toolbar (128) and the graph toolbar (131) as panes of the toolkit's
 // pane manager in one row at the top, the status bar (the prompts, then the Caps Lock, Num
 // Lock and Scroll Lock indicators), the graph's context menu (143), the row dialogs (141 and
-// 142) and the delimiter dialog (145), which keep their last entries while the program runs.
+// 142) and the delimiter dialog (145), which keep their last entries while the program runs,
+// and the wavelength unit of the last import.
 //
 // The frame handles the Edit, View and Tools commands and enables every command of its table
 // by GetIndexelleCommandState (indexelle/indexelle_commands.h), always on the active document.
@@ -61,6 +62,11 @@ public:
     // none); the table then shows the last valid version again.
     bool CommitTable();
 
+    // The unit of the last import's wavelengths (EWavelengthUnit, the unit dialog's index), and
+    // a wavelength in it as nanometres.
+    int GetWavelengthUnit() const { return m_wavelengthUnit; }
+    double ConvertWavelengthToNm(double value) const;
+
 protected:
     bool IsFrameCommand(int commandId) const override;
     CListCtrlEx* GetActiveTableList() const override;
@@ -82,6 +88,10 @@ private:
     void OnPrintGraph(bool preview);
     // Export to CSV (the delimiter, then the file) or to a workbook (the file).
     void OnExport(bool csv);
+    // Import from CSV (the file, the delimiter, the unit) or from a workbook (the file, the
+    // unit): the table becomes a new library file, opened as a document.
+    void OnImport(bool csv);
 
+    int m_wavelengthUnit;
     bool m_pendingAri = false;
 };

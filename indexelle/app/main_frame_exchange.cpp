@@ -1,14 +1,21 @@
-// The table export commands of Indexelle's main window: the active document's table, its data
-// columns (wavelength, Re and Im) with the texts its cells show, to delimited text or to a
-// workbook.
+// The table exchange commands of Indexelle's main window: the export of the active document's
+// table, its data columns (wavelength, Re and Im) with the texts its cells show, to delimited
+// text or to a workbook; and the import of a table of wavelength, n and k from either, in a
+// chosen wavelength unit, as a new library file opened as a document.
 #include "common/data_folders.h"
+#include "common/message_reporter.h"
 #include "editors/common/table_exchange.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
 #include "editors/common/ui/editor_file_dialogs.h"
 #include "editors/common/ui/list_ctrl_ex.h"
+#include "indexelle/app/indexelle_app.h"
 #include "indexelle/app/indexelle_document.h"
 #include "indexelle/app/main_frame.h"
+#include "indexelle/app/ri_file_dialogs.h"
+#include "indexelle/app/wavelength_units_dialog.h"
+#include "indexelle/ri_library_file.h"
 #include "indexelle/ri_table.h"
+#include "indexelle/ri_table_import.h"
 
 namespace {
 
@@ -24,6 +31,10 @@ SFileDialogForm LibraryFolderForm(const char* caption, const char* filter, const
     form.filter = filter;
     form.defaultEnding = ending;
     return form;
+}
+
+void Tell(const std::string& text) {
+    ReportMessage(text, CIndexelleDoc::kCaption, EMessageIcon::Warning);
 }
 
 } // namespace
@@ -66,4 +77,63 @@ void CMainFrame::OnExport(bool csv) {
         ExportTableToCsv(table, path, delimiter, IndexelleExchangeForm());
     else
         ExportTableToExcel(table, path, IndexelleExchangeForm());
+}
+
+void CMainFrame::OnImport(bool csv) {
+    const char* failed = csv ? "There were some errors during CSV importing!"
+                             : "There were some errors during Excel importing!";
+    // 1. The rows, three columns of each.
+    CTextTable rows(csv ? kRICsvImportRows : kRIWorkbookImportRows, kRIImportColumns);
+    // 2. The file; 3. the delimiter (CSV).
+    std::string source;
+    if (!PromptOpenFile(this,
+                        csv ? LibraryFolderForm("Import from CSV", kCsvFilter, "")
+                            : LibraryFolderForm("Import from Excel", kExcelFilter, ""),
+                        source))
+        return;
+    char delimiter = ' ';
+    if (csv) {
+        m_delimiterDialog->ShowModal();
+        if (m_delimiterDialog->IsCancelled()) {
+            m_delimiterDialog->SetCancelled(false);
+            return;
+        }
+        delimiter = m_delimiterDialog->GetDelimiter();
+    }
+    // 4. The unit, asked by a new dialog each time.
+    CSelectWLUnitsDialog units(this);
+    units.ShowModal();
+    if (units.IsCancelled()) {
+        units.SetCancelled(false);
+        return;
+    }
+    m_wavelengthUnit = units.GetUnitIndex();
+    // 5. Read. A table that is not all numbers, that no library file holds or that could not be
+    // read whole writes nothing: a file written from it would lose rows or never open.
+    const int count = csv ? ImportTableFromCsv(source, rows, delimiter, IndexelleExchangeForm())
+                          : ImportTableFromExcel(source, rows, true, IndexelleExchangeForm());
+    SRITableVersion version;
+    switch (MakeImportedRIVersion(rows, count, m_wavelengthUnit, version)) {
+    case ERIImport::Ready:
+        break;
+    case ERIImport::TooLarge:
+        Tell(RILibraryReadMessage(ERILibraryRead::TooLarge, source));
+        return;
+    case ERIImport::NoRows:
+    case ERIImport::BadCell:
+    case ERIImport::ReadFailed:
+        Tell(failed);
+        return;
+    }
+    // 6. The new library file, written whole or not at all, the second column as read.
+    std::string target;
+    if (!PromptSaveFile(this, LibraryFileDialogForm("Save As", ""), target))
+        return;
+    if (!WriteRILibraryFile(version, target, false)) {
+        Tell("The file cannot be rewritten!");
+        return;
+    }
+    // 7. Opened as a document; its reader checks the rows.
+    if (CIndexelleApp* app = CIndexelleApp::GetApp())
+        app->OpenDocumentFile(target);
 }

@@ -82,15 +82,15 @@ TEST(IndexelleCommands, WithoutADocumentOnlyHelpAndTheFileCommandsAreEnabled) {
         int id;
         bool enabled;
     } cases[] = {
-        {kCmdImportExcel, false}, {kCmdImportCsv, false},        {kCmdHelpTopics, true},
-        {kCmdContextHelp, true},  {kCmdFileNew, true},           {kCmdFileOpen, true},
-        {kCmdAppAbout, true},     {kCmdExportExcel, false},      {kCmdExportCsv, false},
-        {kCmdEditCopy, false},    {kCmdEditPaste, false},        {kCmdInsertRow, false},
-        {kCmdDeleteRow, false},   {kCmdRefreshGraph, false},     {kCmdZoomOut, false},
-        {kCmdNormalSize, false},  {kCmdLogarithmicView, false},  {kCmdSpline, false},
-        {kCmdLegend, false},      {kCmdShowNodes, false},        {kCmdGrid, false},
-        {kCmdAim, false},         {kCmdZoomCursor, false},       {kCmdCenter, false},
-        {kCmdFilePrint, false},   {kCmdFilePrintPreview, false},
+        {kCmdImportExcel, true}, {kCmdImportCsv, true},         {kCmdHelpTopics, true},
+        {kCmdContextHelp, true}, {kCmdFileNew, true},           {kCmdFileOpen, true},
+        {kCmdAppAbout, true},    {kCmdExportExcel, false},      {kCmdExportCsv, false},
+        {kCmdEditCopy, false},   {kCmdEditPaste, false},        {kCmdInsertRow, false},
+        {kCmdDeleteRow, false},  {kCmdRefreshGraph, false},     {kCmdZoomOut, false},
+        {kCmdNormalSize, false}, {kCmdLogarithmicView, false},  {kCmdSpline, false},
+        {kCmdLegend, false},     {kCmdShowNodes, false},        {kCmdGrid, false},
+        {kCmdAim, false},        {kCmdZoomCursor, false},       {kCmdCenter, false},
+        {kCmdFilePrint, false},  {kCmdFilePrintPreview, false},
     };
     LetBarsUpdate();
     for (const SCase& c : cases)
@@ -342,23 +342,20 @@ TEST(IndexelleCommands, ANewDocumentBeginsItsTableAtTheFirstInsertAndLosesItWith
     EXPECT_EQ(run.Frame()->GetOpenDocumentCount(), 2);
 }
 
-TEST(IndexelleCommands, ImportsStayDisabledUntilBuiltAndPrintingNeedsTheGraphsFocus) {
-    // The imports have no handler yet: enabled, they would seem to work and do nothing.
+TEST(IndexelleCommands, ImportsAreAlwaysEnabledAndPrintingNeedsTheGraphsFocus) {
     IndexelleHome home;
     CRunningIndexelle run({home.File("glass.ri", kTwoRows)});
     ASSERT_TRUE(FocusOn(run.List()));
-    for (int id : {kCmdImportExcel, kCmdImportCsv, kCmdFilePrint, kCmdFilePrintPreview})
+    for (int id : {kCmdFilePrint, kCmdFilePrintPreview})
         EXPECT_FALSE(run.Shown(id).enabled) << id;
-    for (int id : {kCmdExportExcel, kCmdExportCsv})
+    for (int id : {kCmdExportExcel, kCmdExportCsv, kCmdImportExcel, kCmdImportCsv})
         EXPECT_TRUE(run.Shown(id).enabled) << id;
     // Next pane (F6) moves the focus into the graph, where printing starts.
     ASSERT_TRUE(run.Command(kCmdNextPane));
     ASSERT_TRUE(
         lvxtest::PumpUntil([&] { return run.Active()->GetGraphView()->HasFocusWithin(); }, 2s));
     LetBarsUpdate();
-    for (int id : {kCmdImportExcel, kCmdImportCsv})
-        EXPECT_FALSE(run.Shown(id).enabled) << id;
-    for (int id : {kCmdFilePrint, kCmdFilePrintPreview, kCmdExportCsv})
+    for (int id : {kCmdFilePrint, kCmdFilePrintPreview, kCmdExportCsv, kCmdImportCsv})
         EXPECT_TRUE(run.Shown(id).enabled) << id;
     EXPECT_TRUE(ButtonEnabled(run.Frame()->GetToolBar(CMainFrame::kMainBar), kCmdFilePrint));
     ASSERT_TRUE(run.Command(kCmdPreviousPane));
