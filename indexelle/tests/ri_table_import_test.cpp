@@ -1,6 +1,7 @@
 // What the table imports make of the rows they read: the wavelengths in nanometres from each
 // unit, headings left out, cells that are not one number refused, tables too large for a
 // library file refused, and the library file written from the rows read back whole.
+#include "common/number_text.h"
 #include "editors/common/table_exchange.h"
 #include "indexelle/ri_library_file.h"
 #include "indexelle/ri_table_import.h"
@@ -47,7 +48,7 @@ TEST(RITableImport, WavelengthsOfEachUnitBecomeTheNanometresTheyAre) {
         {500, 7, 500, "500"}, // no such unit: as it stands
     };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.value) + " unit " + std::to_string(c.unit));
+        SCOPED_TRACE(FormatGeneralC(c.value, 17) + " in unit " + std::to_string(c.unit));
         const double nm = ConvertWavelengthToNm(c.value, c.unit);
         EXPECT_EQ(nm, c.nm);
         SRITableVersion version;
