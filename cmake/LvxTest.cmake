@@ -5,8 +5,9 @@
 # source root, with a trailing "/tests" removed): `ctest -L common` runs the common tests.
 #
 # Every test runs with XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR
-# pointed into the build tree, so no test can touch a user's settings or data; a test program
-# run outside ctest points them into a private folder itself (cmake/test_settings_sandbox.cpp). A test that
+# pointed into the build tree, so no test can touch a user's settings or data; each test process
+# then moves them into folders of its own there (cmake/test_settings_sandbox.cpp), as does a test
+# program run outside ctest in the temporary folder. A test that
 # NEEDS_DISPLAY runs on an X display of its own (cmake/with-private-display.sh), so that tests
 # running side by side never see each other's windows; the others run without a display.
 function(lvx_add_test name)

@@ -1,11 +1,13 @@
 // Linked into every test program (lvx_add_test): the program's tests keep their settings,
 // data, documents and runtime objects in folders of their own, however the program is run.
-// Under ctest the runner points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and
-// XDG_RUNTIME_DIR into the build tree's test-home of the program and names it in LVX_TEST_HOME;
-// those folders are kept. Run any other way (the program started by hand, from a debugger),
-// the four variables are pointed into a new private folder before the first test, and the
-// folder goes when the tests end: no test reads or writes the user's own settings, or meets
-// the user's running programs.
+// XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_DOCUMENTS_DIR and XDG_RUNTIME_DIR are pointed into a new
+// private folder before the first test, and the folder goes when the tests end. Under ctest
+// that folder lies in the build tree's test-home of the program (LVX_TEST_HOME); run any other
+// way (by hand, from a debugger) it lies in the temporary folder. No test reads or writes the
+// user's own settings or meets the user's running programs, and tests that ctest runs side by
+// side do not meet each other either: each is a process of its own, and instances of the
+// programs register with the runtime folder's instance table and tell each other of saved
+// settings, which a test next door must not hear.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,28 +24,29 @@ const char* const kFolders[][2] = {{"XDG_CONFIG_HOME", "config"},
                                    {"XDG_DOCUMENTS_DIR", "documents"},
                                    {"XDG_RUNTIME_DIR", "run"}};
 
-// True when every variable names a folder inside the runner's test home.
-bool InRunnersHome() {
+// The runner's test home when it set the four variables inside it, else empty.
+std::string RunnersHome() {
     const char* home = std::getenv("LVX_TEST_HOME");
     if (home == nullptr || *home == '\0')
-        return false;
+        return std::string();
     const std::string prefix = std::string(home) + "/";
     for (const auto& folder : kFolders) {
         const char* value = std::getenv(folder[0]);
         if (value == nullptr || std::string(value).rfind(prefix, 0) != 0)
-            return false;
+            return std::string();
     }
-    return true;
+    return home;
 }
 
 class CSettingsSandbox : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (InRunnersHome())
-            return;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/lvx-test-home-XXXXXX";
+        std::string parent = RunnersHome();
+        if (parent.empty()) {
+            const char* tmp = std::getenv("TMPDIR");
+            parent = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        }
+        std::string pattern = parent + "/lvx-test-home-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             // No private folder: no test may run against the user's own.
             std::fprintf(stderr, "test settings sandbox: no private folder can be made\n");
