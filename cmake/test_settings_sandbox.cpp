@@ -42,6 +42,10 @@ class CSettingsSandbox : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string parent = RunnersHome();
+        // A second process a test starts to meet its first (two instances of a program) is
+        // given the first's folders and told to keep them.
+        if (!parent.empty() && std::getenv("LVX_TEST_KEEP_FOLDERS") != nullptr)
+            return;
         if (parent.empty()) {
             const char* tmp = std::getenv("TMPDIR");
             parent = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
