@@ -4,6 +4,7 @@
 #include "model/in_params.h"
 #include "model/out_params.h"
 #include "model/param_codes.h"
+#include "model/scan_lb.h"
 #include "model/scan_params.h"
 #include "model/scan_real.h"
 #include "model/step_out_params.h"
@@ -221,12 +222,54 @@ TEST(OrderReportRules, TextReportSource) {
     EXPECT_EQ(TemporaryReportName(2), "report3.tmp");
 }
 
+namespace {
+
+// The order report of `report` on the plan with the columns "Order #", "Eff." and "Comment",
+// written through the export's call pattern under a one-row task header and read back by the
+// independent reader; each cell as "<kind>:<value>", "<empty>" for none.
+class CExportedReport {
+public:
+    CExportedReport(Report& report, CScanParams& plan) {
+        const std::string python = FindOpenpyxlPython();
+        if (python.empty())
+            return;
+        const SOrderReport r = report.Get();
+        const std::vector<int> ids = {0, 1, 12};
+        const std::vector<int> rows = OrderReportRows(r);
+        const auto header = [](CExcelFile& xls) {
+            const bool ok = xls.SetCellString(0, 0, "Lumavex task") != 0;
+            xls.IncMaxRow(1);
+            return ok;
+        };
+        written = RunSpreadsheetExport(m_folder.File("orders.xls"), header, [&](CExcelFile& xls) {
+            return WriteOrderReportXls(xls, r, &plan, ids, {kOrderNumberTitle, "Eff.", "Comment"},
+                                       rows);
+        });
+        m_probe = ProbeWorkbook(python, m_folder.File("orders.xlsx"));
+        readerFound = true;
+    }
+    std::string Cell(int row, int column) const {
+        if (m_probe.sheets.empty())
+            return "<no sheet>";
+        const SProbeCell* c = m_probe.Find(m_probe.sheets.at(0), row, column);
+        return c != nullptr ? c->kind + ":" + c->value : std::string("<empty>");
+    }
+    bool Read() const { return m_probe.ok; }
+    const std::string& ReaderOutput() const { return m_probe.output; }
+
+    bool readerFound = false;
+    bool written = false;
+
+private:
+    CTempFolder m_folder;
+    SProbeResult m_probe;
+};
+
+} // namespace
+
 // The workbook of a reflected report on a wavelength step, read back by the independent reader:
 // the task header, the step's title rows, the column titles and the orders as integers.
 TEST(OrderReportRules, ExportedWorkbook) {
-    const std::string python = FindOpenpyxlPython();
-    if (python.empty())
-        GTEST_SKIP() << "no Python with openpyxl";
     constexpr int kWavelengthKind = 1;
     CScanParams plan;
     ASSERT_TRUE(ScanReal_InsertRange(&plan, kWavelengthKind, 500, 600, 25, 100, 50, false, false,
@@ -238,26 +281,12 @@ TEST(OrderReportRules, ExportedWorkbook) {
     report.step->status.range[0] = 0;
     report.step->status.step[0] = 2;
     report.selection.reflected.SetOrderHidden(0, 1);
-    const SOrderReport r = report.Get();
-    const std::vector<int> ids = {0, 1, 12};
-    const std::vector<int> rows = OrderReportRows(r);
-    CTempFolder folder;
-    const auto header = [](CExcelFile& xls) {
-        const bool ok = xls.SetCellString(0, 0, "Lumavex task") != 0;
-        xls.IncMaxRow(1);
-        return ok;
-    };
-    ASSERT_TRUE(RunSpreadsheetExport(folder.File("orders.xls"), header, [&](CExcelFile& xls) {
-        return WriteOrderReportXls(xls, r, &plan, ids, {kOrderNumberTitle, "Eff.", "Comment"},
-                                   rows);
-    }));
-    const SProbeResult probe = ProbeWorkbook(python, folder.File("orders.xlsx"));
-    ASSERT_TRUE(probe.ok) << probe.output;
-    const std::string sheet = probe.sheets.at(0);
-    const auto cell = [&](int row, int column) {
-        const SProbeCell* c = probe.Find(sheet, row, column);
-        return c != nullptr ? c->kind + ":" + c->value : std::string("<empty>");
-    };
+    const CExportedReport exported(report, plan);
+    if (!exported.readerFound)
+        GTEST_SKIP() << "no Python with openpyxl";
+    ASSERT_TRUE(exported.written);
+    ASSERT_TRUE(exported.Read()) << exported.ReaderOutput();
+    const auto cell = [&](int row, int column) { return exported.Cell(row, column); };
     EXPECT_EQ(cell(0, 0), "text:Lumavex task");
     EXPECT_EQ(cell(2, 0), "text:Reflected Order Report for scanning step");
     EXPECT_EQ(cell(3, 0), "text:Wavelength");
@@ -270,4 +299,53 @@ TEST(OrderReportRules, ExportedWorkbook) {
     EXPECT_EQ(cell(9, 1), "text:0.09000000");
     EXPECT_EQ(cell(9, 2), "text:Rayleigh order");
     EXPECT_EQ(cell(11, 0), "<empty>");
+}
+
+// A step of a one-dimensional scanning of a layer group's vertical shift: the title rows name
+// that group's layer interval and its range (the item is kept under scanning 0, which a fixed
+// column of two-dimensional scanning 1 would miss).
+TEST(OrderReportRules, ExportedWorkbookOfALayerGroupsOneDimensionalScanning) {
+    constexpr int kShiftKind = SCAN_LB_SHIFT;
+    CScanParams plan;
+    ASSERT_EQ(ScanLB_AddItem(&plan, kShiftKind, 0, 1), 1);
+    ASSERT_TRUE(ScanLB_SetItemStart(&plan, kShiftKind, 1, 0, 2));
+    ASSERT_TRUE(ScanLB_SetItemEnd(&plan, kShiftKind, 1, 0, 4));
+    ASSERT_TRUE(ScanLB_SetItemStep(&plan, kShiftKind, 1, 0, 1));
+    // The kind's own column: the range belongs to the one-dimensional scannings.
+    ASSERT_TRUE(ScanLB_InsertRange(&plan, kShiftKind, 1, 40, 60, 10, 100, 50, false, false,
+                                   22 + kShiftKind, 1));
+    Report report(2);
+    CTaskResult& status = report.step->status;
+    status.contextCount = 1;
+    status.group[0] = SCAN_GROUP_LB;
+    status.parameter[0] = kShiftKind;
+    status.item[0] = 1;
+    status.range[0] = 0;
+    status.step[0] = 1;
+    status.scan2D[0] = 0;
+    char name[128];
+    ScanLB_GetKindName(&plan, kShiftKind, name, 128);
+    char start[64], end[64], by[64], unit[64];
+    ASSERT_TRUE(ScanLB_GetRangeStartText(&plan, kShiftKind, 1, 0, 0, start, 64, false));
+    ASSERT_TRUE(ScanLB_GetRangeEndText(&plan, kShiftKind, 1, 0, 0, end, 64, false));
+    ASSERT_TRUE(ScanLB_GetRangeStepText(&plan, kShiftKind, 1, 0, 0, by, 64, false));
+    ASSERT_TRUE(ScanLB_GetUnitName(&plan, kShiftKind, 1, 0, unit, 64));
+    const std::string u = unit[0] != '\0' ? std::string(" ") + unit : std::string();
+
+    const CExportedReport exported(report, plan);
+    if (!exported.readerFound)
+        GTEST_SKIP() << "no Python with openpyxl";
+    ASSERT_TRUE(exported.written);
+    ASSERT_TRUE(exported.Read()) << exported.ReaderOutput();
+    EXPECT_EQ(exported.Cell(0, 0), "text:Lumavex task");
+    EXPECT_EQ(exported.Cell(2, 0), "text:Reflected Order Report for scanning step");
+    EXPECT_EQ(exported.Cell(3, 0), std::string("text:") + name);
+    EXPECT_EQ(exported.Cell(4, 0), "text:Layer interval from 2 to 4 by 1\n");
+    EXPECT_EQ(exported.Cell(5, 0), std::string("text:Range number: 1 (from ") + start + u + " to " +
+                                       end + u + " by " + by + u + ")");
+    EXPECT_EQ(exported.Cell(6, 0).rfind(std::string("text:Step number: 2 (") + name + " = 50.0", 0),
+              0u)
+        << exported.Cell(6, 0);
+    EXPECT_EQ(exported.Cell(8, 0), "text:Order #");
+    EXPECT_EQ(exported.Cell(9, 0), "integer:1");
 }
