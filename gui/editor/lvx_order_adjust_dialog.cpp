@@ -28,7 +28,8 @@ namespace {
 constexpr const char* kHelpTopic = "Picture-of-Orders.html";
 constexpr const char* kCaption = "Lumavex";
 
-// Template 144, in dialog units.
+// Template 144, in dialog units. The radio buttons stand 14 units apart: the toolkit makes
+// one 20 pixels high, which 11 units of this font do not hold.
 SDialogTemplate AdjustTemplate() {
     using D = CLvxOrderAdjustDialog;
     SDialogTemplate t;
@@ -48,11 +49,11 @@ SDialogTemplate AdjustTemplate() {
         At(DlgButton(D::kModify, "Modify"), 226, 50, 43, 17),
         At(DlgCheck(D::kHideShow, "Hide / Show"), 17, 76, 67, 11),
         At(DlgRadio(D::kHide, "Hide"), 23, 90, 36, 8),
-        At(DlgRadio(D::kShow, "Show"), 23, 101, 39, 8),
+        At(DlgRadio(D::kShow, "Show"), 23, 104, 39, 8),
         At(DlgCheck(D::kChangeColor, "Change color"), 106, 79, 67, 8),
         At(DlgRadio(D::kSameForAll, "Same for all"), 112, 92, 96, 8),
-        At(DlgRadio(D::kLightDarkLight, "Gradient: Light-Dark-Light"), 112, 103, 103, 8),
-        At(DlgRadio(D::kDarkLightDark, "Gradient: Dark-Light-Dark"), 112, 114, 103, 8),
+        At(DlgRadio(D::kLightDarkLight, "Gradient: Light-Dark-Light"), 112, 106, 103, 8),
+        At(DlgRadio(D::kDarkLightDark, "Gradient: Dark-Light-Dark"), 112, 120, 103, 8),
         DlgOwnerDrawnButton(D::kSetColor, "Set color", 225, 80, 36, 42),
         At(DlgGroup("Default palettes", -1, {}), 5, 139, 271, 38),
         At(DlgButton(D::kReflectedPalette, "Set default 'Reflected' palette"), 17, 154, 114, 16),

@@ -271,8 +271,15 @@ void CLvxRichTextView::BuildReport() {
     if (!IsInitialised())
         return;
     CStepOutParams* step = GetStepResult();
+    // Without a step the three buttons have nothing to work on: they are shown disabled
+    // rather than left to do nothing when clicked.
+    for (int id : {kSave, kDelete, kExport})
+        if (wxWindow* button = FindWindow(id))
+            button->Enable(step != nullptr);
     if (step == nullptr) {
         ClearReport();
+        if (m_fileName != nullptr)
+            m_fileName->ChangeValue(wxString());
         return;
     }
     const std::string name = GetSavedName();

@@ -190,15 +190,14 @@ CLvxTabReportView::CLvxTabReportView(wxWindow* parent, FResultsSource results)
             wxEVT_MENU, [this](wxCommandEvent&) { OnPrintPreview(); }, WxIdOfResource(command));
     if (m_list != nullptr) {
         m_list->SetModifiedHandler([this] { MarkSettingsModified(); });
-        m_list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, [this](wxListEvent&) {
-            ShowContextMenu(m_list->ScreenToClient(wxGetMousePosition()));
-        });
+        // One menu a click, on a row or below the rows: the release of the button shows it
+        // (a double click's second press is followed by a release too). The list's own
+        // item notification of the press would show it once more for the same click.
         if (wxWindow* rows = m_list->GetRowsWindow())
-            for (const auto& type : {wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK})
-                rows->Bind(type, [this](wxMouseEvent& event) {
-                    ShowContextMenu(m_list->ScreenToClient(wxGetMousePosition()));
-                    event.Skip(false);
-                });
+            rows->Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& event) {
+                ShowContextMenu(m_list->ScreenToClient(wxGetMousePosition()));
+                event.Skip(false);
+            });
     }
 }
 
