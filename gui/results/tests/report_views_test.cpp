@@ -63,6 +63,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -362,6 +363,36 @@ TEST_F(ReportViewsTest, TextReportSavesDeletesSelectsAllAndKeepsWhatItCannotChan
     std::filesystem::remove_all(folder + saved);
     view->BuildReport();
     EXPECT_EQ(file->GetValue().utf8_string(), "Temporary");
+
+    // A "Save" whose writes fail (files of this process may not grow past 512 bytes, which
+    // holds for root too, unlike a folder without write permission): no file, half written or
+    // whole, and the view stays on "Temporary" with "Save" enabled.
+    const auto files = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = files();
+    {
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 512;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        view->OnSave();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + saved));
+    for (const std::string& name : files())
+        EXPECT_EQ(before.count(name), 1u) << name << " is new";
+    EXPECT_EQ(file->GetValue().utf8_string(), "Temporary");
+    EXPECT_TRUE(Enabled(view, CLvxRichTextView::kSave));
+    EXPECT_EQ(Told(), Names{});
+    view->BuildReport();
+    EXPECT_NE(FromWx(report->GetValue()).find("Far Field"), std::string::npos);
 }
 
 // Pages of a printed report: as many as its lines need on the sheet, one for an empty report,
