@@ -142,6 +142,16 @@ protected:
         return titles;
     }
     bool Enabled(wxWindow* view, int id) const { return view->FindWindow(id)->IsEnabled(); }
+    // The program on the fixture's "Scan" of 3 x 4 steps, showing its order report.
+    CLvxTabReportView* StartOnTheTableReport() {
+        std::string error;
+        EXPECT_TRUE(WriteScanResult({"Scan", 3, 4}, &error)) << error;
+        Start();
+        if (frame == nullptr || ::testing::Test::HasFatalFailure())
+            return nullptr;
+        Select({"Scan", "Orders", "Table report"});
+        return ViewOf<CLvxTabReportView>();
+    }
 
     static std::string PrivateFolder(const std::string& path) {
         std::filesystem::create_directories(path);
@@ -486,15 +496,11 @@ TEST_F(ReportViewsTest, LargeResultAndAStepOf2001Orders) {
 
 // ---- the order report's menu, dialogs and preview
 
-// The context menu of the list (popup "Table Report"), opened by a right click and a right
-// double click on the rows: its entries in order with the settings entries following the
-// settings' state, and what a chosen entry runs in the view.
+// The context menu of the list (popup "Table Report"), opened by a right click on the rows: its
+// entries in order with the settings entries following the settings' state, what a chosen
+// entry runs in the view, and one menu for one click of a person.
 TEST_F(ReportViewsTest, OrderReportContextMenuRunsTheViewsCommands) {
-    std::string error;
-    ASSERT_TRUE(WriteScanResult({"Scan", 3, 4}, &error)) << error;
-    Start();
-    Select({"Scan", "Orders", "Table report"});
-    auto* view = ViewOf<CLvxTabReportView>();
+    CLvxTabReportView* view = StartOnTheTableReport();
     ASSERT_NE(view, nullptr);
     CTabReportList* list = view->GetList();
     std::vector<std::vector<SMenuEntry>> menus;
@@ -613,11 +619,7 @@ TEST_F(ReportViewsTest, OrderReportContextMenuRunsTheViewsCommands) {
 // "Adjust columns..." and "Adjust..." run as their buttons run them, the dialogs answered as a
 // person answers them; then the preview of the list and of the text report.
 TEST_F(ReportViewsTest, OrderReportAdjustDialogsAndThePreviews) {
-    std::string error;
-    ASSERT_TRUE(WriteScanResult({"Scan", 3, 4}, &error)) << error;
-    Start();
-    Select({"Scan", "Orders", "Table report"});
-    auto* view = ViewOf<CLvxTabReportView>();
+    CLvxTabReportView* view = StartOnTheTableReport();
     ASSERT_NE(view, nullptr);
     CTabReportList* list = view->GetList();
     using V = CLvxTabReportView;
