@@ -774,7 +774,7 @@ std::string Escaped(const std::string& text) {
 // role with this process's environment (display, settings, results folder, runtime folder), an
 // order a line on one pipe, an answer a line on the other. While the test waits for an answer
 // this process's loop runs, so that what the other sends here is handled. `testHome` holds
-// the folders of the environment, so that the test program's sandbox keeps them there.
+// the folders of the environment; the test program's sandbox is told to keep them.
 class CLumavexPeer {
 public:
     explicit CLumavexPeer(const std::string& testHome) {
@@ -795,6 +795,7 @@ public:
         {
             lvxtest::ScopedEnv role(kPeerRole, "3 4");
             lvxtest::ScopedEnv home("LVX_TEST_HOME", testHome);
+            lvxtest::ScopedEnv keep("LVX_TEST_KEEP_FOLDERS", "1");
             rc = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
         }
         posix_spawn_file_actions_destroy(&actions);
