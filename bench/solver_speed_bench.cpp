@@ -1,8 +1,12 @@
 // Speed of the solver on the fixed set of benchmark gratings (benchmark_gratings.h):
-//   BM_Solve         one computation (set-up, input check, solve) at 100 to 800 points, on
-//                    one thread and on all the machine's threads (the threads inside one
-//                    computation: the border problems and the Green-function matrices);
-//   BM_Solve1024     the aluminium lamellar TM solve at 1024 points once, for its peak memory;
+//   BM_Solve         one computation (set-up, input check, solve) at 100 to 800 points on 1, 2,
+//                    4, 8 and all the threads the process may run on (threads 0), all of them
+//                    inside the one computation as a serial Solve gives them (its budget: the
+//                    Green-function matrices, the products, the elimination, the wave tables
+//                    and the order projections); the ratio to one thread is the "speedup"
+//                    counter of the rows after the one-thread row of the same case;
+//   BM_Solve1024     the aluminium lamellar TM solve at 1024 points, on 1, 2, 4, 8 and all
+//                    threads (run alone under /usr/bin/time -v for its peak memory);
 //   BM_DenseSolve    CmplMatrix::SolveGauss of an n × n system with 21 right-hand sides (the
 //                    orders of a border problem at 10 terms), GFLOP/s counted as
 //                    8/3·n³ + 8·n²·k, beside ZGETRF alone (8/3·n³) at the same size;
@@ -12,6 +16,7 @@
 // Timings on a machine that runs other work are noisy: run with --benchmark_repetitions and
 // take the minimum.
 #include "bench/benchmark_gratings.h"
+#include "kernel/thread_budget.h"
 #include "solver/cmpl_matrix.h"
 #include "solver/solver.h"
 
@@ -20,8 +25,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #if __has_include("kernel/dense_algebra.h")
@@ -32,9 +39,14 @@
 namespace {
 
 int AllThreads() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return AvailableProcessors();
 }
 
+int ThreadsArg(int64_t arg) {
+    return arg == 0 ? AllThreads() : static_cast<int>(arg);
+}
+
+// One computation on `threads` threads, all of them inside it (a serial Solve with workers).
 double SolveOnce(CInParams& in, int threads) {
     COutParams out;
     out.Init();
@@ -43,43 +55,64 @@ double SolveOnce(CInParams& in, int threads) {
     solver.Setup(&in, &out, &transmitted, nullptr, in.EnableCache().GetValue(), nullptr);
     uint8_t separating = 1;
     solver.Check(&separating);
-    solver.Solve(threads > 1, threads, threads > 1);
+    solver.Solve(false, threads, false);
     const double r = out.EnergyBalance().GetValue();
     out.Release();
     return r;
 }
 
-void BM_Solve(benchmark::State& state) {
-    const int g = static_cast<int>(state.range(0));
-    const int points = static_cast<int>(state.range(1));
-    const int threads = state.range(2) == 0 ? 1 : AllThreads();
+// The fastest one-thread time of each case so far, for the speedup of its other rows.
+std::map<std::pair<int, int>, double> g_oneThread;
+
+void TimeSolves(benchmark::State& state, int g, int points, int threads) {
     const int polarization = g == bench_gratings::kFiveBorderStack ? 0 : 1;
     auto s = bench_gratings::Make(g, points, polarization);
     double balance = 0.0;
-    for (auto _ : state)
+    double fastest = 1e300;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         balance = SolveOnce(s->in, threads);
+        fastest = std::min(
+            fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const std::pair<int, int> key{g, points};
+    if (threads == 1)
+        g_oneThread[key] = fastest;
+    const auto one = g_oneThread.find(key);
+    if (one != g_oneThread.end() && threads > 1)
+        state.counters["speedup"] = one->second / fastest;
     state.counters["balance"] = balance;
     state.counters["threads"] = threads;
     state.SetLabel(bench_gratings::Name(g));
 }
 
+void BM_Solve(benchmark::State& state) {
+    TimeSolves(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+               ThreadsArg(state.range(2)));
+}
+
 BENCHMARK(BM_Solve)
-    ->ArgNames({"grating", "points", "all_threads"})
-    ->ArgsProduct({{0, 1, 2, 3}, {100, 200, 400, 800}, {0, 1}})
+    ->ArgNames({"grating", "points", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {100, 200, 400, 800}, {1, 2, 4, 8, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// One solve of the aluminium lamellar TM grating at 1024 points, for its peak memory: run alone
-// (--benchmark_filter=BM_Solve1024) under /usr/bin/time -v.
+// The aluminium lamellar TM solve at 1024 points; alone (--benchmark_filter=BM_Solve1024/1)
+// under /usr/bin/time -v for its peak memory.
 void BM_Solve1024(benchmark::State& state) {
-    auto s = bench_gratings::Make(bench_gratings::kAluminiumLamellar, 1024, 1);
-    double balance = 0.0;
-    for (auto _ : state)
-        balance = SolveOnce(s->in, 1);
-    state.counters["balance"] = balance;
+    TimeSolves(state, bench_gratings::kAluminiumLamellar, 1024, ThreadsArg(state.range(0)));
 }
 
-BENCHMARK(BM_Solve1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Solve1024)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // A second-kind system like the border operators: I/2 plus a smooth kernel of norm below 1/2.
 void BuildSystem(CmplMatrix& A, CmplMatrix& B) {

@@ -51,8 +51,9 @@ public:
     void SetCurvatureTerms(bool on) { green->noCurvatureTerm = on ? 0 : 1; }
     void SetSeriesAcceleration(bool on) { green->noTailEstimate = on ? 0 : 1; }
     void SetDerivativeAsymptotics(bool on) { green->noAlpha0Term = on ? 0 : 1; }
-    // Threads the Green-function matrices of one medium may be filled on (at least 1).
-    void SetThreads(int n) { green->threads = n > 1 ? n : 1; }
+    // Threads the Green-function matrices of one medium are filled on; 0 (the default): the
+    // thread budget of the calling thread at each fill.
+    void SetThreads(int n) { green->threads = n > 0 ? n : 0; }
     // Sets up every medium's plane waves for the present materials and incidence, gives each
     // inner medium its layer thickness and horizontal offset, and leaves no medium selected.
     void PrepareWaves();

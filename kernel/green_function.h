@@ -101,8 +101,9 @@ public:
     int noCurvatureTerm = 0;
     int noTailEstimate = 0;
     int noAlpha0Term = 0;
-    // Threads the whole-matrix fills may use (the computation's own, this one included).
-    int threads = 1;
+    // Threads the whole-matrix fills may use (the computation's own, this one included); 0: the
+    // thread budget of the calling thread at each fill (thread_budget.h).
+    int threads = 0;
     // Rayleigh orders per border point; the grating attaches with trunc(points · this).
     double ordersPerPoint = 1000.0;
     // Order limits of border 0, border 1 and the cross terms.

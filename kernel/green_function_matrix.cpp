@@ -33,6 +33,7 @@
 #include "kernel/dense_algebra.h"
 #include "kernel/green_function.h"
 #include "kernel/parallel_for.h"
+#include "kernel/thread_budget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,13 +191,13 @@ SOrderTables MakeOrderTables(const ScalarPlaneWave& waves, int L) {
 //   up   e^{i(2πn·x + β_n(y − c))} = e^{i2πn·x} · r·e^{iφ},
 //   down e^{i(2πn·x − β_n(y − c))} = e^{i2πn·x} · e^{−iφ}/r,
 // with r·e^{iφ} = e^{iβ_n(y − c)}: r = e^{−Im β_n·(y − c)}, φ = Re β_n·(y − c).
-void BuildPointFactors(const SPointBlocks& s, const SOrderTables& o, std::vector<Cmpl>& up,
-                       std::vector<Cmpl>& dn) {
+void BuildPointFactors(const SPointBlocks& s, const SOrderTables& o, int threads,
+                       std::vector<Cmpl>& up, std::vector<Cmpl>& dn) {
     const int n = static_cast<int>(s.order.size());
     const int KT = o.KT;
     up.resize(static_cast<size_t>(n) * KT);
     dn.resize(static_cast<size_t>(n) * KT);
-    for (int blk = 0; blk < s.Blocks(); ++blk) {
+    ParallelFor(s.Blocks(), threads, [&](int blk) {
         for (int q = s.start[blk]; q < s.start[blk + 1]; ++q) {
             const int i = s.order[q];
             const double x = s.x[i], y = s.y[i] - s.centre[blk];
@@ -213,7 +214,7 @@ void BuildPointFactors(const SPointBlocks& s, const SOrderTables& o, std::vector
                 d[k] = dxPhase * Cmpl(c / r, -sn / r);
             }
         }
-    }
+    });
 }
 
 // What every block column of one matrix pair reads: the two borders' blocks and factors, the
@@ -245,7 +246,8 @@ struct SProductShared {
 class CBlockColumn {
 public:
     CBlockColumn(const SProductShared& shared, int J);
-    void Fill();
+    // The pairs (I, J) of the row blocks firstI … endI − 1.
+    void Fill(int firstI, int endI);
 
 private:
     void InvertColumnFactors();
@@ -293,9 +295,9 @@ CBlockColumn::CBlockColumn(const SProductShared& shared, int J)
     : m_s(shared), m_rows(*shared.rows), m_cols(*shared.cols), m_o(*shared.orders), m_J(J),
       m_nJ(m_cols.Size(J)), m_j0(m_cols.start[J]), m_shiftUp(m_o.KT), m_shiftDn(m_o.KT) {}
 
-void CBlockColumn::Fill() {
+void CBlockColumn::Fill(int firstI, int endI) {
     InvertColumnFactors();
-    for (int I = 0; I < m_rows.Blocks(); ++I) {
+    for (int I = firstI; I < endI; ++I) {
         PairShifts(I);
         PairProducts(I);
         PairElements(I);
@@ -554,12 +556,17 @@ void GreenFunction::FillScaledMatrices(int a, int b, Cmpl* values, int64_t value
     }
 
     // 3. The point factors of both borders.
+    // About a nanosecond a multiply-add of the products, K of them per element and part.
+    const double work = static_cast<double>(na) * nb * tables.K * 3.0;
+    const int loopThreads = threads > 0 ? threads : LoopThreadsFor(work);
     std::vector<Cmpl> rowUp, rowDn, colUpStore, colDnStore;
-    BuildPointFactors(rows, tables, rowUp, rowDn);
+    BuildPointFactors(rows, tables, loopThreads, rowUp, rowDn);
     if (!same)
-        BuildPointFactors(cols, tables, colUpStore, colDnStore);
+        BuildPointFactors(cols, tables, loopThreads, colUpStore, colDnStore);
 
-    // 4. The block columns, one at a time per thread.
+    // 4. The block columns, one piece at a time per thread. With few columns per thread each
+    // column is cut into ranges of row blocks, so that no thread is left with a last long
+    // column while the others wait; every pair of blocks is formed as on one thread.
     SProductShared shared;
     shared.green = this;
     shared.a = a;
@@ -580,7 +587,15 @@ void GreenFunction::FillScaledMatrices(int a, int b, Cmpl* values, int64_t value
     shared.kind = derivativeKind;
     shared.derivatives = derivatives;
     shared.derivativeStride = derivativeStride;
-    ParallelFor(cols.Blocks(), threads, [&shared](int J) { CBlockColumn(shared, J).Fill(); });
+    const int columns = cols.Blocks(), rowRanges = rows.Blocks();
+    const int cuts =
+        loopThreads > 1 ? std::clamp((4 * loopThreads + columns - 1) / columns, 1, rowRanges) : 1;
+    ParallelFor(columns * cuts, loopThreads, [&](int item) {
+        const int J = item / cuts, c = item % cuts;
+        const int first = rowRanges * c / cuts, end = rowRanges * (c + 1) / cuts;
+        if (first < end)
+            CBlockColumn(shared, J).Fill(first, end);
+    });
 }
 
 void GreenFunction::FillScaledByElements(int a, int b, Cmpl* values, int64_t valueStride,

@@ -5,6 +5,7 @@
 #include "model/base/lvx6s_object.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A range of diffraction orders first..last (step 1); empty when last < first.
@@ -137,6 +138,28 @@ protected:
 //   shiftMantissa · S^{shiftExponent} = e^{iβ_n·verticalShift}
 // β_n at an exact Rayleigh anomaly of a lossless medium (β_n = 0) is regularised to
 // i·sqrt(1e-15).
+// A table every entry of which is written after it is sized, so its storage is not cleared
+// first: clearing tens of megabytes on one thread, and taking their pages there, would cost
+// more than the threads that fill it gain.
+template <class T> class CWrittenTable {
+public:
+    void Allocate(size_t count) {
+        m_data.reset(count > 0 ? new T[count] : nullptr);
+        m_size = count;
+    }
+    void Release() {
+        m_data.reset();
+        m_size = 0;
+    }
+    size_t size() const { return m_size; }
+    T& operator[](size_t k) { return m_data[k]; }
+    const T& operator[](size_t k) const { return m_data[k]; }
+
+private:
+    std::unique_ptr<T[]> m_data;
+    size_t m_size = 0;
+};
+
 class SPW_Optimized : public ScalarPlaneWave {
 public:
     SPW_Optimized();
@@ -170,10 +193,10 @@ public:
     // Per border: row i holds orders −N..N at index i·(2N + 1) + n + N. The exponents are
     // 32-bit: |Im β_n·y| passes 32767 powers of 1e20 (1.5e6) for some tens of thousands of
     // orders on a deep groove, which a 16-bit exponent would wrap.
-    std::vector<int32_t> waveExponent[2];
+    CWrittenTable<int32_t> waveExponent[2];
     std::vector<int32_t> shiftExponent;
-    std::vector<Cmpl> upWave[2];
-    std::vector<Cmpl> downWave[2];
+    CWrittenTable<Cmpl> upWave[2];
+    CWrittenTable<Cmpl> downWave[2];
     std::vector<Cmpl> shiftMantissa;
     // Point rows tabulated per border, kept here so that releasing the tables never reads the
     // border profiles (which may already be gone).

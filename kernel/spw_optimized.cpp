@@ -1,6 +1,8 @@
 #include "kernel/plane_wave.h"
 
 #include "common/constants.h"
+#include "kernel/parallel_for.h"
+#include "kernel/thread_budget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,9 +83,9 @@ void SPW_Optimized::Release() {
     shiftExponent = {};
     shiftMantissa = {};
     for (int b = 0; b < 2; ++b) {
-        waveExponent[b] = {};
-        upWave[b] = {};
-        downWave[b] = {};
+        waveExponent[b].Release();
+        upWave[b].Release();
+        downWave[b].Release();
         tableRows[b] = 0;
     }
     tablesOn = false;
@@ -111,33 +113,39 @@ void SPW_Optimized::BuildShiftTable() {
 
 bool SPW_Optimized::BuildWaveTables(int border) {
     const Profile* p = tableBorders[border];
-    waveExponent[border] = {};
-    upWave[border] = {};
-    downWave[border] = {};
+    waveExponent[border].Release();
+    upWave[border].Release();
+    downWave[border].Release();
     tableRows[border] = 0;
     if (p == nullptr)
         return true;
     const int N = tableOrders;
     const int rows = p->pointCount > 0 ? p->pointCount : 0;
     const size_t count = static_cast<size_t>(rows) * (2 * static_cast<size_t>(N) + 1);
-    waveExponent[border].assign(count, 0);
-    upWave[border].assign(count, Cmpl(0.0, 0.0));
-    downWave[border].assign(count, Cmpl(0.0, 0.0));
+    // Every entry is written below, by the thread that computes it.
+    waveExponent[border].Allocate(count);
+    upWave[border].Allocate(count);
+    downWave[border].Allocate(count);
     tableRows[border] = rows;
     // The lower border's abscissas are counted from the upper border's origin.
     const double h = border == 1 ? horizontalShift : 0.0;
-    for (int i = 0; i < rows; ++i) {
-        const double x = p->X(i) + h, y = p->Y(i);
-        for (int n = -N; n <= N; ++n) {
-            const size_t s = Slot(i, n);
-            Cmpl m;
-            SplitExponent(&waveExponent[border][s], &m, Beta(n) * y); // e^{iβ_n y} = M·S^e
-            Cmpl d;
-            d.SetPhase(kTwoPi * n * x);  // e^{i2πn·x}
-            upWave[border][s] = m * d;   // e^{i(2πn·x + β_n y)} / S^e
-            downWave[border][s] = d / m; // e^{i(2πn·x − β_n y)} · S^e
-        }
-    }
+    // Rows of points apart on the computation's threads; each entry is computed alone.
+    constexpr double kEntryNs = 40.0; // one entry: an exponential, a phase and two quotients
+    ParallelForRanges(
+        rows, LoopThreadsFor(static_cast<double>(count) * kEntryNs), 8, [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                const double x = p->X(i) + h, y = p->Y(i);
+                for (int n = -N; n <= N; ++n) {
+                    const size_t s = Slot(i, n);
+                    Cmpl m;
+                    SplitExponent(&waveExponent[border][s], &m, Beta(n) * y); // e^{iβ_n y} = M·S^e
+                    Cmpl d;
+                    d.SetPhase(kTwoPi * n * x);  // e^{i2πn·x}
+                    upWave[border][s] = m * d;   // e^{i(2πn·x + β_n y)} / S^e
+                    downWave[border][s] = d / m; // e^{i(2πn·x − β_n y)} · S^e
+                }
+            }
+        });
     return true;
 }
 
@@ -206,7 +214,7 @@ Cmpl SPW_Optimized::ProductTerm(int n, const Profile* a, int i, const Profile* b
     }
     // s ≥ 0: e^{i(2πn·dx + β dy)} = up_i/up_j · q · S^e;
     // s < 0: e^{i(2πn·dx − β dy)} = down_i/down_j · q · S^{−e}.
-    const std::vector<Cmpl>* t = s >= 0 ? upWave : downWave;
+    const CWrittenTable<Cmpl>* t = s >= 0 ? upWave : downWave;
     Cmpl r = t[ra][si] / t[rc][sj];
     r *= q;
     if (e != 0)

@@ -2,6 +2,7 @@
 
 #include "common/log_session.h"
 #include "platform/endpoint.h"
+#include "platform/thread_name.h"
 
 #include <algorithm>
 
@@ -44,7 +45,10 @@ void CClientSender::Queue(uint64_t window, uint32_t kind, std::vector<uint8_t> b
         queue.thread.join();
     try {
         queue.running = true;
-        queue.thread = std::thread([this, window] { DeliverProc(window); });
+        queue.thread = std::thread([this, window] {
+            platform::NameThisThread("lvx-sender");
+            DeliverProc(window);
+        });
     } catch (const std::system_error&) {
         // No thread to be had: the packets wait for the next Queue of this window.
         queue.running = false;

@@ -4,6 +4,9 @@
 #include "server/task_computation.h"
 #include "solver/solver.h"
 
+#include <functional>
+#include <utility>
+
 class CSolverComputation : public ITaskComputation {
 public:
     CSolverComputation() = default;
@@ -20,6 +23,9 @@ public:
     int GetSectionCount() const override;
     int GetPlaneWaveCount() const override;
     void SetPauseGate(CPauseGate* gate) override { m_solver.SetPauseGate(gate); }
+    void SetThreadLender(std::function<int()> lender) override {
+        m_solver.SetThreadLender(std::move(lender));
+    }
 
     CSolver& GetSolver() { return m_solver; }
 

@@ -58,6 +58,10 @@ public:
     // The gate of the task the computation serves (not owned; null: never paused). It stays
     // until replaced. A computation that cannot pause ignores it.
     virtual void SetPauseGate(CPauseGate*) {}
+    // Who tells a serial Solve, at each of its parallel loops, how many threads it may use now
+    // (its own included): the thread slots lend the ones no task is using. It stays until
+    // replaced; empty: none lent. A computation that runs on one thread ignores it.
+    virtual void SetThreadLender(std::function<int()>) {}
 };
 
 using TaskComputationFactory = std::function<std::unique_ptr<ITaskComputation>()>;

@@ -4,6 +4,7 @@
 #include "common/solv_exception.h"
 #include "common/storage.h"
 #include "common/task_records.h"
+#include "kernel/thread_budget.h"
 #include "model/base/mem_manager.h"
 #include "model/check_exception.h"
 #include "model/lvx_exception.h"
@@ -16,6 +17,7 @@
 #include "platform/message_queue.h"
 #include "platform/process.h"
 #include "platform/shared_mapping.h"
+#include "platform/thread_name.h"
 #include "server/apply_scan_step.h"
 #include "server/check_scan_plan.h"
 #include "server/check_task.h"
@@ -52,13 +54,20 @@ CTaskServer::CTaskServer(STaskServerOptions options)
       m_sender(m_endpoint.Handle()) {
     platform::SetSendTimeout(m_options.sendTimeout);
     m_statusSending = m_options.statusSending;
+    m_processors = AvailableProcessors();
     for (int i = 0; i < std::max(1, m_options.slots); ++i)
         m_slots.push_back(std::make_unique<SSlot>());
     if (!m_options.title.empty())
         m_endpoint.SetTitle(m_options.title);
-    m_statusThread = std::thread([this] { StatusThreadProc(); });
+    m_statusThread = std::thread([this] {
+        platform::NameThisThread("lvx-status");
+        StatusThreadProc();
+    });
     if (m_options.progressTickPeriod.count() > 0)
-        m_tickThread = std::thread([this] { TickThreadProc(); });
+        m_tickThread = std::thread([this] {
+            platform::NameThisThread("lvx-tick");
+            TickThreadProc();
+        });
 }
 
 CTaskServer::~CTaskServer() {
@@ -108,6 +117,35 @@ int CTaskServer::GetBusySlotCount() const {
     for (const auto& slot : m_slots)
         n += slot->busy ? 1 : 0;
     return n;
+}
+
+int CTaskServer::LoopThreads(int slot) const {
+    std::lock_guard<std::mutex> lock(m_tasksMutex);
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[slot]->RunsTask())
+        return 1;
+    const int own = std::max(1, static_cast<int>(m_slots[slot]->task.threads));
+    // A queued task takes the free slots: nothing is lent while one waits.
+    if (m_lists.toSolve.GetCount() > 0)
+        return own;
+    int free = 0, busy = 0, running = 0, rank = 0;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const SSlot& s = *m_slots[i];
+        if (!s.busy) {
+            ++free;
+            continue;
+        }
+        ++busy;
+        if (s.RunsTask()) {
+            if (static_cast<int>(i) < slot)
+                ++rank;
+            ++running;
+        }
+    }
+    // The free slots shared out over the running tasks, the first ones in slot order taking
+    // one more where they do not divide evenly.
+    const int share = free / running + (rank < free % running ? 1 : 0);
+    const int cap = std::max(own, m_processors - (busy - own));
+    return std::min(own + share, cap);
 }
 
 bool CTaskServer::GetSlotTask(int slot, CTask* task) const {
@@ -538,6 +576,7 @@ void CTaskServer::OnDispatchTasks() {
         if (slot.computation == nullptr)
             throw std::runtime_error("no computation");
         slot.computation->SetPauseGate(&slot.pauseGate);
+        slot.computation->SetThreadLender([this, index] { return LoopThreads(index); });
         slot.pauseGate.SetPaused(false);
         slot.task = task;
         slot.busy = true;
@@ -549,7 +588,10 @@ void CTaskServer::OnDispatchTasks() {
         slot.workers.clear();
         slot.averaged = false;
         slot.estimated.clear();
-        slot.thread = std::thread([this, index] { SolverThreadProc(index); });
+        slot.thread = std::thread([this, index] {
+            platform::NameThisThread("lvx-slot");
+            SolverThreadProc(index);
+        });
     } catch (...) {
         // The slot cannot run it: free the slot and answer the client with a failure.
         slot.busy = false;
@@ -588,7 +630,10 @@ void CTaskServer::OnDispatchCheckTasks(uint64_t command) {
     // checks waiting at one moment.
     if (m_checkIdle.load() == 0) {
         try {
-            m_checkThreads.emplace_back([this] { CheckThreadProc(); });
+            m_checkThreads.emplace_back([this] {
+                platform::NameThisThread("lvx-check");
+                CheckThreadProc();
+            });
             ++m_checkIdle;
         } catch (const std::system_error&) {
             LVX_LOG_MESSAGE(kLog, "A check thread cannot be started");

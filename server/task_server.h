@@ -29,7 +29,10 @@
 //
 // A task runs in a thread slot. A task that can use more threads (plane sections, plane waves,
 // the steps of a scanning plan) borrows the slots that are free when it starts its work: a
-// borrowed slot counts as busy and takes no task of its own until it is given back.
+// borrowed slot counts as busy and takes no task of its own until it is given back. Besides,
+// while nothing is queued, the slots that are free are lent to the inner loops of the running
+// computations (LoopThreads): a lent slot stays free, so a task that arrives is dispatched into
+// it at once, and the computation that used it gives it back at its next loop.
 //
 //   CTaskServer server(options);
 //   server.Run();                       // until Quit
@@ -127,6 +130,11 @@ public:
     int GetCheckThreadCount() const;
     // Slots busy now: those running a task and those lent to a running task.
     int GetBusySlotCount() const;
+    // The threads the computation of the task in `slot` may use in a parallel loop it starts
+    // now: the slots it holds (its own and those it borrowed) and, while no task is queued, its
+    // share of the free slots, within the processors the process may run on less the slots the
+    // other tasks hold. 1 for a slot that runs no task. Any thread.
+    int LoopThreads(int slot) const;
     int GetSlotCount() const { return static_cast<int>(m_slots.size()); }
     // A copy of the task of a slot running one; false for a free or lent slot or an index
     // outside.
@@ -308,6 +316,7 @@ private:
     std::vector<std::unique_ptr<SSlot>> m_slots;
     bool m_dispatching = true;
     uint64_t m_dispatchCount = 0;
+    int m_processors = 1; // what this process may run on, at its start
 
     // The progress tick (owner thread) and the status queue the status thread sends from.
     int64_t m_tickCount = 0;

@@ -9,6 +9,7 @@
 #include "model/out_params_for_transmitted_orders.h"
 #include "model/scan_params.h"
 #include "model/step_out_params.h"
+#include "platform/thread_name.h"
 #include "server/apply_scan_step.h"
 #include "server/check_scan_plan.h"
 #include "server/near_field_file.h"
@@ -482,8 +483,10 @@ bool CTaskServer::StartScanWorkers(SScanRun& run, size_t count) {
             }
             ITaskComputation* computation = c.get();
             try {
-                run.workers.emplace_back(
-                    [this, &run, computation] { ScanStepThreadProc(run, *computation); });
+                run.workers.emplace_back([this, &run, computation] {
+                    platform::NameThisThread("lvx-scan-step");
+                    ScanStepThreadProc(run, *computation);
+                });
             } catch (...) {
                 std::lock_guard<std::mutex> lock(run.lock);
                 --run.liveWorkers;

@@ -1,6 +1,8 @@
 #include "solver/cmpl_matrix.h"
 
 #include "kernel/dense_algebra.h"
+#include "kernel/parallel_for.h"
+#include "kernel/thread_budget.h"
 
 #include <algorithm>
 #include <cassert>
@@ -167,9 +169,21 @@ void CmplMatrix::Combine(const CmplMatrix& a, const CmplMatrix& b, const Cmpl& z
 void CmplMatrix::Transpose(const CmplMatrix& m) {
     if (&m == this) {
         assert(m_rows == m_cols);
-        for (int i = 0; i < m_rows; ++i)
-            for (int k = i + 1; k < m_rows; ++k)
-                std::swap(At(k, i), At(i, k));
+        // By tiles: tile row I swaps each tile (I, J), J > I, with the transpose of tile (J, I)
+        // and transposes its diagonal tile. No two tile rows touch one element, so they are
+        // shared out (one at a time, as their lengths differ).
+        constexpr int kTile = 32;
+        const int n = m_rows;
+        const int tiles = (n + kTile - 1) / kTile;
+        ParallelFor(tiles, LoopThreadsFor(static_cast<double>(n) * n), [this, n, tiles](int I) {
+            const int i0 = I * kTile, i1 = std::min(n, i0 + kTile);
+            for (int J = I; J < tiles; ++J) {
+                const int k0 = J * kTile, k1 = std::min(n, k0 + kTile);
+                for (int i = i0; i < i1; ++i)
+                    for (int k = std::max(k0, i + 1); k < k1; ++k)
+                        std::swap(At(k, i), At(i, k));
+            }
+        });
         return;
     }
     for (int i = 0; i < m_rows; ++i)

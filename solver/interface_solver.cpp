@@ -2,7 +2,9 @@
 
 #include "common/solv_exception.h"
 #include "kernel/grating.h"
+#include "kernel/parallel_for.h"
 #include "kernel/profile.h"
+#include "kernel/thread_budget.h"
 #include "solver/debugger_output.h"
 #include "solver/scat_matrix.h"
 #include "solver/solver_progress.h"
@@ -48,6 +50,70 @@
 namespace {
 
 const Cmpl kOne(1.0, 0.0);
+
+// Rough nanoseconds of one matrix element scaled or moved, and of one order wave evaluated.
+constexpr double kElementNs = 1.0;
+constexpr double kWaveNs = 50.0;
+
+// Rows of a border's points (or any n items of equal cost, rowNs each) shared out over the
+// computation's threads in consecutive bands; each row is computed alone, so nothing depends
+// on the bands.
+template <class FRow> void ForRows(int n, double rowNs, const FRow& row) {
+    ParallelForRanges(n, LoopThreadsFor(n * rowNs), 16, [&](int first, int end) {
+        for (int j = first; j < end; ++j)
+            row(j);
+    });
+}
+
+// Points of a border summed together in one piece of a projection.
+constexpr int kProjectionRun = 64;
+
+// The projections of every right-hand side k (the columns of z1, z2) on the orders
+// first … first + orders − 1 of the selected medium, at the points of border p:
+//   pd = Σ_i z1(i, k)·w′_i(o)·J(i),  pv = Σ_i z2(i, k)·w_i(o)·J(i),
+// w the order wave with x negated and y negated when dir (Grating::OrderProjectionDn and
+// OrderProjection in their order-wave form, without the depth factor). Each point's two terms
+// are evaluated once for all right-hand sides. The points are summed in runs of a fixed length,
+// and the runs in their order, so the sums do not depend on how the runs are shared out over
+// the computation's threads. store(j, k, pd, pv) receives them.
+template <class FStore>
+void ProjectColumns(const Grating& g, const Profile* p, const CmplMatrix& z1, const CmplMatrix& z2,
+                    int first, int orders, bool dir, const FStore& store) {
+    const int n = p->pointCount;
+    const int m = z1.Cols();
+    if (orders <= 0 || m <= 0)
+        return;
+    const int runs = std::max(1, (n + kProjectionRun - 1) / kProjectionRun);
+    // Per order and run, m sums of derivative terms, then m of value terms.
+    std::vector<Cmpl> partial(static_cast<size_t>(orders) * runs * m * 2, Cmpl(0.0, 0.0));
+    ParallelFor(orders * runs, LoopThreadsFor(2.0 * orders * n * kWaveNs), [&](int item) {
+        const int j = item / runs, r = item % runs;
+        const int o = first + j;
+        Cmpl* pd = partial.data() + static_cast<size_t>(item) * m * 2;
+        Cmpl* pv = pd + m;
+        const int end = std::min(n, (r + 1) * kProjectionRun);
+        for (int i = r * kProjectionRun; i < end; ++i) {
+            const Cmpl td = g.ProjectionTerm(true, p, i, o, dir, true, true);
+            const Cmpl tv = g.ProjectionTerm(false, p, i, o, dir, true, true);
+            const Cmpl* d = &z1.At(i, 0);
+            const Cmpl* v = &z2.At(i, 0);
+            for (int k = 0; k < m; ++k) {
+                pd[k].AddProduct(d[k], td);
+                pv[k].AddProduct(v[k], tv);
+            }
+        }
+    });
+    for (int j = 0; j < orders; ++j)
+        for (int k = 0; k < m; ++k) {
+            Cmpl pd(0.0, 0.0), pv(0.0, 0.0);
+            for (int r = 0; r < runs; ++r) {
+                const Cmpl* run = partial.data() + (static_cast<size_t>(j) * runs + r) * m * 2;
+                pd += run[k];
+                pv += run[m + k];
+            }
+            store(j, k, pd, pv);
+        }
+}
 
 } // namespace
 
@@ -131,10 +197,12 @@ double InterfaceSolver::SolveSystem() {
 
 void InterfaceSolver::ScaleDerivativeBlock(const Cmpl& z, bool invert) {
     const Cmpl f = invert ? kOne / z : z;
-    Cmpl* d = A.Data() + static_cast<int64_t>(n) * n;
-    const int64_t count = static_cast<int64_t>(n) * A.Cols();
-    for (int64_t k = 0; k < count; ++k)
-        d[k] *= f;
+    const int cols = A.Cols();
+    ForRows(n, cols * kElementNs, [&](int j) {
+        Cmpl* d = &A.At(n + j, 0);
+        for (int i = 0; i < cols; ++i)
+            d[i] *= f;
+    });
 }
 
 void InterfaceSolver::BuildOrderExcitation(const OrderRange& orders, bool ySign) {
@@ -143,13 +211,13 @@ void InterfaceSolver::BuildOrderExcitation(const OrderRange& orders, bool ySign)
     const ScalarPlaneWave* wave = grating->CurrentWave();
     const int m = orders.IsEmpty() ? 0 : orders.last - orders.first + 1;
     RHS.Resize(2 * n, m);
-    for (int k = 0; k < m; ++k) {
-        const int o = orders.first + k;
-        for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * m * kWaveNs, [&](int j) {
+        for (int k = 0; k < m; ++k) {
+            const int o = orders.first + k;
             RHS.At(j, k) = wave->OrderWave(o, borderProfile, j, true, ySign);
             RHS.At(n + j, k) = -wave->OrderWaveNormalDerivative(o, borderProfile, j, true, ySign);
         }
-    }
+    });
 }
 
 void InterfaceSolver::BuildAboveOperator() {
@@ -158,14 +226,14 @@ void InterfaceSolver::BuildAboveOperator() {
     //   ½u(x_j) + ∫ u ∂G⁺(x_j, y)/∂n_y ds_y + ∫ G⁺(x_j, y)·(−∂_n u) ds_y.
     W.Resize(n, 2 * n);
     grating->GreenMatrices(1, 1, &W.At(0, n), 2 * n, 2, &W.At(0, 0), 2 * n);
-    for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * n * kElementNs, [&](int j) {
         for (int i = 0; i < n; ++i) {
             const double J = borderProfile->Jacobian(i);
             W.At(j, i) *= J;
             W.At(j, n + i) *= J;
         }
         W.At(j, j) += 0.5;
-    }
+    });
     valueBlockComputed = 1;
 }
 
@@ -175,25 +243,25 @@ void InterfaceSolver::BuildBelowUnknowns() {
     //   A(j, i) = S⁻(j, i),  A(n + j, i) = −D′⁻(j, i) + ½/J(i)·δ_ji.
     A.Resize(2 * n, n);
     grating->GreenMatrices(0, 0, &A.At(0, 0), n, 1, &A.At(n, 0), n);
-    for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * n * kElementNs, [&](int j) {
         for (int i = 0; i < n; ++i)
             A.At(n + j, i) = -A.At(n + j, i);
         A.At(n + j, j) += grating->JumpUpper(j, 0.5);
-    }
+    });
 }
 
 void InterfaceSolver::ExchangeValueBlocks() {
     // After the problem from above, A's value block is S⁻ and W's is J·S⁺. The problem from
     // below needs the single layer of the medium above in A (u⁺ = −S⁺σ) and the value block
     // −J·S⁻ of W⁻: swap them with the factors instead of evaluating G again.
-    for (int i = 0; i < n; ++i) {
-        const double J = borderProfile->Jacobian(i);
-        for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * n * kElementNs, [&](int j) {
+        for (int i = 0; i < n; ++i) {
+            const double J = borderProfile->Jacobian(i);
             const Cmpl s = A.At(j, i);
             A.At(j, i) = -W.At(j, n + i) / J;
             W.At(j, n + i) = -J * s;
         }
-    }
+    });
 }
 
 void InterfaceSolver::BuildAboveUnknowns() {
@@ -204,12 +272,12 @@ void InterfaceSolver::BuildAboveUnknowns() {
     if (A.Rows() != 2 * n || A.Cols() != n)
         A.Resize(2 * n, n);
     grating->GreenMatrices(1, 1, valueBlockComputed ? nullptr : &A.At(0, 0), n, 1, &A.At(n, 0), n);
-    for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * n * kElementNs, [&](int j) {
         if (!valueBlockComputed)
             for (int i = 0; i < n; ++i)
                 A.At(j, i) = -A.At(j, i);
         A.At(n + j, j) += grating->JumpLower(j, 0.5);
-    }
+    });
 }
 
 void InterfaceSolver::BuildBelowOperator() {
@@ -220,7 +288,7 @@ void InterfaceSolver::BuildBelowOperator() {
         W.Resize(n, 2 * n);
     grating->GreenMatrices(0, 0, valueBlockComputed ? nullptr : &W.At(0, n), 2 * n, 2, &W.At(0, 0),
                            2 * n);
-    for (int j = 0; j < n; ++j) {
+    ForRows(n, 2.0 * n * kElementNs, [&](int j) {
         for (int i = 0; i < n; ++i) {
             const double J = borderProfile->Jacobian(i);
             W.At(j, i) *= -J;
@@ -228,7 +296,7 @@ void InterfaceSolver::BuildBelowOperator() {
                 W.At(j, n + i) *= -J;
         }
         W.At(j, j) += 0.5;
-    }
+    });
 }
 
 void InterfaceSolver::UpperBetas() {
@@ -267,16 +335,11 @@ void InterfaceSolver::ProjectOrders(const Cmpl& f, CmplMatrix& R, CmplMatrix& T,
     grating->SelectMedium(fromAbove ? b + 1 : b, false);
     // The border is the far medium's upper border from above, its lower border from below.
     const bool farUpper = fromAbove;
-    for (int k = 0; k < m; ++k) {
-        for (int j = 0; j < T.Rows(); ++j) {
-            const int o = far.first + j;
-            const Cmpl pd =
-                grating->OrderProjectionDn(z1, k, farUpper, o, !fromAbove, true, false, true);
-            const Cmpl pv =
-                grating->OrderProjection(z2, k, farUpper, o, !fromAbove, true, false, true);
-            T.At(j, k) = -(c / farBetas->At(j, 0)) * (pd + f * pv);
-        }
-    }
+    const Profile* farBorder = farUpper ? grating->UpperBorder() : grating->LowerBorder();
+    ProjectColumns(*grating, farBorder, z1, z2, far.first, T.Rows(), !fromAbove,
+                   [&](int j, int k, const Cmpl& pd, const Cmpl& pv) {
+                       T.At(j, k) = -(c / farBetas->At(j, 0)) * (pd + f * pv);
+                   });
 
     // Scattered field on the incidence side, leaving upward into medium b (from above) or
     // downward into medium b + 1 (from below): a_o = ±(i/2β_o)·h·(Πd(u_s) + Π(−∂_n u_s)).
@@ -284,16 +347,11 @@ void InterfaceSolver::ProjectOrders(const Cmpl& f, CmplMatrix& R, CmplMatrix& T,
     const OrderRange& near = fromAbove ? scat->upperOrders : scat->lowerOrders;
     grating->SelectMedium(fromAbove ? b : b + 1, false);
     const bool nearUpper = !fromAbove;
-    for (int k = 0; k < m; ++k) {
-        for (int j = 0; j < R.Rows(); ++j) {
-            const int o = near.first + j;
-            const Cmpl pd =
-                grating->OrderProjectionDn(z1, k, nearUpper, o, fromAbove, true, false, true);
-            const Cmpl pv =
-                grating->OrderProjection(z2, k, nearUpper, o, fromAbove, true, false, true);
-            R.At(j, k) = (c / nearBetas->At(j, 0)) * (pd + pv);
-        }
-    }
+    const Profile* nearBorder = nearUpper ? grating->UpperBorder() : grating->LowerBorder();
+    ProjectColumns(*grating, nearBorder, z1, z2, near.first, R.Rows(), fromAbove,
+                   [&](int j, int k, const Cmpl& pd, const Cmpl& pv) {
+                       R.At(j, k) = (c / nearBetas->At(j, 0)) * (pd + pv);
+                   });
 }
 
 void InterfaceSolver::ProjectTeAbove(const Cmpl& f) {
@@ -455,14 +513,10 @@ void InterfaceSolver::ProjectReflection(int row, CmplMatrix& R, bool exchange) {
     CmplMatrix z1(RHS, n, m, 0);
     CmplMatrix z2(RHS, n, m, static_cast<int64_t>(n) * m);
     const Cmpl c(0.0, -borderProfile->step / 2.0);
-    for (int k = 0; k < m; ++k) {
-        for (int j = 0; j < R.Rows(); ++j) {
-            const int o = scat->upperOrders.first + j;
-            const Cmpl pd = grating->OrderProjectionDn(z1, k, false, o, true, true, false, true);
-            const Cmpl pv = grating->OrderProjection(z2, k, false, o, true, true, false, true);
-            R.At(j, k) = (c / nearBetas->At(j, 0)) * (pd + pv);
-        }
-    }
+    ProjectColumns(*grating, grating->LowerBorder(), z1, z2, scat->upperOrders.first, R.Rows(),
+                   true, [&](int j, int k, const Cmpl& pd, const Cmpl& pv) {
+                       R.At(j, k) = (c / nearBetas->At(j, 0)) * (pd + pv);
+                   });
 }
 
 double InterfaceSolver::SolveReflectionProblem() {

@@ -117,7 +117,6 @@ void SolvePlaneWave(CSectParams& item, CSolveRun& solver, int sectionM, int sect
     link.algorithm = solver.GetAlgorithm();
     link.cacheFlag = solver.GetCacheFlag();
     link.nearField = solver.GetNearFieldName() != nullptr;
-    link.threads = solver.GetInnerThreads();
     const bool separating = copy.in.CalculationMode().GetValue() == CALCULATION_SEPARATING;
     auto run = [&](CStageDriver& driver) {
         if (separating)

@@ -1,12 +1,13 @@
 // CSolveRun: what the grids, the worker pools and the stage drivers of one computation read and
 // write of it: the progress record, the stop request and the kernel's abort slot, the settings
-// the work takes from the input (algorithm, cache flag, near-field name, threads inside one
-// plane wave), the pause gate and the way worker threads are started.
+// the work takes from the input (algorithm, cache flag, near-field name), the thread budget of
+// the work inside one plane wave, the pause gate and the way worker threads are started.
 //
 // CSolver (solver/solver.h) is a CSolveRun that also binds, checks and solves a problem; each
 // worker of a pool has a CSolveRun of its own, which the pool's coordinator reads and stops.
 #pragma once
 
+#include "kernel/thread_budget.h"
 #include "solver/abort_flag_slot.h"
 #include "solver/pause_gate.h"
 #include "solver/solver_progress.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 class CSolveRun {
 public:
@@ -39,8 +41,12 @@ public:
     bool IsStopped() const { return m_stopped != 0; }
     CAbortFlagSlot& AbortSlot() { return m_abortSlot; }
     int GetAlgorithm() const { return m_algorithm; }
-    // Threads the work inside one plane wave may use: the workers of a serial Solve, else 1.
-    int GetInnerThreads() const { return m_innerThreads; }
+    // The threads the work inside one plane wave may use while a serial Solve runs: the
+    // workers it was given, raised to what the lender grants at each parallel loop.
+    const CThreadBudget& GetThreadBudget() const { return m_budget; }
+    // Who lends this computation threads beyond its own (the Solver's idle thread slots); an
+    // empty lender lends none. It stays across CSolver's Setup and Reset.
+    void SetThreadLender(CThreadBudget::Lender lender) { m_budget.SetLender(std::move(lender)); }
     int GetCacheFlag() const { return m_cacheFlag; }
     const char* GetNearFieldName() const {
         return m_hasNearFieldName ? m_nearFieldName.c_str() : nullptr;
@@ -62,7 +68,7 @@ protected:
     CAbortFlagSlot m_abortSlot;
     CSolverProgress m_progress;
     int32_t m_algorithm = 0;
-    int32_t m_innerThreads = 1;
+    CThreadBudget m_budget;
     int32_t m_cacheFlag = 0;
 
 private:

@@ -65,7 +65,7 @@ void CSolver::Reset() {
     m_nearField = nullptr;
     m_abortSlot.Clear();
     m_stopped = 0;
-    m_innerThreads = 1;
+    m_budget.SetFixed(1);
     m_stopRequested.store(0, std::memory_order_release);
     SetNearFieldName(nullptr);
     ResetProgress();
@@ -256,10 +256,11 @@ void CSolver::Solve(bool parallel, int workers, bool overPlaneWaves) {
         throw;
     }
 
-    // 6. The grid of sections and plane waves. A serial solve gives its workers to the work
-    // inside each plane wave; pools run every item on one thread.
-    m_innerThreads = !parallel && workers > 1 ? workers : 1;
+    // 6. The grid of sections and plane waves. A serial solve gives its workers, and what the
+    // lender grants, to the work inside each plane wave; pools run every item on one thread.
+    m_budget.SetFixed(!parallel && workers > 1 ? workers : 1);
     try {
+        CThreadBudgetScope budget(parallel ? nullptr : &m_budget);
         GratingSolveContext context;
         context.Bind(&in, &m_workResults, &m_workTransmitted, m_nearField, this);
         context.SolveSections(parallel, workers, overPlaneWaves);

@@ -157,7 +157,6 @@ std::unique_ptr<Grating> CStageDriver::CreateGrating(bool perfect, double orderF
     grating->SetSeriesAcceleration(accelerate);
     grating->SetDerivativeAsymptotics(accelerate);
     grating->SetOrderFactor(orderFactor);
-    grating->SetThreads(solver.threads);
     for (int k = 0; k < grating->mediaCount; ++k) {
         const SMediumConstants m = GetMedium(k);
         grating->SetIndex(k, m.n);

@@ -46,7 +46,6 @@ struct SStageSolverLink {
     int cacheFlag = 0;           // the task's cache request (Green-function caches of the media)
     bool nearField = false;      // the computation has a near-field name: compute the near field
     CPauseGate* pause = nullptr; // the task's pause, passed at every stop check (may be null)
-    int threads = 1;             // threads the Green-function matrices are filled on
 };
 
 // The flat-stack reference: squared moduli of the zero-order total reflection and

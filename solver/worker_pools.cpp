@@ -9,6 +9,7 @@
 #include "model/base/mem_manager.h"
 #include "model/in_params.h"
 #include "model/lvx_exception.h"
+#include "platform/thread_name.h"
 #include "solver/grid_totals.h"
 #include "solver/solve_run.h"
 #include "solver/stop_exception.h"
@@ -160,7 +161,10 @@ void RunWorkerPool(SectGrid& items, int rows, int columns, int workers, CSolveRu
     try {
         for (int i = 0; i < n; ++i) {
             PoolWorkerParams* worker = &params[i];
-            threads.push_back(solver.StartWorker([worker] { WorkerProc(worker); }));
+            threads.push_back(solver.StartWorker([worker] {
+                platform::NameThisThread("lvx-pool");
+                WorkerProc(worker);
+            }));
         }
     } catch (...) {
         endPool();

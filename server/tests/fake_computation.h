@@ -25,6 +25,9 @@ struct SFakeSolve {
     const std::atomic<bool>* stop = nullptr;
     // A progress report: waits here while the task is paused (until resumed or stopped).
     std::function<void()> progress;
+    // The threads a parallel loop started now could use, as the slots lend them (1 when no
+    // lender was given).
+    std::function<int()> loopThreads;
 };
 
 // The arguments of one Solve call.
@@ -94,6 +97,7 @@ public:
                 if (m_gate != nullptr)
                     m_gate->WaitWhilePaused([this] { return m_stop.load(); });
             };
+            call.loopThreads = [this] { return m_lender ? m_lender() : 1; };
             m_script->onSolveCall(call);
         }
         if (m_stop)
@@ -108,8 +112,10 @@ public:
     int GetSectionCount() const override { return m_script->sections; }
     int GetPlaneWaveCount() const override { return m_script->planeWaves; }
     void SetPauseGate(CPauseGate* gate) override { m_gate = gate; }
+    void SetThreadLender(std::function<int()> lender) override { m_lender = std::move(lender); }
 
 private:
+    std::function<int()> m_lender;
     std::shared_ptr<SFakeScript> m_script;
     CInParams* m_input = nullptr;
     COutParams* m_output = nullptr;

@@ -27,6 +27,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -56,6 +59,70 @@ protected:
         return read ? read->id : -1;
     }
 };
+
+// The names of the threads of a process (/proc/<pid>/task/<tid>/comm).
+std::vector<std::string> ThreadNames(pid_t pid) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The thread sanitizer's runtime keeps a thread of its own in each process, named as the
+// program.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRuntimeThreads = 1;
+#else
+constexpr int kRuntimeThreads = 0;
+#endif
+
+// Every thread the Solver runs is one it started and named ("lvx-..."), beside the main thread:
+// a library's threads (a threaded BLAS starts one per processor before main) would carry the
+// program's own name. A fresh Solver, and one that has solved a task, whose loops' threads are
+// gone with the computation.
+TEST_F(SolverProgramTest, RunsNoThreadItDidNotStart) {
+    CSolverProcess solver(home);
+    const uint64_t window = WaitForSolverWindow();
+    ASSERT_NE(window, 0u) << solver.Output();
+    auto expectOwnThreads = [&](const char* when) -> size_t {
+        SCOPED_TRACE(when);
+        const std::vector<std::string> names = ThreadNames(solver.Pid());
+        EXPECT_FALSE(names.empty());
+        int main = 0;
+        for (const std::string& name : names) {
+            if (name == "lumavex-solver")
+                ++main;
+            else
+                EXPECT_EQ(name.rfind("lvx-", 0), 0u) << name;
+        }
+        EXPECT_LE(main, 1 + kRuntimeThreads);
+        EXPECT_GE(main, 1);
+        return names.size();
+    };
+    const size_t fresh = expectOwnThreads("fresh");
+    EXPECT_LE(fresh, 3u + kRuntimeThreads); // the main, status and tick threads
+    CTestClient client;
+    Submit(client, window, "solved");
+    auto solved = client.WaitReply(OUTPUTREADY_NOTIFICATION, 30s);
+    ASSERT_TRUE(solved);
+    EXPECT_EQ(solved->result.ok, 1);
+    // The slot thread ends just after it has handed the task over.
+    EXPECT_TRUE(servertest::WaitFor([&] {
+        for (const std::string& name : ThreadNames(solver.Pid()))
+            if (name == "lvx-slot" || name == "lvx-loop")
+                return false;
+        return true;
+    }));
+    expectOwnThreads("after a solve");
+    solver.Signal(SIGTERM);
+    EXPECT_EQ(solver.WaitExit(10s), 0) << solver.Output();
+}
 
 TEST_F(SolverProgramTest, TheVersionMappingHoldsExactlyTheBuildText) {
     CSolverProcess solver(home);

@@ -2,6 +2,7 @@
 // the free slots, its stop, the results it reports; sections and plane waves over borrowed
 // slots; the dispatcher while slots are lent.
 #include "common/solv_exception.h"
+#include "kernel/thread_budget.h"
 #include "model/step_out_params.h"
 #include "server/tests/solve_fixture.h"
 
@@ -228,6 +229,59 @@ TEST_F(ScanRunTest, SectionsAndPlaneWavesBorrowTheFreeSlots) {
         EXPECT_EQ(busy.load(), c.busy);
         EXPECT_TRUE(WaitFor([&] { return server->Server().GetBusySlotCount() == 0; }));
     }
+}
+
+// A computation that holds one slot is lent the free ones for its loops while nothing waits; a
+// task that arrives is dispatched into a lent slot at once, and the first task's next loop gets
+// only its share; while a task is queued nothing is lent. Never more than the processors.
+TEST_F(ScanRunTest, FreeSlotsAreLentToTheLoopsOfARunningComputation) {
+    const int processors = AvailableProcessors();
+    std::atomic<int> stage{0};
+    std::atomic<int> firstAlone{-1}, firstQueued{-1}, firstShared{-1}, second{-1};
+    std::atomic<int> busyWhileSecond{-1};
+    script->onSolveCall = [&](SFakeSolve& call) {
+        if (call.call == 1) {
+            firstAlone = call.loopThreads();
+            stage = 1;
+            while (stage.load() < 2) // a task waits in ToSolve
+                std::this_thread::sleep_for(1ms);
+            firstQueued = call.loopThreads();
+            stage = 3;
+            while (stage.load() < 4) // the second task runs beside this one
+                std::this_thread::sleep_for(1ms);
+            firstShared = call.loopThreads();
+            stage = 5;
+        } else {
+            second = call.loopThreads();
+            busyWhileSecond = server->Server().GetBusySlotCount();
+            stage = 4;
+            while (stage.load() < 5)
+                std::this_thread::sleep_for(1ms);
+        }
+    };
+    Start(4);
+    Submit("first");
+    ASSERT_TRUE(WaitFor([&] { return stage.load() == 1; }));
+    EXPECT_EQ(server->Server().GetBusySlotCount(), 1); // lent slots stay free
+    server->Server().SetDispatching(false);
+    Submit("second");
+    ASSERT_EQ(server->Server().Lists().toSolve.GetCount(), 1);
+    stage = 2;
+    ASSERT_TRUE(WaitFor([&] { return stage.load() == 3; }));
+    server->Server().SetDispatching(true);
+    ASSERT_TRUE(WaitFor([&] { return stage.load() == 5; }, 10s));
+    for (int i = 0; i < 2; ++i) {
+        auto reply = client.WaitReply(OUTPUTREADY_NOTIFICATION);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->result.ok, 1);
+    }
+    // Alone: its own slot and the three free ones, within the processors.
+    EXPECT_EQ(firstAlone.load(), std::min(4, processors));
+    EXPECT_EQ(firstQueued.load(), 1);
+    // Two tasks and two free slots: one each, the other task's slot not counted.
+    EXPECT_EQ(busyWhileSecond.load(), 2);
+    EXPECT_EQ(firstShared.load(), std::max(1, std::min(2, processors - 1)));
+    EXPECT_EQ(second.load(), std::max(1, std::min(2, processors - 1)));
 }
 
 TEST_F(ScanRunTest, AQueuedTaskWaitsForLentSlotsAndStartsWhenTheyAreBack) {

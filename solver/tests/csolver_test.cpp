@@ -41,6 +41,7 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace stage_test;
@@ -695,8 +696,10 @@ struct Computation {
     CSolver s;
 };
 
-Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves) {
+Outcome SolveProblem(Problem& p, bool parallel, int workers, bool overWaves,
+                     CThreadBudget::Lender lender = CThreadBudget::Lender()) {
     Computation c(p);
+    c.s.SetThreadLender(std::move(lender));
     c.s.Solve(parallel, workers, overWaves);
     Outcome o;
     for (int m = c.out.GetMinReflectedOrder(); m <= c.out.GetMaxReflectedOrder(); ++m)
@@ -781,6 +784,38 @@ TEST(Solve, ThreadsInsideOnePlaneWaveChangeNoFigure) {
         EXPECT_EQ(one.tEff, four.tEff);
         EXPECT_EQ(one.balance, four.balance);
     }
+}
+
+// Threads lent at every loop, as the Solver lends its free slots, and the products, the panels
+// of the elimination, the wave tables and the projections of a 300-point border shared over
+// them: the same figures to the bit as on one thread. The lender is asked by the solving
+// thread alone (the items of a loop never split again), and again at each loop.
+TEST(Solve, ThreadsLentAtEveryLoopChangeNoFigure) {
+    Problem p;
+    p.SetLamellar(150.0, 80.0);
+    p.in().IntegrationStepType() = 1;
+    p.in().CollocationPoints() = 300;
+    p.in().PolarizationType() = 1;
+    const Outcome one = SolveProblem(p, false, 1, false);
+    ASSERT_FALSE(one.eff.empty());
+    std::atomic<int> asked{0}, askedElsewhere{0};
+    const std::thread::id solving = std::this_thread::get_id();
+    std::atomic<int> granted{0};
+    const Outcome lent = SolveProblem(p, false, 1, false, [&] {
+        ++asked;
+        if (std::this_thread::get_id() != solving)
+            ++askedElsewhere;
+        granted = granted.load() % 4 + 1; // 1, 2, 3, 4, 1, ... threads
+        return granted.load();
+    });
+    EXPECT_EQ(one.eff, lent.eff);
+    EXPECT_EQ(one.tEff, lent.tEff);
+    EXPECT_EQ(one.balance, lent.balance);
+    EXPECT_GT(asked.load(), 10);
+    EXPECT_EQ(askedElsewhere.load(), 0);
+    const Outcome four = SolveProblem(p, false, 4, false);
+    EXPECT_EQ(one.eff, four.eff);
+    EXPECT_EQ(one.tEff, four.tEff);
 }
 
 TEST(Solve, CurvedGratingSerialAndGratingPoolAgree) {
