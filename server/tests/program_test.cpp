@@ -234,12 +234,30 @@ TEST_F(SolverProgramTest, StopIsRefusedWithoutADisplay) {
 
 namespace {
 
-// A task that runs for a while if nothing stops it (tens of seconds): few steps, so that the
-// check of every step before the first solve ends soon even on a busy machine, each a slower
-// solve of the quick problem.
+// A task that runs for a while if nothing stops it (tens of seconds on one or two slots): few
+// steps, so that the check of every step before the first solve ends soon even on a busy
+// machine, each a slower solve of the quick problem (200 points: some 0.1 s on one thread).
+// On the thirteen slots of a Solver on fourteen processors the 300 steps of 100 points took
+// under a second: a test that needs the task running gives the Solver few slots.
 constexpr int kLongScanSteps = 300;
 std::vector<uint8_t> SlowProblemBytes() {
-    return QuickProblemBytes(100);
+    return QuickProblemBytes(200);
+}
+
+// Waits for the first progress record of a long task, which comes once every step has been
+// checked. A task that has ended before it is too short for the test that needs it running:
+// that is said at once, not after the whole wait.
+::testing::AssertionResult WaitForProgress(CTestClient& client, std::chrono::seconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (client.Wait(STATUS_INFO, 100ms))
+            return ::testing::AssertionSuccess();
+        if (auto ended = client.WaitReply(OUTPUTREADY_NOTIFICATION, 0ms))
+            return ::testing::AssertionFailure()
+                   << "the task ended before its first progress record (ok "
+                   << static_cast<int>(ended->result.ok) << ", " << ended->steps << " steps)";
+    }
+    return ::testing::AssertionFailure() << "no progress record in " << timeout.count() << " s";
 }
 
 // A plan scanning `steps` wavelengths from 500 nm in steps of 1 nm.
@@ -269,7 +287,7 @@ TEST_F(SolverProgramTest, SigtermRemovesQueuedTasksAndTellsTheirClients) {
     Submit(running, window, "long scan", TASK_ACTION_SOLVE, SlowProblemBytes(),
            LongScanPlanBytes(kLongScanSteps));
     // Its progress comes once every step has been checked.
-    ASSERT_TRUE(running.Wait(STATUS_INFO, 60s)) << solver.Output();
+    ASSERT_TRUE(WaitForProgress(running, 60s)) << solver.Output();
     Submit(first, window, "queued one");
     Submit(second, window, "queued two");
     solver.Signal(SIGTERM);
@@ -352,6 +370,9 @@ TEST_F(SolverProgramTest, SigtermSavesSolvedInteractiveTasksUnderNumberedNames) 
 }
 
 TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
+    // Two slots whatever the processors: the scan runs on two scan-step workers, as long on a
+    // large machine as on a small one.
+    ASSERT_TRUE(Settings_WriteDword(kSettingSolversAmount, 2));
     CSolverProcess solver(home);
     const uint64_t window = WaitForSolverWindow();
     ASSERT_NE(window, 0u) << solver.Output();
@@ -364,7 +385,7 @@ TEST_F(SolverProgramTest, SigtermStopsRunningTasksWaitsAndTellsTheirClients) {
     ASSERT_TRUE(client.Send(window, NEW_TASK, r).Ok());
     ASSERT_TRUE(client.WaitReply(READ_NOTIFICATION, 10s));
     // Running: its progress comes once a second after every step has been checked.
-    ASSERT_TRUE(client.Wait(STATUS_INFO, 60s)) << solver.Output();
+    ASSERT_TRUE(WaitForProgress(client, 60s)) << solver.Output();
     solver.Signal(SIGTERM);
     auto removed = client.WaitReply(TASK_REMOVED_NOTIFICATION, 20s);
     ASSERT_TRUE(removed) << solver.Output();
