@@ -34,9 +34,9 @@ std::map<std::string, std::string> FoldersOfARun() {
     std::array<char, PATH_MAX> self{};
     const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
     EXPECT_GT(n, 0);
-    const std::string command =
-        std::string(kProbe) + "=1 '" + std::string(self.data(), n > 0 ? size_t(n) : 0) +
-        "' --gtest_filter=TestSandbox.ShowsItsFoldersWhenProbed 2>&1";
+    const std::string command = std::string(kProbe) + "=1 '" +
+                                std::string(self.data(), n > 0 ? size_t(n) : 0) +
+                                "' --gtest_filter=TestSandbox.ShowsItsFoldersWhenProbed 2>&1";
     std::map<std::string, std::string> folders;
     FILE* out = ::popen(command.c_str(), "r");
     EXPECT_NE(out, nullptr);
