@@ -129,11 +129,15 @@ void CMainFrame::OnImport(bool csv) {
     std::string target;
     if (!PromptSaveFile(this, LibraryFileDialogForm("Save As", ""), target))
         return;
+    CIndexelleApp* app = CIndexelleApp::GetApp();
+    // A document open on that file keeps its unsaved changes unless the user gives them up.
+    if (app != nullptr && !app->MayReplaceOpenFile(target))
+        return;
     if (!WriteRILibraryFile(version, target, false)) {
         Tell("The file cannot be rewritten!");
         return;
     }
-    // 7. Opened as a document; its reader checks the rows.
-    if (CIndexelleApp* app = CIndexelleApp::GetApp())
-        app->OpenDocumentFile(target);
+    // 7. Opened as a document (one open on the file is read again); its reader checks the rows.
+    if (app != nullptr)
+        app->OpenReplacedFile(target);
 }

@@ -110,15 +110,19 @@ void CMainFrame::OnImport(bool csv) {
     std::string target;
     if (!PromptSaveFile(this, ProfileFolderForm("Save As", kImportedProfileFilter, ".ggp"), target))
         return;
+    CSulcarelApp* app = CSulcarelApp::GetApp();
+    // A document open on that file keeps its unsaved changes unless the user gives them up.
+    if (app != nullptr && !app->MayReplaceOpenFile(target))
+        return;
     if (!WriteImportedPolygonFile(target, rows)) {
         Tell("The file cannot be rewritten!");
         return;
     }
-    // 7. Opened as a new document; its reader words its refusals for an import.
-    CSulcarelApp* app = CSulcarelApp::GetApp();
+    // 7. Opened as a new document (one open on the file is read again); its reader words its
+    // refusals for an import.
     if (app == nullptr)
         return;
     m_importOpening = true;
-    app->OpenDocumentFile(target);
+    app->OpenReplacedFile(target);
     m_importOpening = false;
 }

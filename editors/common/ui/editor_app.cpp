@@ -15,6 +15,8 @@
 #include <wx/docview.h>
 #include <wx/printdlg.h>
 
+#include <cstdio>
+
 namespace {
 
 CEditorApp* g_app = nullptr;
@@ -163,6 +165,39 @@ wxDocument* CEditorApp::OpenEditorDocument(const std::string& name) {
         return nullptr;
     AddToRecentFiles(path);
     return document;
+}
+
+bool CEditorApp::MayReplaceOpenFile(const std::string& path) {
+    wxDocument* open = m_docManager != nullptr && !path.empty()
+                           ? m_docManager->FindDocumentByPath(ToWx(MakeAbsolutePath(path)))
+                           : nullptr;
+    if (open == nullptr || !open->IsModified())
+        return true;
+    char text[512];
+    std::snprintf(text, sizeof text, kReplaceModifiedQuestion,
+                  open->GetUserReadableName().utf8_str().data());
+    SMessageBox box;
+    box.text = text;
+    box.caption = m_form.title;
+    box.icon = EMessageIcon::Warning;
+    box.buttons = EMessageButtons::YesNo;
+    box.defaultButton = EMessageAnswer::No;
+    return ReportMessage(box) == EMessageAnswer::Yes;
+}
+
+wxDocument* CEditorApp::OpenReplacedFile(const std::string& name) {
+    if (m_docManager == nullptr || name.empty())
+        return nullptr;
+    const std::string path = MakeAbsolutePath(name);
+    if (wxDocument* open = m_docManager->FindDocumentByPath(ToWx(path))) {
+        // Its table is that of the file as it was: brought to the front as it stands, a later
+        // Save would write it back over the new file. Its changes were given up before the
+        // file was written (MayReplaceOpenFile), so it closes without a question.
+        open->Modify(false);
+        if (!m_docManager->CloseDocument(open, true))
+            return nullptr;
+    }
+    return OpenEditorDocument(path);
 }
 
 void CEditorApp::OnRecentFile(int index) {

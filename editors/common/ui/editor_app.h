@@ -89,6 +89,18 @@ public:
     // file the reader refuses shows its message and its window closes.
     wxDocument* OpenEditorDocument(const std::string& path);
 
+    // A command that makes a new file (an import) and opens it asks this before it writes
+    // over `path`: true when no document holds the file, or the one that does has no unsaved
+    // changes, or the user agrees to lose them ("<title> has unsaved changes. ..."; No keeps
+    // the document and its changes, and the command then writes nothing).
+    static constexpr const char* kReplaceModifiedQuestion =
+        "%s has unsaved changes.\nDo you want to replace it with the imported table?";
+    bool MayReplaceOpenFile(const std::string& path);
+    // Opens the file such a command has just written: a document that held it is read again
+    // from the file, in a window of its own, so that it shows (and a later Save writes back)
+    // what was written, not the table it held before.
+    wxDocument* OpenReplacedFile(const std::string& path);
+
     // ---- the recent-file list
     const CRecentFileList& GetRecentFiles() const { return m_recentFiles; }
     void AddToRecentFiles(const std::string& path);

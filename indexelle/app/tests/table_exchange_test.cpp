@@ -3,6 +3,7 @@
 // and tables of wavelength, n and k imported from both in a chosen unit as new library files,
 // opened as documents, with the refusals of each.
 #include "common/ui/tests/menu_walk.h"
+#include "common/ui/wx_message_reporter.h"
 #include "editors/common/table_exchange.h"
 #include "editors/common/ui/csv_delimiter_dialog.h"
 #include "editors/common/ui/in_place_edit.h"
@@ -335,6 +336,79 @@ TEST(IndexelleExchange, BadInputGetsItsMessageAndWritesNothing) {
     lvxtest::AnswerNextFileDialog(home.Path("folder.ri"));
     ASSERT_TRUE(run.Command(kCmdExportCsv));
     EXPECT_EQ(run.Texts(), std::vector<std::string>{"The file cannot be rewritten!"});
+    EXPECT_EQ(run.Close(), 0);
+}
+
+// Types `text` into a cell of the table as the user does: a click, the text, Enter.
+void TypeCell(CRunningIndexelle& run, int row, int column, const char* text) {
+    CListCtrlEx* list = run.List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(lvxtest::ClickListCell(*list, row, column));
+    list->GetInPlaceEdit()->SetValue(text);
+    lvxtest::PressEditorKey(*list, WXK_RETURN);
+    lvxtest::Pump(30ms);
+}
+
+TEST(IndexelleExchange, AnImportIntoAnOpenFileIsWhatTheDocumentShowsAndSaves) {
+    IndexelleHome home;
+    CRunningIndexelle run;
+    const std::string gold = home.File("gold.ri", kThreeRows);
+    const std::string csv = home.File("new.csv", "700;1.2;0.5\n800;1.3;0.4\n");
+    const Rows imported{{"1", "700", "1.2", "0.5"}, {"2", "800", "1.3", "0.4"}};
+    constexpr const char* kImportedFile = "700 1.2 0.5\r\n800 1.3 0.4\r\n";
+    ASSERT_NE(run.Open(gold), nullptr);
+
+    // Unchanged, the document is read again from the new file without a question.
+    ImportCsv(run, csv, 2, kUnitNanometers, gold);
+    EXPECT_TRUE(run.Texts().empty());
+    EXPECT_EQ(IndexelleHome::Read(gold), kImportedFile);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_EQ(FromWx(run.Active()->GetTitle()), "gold.ri");
+    EXPECT_EQ(run.Rows(), imported);
+    EXPECT_EQ(run.Active()->Core().GetGraph().GetPointCount(), 2);
+    // An edit then saved goes into the imported table, not the one the file held before.
+    TypeCell(run, 0, 3, "0.6");
+    ASSERT_TRUE(run.Active()->IsModified());
+    ASSERT_TRUE(run.Command(kCmdFileSave));
+    EXPECT_EQ(IndexelleHome::Read(gold), "700 1.2 0.6\r\n800 1.3 0.4\r\n");
+
+    // With unsaved changes the user is asked first; No writes nothing and keeps the changes.
+    TypeCell(run, 1, 2, "1.9");
+    ASSERT_TRUE(run.Active()->IsModified());
+    const std::string saved = IndexelleHome::Read(gold);
+    const Rows edited = run.Rows();
+    {
+        CWxMessageReporter shown(run.Frame());
+        CScopedMessageReporter scope(&shown);
+        lvxtest::AnswerNextFileDialog(csv);
+        AnswerDelimiter(2);
+        AnswerUnits(kUnitNanometers);
+        lvxtest::AnswerNextFileDialog(gold);
+        lvxtest::OnNextModal([](wxDialog* d) {
+            EXPECT_EQ(d->GetTitle(), "Indexelle");
+            lvxtest::SaveScreenshot(lvxtest::CaptureWindow(d), "indexelle_import_over_changes");
+            lvxtest::ExpectNotCutOff(d);
+            lvxtest::ClickButton(d, wxID_NO);
+        });
+        ASSERT_TRUE(run.Command(kCmdImportCsv));
+        EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+        lvxtest::ForgetModalScript();
+    }
+    EXPECT_EQ(IndexelleHome::Read(gold), saved);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_TRUE(run.Active()->IsModified());
+    EXPECT_EQ(run.Rows(), edited);
+    // Yes gives the changes up for the import.
+    run.messages.answers.assign(1, EMessageAnswer::Yes);
+    ImportCsv(run, csv, 2, kUnitNanometers, gold);
+    EXPECT_EQ(
+        run.Texts(),
+        std::vector<std::string>{
+            "gold.ri has unsaved changes.\nDo you want to replace it with the imported table?"});
+    EXPECT_EQ(IndexelleHome::Read(gold), kImportedFile);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_FALSE(run.Active()->IsModified());
+    EXPECT_EQ(run.Rows(), imported);
     EXPECT_EQ(run.Close(), 0);
 }
 

@@ -168,4 +168,58 @@ TEST(SulcarelExchange, AWorkbookRoundTripAndACellOfTwoNumbersThatWritesNothing) 
     EXPECT_EQ(run.DocumentCount(), before);
 }
 
+TEST(SulcarelExchange, AnImportIntoAnOpenFileIsWhatTheDocumentShowsAndSaves) {
+    CEditorTestHome home;
+    CRunningSulcarel run;
+    const std::string one = home.File("one.ggp", lvxtest::kOneNodePolygonFile);
+    const auto holds = [](const std::string& path, const char* text) {
+        return CEditorTestHome::Read(path).find(text) != std::string::npos;
+    };
+    ASSERT_NE(run.Open(one), nullptr);
+    // Unchanged, the document is read again from the new file without a question.
+    ImportCsv(run, home.File("a.csv", "0,0\n0.5,0.3\n1,0\n"), 1, one);
+    EXPECT_EQ(lvxtest::PendingModalScript(), 0u);
+    EXPECT_TRUE(run.Texts().empty());
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_EQ(FromWx(run.Active()->GetTitle()), "one.ggp");
+    ASSERT_EQ(NodesOf(run).size(), 1u);
+    EXPECT_EQ(NodesOf(run)[0].x, 0.5);
+    EXPECT_EQ(NodesOf(run)[0].y, 0.3);
+    // A change then saved goes into the imported polygon, not the one the file held before.
+    run.TypePeriod("3");
+    ASSERT_TRUE(run.Active()->IsModified());
+    run.Command(kCmdFileSave);
+    EXPECT_TRUE(holds(one, "Period: 3"));
+    EXPECT_TRUE(holds(one, "0.5 0.3"));
+    EXPECT_FALSE(holds(one, "0.2 0.1"));
+
+    // With unsaved changes the user is asked first; No writes nothing and keeps the changes.
+    run.TypePeriod("4");
+    ASSERT_TRUE(run.Active()->IsModified());
+    const std::string saved = CEditorTestHome::Read(one);
+    const std::string b = home.File("b.csv", "0,0\n0.4,0.2\n1,0\n");
+    run.messages.answers.assign(1, EMessageAnswer::No);
+    ImportCsv(run, b, 1, one);
+    EXPECT_EQ(
+        run.Texts(),
+        (std::vector<std::string>{
+            "one.ggp has unsaved changes.\nDo you want to replace it with the imported table?"}));
+    EXPECT_EQ(run.messages.shown[0].caption, "Sulcarel");
+    EXPECT_EQ(CEditorTestHome::Read(one), saved);
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_TRUE(run.Active()->IsModified());
+    EXPECT_EQ(NodesOf(run)[0].x, 0.5);
+    // Yes gives them up for the import.
+    run.ForgetMessages();
+    run.messages.answers.assign(1, EMessageAnswer::Yes);
+    ImportCsv(run, b, 1, one);
+    EXPECT_EQ(run.Texts().size(), 1u);
+    EXPECT_TRUE(holds(one, "0.4 0.2"));
+    ASSERT_EQ(run.DocumentCount(), 1);
+    EXPECT_FALSE(run.Active()->IsModified());
+    ASSERT_EQ(NodesOf(run).size(), 1u);
+    EXPECT_EQ(NodesOf(run)[0].x, 0.4);
+    EXPECT_FALSE(run.Frame()->IsImportOpening());
+}
+
 } // namespace
