@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -191,18 +192,21 @@ SOrderTables MakeOrderTables(const ScalarPlaneWave& waves, int L) {
 //   up   e^{i(2πn·x + β_n(y − c))} = e^{i2πn·x} · r·e^{iφ},
 //   down e^{i(2πn·x − β_n(y − c))} = e^{i2πn·x} · e^{−iφ}/r,
 // with r·e^{iφ} = e^{iβ_n(y − c)}: r = e^{−Im β_n·(y − c)}, φ = Re β_n·(y − c).
+// The tables are left unset until the blocks' threads write them: at a thousand points and
+// orders they are some 30 MB, whose clearing and first page faults on one thread cost more than
+// their filling shared out.
 void BuildPointFactors(const SPointBlocks& s, const SOrderTables& o, int threads,
-                       std::vector<Cmpl>& up, std::vector<Cmpl>& dn) {
+                       std::unique_ptr<Cmpl[]>& up, std::unique_ptr<Cmpl[]>& dn) {
     const int n = static_cast<int>(s.order.size());
     const int KT = o.KT;
-    up.resize(static_cast<size_t>(n) * KT);
-    dn.resize(static_cast<size_t>(n) * KT);
+    up = std::make_unique_for_overwrite<Cmpl[]>(static_cast<size_t>(n) * KT);
+    dn = std::make_unique_for_overwrite<Cmpl[]>(static_cast<size_t>(n) * KT);
     ParallelFor(s.Blocks(), threads, [&](int blk) {
         for (int q = s.start[blk]; q < s.start[blk + 1]; ++q) {
             const int i = s.order[q];
             const double x = s.x[i], y = s.y[i] - s.centre[blk];
-            Cmpl* u = up.data() + static_cast<size_t>(q) * KT;
-            Cmpl* d = dn.data() + static_cast<size_t>(q) * KT;
+            Cmpl* u = up.get() + static_cast<size_t>(q) * KT;
+            Cmpl* d = dn.get() + static_cast<size_t>(q) * KT;
             for (int k = 0; k < KT; ++k) {
                 const int order = k - o.L - 1;
                 const double r = std::exp(-o.beta[k].im * y);
@@ -228,10 +232,10 @@ struct SProductShared {
     const SPointBlocks* rows = nullptr;
     const SPointBlocks* cols = nullptr;
     const SOrderTables* orders = nullptr;
-    const std::vector<Cmpl>* rowUp = nullptr;
-    const std::vector<Cmpl>* rowDn = nullptr;
-    const std::vector<Cmpl>* colUp = nullptr;
-    const std::vector<Cmpl>* colDn = nullptr;
+    const Cmpl* rowUp = nullptr; // the point factors, points × KT
+    const Cmpl* rowDn = nullptr;
+    const Cmpl* colUp = nullptr;
+    const Cmpl* colDn = nullptr;
     bool tails = true;
     double step = 0.0; // the quadrature step of the second border
     Cmpl* values = nullptr;
@@ -314,8 +318,8 @@ void CBlockColumn::InvertColumnFactors() {
     for (int q = 0; q < m_nJ; ++q)
         for (int k = 0; k < KT; ++k) {
             const size_t s = static_cast<size_t>(m_j0 + q) * KT + k;
-            m_inverseUp[static_cast<size_t>(q) * KT + k] = InvertCmpl((*m_s.colUp)[s]);
-            m_inverseDn[static_cast<size_t>(q) * KT + k] = InvertCmpl((*m_s.colDn)[s]);
+            m_inverseUp[static_cast<size_t>(q) * KT + k] = InvertCmpl(m_s.colUp[s]);
+            m_inverseDn[static_cast<size_t>(q) * KT + k] = InvertCmpl(m_s.colDn[s]);
         }
     m_cnx.resize(m_nJ);
     m_cny.resize(m_nJ);
@@ -381,8 +385,8 @@ void CBlockColumn::PairProducts(int I) {
     for (int t = 0; t < 2; ++t) {
         if (!(t == 0 ? useUp : useDn))
             continue;
-        const Cmpl* rowFactors = (t == 0 ? *m_s.rowUp : *m_s.rowDn).data() +
-                                 static_cast<size_t>(i0) * KT + 1; // from order −L
+        const Cmpl* rowFactors =
+            (t == 0 ? m_s.rowUp : m_s.rowDn) + static_cast<size_t>(i0) * KT + 1; // from order −L
         Cmpl* out = m_product.data() + static_cast<size_t>(t) * m_region;
         m_rhs.resize(static_cast<size_t>(std::max(m_rhsParts, 1)) * m_nJ * K);
         int part = 0;
@@ -424,7 +428,7 @@ void CBlockColumn::PairProducts(int I) {
 
 Cmpl CBlockColumn::Wave(int t, int i0, int r, int q, int k) const {
     const int KT = m_o.KT;
-    const std::vector<Cmpl>& rf = t == 0 ? *m_s.rowUp : *m_s.rowDn;
+    const Cmpl* rf = t == 0 ? m_s.rowUp : m_s.rowDn;
     const std::vector<Cmpl>& cf = t == 0 ? m_inverseUp : m_inverseDn;
     const std::vector<Cmpl>& sh = t == 0 ? m_shiftUp : m_shiftDn;
     return rf[static_cast<size_t>(i0 + r) * KT + k] * cf[static_cast<size_t>(q) * KT + k] * sh[k];
@@ -559,7 +563,7 @@ void GreenFunction::FillScaledMatrices(int a, int b, Cmpl* values, int64_t value
     // About a nanosecond a multiply-add of the products, K of them per element and part.
     const double work = static_cast<double>(na) * nb * tables.K * 3.0;
     const int loopThreads = threads > 0 ? threads : LoopThreadsFor(work);
-    std::vector<Cmpl> rowUp, rowDn, colUpStore, colDnStore;
+    std::unique_ptr<Cmpl[]> rowUp, rowDn, colUpStore, colDnStore;
     BuildPointFactors(rows, tables, loopThreads, rowUp, rowDn);
     if (!same)
         BuildPointFactors(cols, tables, loopThreads, colUpStore, colDnStore);
@@ -576,10 +580,10 @@ void GreenFunction::FillScaledMatrices(int a, int b, Cmpl* values, int64_t value
     shared.rows = &rows;
     shared.cols = &cols;
     shared.orders = &tables;
-    shared.rowUp = &rowUp;
-    shared.rowDn = &rowDn;
-    shared.colUp = same ? &rowUp : &colUpStore;
-    shared.colDn = same ? &rowDn : &colDnStore;
+    shared.rowUp = rowUp.get();
+    shared.rowDn = rowDn.get();
+    shared.colUp = same ? rowUp.get() : colUpStore.get();
+    shared.colDn = same ? rowDn.get() : colDnStore.get();
     shared.tails = noTailEstimate == 0;
     shared.step = pb->step;
     shared.values = values;
