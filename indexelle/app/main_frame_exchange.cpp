@@ -54,14 +54,8 @@ void CMainFrame::OnExport(bool csv) {
         return;
     // 1. The delimiter first (CSV).
     char delimiter = ' ';
-    if (csv) {
-        m_delimiterDialog->ShowModal();
-        if (m_delimiterDialog->IsCancelled()) {
-            m_delimiterDialog->SetCancelled(false);
-            return;
-        }
-        delimiter = m_delimiterDialog->GetDelimiter();
-    }
+    if (csv && !m_delimiterDialog->AskDelimiter(delimiter))
+        return;
     // 2. The file.
     std::string path;
     if (!PromptSaveFile(this,
@@ -92,14 +86,8 @@ void CMainFrame::OnImport(bool csv) {
                         source))
         return;
     char delimiter = ' ';
-    if (csv) {
-        m_delimiterDialog->ShowModal();
-        if (m_delimiterDialog->IsCancelled()) {
-            m_delimiterDialog->SetCancelled(false);
-            return;
-        }
-        delimiter = m_delimiterDialog->GetDelimiter();
-    }
+    if (csv && !m_delimiterDialog->AskDelimiter(delimiter))
+        return;
     // 4. The unit, asked by a new dialog each time.
     CSelectWLUnitsDialog units(this);
     units.ShowModal();

@@ -46,14 +46,8 @@ void CMainFrame::OnExport(bool csv) {
         return;
     // 1. The delimiter first (CSV).
     char delimiter = ' ';
-    if (csv) {
-        m_delimiterDialog->ShowModal();
-        if (m_delimiterDialog->IsCancelled()) {
-            m_delimiterDialog->SetCancelled(false);
-            return;
-        }
-        delimiter = m_delimiterDialog->GetDelimiter();
-    }
+    if (csv && !m_delimiterDialog->AskDelimiter(delimiter))
+        return;
     // 2. The file.
     std::string path;
     if (!PromptSaveFile(this,
@@ -85,14 +79,8 @@ void CMainFrame::OnImport(bool csv) {
                         source))
         return;
     char delimiter = ' ';
-    if (csv) {
-        m_delimiterDialog->ShowModal();
-        if (m_delimiterDialog->IsCancelled()) {
-            m_delimiterDialog->SetCancelled(false);
-            return;
-        }
-        delimiter = m_delimiterDialog->GetDelimiter();
-    }
+    if (csv && !m_delimiterDialog->AskDelimiter(delimiter))
+        return;
     // 4. Read; 5. no rows, a file that cannot be read or holds more rows than a polygon, or a
     // cell that is not one number: nothing is written.
     const int count = csv ? ImportTableFromCsv(source, rows, delimiter, SulcarelExchangeForm())

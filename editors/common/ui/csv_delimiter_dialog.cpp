@@ -50,3 +50,13 @@ bool CCSVDelimiterDialog::TransferDataFromWindow() {
         SetDelimiterIndex(list->GetSelection());
     return true;
 }
+
+bool CCSVDelimiterDialog::AskDelimiter(char& delimiter) {
+    ShowModal();
+    if (IsCancelled()) {
+        SetCancelled(false);
+        return false;
+    }
+    delimiter = GetDelimiter();
+    return true;
+}

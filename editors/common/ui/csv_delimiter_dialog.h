@@ -27,6 +27,9 @@ public:
     void SetDelimiterIndex(int index);
     // The character of the chosen entry.
     char GetDelimiter() const;
+    // Shows the dialog: true with the chosen character, false when cancelled (the cancel flag
+    // reset for the next showing).
+    bool AskDelimiter(char& delimiter);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
